@@ -1,0 +1,24 @@
+# Helpers shared by the directories of the project.
+
+# fc_test(NAME SOURCES... [LIBS libs...]): one GoogleTest program, registered with CTest.
+function(fc_test name)
+  cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${T_SOURCES} ${T_UNPARSED_ARGUMENTS})
+  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
+  gtest_discover_tests(${name} WORKING_DIRECTORY ${FC_APP_ROOT} DISCOVERY_TIMEOUT 60
+                       PROPERTIES ENVIRONMENT "FC_APP_ROOT=${FC_APP_ROOT}")
+endfunction()
+
+# fc_movie(TARGET PATH SOURCES...): one movie built as a loadable module at PATH under the app root
+# (PATH as its roster entry names it, e.g. assets/fighter/foo.swf). Movies link the shared layers only.
+function(fc_movie target path)
+  add_library(${target} MODULE ${ARGN})
+  target_link_libraries(${target} PRIVATE fc_display fc_media fc_routines)
+  get_filename_component(dir ${path} DIRECTORY)
+  get_filename_component(file ${path} NAME)
+  set_target_properties(${target} PROPERTIES
+    LIBRARY_OUTPUT_DIRECTORY ${FC_APP_ROOT}/${dir}
+    OUTPUT_NAME ${file} PREFIX "" SUFFIX ""
+    CXX_VISIBILITY_PRESET hidden)
+  set_property(GLOBAL APPEND PROPERTY FC_MOVIES ${target})
+endfunction()

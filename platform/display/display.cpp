@@ -1,0 +1,636 @@
+#include "platform/display/display.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace display {
+
+namespace {
+
+std::uint64_t g_handlerSeq = 0;
+std::uint64_t g_lastTick = 0;        // frame of the stage that ticked last, for objects off any stage
+std::vector<DisplayObject*> g_runners;  // the script and handler runs in progress, innermost last
+
+std::uint64_t frameOf(const DisplayObject& o) {
+  Stage* s = o.stage();
+  return s ? s->frame() : g_lastTick;
+}
+
+struct Matrix {
+  double a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;  // x' = a x + c y + tx, y' = b x + d y + ty
+  Point apply(Point p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty}; }
+  Point invert(Point p) const {
+    double det = a * d - b * c;
+    if (det == 0) return {0, 0};
+    double x = p.x - tx, y = p.y - ty;
+    return {(d * x - c * y) / det, (-b * x + a * y) / det};
+  }
+};
+
+Matrix localMatrix(const DisplayObject& o) {
+  double r = o.rotation * std::numbers::pi / 180.0;
+  double cs = std::cos(r), sn = std::sin(r);
+  Matrix m;
+  m.a = cs * o.scaleX;
+  m.b = sn * o.scaleX;
+  m.c = -sn * o.scaleY;
+  m.d = cs * o.scaleY;
+  m.tx = o.x;
+  m.ty = o.y;
+  return m;
+}
+
+template <class F>
+Rect mapRect(const Rect& r, F&& f) {
+  Point ps[4] = {f(Point{r.left(), r.top()}), f(Point{r.right(), r.top()}), f(Point{r.left(), r.bottom()}),
+                 f(Point{r.right(), r.bottom()})};
+  double x0 = ps[0].x, x1 = ps[0].x, y0 = ps[0].y, y1 = ps[0].y;
+  for (const Point& p : ps) {
+    x0 = std::min(x0, p.x);
+    x1 = std::max(x1, p.x);
+    y0 = std::min(y0, p.y);
+    y1 = std::max(y1, p.y);
+  }
+  return {x0, y0, x1 - x0, y1 - y0};
+}
+
+bool inSubtree(const DisplayObject* o, const DisplayObject* root) {
+  for (; o != nullptr; o = o->parent())
+    if (o == root) return true;
+  return false;
+}
+
+}  // namespace
+
+Rect Rect::united(const Rect& o) const {
+  if (empty()) return o;
+  if (o.empty()) return *this;
+  double l = std::min(left(), o.left()), t = std::min(top(), o.top());
+  double r = std::max(right(), o.right()), b = std::max(bottom(), o.bottom());
+  return {l, t, r - l, b - t};
+}
+
+// ---- diagnostics and the runner ------------------------------------------------------------------
+
+Diagnostics& Diagnostics::instance() {
+  static Diagnostics d;
+  return d;
+}
+
+void Diagnostics::report(std::string message) {
+  if (sink_) sink_(message);
+  messages_.push_back(std::move(message));
+}
+
+std::vector<std::string> Diagnostics::take() {
+  std::vector<std::string> out;
+  out.swap(messages_);
+  return out;
+}
+
+void runGuarded(DisplayObject* who, const std::string& where, const std::function<void()>& body) {
+  g_runners.push_back(who);
+  try {
+    body();
+  } catch (const MissingObject&) {
+    // The script reached for something that is not there: the rest of this run is skipped.
+  } catch (const std::exception& e) {
+    Diagnostics::instance().report(where + ": stopped by an error: " + e.what());
+  } catch (...) {
+    Diagnostics::instance().report(where + ": stopped by an unknown error");
+  }
+  g_runners.pop_back();
+}
+
+DisplayObject* currentRunner() { return g_runners.empty() ? nullptr : g_runners.back(); }
+
+// ---- DisplayObject -------------------------------------------------------------------------------
+
+DisplayObject::DisplayObject(std::string className) : className_(std::move(className)) {}
+
+DisplayObject::~DisplayObject() {
+  for (auto& c : children_)
+    if (c && c->parent_ == this) c->parent_ = nullptr;
+}
+
+Stage* DisplayObject::stage() const {
+  const DisplayObject* o = this;
+  while (o->parent_ != nullptr) o = o->parent_;
+  return dynamic_cast<Stage*>(const_cast<DisplayObject*>(o));
+}
+
+DisplayObject* DisplayObject::childAt(int index) const {
+  if (index < 0 || index >= numChildren()) return nullptr;
+  return children_[static_cast<size_t>(index)].get();
+}
+
+DisplayObject* DisplayObject::childByName(const std::string& name) const {
+  for (auto& c : children_)
+    if (c->name() == name) return c.get();
+  return nullptr;
+}
+
+DisplayObject& DisplayObject::child(const std::string& name) const {
+  DisplayObject* c = childByName(name);
+  if (c == nullptr) missing("child \"" + name + "\" of \"" + name_ + "\"");
+  return *c;
+}
+
+Clip& DisplayObject::clipChild(const std::string& name) const {
+  Clip* c = child(name).asClip();
+  if (c == nullptr) missing("clip \"" + name + "\" of \"" + name_ + "\"");
+  return *c;
+}
+
+int DisplayObject::childIndex(const DisplayObject& c) const {
+  for (size_t i = 0; i < children_.size(); ++i)
+    if (children_[i].get() == &c) return static_cast<int>(i);
+  return -1;
+}
+
+void DisplayObject::setChildIndex(DisplayObject& c, int index) {
+  int at = childIndex(c);
+  if (at < 0) missing("child \"" + c.name() + "\" to reorder");
+  auto keep = children_[static_cast<size_t>(at)];
+  children_.erase(children_.begin() + at);
+  index = std::clamp(index, 0, numChildren());
+  children_.insert(children_.begin() + index, keep);
+}
+
+void DisplayObject::attach(std::shared_ptr<DisplayObject> c, int index) {
+  if (!c || c.get() == this) return;
+  if (inSubtree(this, c.get())) return;  // an object cannot hold its own ancestor
+  if (c->parent_ != nullptr) {
+    // A move: the child keeps its handlers.
+    auto& sib = c->parent_->children_;
+    sib.erase(std::remove(sib.begin(), sib.end(), c), sib.end());
+  }
+  c->parent_ = this;
+  index = std::clamp(index, 0, numChildren());
+  children_.insert(children_.begin() + index, std::move(c));
+}
+
+DisplayObject& DisplayObject::addChild(std::shared_ptr<DisplayObject> c) {
+  DisplayObject& ref = *c;
+  attach(std::move(c), numChildren());
+  return ref;
+}
+
+DisplayObject& DisplayObject::addChildAt(std::shared_ptr<DisplayObject> c, int index) {
+  DisplayObject& ref = *c;
+  attach(std::move(c), index);
+  return ref;
+}
+
+std::shared_ptr<DisplayObject> DisplayObject::removeChild(DisplayObject& c) {
+  int at = childIndex(c);
+  if (at < 0) return nullptr;
+  auto keep = children_[static_cast<size_t>(at)];
+  Stage* st = stage();
+  children_.erase(children_.begin() + at);
+  keep->parent_ = nullptr;
+  keep->endHandlersTree();
+  // Handlers that other objects hold on behalf of the removed clips end too.
+  if (st != nullptr) {
+    std::vector<DisplayObject*> todo{st};
+    while (!todo.empty()) {
+      DisplayObject* o = todo.back();
+      todo.pop_back();
+      auto& hs = o->handlers_;
+      hs.erase(std::remove_if(hs.begin(), hs.end(),
+                              [&](const Handler& h) {
+                                if (!h.guarded) return false;
+                                auto g = h.guard.lock();
+                                return !g || inSubtree(static_cast<DisplayObject*>(g.get()), keep.get());
+                              }),
+               hs.end());
+      for (auto& ch : o->children_) todo.push_back(ch.get());
+    }
+  }
+  return keep;
+}
+
+void DisplayObject::removeFromParent() {
+  if (parent_ != nullptr) parent_->removeChild(*this);
+}
+
+void DisplayObject::endHandlersTree() {
+  handlers_.clear();
+  for (auto& c : children_) c->endHandlersTree();
+}
+
+Rect DisplayObject::bounds() const {
+  Rect r = content_;
+  for (auto& c : children_) {
+    Rect cb = c->bounds();
+    if (cb.empty()) continue;
+    Matrix m = localMatrix(*c);
+    r = r.united(mapRect(cb, [&](Point p) { return m.apply(p); }));
+  }
+  return r;
+}
+
+Point DisplayObject::localToGlobal(Point p) const {
+  for (const DisplayObject* o = this; o != nullptr && dynamic_cast<const Stage*>(o) == nullptr; o = o->parent_)
+    p = localMatrix(*o).apply(p);
+  return p;
+}
+
+Point DisplayObject::globalToLocal(Point p) const {
+  std::vector<const DisplayObject*> chain;
+  for (const DisplayObject* o = this; o != nullptr && dynamic_cast<const Stage*>(o) == nullptr; o = o->parent_)
+    chain.push_back(o);
+  for (auto it = chain.rbegin(); it != chain.rend(); ++it) p = localMatrix(**it).invert(p);
+  return p;
+}
+
+Rect DisplayObject::boundsIn(const DisplayObject* space) const {
+  Rect b = bounds();
+  if (b.empty()) return b;
+  return mapRect(b, [&](Point p) {
+    Point g = localToGlobal(p);
+    return space ? space->globalToLocal(g) : g;
+  });
+}
+
+double DisplayObject::width() const {
+  Matrix m = localMatrix(*this);
+  return mapRect(bounds(), [&](Point p) { return m.apply(p); }).width;
+}
+
+double DisplayObject::height() const {
+  Matrix m = localMatrix(*this);
+  return mapRect(bounds(), [&](Point p) { return m.apply(p); }).height;
+}
+
+void DisplayObject::setWidth(double w) {
+  double b = bounds().width;
+  if (b != 0) scaleX = w / b;
+}
+
+void DisplayObject::setHeight(double h) {
+  double b = bounds().height;
+  if (b != 0) scaleY = h / b;
+}
+
+bool DisplayObject::hitTestObject(const DisplayObject& other) const {
+  Rect a = boundsIn(nullptr), b = other.boundsIn(nullptr);
+  if (a.empty() || b.empty()) return false;
+  return a.intersects(b);
+}
+
+Value DisplayObject::get(const std::string& member) const {
+  auto it = members_.find(member);
+  return it == members_.end() ? Value() : it->second;
+}
+
+void DisplayObject::set(const std::string& member, Value v) { members_[member] = std::move(v); }
+
+void DisplayObject::addFrameHandler(const std::string& key, std::function<void()> fn, DisplayObject* guard) {
+  if (hasFrameHandler(key)) return;
+  Handler h;
+  h.key = key;
+  h.fn = std::move(fn);
+  if (guard != nullptr && guard != this) {
+    h.guard = guard->weak_from_this();
+    h.guarded = true;
+  }
+  h.seq = ++g_handlerSeq;
+  h.addedAt = frameOf(*this);
+  handlers_.push_back(std::move(h));
+}
+
+void DisplayObject::removeFrameHandler(const std::string& key) {
+  handlers_.erase(std::remove_if(handlers_.begin(), handlers_.end(), [&](const Handler& h) { return h.key == key; }),
+                  handlers_.end());
+}
+
+bool DisplayObject::hasFrameHandler(const std::string& key) const {
+  return std::any_of(handlers_.begin(), handlers_.end(), [&](const Handler& h) { return h.key == key; });
+}
+
+// ---- Timeline ------------------------------------------------------------------------------------
+
+Timeline::Timeline(int totalFrames) : total_(std::max(1, totalFrames)) {}
+
+Timeline& Timeline::label(int frame, std::string name) {
+  auto it = std::upper_bound(labels_.begin(), labels_.end(), frame,
+                             [](int f, const std::pair<int, std::string>& l) { return f < l.first; });
+  labels_.insert(it, {frame, std::move(name)});
+  return *this;
+}
+
+Timeline& Timeline::at(int frame, Script s) {
+  scripts_[frame].push_back(std::move(s));
+  return *this;
+}
+
+Timeline& Timeline::each(int from, int to, const Script& s) {
+  for (int f = from; f <= to; ++f) at(f, s);
+  return *this;
+}
+
+Timeline& Timeline::place(std::string instance, int from, int to, Factory make, Place where) {
+  placements_.push_back({std::move(instance), from, to, std::move(make), where, 0});
+  relink();
+  return *this;
+}
+
+void Timeline::relink() {
+  // Spans of one name that touch or overlap make one run.
+  std::map<std::string, std::vector<Placement*>> byName;
+  for (auto& p : placements_) byName[p.name].push_back(&p);
+  for (auto& [name, ps] : byName) {
+    std::sort(ps.begin(), ps.end(), [](const Placement* a, const Placement* b) { return a->from < b->from; });
+    int run = 0, end = -1;
+    for (Placement* p : ps) {
+      if (end >= 0 && p->from > end + 1) ++run;
+      p->run = run;
+      end = std::max(end, p->to);
+    }
+  }
+}
+
+int Timeline::frameOf(const std::string& label) const {
+  for (auto& [f, l] : labels_)
+    if (l == label) return f;
+  return 0;
+}
+
+std::string Timeline::labelAt(int frame) const {
+  std::string out;
+  for (auto& [f, l] : labels_) {
+    if (f > frame) break;
+    out = l;
+  }
+  return out;
+}
+
+const std::vector<Script>* Timeline::scriptsAt(int frame) const {
+  auto it = scripts_.find(frame);
+  return it == scripts_.end() ? nullptr : &it->second;
+}
+
+const Timeline::Placement* Timeline::placementAt(const std::string& name, int frame) const {
+  for (auto& p : placements_)
+    if (p.name == name && p.from <= frame && frame <= p.to) return &p;
+  return nullptr;
+}
+
+// ---- Clip ----------------------------------------------------------------------------------------
+
+namespace {
+const std::shared_ptr<const Timeline>& emptyTimeline() {
+  static const auto t = std::make_shared<const Timeline>(1);
+  return t;
+}
+}  // namespace
+
+Clip::Clip(std::shared_ptr<const Timeline> timeline, std::string className)
+    : DisplayObject(std::move(className)), timeline_(timeline ? std::move(timeline) : emptyTimeline()) {
+  current_ = 0;  // nothing shown until the clip starts
+}
+
+int Clip::resolve(const std::string& label) const {
+  int f = timeline_->frameOf(label);
+  if (f == 0) missing("label \"" + label + "\" in \"" + name() + "\"");
+  return f;
+}
+
+void Clip::gotoAndPlay(int frame) { requestGoto(frame, true); }
+void Clip::gotoAndPlay(const std::string& label) { requestGoto(resolve(label), true); }
+void Clip::gotoAndStop(int frame) { requestGoto(frame, false); }
+void Clip::gotoAndStop(const std::string& label) { requestGoto(resolve(label), false); }
+
+void Clip::nextFrame() {
+  if (currentFrame() < totalFrames()) requestGoto(currentFrame() + 1, false);
+  else playing_ = false;
+}
+
+void Clip::prevFrame() {
+  if (currentFrame() > 1) requestGoto(currentFrame() - 1, false);
+  else playing_ = false;
+}
+
+void Clip::requestGoto(int frame, bool play) {
+  frame = std::clamp(frame, 1, totalFrames());
+  if (scriptDepth_ > 0) {
+    // Inside the clip's own script: the jump takes effect once that script is done; the last one wins.
+    pending_ = {frame, play};
+    return;
+  }
+  auto keep = weak_from_this().lock();
+  started_ = true;
+  playing_ = play;
+  movedAt_ = frameOf(*this);
+  if (frame == current_) return;  // the frame shown: no script runs
+  runFrom(frame);
+}
+
+void Clip::start() {
+  if (started_) return;
+  auto keep = weak_from_this().lock();
+  started_ = true;
+  movedAt_ = frameOf(*this);
+  runFrom(1);
+}
+
+void Clip::advance() {
+  if (!started_) {
+    start();
+    return;
+  }
+  std::uint64_t now = frameOf(*this);
+  if (movedAt_ == now) return;  // already moved during this frame
+  movedAt_ = now;
+  if (!playing_ || totalFrames() <= 1) return;
+  auto keep = weak_from_this().lock();
+  runFrom(current_ >= totalFrames() ? 1 : current_ + 1);
+}
+
+bool Clip::budget() {
+  std::uint64_t now = frameOf(*this);
+  // Off any stage there is no displayed frame: each outside call starts a fresh budget.
+  bool fresh = stage() == nullptr ? g_runners.empty() && scriptDepth_ == 0 : runsFrame_ != now;
+  if (fresh) {
+    runsFrame_ = now;
+    runs_ = 0;
+    exhausted_ = false;
+  }
+  if (exhausted_) return false;
+  if (++runs_ > kMaxRunsPerFrame) {
+    exhausted_ = true;
+    Diagnostics::instance().report("clip \"" + name() + "\" (" + className() + ") ran more than " +
+                                   std::to_string(kMaxRunsPerFrame) + " frame scripts in one frame, at frame " +
+                                   std::to_string(current_) + ": stopped for this frame");
+    return false;
+  }
+  return true;
+}
+
+void Clip::runFrom(int frame) {
+  int target = frame;
+  for (;;) {
+    if (!budget()) {
+      pending_.reset();
+      return;
+    }
+    enter(target);
+    if (!pending_) return;
+    auto [f, play] = *pending_;
+    pending_.reset();
+    playing_ = play;
+    if (f == current_) return;
+    target = f;
+  }
+}
+
+void Clip::enter(int frame) {
+  int from = current_;
+  current_ = frame;
+  updatePlacements(from, frame);
+  const std::vector<Script>* scripts = timeline_->scriptsAt(frame);
+  if (scripts == nullptr) return;
+  ++scriptDepth_;
+  runGuarded(this, name() + " frame " + std::to_string(frame), [&] {
+    for (const Script& s : *scripts) s(*this);
+  });
+  --scriptDepth_;
+}
+
+void Clip::updatePlacements(int /*from*/, int to) {
+  const auto& all = timeline_->placements();
+  if (all.empty()) return;
+  // Instances whose run the playhead left go; those still in their run stay (and move if the
+  // placement changed).
+  for (auto it = placed_.begin(); it != placed_.end();) {
+    const Timeline::Placement* p = timeline_->placementAt(it->first, to);
+    auto inst = it->second.instance.lock();
+    if (p != nullptr && p->run == it->second.run) {
+      if (p != it->second.placement && inst && inst->parent() == this) {
+        inst->x = p->where.x;
+        inst->y = p->where.y;
+        inst->scaleX = p->where.scaleX;
+        inst->scaleY = p->where.scaleY;
+        inst->rotation = p->where.rotation;
+        inst->visible = p->where.visible;
+      }
+      it->second.placement = p;
+      ++it;
+      continue;
+    }
+    if (inst && inst->parent() == this) removeChild(*inst);
+    it = placed_.erase(it);
+  }
+  for (const auto& p : all) {
+    if (p.from > to || to > p.to || placed_.count(p.name) != 0) continue;
+    std::shared_ptr<DisplayObject> inst = p.make ? p.make() : std::make_shared<Clip>();
+    if (!inst) continue;
+    inst->setName(p.name);
+    inst->x = p.where.x;
+    inst->y = p.where.y;
+    inst->scaleX = p.where.scaleX;
+    inst->scaleY = p.where.scaleY;
+    inst->rotation = p.where.rotation;
+    inst->visible = p.where.visible;
+    // Depth: above the placed instances that come earlier in the timeline's order.
+    size_t index = static_cast<size_t>(&p - all.data());
+    int at = 0;
+    for (int i = 0; i < numChildren(); ++i) {
+      const DisplayObject* c = childAt(i);
+      for (const auto& [n, pl] : placed_) {
+        if (pl.instance.lock().get() == c && static_cast<size_t>(pl.placement - all.data()) < index) at = i + 1;
+      }
+    }
+    placed_[p.name] = {inst, p.run, &p};
+    attach(inst, at);
+  }
+}
+
+// ---- Stage ---------------------------------------------------------------------------------------
+
+Stage::Stage() : DisplayObject("flash.display::Stage") { setName("stage"); }
+
+void Stage::tick(const std::function<void()>& host) {
+  ++frame_;
+  g_lastTick = frame_;
+  phase_ = Phase::Handlers;
+  runHandlers();
+  phase_ = Phase::Scripts;
+  advanceTree(*this);
+  startNew();
+  phase_ = Phase::Host;
+  if (host) host();
+  startNew();
+  phase_ = Phase::Idle;
+}
+
+void Stage::runHandlers() {
+  struct Due {
+    std::weak_ptr<Object> owner;
+    std::string key;
+    std::uint64_t seq;
+  };
+  std::vector<Due> due;
+  std::vector<DisplayObject*> todo{this};
+  while (!todo.empty()) {
+    DisplayObject* o = todo.back();
+    todo.pop_back();
+    for (auto& h : o->handlers_)
+      if (h.addedAt < frame_) due.push_back({o->weak_from_this(), h.key, h.seq});
+    for (auto& c : o->children_) todo.push_back(c.get());
+  }
+  std::sort(due.begin(), due.end(), [](const Due& a, const Due& b) { return a.seq < b.seq; });
+  for (const Due& d : due) {
+    auto owner = std::static_pointer_cast<DisplayObject>(d.owner.lock());
+    if (!owner || owner->stage() != this) continue;
+    auto it = std::find_if(owner->handlers_.begin(), owner->handlers_.end(),
+                           [&](const Handler& h) { return h.seq == d.seq; });
+    if (it == owner->handlers_.end()) continue;  // removed earlier in this frame
+    std::shared_ptr<DisplayObject> guard;
+    if (it->guarded) {
+      guard = std::static_pointer_cast<DisplayObject>(it->guard.lock());
+      if (!guard || guard->stage() != this) {
+        owner->handlers_.erase(it);
+        continue;
+      }
+    }
+    std::function<void()> fn = it->fn;  // the handler may remove itself while it runs
+    DisplayObject* who = guard ? guard.get() : owner.get();
+    runGuarded(who, who->name() + " handler " + d.key, fn);
+  }
+}
+
+void Stage::advanceTree(DisplayObject& node) {
+  std::vector<std::shared_ptr<DisplayObject>> snapshot = node.children_;
+  for (auto& c : snapshot) {
+    if (c->parent() != &node) continue;
+    if (Clip* clip = c->asClip()) clip->advance();
+    if (c->parent() != &node) continue;
+    advanceTree(*c);
+  }
+}
+
+void Stage::startTree(DisplayObject& node, bool& any) {
+  std::vector<std::shared_ptr<DisplayObject>> snapshot = node.children_;
+  for (auto& c : snapshot) {
+    if (c->parent() != &node) continue;
+    if (Clip* clip = c->asClip(); clip != nullptr && !clip->started()) {
+      clip->start();
+      any = true;
+    }
+    if (c->parent() != &node) continue;
+    startTree(*c, any);
+  }
+}
+
+void Stage::startNew() {
+  for (int pass = 0; pass < 16; ++pass) {
+    bool any = false;
+    startTree(*this, any);
+    if (!any) return;
+  }
+}
+
+}  // namespace display

@@ -1,0 +1,305 @@
+// The display tree that movies run on: display objects, timeline clips and the stage.
+//
+// One displayed frame (Stage::tick) runs in a fixed order:
+//   1. per-frame handlers, in registration order; a handler registered during a frame first runs on the
+//      next one;
+//   2. playheads advance and the scripts of the frames that clips enter run, parents before children; a
+//      clip added during the frame runs its frame-1 script in that same frame;
+//   3. the host's step (the fight engine), after which newly added clips are brought to frame 1 as well.
+// A goto that a clip's own script makes takes effect after that script, and the statements after it still
+// run; a goto to the frame shown runs no script. A goto from anywhere else takes effect at once.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/display/value.hpp"
+
+namespace display {
+
+struct Point {
+  double x = 0, y = 0;
+};
+
+struct Rect {
+  double x = 0, y = 0, width = 0, height = 0;
+  bool empty() const { return width == 0 && height == 0; }
+  double left() const { return width < 0 ? x + width : x; }
+  double right() const { return width < 0 ? x : x + width; }
+  double top() const { return height < 0 ? y + height : y; }
+  double bottom() const { return height < 0 ? y : y + height; }
+  bool intersects(const Rect& o) const {
+    return left() < o.right() && o.left() < right() && top() < o.bottom() && o.top() < bottom();
+  }
+  Rect united(const Rect& o) const;
+};
+
+class Clip;
+class Stage;
+
+// Where the script runner reports what it had to stop (a goto loop, an unexpected error in a script).
+// Missing objects are not reported: they are the normal way a script gives up.
+class Diagnostics {
+ public:
+  static Diagnostics& instance();
+  void report(std::string message);
+  std::vector<std::string> take();
+  const std::vector<std::string>& messages() const { return messages_; }
+  // An extra sink (the engine's trace), called for every report.
+  void setSink(std::function<void(const std::string&)> sink) { sink_ = std::move(sink); }
+
+ private:
+  std::vector<std::string> messages_;
+  std::function<void(const std::string&)> sink_;
+};
+
+class DisplayObject;
+
+// Runs one script or handler body on behalf of `who`: a MissingObject ends the run silently; any other
+// error ends it too and is reported naming `where`. Nothing escapes to the caller.
+void runGuarded(DisplayObject* who, const std::string& where, const std::function<void()>& body);
+
+// The object whose frame script or per-frame handler runs now (the innermost one), or null between runs.
+// The engine's trace names the caller with it.
+DisplayObject* currentRunner();
+
+class DisplayObject : public Object {
+ public:
+  explicit DisplayObject(std::string className = "flash.display::DisplayObject");
+  ~DisplayObject() override;
+  DisplayObject(const DisplayObject&) = delete;
+  DisplayObject& operator=(const DisplayObject&) = delete;
+
+  std::string className() const override { return className_; }
+  void setClassName(std::string c) { className_ = std::move(c); }
+  const std::string& name() const { return name_; }
+  void setName(std::string n) { name_ = std::move(n); }
+
+  // The tree. A parent owns its children; `parent()` is null for a detached object.
+  DisplayObject* parent() const { return parent_; }
+  DisplayObject& parentOrStop() const { return require(parent_, "parent"); }
+  Stage* stage() const;
+  std::shared_ptr<DisplayObject> self() { return std::static_pointer_cast<DisplayObject>(shared_from_this()); }
+
+  int numChildren() const { return static_cast<int>(children_.size()); }
+  DisplayObject* childAt(int index) const;
+  DisplayObject* childByName(const std::string& name) const;
+  // The named child, or stops the current run when there is none.
+  DisplayObject& child(const std::string& name) const;
+  Clip& clipChild(const std::string& name) const;
+  int childIndex(const DisplayObject& c) const;  // -1 when not a child
+  void setChildIndex(DisplayObject& c, int index);
+  const std::vector<std::shared_ptr<DisplayObject>>& children() const { return children_; }
+
+  // Adds c on top (or at index). A child of another parent moves here and keeps its handlers.
+  DisplayObject& addChild(std::shared_ptr<DisplayObject> c);
+  DisplayObject& addChildAt(std::shared_ptr<DisplayObject> c, int index);
+  // Removes c and ends the per-frame handlers of c and everything under it.
+  std::shared_ptr<DisplayObject> removeChild(DisplayObject& c);
+  void removeFromParent();
+
+  // Position and look, in the parent's coordinates; y grows downward, rotation in degrees.
+  double x = 0, y = 0, rotation = 0, scaleX = 1, scaleY = 1, alpha = 1;
+  bool visible = true;
+
+  // The object's own content box in its coordinates (a shape, a picture). A container's bounds also
+  // take in its children.
+  void setContentBounds(Rect r) { content_ = r; }
+  const Rect& contentBounds() const { return content_; }
+  Rect bounds() const;                       // own coordinates
+  Rect boundsIn(const DisplayObject* space) const;  // null: stage coordinates
+  double width() const;
+  double height() const;
+  void setWidth(double w);
+  void setHeight(double h);
+  Point localToGlobal(Point p) const;
+  Point globalToLocal(Point p) const;
+  // Bounding boxes of the two objects overlap in stage coordinates.
+  bool hitTestObject(const DisplayObject& other) const;
+
+  // Dynamic members: a member never written reads as undefined.
+  Value get(const std::string& member) const;
+  void set(const std::string& member, Value v);
+  bool has(const std::string& member) const { return members_.count(member) != 0; }
+  void unset(const std::string& member) { members_.erase(member); }
+  // Calls a callable member; stops the current run when there is none.
+  template <class... A>
+  Value callMember(const std::string& member, A&&... a) {
+    return get(member)(std::forward<A>(a)...);
+  }
+
+  // Per-frame handlers on this object. The key is the handler's identity: adding a key twice changes
+  // nothing, removing an absent key does nothing. `guard`, when given, is the object whose life bounds the
+  // handler (a clip registering on the stage); by default it is this object. A handler runs only while
+  // both this object and its guard are on the stage, and ends when either is removed.
+  void addFrameHandler(const std::string& key, std::function<void()> fn, DisplayObject* guard = nullptr);
+  void removeFrameHandler(const std::string& key);
+  bool hasFrameHandler(const std::string& key) const;
+  void clearFrameHandlers() { handlers_.clear(); }
+
+  virtual Clip* asClip() { return nullptr; }
+
+ protected:
+  friend class Stage;
+  friend class Clip;
+  struct Handler {
+    std::string key;
+    std::function<void()> fn;
+    std::weak_ptr<Object> guard;
+    bool guarded = false;
+    std::uint64_t seq = 0;
+    std::uint64_t addedAt = 0;  // stage frame during which it was added
+  };
+  void endHandlersTree();
+  void attach(std::shared_ptr<DisplayObject> c, int index);
+  std::vector<Handler> handlers_;
+  std::vector<std::shared_ptr<DisplayObject>> children_;
+
+ private:
+  std::string className_;
+  std::string name_;
+  DisplayObject* parent_ = nullptr;
+  Rect content_;
+  std::map<std::string, Value> members_;
+};
+
+// A frame script: runs when its clip enters the frame.
+using Script = std::function<void(Clip&)>;
+using Factory = std::function<std::shared_ptr<DisplayObject>()>;
+
+// Where a placed child stands.
+struct Place {
+  double x = 0, y = 0, scaleX = 1, scaleY = 1, rotation = 0;
+  bool visible = true;
+};
+
+// The frames of a clip: numbered from 1, labels, scripts and child instances placed on frame spans.
+// Built once per symbol and shared by every instance of it.
+class Timeline {
+ public:
+  explicit Timeline(int totalFrames = 1);
+  int totalFrames() const { return total_; }
+
+  Timeline& label(int frame, std::string name);
+  // Adds a script to a frame; the scripts of one frame make one run, in the order added.
+  Timeline& at(int frame, Script s);
+  template <class S1, class S2, class... S>
+  Timeline& at(int frame, S1&& s1, S2&& s2, S&&... rest) {
+    at(frame, Script(std::forward<S1>(s1)));
+    return at(frame, std::forward<S2>(s2), std::forward<S>(rest)...);
+  }
+  // The same script on every frame from `from` to `to`.
+  Timeline& each(int from, int to, const Script& s);
+  // A child instance on frames from..to (inclusive). Spans of one name that touch make one run: the
+  // instance lives while the playhead stays in the run, and a placement entered later only moves it.
+  Timeline& place(std::string instance, int from, int to, Factory make, Place where = {});
+
+  int frameOf(const std::string& label) const;  // 0 when there is no such label
+  std::string labelAt(int frame) const;         // the last label at or before the frame, "" if none
+  const std::vector<std::pair<int, std::string>>& labels() const { return labels_; }
+  const std::vector<Script>* scriptsAt(int frame) const;
+
+  struct Placement {
+    std::string name;
+    int from, to;
+    Factory make;
+    Place where;
+    int run = 0;  // index of the contiguous run of this name
+  };
+  const std::vector<Placement>& placements() const { return placements_; }
+  // The placement of `name` active on `frame`, or null.
+  const Placement* placementAt(const std::string& name, int frame) const;
+
+ private:
+  void relink();
+  int total_;
+  std::vector<std::pair<int, std::string>> labels_;  // sorted by frame
+  std::map<int, std::vector<Script>> scripts_;
+  std::vector<Placement> placements_;
+};
+
+class Clip : public DisplayObject {
+ public:
+  // At most this many script runs for one clip in one displayed frame; past it the clip stops for the
+  // frame and the loop is reported.
+  static constexpr int kMaxRunsPerFrame = 64;
+
+  explicit Clip(std::shared_ptr<const Timeline> timeline = nullptr,
+                std::string className = "flash.display::MovieClip");
+  Clip* asClip() override { return this; }
+
+  const Timeline& timeline() const { return *timeline_; }
+  int currentFrame() const { return current_; }
+  std::string currentLabel() const { return timeline_->labelAt(current_); }
+  int totalFrames() const { return timeline_->totalFrames(); }
+  bool isPlaying() const { return playing_; }
+  bool hasLabel(const std::string& label) const { return timeline_->frameOf(label) != 0; }
+
+  void play() { playing_ = true; }
+  void stop() { playing_ = false; }
+  void gotoAndPlay(int frame);
+  void gotoAndPlay(const std::string& label);
+  void gotoAndStop(int frame);
+  void gotoAndStop(const std::string& label);
+  void nextFrame();
+  void prevFrame();
+
+  // Has the clip shown its first frame yet.
+  bool started() const { return started_; }
+  // Brings a clip that has not started to frame 1 and runs that frame's scripts.
+  void start();
+  // Step 2 of a displayed frame for this clip: start it, or advance a playing clip one frame.
+  void advance();
+
+ private:
+  int resolve(const std::string& label) const;
+  void requestGoto(int frame, bool play);
+  void enter(int frame);
+  void runFrom(int frame);
+  void updatePlacements(int from, int to);
+  bool budget();
+
+  std::shared_ptr<const Timeline> timeline_;
+  int current_ = 1;
+  bool playing_ = true;
+  bool started_ = false;
+  int scriptDepth_ = 0;
+  std::optional<std::pair<int, bool>> pending_;  // goto requested by the clip's own script
+  std::uint64_t movedAt_ = 0;                    // stage frame in which the playhead last moved
+  std::uint64_t runsFrame_ = 0;
+  int runs_ = 0;
+  bool exhausted_ = false;
+  struct Placed {
+    std::weak_ptr<DisplayObject> instance;
+    int run;
+    const Timeline::Placement* placement;
+  };
+  std::map<std::string, Placed> placed_;
+};
+
+// The top of the tree. It counts displayed frames and runs them.
+class Stage : public DisplayObject {
+ public:
+  enum class Phase { Idle, Handlers, Scripts, Host };
+  Stage();
+  std::uint64_t frame() const { return frame_; }
+  Phase phase() const { return phase_; }
+  // Runs one displayed frame; `host` is the engine's step (phase 3).
+  void tick(const std::function<void()>& host = {});
+  // Starts every clip on the stage that has not shown its first frame yet.
+  void startNew();
+
+ private:
+  void runHandlers();
+  void advanceTree(DisplayObject& node);
+  void startTree(DisplayObject& node, bool& any);
+  std::uint64_t frame_ = 0;
+  Phase phase_ = Phase::Idle;
+};
+
+}  // namespace display

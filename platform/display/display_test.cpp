@@ -1,0 +1,396 @@
+#include "platform/display/display.hpp"
+
+#include <gtest/gtest.h>
+
+#include "testing/stage_kit.hpp"
+
+using display::Clip;
+using display::DisplayObject;
+using display::Stage;
+using display::Timeline;
+using display::Value;
+using testkit::StageFixture;
+
+namespace {
+
+std::vector<int> range(int a, int b) {
+  std::vector<int> v;
+  for (int i = a; i <= b; ++i) v.push_back(i);
+  return v;
+}
+
+class DisplayTest : public ::testing::Test, public StageFixture {
+ protected:
+  void TearDown() override { display::Diagnostics::instance().take(); }
+};
+
+// A clip that loops over `frames` frames and notes every frame it enters.
+std::shared_ptr<Timeline> noting(StageFixture& f, int frames, const std::string& who) {
+  auto t = std::make_shared<Timeline>(frames);
+  for (int i = 1; i <= frames; ++i) t->at(i, f.note(who + std::to_string(i)));
+  return t;
+}
+
+}  // namespace
+
+TEST_F(DisplayTest, HandlerAddedOnFrameARemovedOnFrameBRunsBMinusATimesBeforeScripts) {
+  // Stage frame n shows clip frame n; the handler is added by frame 3's script and removed by frame 7's.
+  auto t = std::make_shared<Timeline>(10);
+  Clip* self = nullptr;
+  for (int i = 1; i <= 10; ++i) t->at(i, note("script"));
+  t->at(3, [&](Clip& c) { c.addFrameHandler("tick", [this] { log.note("handler"); }); });
+  t->at(7, [&](Clip& c) { c.removeFrameHandler("tick"); });
+  auto c = clip(t, "c");
+  self = c.get();
+  stage->addChild(c);
+  run(10);
+  EXPECT_EQ(log.framesOf("handler"), range(4, 7));  // 7 - 3 = 4 runs, first on frame 4
+  // On each of those frames the handler ran before the frame's script.
+  for (int f = 4; f <= 7; ++f) {
+    auto& e = log.entries();
+    auto h = std::find(e.begin(), e.end(), std::to_string(f) + ":handler");
+    auto s = std::find(e.begin(), e.end(), std::to_string(f) + ":script");
+    EXPECT_LT(h, s) << "frame " << f;
+  }
+  EXPECT_FALSE(self->hasFrameHandler("tick"));
+}
+
+TEST_F(DisplayTest, HandlerIdentityAddTwiceOnceRemoveAbsentNothing) {
+  auto c = clip(std::make_shared<Timeline>(1), "c");
+  stage->addChild(c);
+  int runs = 0;
+  c->addFrameHandler("h", [&] { ++runs; });
+  c->addFrameHandler("h", [&] { runs += 100; });  // same key: changes nothing
+  c->removeFrameHandler("absent");
+  stage->addFrameHandler("h", [&] { ++runs; }, c.get());  // same key on another object is another handler
+  run(3);
+  EXPECT_EQ(runs, 6);
+}
+
+TEST_F(DisplayTest, HandlersRunInRegistrationOrderAndAddedOnesWaitAFrame) {
+  auto c = clip(std::make_shared<Timeline>(1), "c");
+  stage->addChild(c);
+  stage->addFrameHandler("first", [&] {
+    log.note("first");
+    c->addFrameHandler("late", [&] { log.note("late"); });
+  });
+  c->addFrameHandler("second", [&] { log.note("second"); });
+  run(2);
+  EXPECT_EQ(log.entries(), (std::vector<std::string>{"1:first", "1:second", "2:first", "2:second", "2:late"}));
+}
+
+TEST_F(DisplayTest, StatementsAfterAGotoStillRunAndTheJumpFollowsTheScript) {
+  auto t = std::make_shared<Timeline>(10);
+  t->label(5, "five").label(8, "eight");
+  t->at(2, [&](Clip& c) {
+    c.gotoAndStop("five");
+    log.note("after goto, frame " + std::to_string(c.currentFrame()));
+    c.gotoAndStop("eight");  // of two jumps the last wins
+    log.note("after second goto");
+  });
+  t->at(5, note("five ran"));
+  t->at(8, note("eight ran"));
+  auto c = clip(t, "c");
+  stage->addChild(c);
+  run(4);
+  EXPECT_EQ(log.entries(), (std::vector<std::string>{"2:after goto, frame 2", "2:after second goto", "2:eight ran"}));
+  EXPECT_EQ(c->currentFrame(), 8);
+  EXPECT_EQ(c->currentLabel(), "eight");
+  EXPECT_FALSE(c->isPlaying());
+}
+
+TEST_F(DisplayTest, GotoToTheFrameShownRunsNoScript) {
+  auto t = noting(*this, 3, "f");
+  t->at(2, [](Clip& c) { c.gotoAndStop(2); });
+  auto c = clip(t, "c");
+  stage->addChild(c);
+  run(2);
+  EXPECT_EQ(log.framesOf("f2"), std::vector<int>{2});
+  c->gotoAndStop(2);  // from outside, too
+  c->gotoAndPlay(2);
+  run(1);
+  EXPECT_EQ(log.framesOf("f2"), std::vector<int>{2});
+  EXPECT_EQ(log.framesOf("f3"), std::vector<int>{3});  // played on from frame 2 on the next frame
+}
+
+TEST_F(DisplayTest, GotoFromOutsideTakesEffectAtOnceAndReplacesTheAdvance) {
+  auto t = noting(*this, 10, "f");
+  t->label(6, "six");
+  auto c = clip(t, "c");
+  stage->addChild(c);
+  stage->addFrameHandler("jump", [&] {
+    if (stage->frame() == 3) c->gotoAndPlay("six");
+  });
+  run(4);
+  EXPECT_EQ(log.entries(), (std::vector<std::string>{"1:f1", "2:f2", "3:f6", "4:f7"}));
+}
+
+TEST_F(DisplayTest, ClipSpawnedDuringAFrameRunsItsFirstScriptInThatFrame) {
+  auto child = noting(*this, 2, "child");
+  auto parentT = std::make_shared<Timeline>(5);
+  std::shared_ptr<Clip> spawned;
+  parentT->at(2, [&](Clip& p) {
+    spawned = clip(child, "spawned");
+    p.addChild(spawned);
+  });
+  auto late = noting(*this, 1, "late");
+  auto p = clip(parentT, "p");
+  stage->addChild(p);
+  // A clip added during the host's step, after the scripts, starts in that frame too.
+  run(1);
+  stage->tick([&] { stage->addChild(clip(late, "late")); });
+  run(1);
+  EXPECT_EQ(log.entries(), (std::vector<std::string>{"2:child1", "2:late1", "3:child2"}));
+}
+
+TEST_F(DisplayTest, PlacedChildLivesWhileThePlayheadIsInItsSpan) {
+  auto part = noting(*this, 3, "part");
+  auto t = std::make_shared<Timeline>(8);
+  t->place("hand", 2, 3, [&] { return std::make_shared<Clip>(part); }, {.x = 10});
+  t->place("hand", 4, 4, [&] { return std::make_shared<Clip>(part); }, {.x = 20});  // same run: moves it
+  t->at(2, [&](Clip& c) { log.note("parent sees " + c.child("hand").name()); });
+  auto c = clip(t, "c");
+  stage->addChild(c);
+  run(1);
+  EXPECT_EQ(c->childByName("hand"), nullptr);
+  run(1);
+  DisplayObject* hand = c->childByName("hand");
+  ASSERT_NE(hand, nullptr);
+  hand->addFrameHandler("h", [&] { log.note("hand handler"); });
+  std::weak_ptr<DisplayObject> first = hand->self();
+  run(2);
+  EXPECT_EQ(c->childByName("hand"), hand);
+  EXPECT_EQ(hand->x, 20);
+  run(1);
+  EXPECT_EQ(c->childByName("hand"), nullptr);
+  EXPECT_EQ(log.entries(), (std::vector<std::string>{"2:parent sees hand", "2:part1", "3:hand handler", "3:part2",
+                                                     "4:hand handler", "4:part3",
+                                                     "5:hand handler"}));  // handlers run before the advance
+  // Jumping back into the span makes a new instance.
+  c->gotoAndStop(2);
+  EXPECT_TRUE(first.expired());
+  ASSERT_NE(c->childByName("hand"), nullptr);
+  EXPECT_FALSE(c->childByName("hand")->hasFrameHandler("h"));
+}
+
+TEST_F(DisplayTest, MissingObjectStopsTheRestOfThatRunOnly) {
+  auto t = std::make_shared<Timeline>(3);
+  t->at(1, note("first half"), [&](Clip& c) { c.child("nobody"); }, note("never"));
+  t->at(2, note("next frame"));
+  auto c = clip(t, "c");
+  stage->addChild(c);
+  int handlerRuns = 0;
+  c->addFrameHandler("h", [&] {
+    ++handlerRuns;
+    c->get("$mc_ctrler").need<Clip>("controller");
+    log.note("handler end");
+  });
+  auto other = clip(noting(*this, 3, "other"), "other");
+  stage->addChild(other);
+  run(2);
+  EXPECT_EQ(log.entries(), (std::vector<std::string>{"1:first half", "1:other1", "2:next frame", "2:other2"}));
+  EXPECT_EQ(handlerRuns, 2);  // runs again on every frame
+  EXPECT_TRUE(display::Diagnostics::instance().messages().empty());
+}
+
+TEST_F(DisplayTest, OtherErrorsInAScriptAreReportedAndContained) {
+  auto t = std::make_shared<Timeline>(2);
+  t->at(1, [](Clip&) { throw std::runtime_error("boom"); }, note("never"));
+  t->at(2, note("two"));
+  auto c = clip(t, "c");
+  stage->addChild(c);
+  run(2);
+  EXPECT_EQ(log.entries(), std::vector<std::string>{"2:two"});
+  auto msgs = display::Diagnostics::instance().take();
+  ASSERT_EQ(msgs.size(), 1u);
+  EXPECT_NE(msgs[0].find("boom"), std::string::npos);
+  EXPECT_NE(msgs[0].find("c frame 1"), std::string::npos);
+}
+
+TEST_F(DisplayTest, ClipHandlersEndWithItIncludingStageHandlersItGuards) {
+  auto holder = clip(std::make_shared<Timeline>(1), "holder");
+  auto c = clip(std::make_shared<Timeline>(1), "c");
+  auto inner = clip(std::make_shared<Timeline>(1), "inner");
+  c->addChild(inner);
+  holder->addChild(c);
+  stage->addChild(holder);
+  int own = 0, nested = 0, onStage = 0;
+  c->addFrameHandler("own", [&] { ++own; });
+  inner->addFrameHandler("nested", [&] { ++nested; });
+  stage->addFrameHandler("walk", [&] { ++onStage; }, c.get());
+  run(2);
+  std::weak_ptr<Clip> gone = c;
+  holder->removeChild(*c);
+  c.reset();
+  run(2);
+  EXPECT_EQ(own, 2);
+  EXPECT_EQ(nested, 2);
+  EXPECT_EQ(onStage, 2);
+  EXPECT_TRUE(gone.expired());
+  EXPECT_FALSE(stage->hasFrameHandler("walk"));
+  // A move to another parent keeps the handlers.
+  auto mover = clip(std::make_shared<Timeline>(1), "mover");
+  holder->addChild(mover);
+  int moved = 0;
+  mover->addFrameHandler("m", [&] { ++moved; });
+  run(1);
+  stage->addChild(mover);
+  run(1);
+  EXPECT_EQ(moved, 2);
+}
+
+TEST_F(DisplayTest, HandlerThatRemovesItsOwnClipFinishesSafely) {
+  auto c = clip(std::make_shared<Timeline>(1), "c");
+  stage->addChild(c);
+  int after = 0;
+  c->addFrameHandler("self", [&, raw = c.get()] {
+    raw->removeFromParent();
+    raw->set("still", true);  // the clip is kept alive until the handler returns
+    ++after;
+  });
+  c.reset();
+  run(3);
+  EXPECT_EQ(after, 1);
+  EXPECT_EQ(stage->numChildren(), 0);
+}
+
+TEST_F(DisplayTest, UnwrittenMemberIsUndefinedNeitherTrueNorFalse) {
+  auto c = clip(std::make_shared<Timeline>(1), "c");
+  Value v = c->get("velMora");
+  EXPECT_TRUE(v.isUndefined());
+  EXPECT_FALSE(v.truthy());
+  EXPECT_FALSE(v.isTrue());
+  EXPECT_FALSE(v == Value(false));
+  EXPECT_FALSE(v == Value(true));
+  EXPECT_FALSE(v == Value::null());
+  c->set("velMora", false);
+  EXPECT_TRUE(c->get("velMora") == Value(false));
+  c->set("velMora", true);
+  EXPECT_TRUE(c->get("velMora").isTrue());
+}
+
+TEST(ValueTest, ReadingsAndReferences) {
+  struct Case {
+    Value v;
+    bool truthy;
+    std::string text;
+  };
+  const Case cases[] = {{Value(), false, "undefined"}, {Value::null(), false, "null"}, {Value(0), false, "0"},
+                        {Value(2.5), true, "2.5"},     {Value(""), false, ""},          {Value("0"), true, "0"},
+                        {Value(true), true, "true"}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(c.v.truthy(), c.truthy) << c.text;
+    EXPECT_EQ(c.v.text(), c.text);
+  }
+  EXPECT_EQ(Value("12").number(), 12);
+  EXPECT_TRUE(std::isnan(Value("x1").number()));
+
+  // A plain reference does not keep its object; `keep` does.
+  auto obj = std::make_shared<Clip>();
+  Value weak(obj), strong = Value::keep(obj);
+  std::weak_ptr<Clip> w = obj;
+  obj.reset();
+  EXPECT_FALSE(w.expired());
+  EXPECT_TRUE(weak.isRef());
+  strong = Value();
+  EXPECT_TRUE(w.expired());
+  EXPECT_TRUE(weak.isNull());
+  EXPECT_THROW(weak.need<Clip>("gone"), display::MissingObject);
+  EXPECT_THROW(Value(3).call(), display::MissingObject);
+
+  Value f = display::Callable([](display::Args a) { return Value(a[0].number() + a[1].number()); });
+  EXPECT_EQ(f(2, 3).number(), 5);
+}
+
+TEST_F(DisplayTest, GotoLoopWithinOneFrameIsStoppedAndReported) {
+  auto t = std::make_shared<Timeline>(3);
+  int runs = 0;
+  t->at(2, [&](Clip& c) {
+    ++runs;
+    c.gotoAndPlay(3);
+  });
+  t->at(3, [&](Clip& c) {
+    ++runs;
+    c.gotoAndPlay(2);
+  });
+  auto c = clip(t, "looper");
+  stage->addChild(c);
+  auto calm = clip(noting(*this, 3, "calm"), "calm");
+  stage->addChild(calm);
+  run(2);
+  EXPECT_EQ(runs, Clip::kMaxRunsPerFrame);
+  auto msgs = display::Diagnostics::instance().take();
+  ASSERT_EQ(msgs.size(), 1u);
+  EXPECT_NE(msgs[0].find("looper"), std::string::npos);
+  EXPECT_EQ(log.framesOf("calm2"), std::vector<int>{2});  // the rest of the frame ran
+  run(2);  // from frame 3 it wraps to 1, then enters 2 again: a fresh budget, stopped again
+  EXPECT_EQ(runs, 2 * Clip::kMaxRunsPerFrame);
+  EXPECT_EQ(display::Diagnostics::instance().take().size(), 1u);
+}
+
+TEST_F(DisplayTest, PlaybackStepsLoopsAndLabels) {
+  auto t = noting(*this, 4, "f");
+  t->label(1, "a").label(3, "c");
+  auto c = clip(t, "c");
+  stage->addChild(c);
+  run(5);
+  EXPECT_EQ(log.framesOf("f1"), (std::vector<int>{1, 5}));  // loops back to 1 after the last frame
+  EXPECT_EQ(c->currentLabel(), "a");
+  c->gotoAndStop(4);
+  EXPECT_EQ(c->currentLabel(), "c");  // the last label at or before the frame
+  c->prevFrame();
+  EXPECT_EQ(c->currentFrame(), 3);
+  c->nextFrame();
+  c->nextFrame();  // at the end: stays
+  EXPECT_EQ(c->currentFrame(), 4);
+  EXPECT_EQ(c->totalFrames(), 4);
+  EXPECT_THROW(c->gotoAndPlay("nowhere"), display::MissingObject);
+  EXPECT_EQ(c->currentFrame(), 4);
+}
+
+TEST_F(DisplayTest, TreeOrderAndParentsBeforeChildren) {
+  auto p = clip(noting(*this, 2, "p"), "p");
+  auto a = clip(noting(*this, 2, "a"), "a");
+  auto b = clip(noting(*this, 2, "b"), "b");
+  p->addChild(a);
+  p->addChild(b);
+  stage->addChild(p);
+  EXPECT_EQ(p->childIndex(*b), 1);
+  p->setChildIndex(*b, 0);
+  EXPECT_EQ(p->childAt(0), b.get());
+  EXPECT_EQ(a->parent(), p.get());
+  EXPECT_EQ(a->stage(), stage.get());
+  run(1);
+  EXPECT_EQ(log.entries(), (std::vector<std::string>{"1:p1", "1:b1", "1:a1"}));
+  EXPECT_THROW(p->child("zz"), display::MissingObject);
+  // An object cannot take its ancestor as a child.
+  a->addChild(p);
+  EXPECT_EQ(p->parent(), stage.get());
+}
+
+TEST_F(DisplayTest, BoundsAndHitTestsInStageCoordinates) {
+  auto root = std::make_shared<Clip>();
+  root->x = 100;
+  auto body = std::make_shared<Clip>();
+  body->scaleX = -1;  // facing left mirrors the body
+  root->addChild(body);
+  auto hitArea = std::make_shared<DisplayObject>();
+  hitArea->setContentBounds({10, -20, 30, 20});
+  body->addChild(hitArea);
+  stage->addChild(root);
+  auto hurt = std::make_shared<DisplayObject>();
+  hurt->setContentBounds({0, -40, 20, 40});
+  hurt->x = 65;  // covers x 65..85; the mirrored hit area covers 60..90
+  stage->addChild(hurt);
+  EXPECT_TRUE(hitArea->hitTestObject(*hurt));
+  display::Rect g = hitArea->boundsIn(nullptr);
+  EXPECT_DOUBLE_EQ(g.x, 60);
+  EXPECT_DOUBLE_EQ(g.width, 30);
+  hurt->x = 95;
+  EXPECT_FALSE(hitArea->hitTestObject(*hurt));
+  EXPECT_DOUBLE_EQ(body->width(), 30);
+  body->setWidth(60);
+  EXPECT_DOUBLE_EQ(body->scaleX, 2);
+  EXPECT_DOUBLE_EQ(root->height(), 20);
+  EXPECT_EQ(root->className(), "flash.display::MovieClip");
+}
