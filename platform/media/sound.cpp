@@ -1,0 +1,206 @@
+// Sound objects, channels and the match's recording sound service.
+#include <algorithm>
+#include <cmath>
+#include <sstream>
+#include <utility>
+
+#include "platform/media/media.hpp"
+
+namespace media {
+
+namespace {
+SoundService* g_current = nullptr;
+}
+
+// ---- Sound ----
+
+Sound::Sound(SoundSymbol symbol) : symbol_(std::move(symbol)) {
+  if (symbol_.className.empty()) symbol_.className = symbol_.name;
+}
+
+std::shared_ptr<SoundChannel> Sound::play() const {
+  SoundService* service = SoundService::current();
+  if (service == nullptr) return nullptr;
+  return service->play(symbol_);
+}
+
+std::shared_ptr<SoundChannel> Sound::play(SoundService& service) const { return service.play(symbol_); }
+
+// ---- SoundChannel ----
+
+SoundChannel::SoundChannel(SoundService* service, int id, std::string sound, std::uint64_t start,
+                           std::uint64_t end)
+    : service_(service), id_(id), sound_(std::move(sound)), start_(start), end_(end) {}
+
+void SoundChannel::stop() {
+  if (service_ != nullptr) service_->stop(*this);
+}
+
+void SoundChannel::addCompleteHandler(const std::string& key, Handler fn, display::DisplayObject* owner) {
+  if (hasCompleteHandler(key)) return;
+  Entry e{key, std::move(fn), {}, owner != nullptr};
+  if (owner != nullptr) {
+    e.owner = owner->weak_from_this();
+    if (e.owner.expired()) {
+      throw std::invalid_argument("sound channel #" + std::to_string(id_) + " (" + sound_ +
+                                  "): the owner of completion handler '" + key +
+                                  "' is not held by a shared pointer");
+    }
+  }
+  handlers_.push_back(std::move(e));
+}
+
+void SoundChannel::removeCompleteHandler(const std::string& key) {
+  std::erase_if(handlers_, [&](const Entry& e) { return e.key == key; });
+}
+
+bool SoundChannel::hasCompleteHandler(const std::string& key) const {
+  return std::any_of(handlers_.begin(), handlers_.end(), [&](const Entry& e) { return e.key == key; });
+}
+
+void SoundChannel::runCompleteHandlers() {
+  // Handlers may add or remove handlers while they run: walk a copy of the keys and run each one that is
+  // still registered when its turn comes.
+  std::vector<std::string> keys;
+  keys.reserve(handlers_.size());
+  for (const Entry& e : handlers_) keys.push_back(e.key);
+  for (const std::string& key : keys) {
+    auto it = std::find_if(handlers_.begin(), handlers_.end(), [&](const Entry& e) { return e.key == key; });
+    if (it == handlers_.end()) continue;
+    Handler fn = it->fn;  // the handler may remove itself
+    std::shared_ptr<display::Object> owner;
+    if (it->owned) {
+      owner = it->owner.lock();
+      if (!owner) continue;
+    }
+    auto* who = dynamic_cast<display::DisplayObject*>(owner.get());
+    display::runGuarded(who, "sound complete handler '" + key + "' of " + sound_ + " #" + std::to_string(id_),
+                        [&] { fn(*this); });
+  }
+}
+
+// ---- SoundEvent ----
+
+const char* kindName(SoundEvent::Kind kind) {
+  switch (kind) {
+    case SoundEvent::Kind::Play: return "play";
+    case SoundEvent::Kind::Stop: return "stop";
+    case SoundEvent::Kind::Complete: return "complete";
+    case SoundEvent::Kind::Volume: return "volume";
+    case SoundEvent::Kind::Refused: return "refused";
+  }
+  return "?";
+}
+
+std::string SoundEvent::text() const {
+  std::ostringstream out;
+  out << frame << ' ' << kindName(kind);
+  if (kind == Kind::Volume) {
+    out << ' ' << volume;
+  } else {
+    out << ' ' << sound;
+    if (channel != 0) out << " #" << channel;
+  }
+  return out.str();
+}
+
+// ---- SoundService ----
+
+SoundService::SoundService(int maxChannels, std::uint64_t startFrame) : max_(maxChannels), frame_(startFrame) {
+  if (maxChannels < 0) {
+    throw std::invalid_argument("sound service: " + std::to_string(maxChannels) +
+                                " channels, expected 0 or more");
+  }
+}
+
+SoundService::~SoundService() {
+  // Channels that movies still hold outlive the service: cut them loose so that stopping one later is a
+  // no-op instead of a call into a service that is gone.
+  for (auto& c : active_) c->service_ = nullptr;
+  if (g_current == this) g_current = nullptr;
+}
+
+SoundService* SoundService::current() { return g_current; }
+
+SoundService::Use::Use(SoundService& service) : previous_(g_current) { g_current = &service; }
+SoundService::Use::~Use() { g_current = previous_; }
+
+void SoundService::record(SoundEvent::Kind kind, const std::string& sound, int channel) {
+  events_.push_back({kind, frame_, sound, channel, volume_});
+}
+
+std::shared_ptr<SoundChannel> SoundService::play(const SoundSymbol& sound) {
+  if (sound.lengthFrames < 1) {
+    throw std::invalid_argument("sound '" + sound.name + "': length " + std::to_string(sound.lengthFrames) +
+                                " frames, expected 1 or more");
+  }
+  if (activeChannels() >= max_) {
+    record(SoundEvent::Kind::Refused, sound.name, 0);
+    return nullptr;
+  }
+  int id = nextId_++;
+  auto channel = std::shared_ptr<SoundChannel>(
+      new SoundChannel(this, id, sound.name, frame_, frame_ + static_cast<std::uint64_t>(sound.lengthFrames)));
+  active_.push_back(channel);
+  record(SoundEvent::Kind::Play, sound.name, id);
+  return channel;
+}
+
+void SoundService::release(SoundChannel& channel) {
+  channel.service_ = nullptr;
+  std::erase_if(active_, [&](const std::shared_ptr<SoundChannel>& c) { return c.get() == &channel; });
+}
+
+void SoundService::stop(SoundChannel& channel) {
+  if (channel.service_ != this || !channel.playing()) return;
+  channel.state_ = SoundChannel::State::Stopped;
+  record(SoundEvent::Kind::Stop, channel.sound_, channel.id_);
+  release(channel);
+}
+
+void SoundService::tick() {
+  ++frame_;
+  // Collect first: a completion handler may start, stop or complete other channels.
+  std::vector<std::shared_ptr<SoundChannel>> due;
+  for (const auto& c : active_)
+    if (c->end_ <= frame_) due.push_back(c);
+  for (const auto& c : due) {
+    if (!c->playing()) continue;  // stopped by an earlier handler of this tick
+    c->state_ = SoundChannel::State::Completed;
+    record(SoundEvent::Kind::Complete, c->sound_, c->id_);
+    release(*c);
+    c->runCompleteHandlers();
+  }
+}
+
+void SoundService::setVolume(double volume) {
+  if (!(volume >= 0 && volume <= 1)) {
+    std::ostringstream v;
+    v << volume;
+    throw std::invalid_argument("sound volume " + v.str() + " is outside 0..1");
+  }
+  volume_ = volume;
+  record(SoundEvent::Kind::Volume, "", 0);
+}
+
+std::vector<SoundEvent> SoundService::events(SoundEvent::Kind kind, std::string_view sound) const {
+  std::vector<SoundEvent> out;
+  for (const auto& e : events_)
+    if (e.kind == kind && (sound.empty() || e.sound == sound)) out.push_back(e);
+  return out;
+}
+
+int SoundService::count(SoundEvent::Kind kind, std::string_view sound) const {
+  return static_cast<int>(std::count_if(events_.begin(), events_.end(), [&](const SoundEvent& e) {
+    return e.kind == kind && (sound.empty() || e.sound == sound);
+  }));
+}
+
+std::vector<std::string> SoundService::log() const {
+  std::vector<std::string> out;
+  out.reserve(events_.size());
+  for (const auto& e : events_) out.push_back(e.text());
+  return out;
+}
+
+}  // namespace media
