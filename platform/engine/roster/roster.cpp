@@ -1,0 +1,669 @@
+#include "platform/engine/roster/roster.hpp"
+
+#include <fmt/format.h>
+#include <pugixml.hpp>
+
+#include <algorithm>
+#include <charconv>
+#include <fstream>
+#include <initializer_list>
+#include <iterator>
+#include <sstream>
+#include <system_error>
+#include <unordered_map>
+#include <utility>
+
+namespace engine::roster {
+
+namespace {
+
+constexpr std::array<std::string_view, kRosterFileCount> kPaths{
+    "assets/config/fighter.xml", "assets/config/assist.xml",  "assets/config/map.xml",
+    "assets/config/mission.xml", "assets/config/select.xml",  "assets/config/preload.xml",
+    "assets/sounds/sound.xml"};
+
+constexpr std::array<std::string_view, kRosterFileCount> kRoots{
+    "fighter_config", "assist_config", "map_config", "mession", "select_config", "preload", "sound_list"};
+
+constexpr int kStagesPerRun = 5;
+constexpr std::string_view kRandom = "random";
+
+std::size_t indexOf(RosterFile file) { return static_cast<std::size_t>(file); }
+
+// The text content of an element: its character data and CDATA sections joined, comments skipped.
+std::string textOf(pugi::xml_node node) {
+    std::string text;
+    for (pugi::xml_node child : node.children()) {
+        if (child.type() == pugi::node_pcdata || child.type() == pugi::node_cdata) text += child.value();
+    }
+    return text;
+}
+
+std::string_view trimBlanks(std::string_view s) {
+    const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+    while (!s.empty() && blank(s.front())) s.remove_prefix(1);
+    while (!s.empty() && blank(s.back())) s.remove_suffix(1);
+    return s;
+}
+
+// "<fighter id="drem">" for messages: the element and, where it has one, its id.
+std::string describe(pugi::xml_node node) {
+    if (pugi::xml_attribute id = node.attribute("id")) return fmt::format("<{} id=\"{}\">", node.name(), id.value());
+    return fmt::format("<{}>", node.name());
+}
+
+// The reading of one file: its text, the parsed document and the warnings found in it.
+class FileReader {
+public:
+    FileReader(RosterFile file, std::string_view text) : file_(file), text_(text) {}
+
+    pugi::xml_node parse() {
+        const pugi::xml_parse_result result =
+            doc_.load_buffer(text_.data(), text_.size(), pugi::parse_default, pugi::encoding_utf8);
+        if (result.status == pugi::status_no_document_element) {
+            throw RosterError(std::string(fileName()), 0, fmt::format("no root element, expected <{}>", rootName()));
+        }
+        if (!result) {
+            throw RosterError(std::string(fileName()), lineAt(result.offset),
+                              fmt::format("not well-formed XML: {}", result.description()));
+        }
+        pugi::xml_node root;
+        for (pugi::xml_node node : doc_.children()) {
+            if (node.type() != pugi::node_element) continue;
+            if (root) fail(node, fmt::format("a second root element <{}>, expected only <{}>", node.name(), rootName()));
+            root = node;
+        }
+        if (!root) throw RosterError(std::string(fileName()), 0, fmt::format("no root element, expected <{}>", rootName()));
+        if (rootName() != root.name()) {
+            fail(root, fmt::format("root element <{}>, expected <{}>", root.name(), rootName()));
+        }
+        return root;
+    }
+
+    std::string_view fileName() const { return kPaths[indexOf(file_)]; }
+    std::string_view rootName() const { return kRoots[indexOf(file_)]; }
+
+    int lineOf(pugi::xml_node node) const {
+        const std::ptrdiff_t offset = node.offset_debug();
+        return offset < 0 ? 0 : lineAt(offset);
+    }
+
+    [[noreturn]] void fail(pugi::xml_node node, std::string message) const {
+        throw RosterError(std::string(fileName()), lineOf(node), std::move(message));
+    }
+
+    void warn(pugi::xml_node node, std::string element, std::string id, std::string message) {
+        warnings_.push_back(Warning{std::string(fileName()), lineOf(node), std::move(element), std::move(id),
+                                    std::move(message)});
+    }
+
+    std::vector<Warning> takeWarnings() { return std::move(warnings_); }
+
+    // Element children of `node` named `name`, warning about elements of any other name.
+    std::vector<pugi::xml_node> children(pugi::xml_node node, std::initializer_list<std::string_view> known,
+                                         std::string_view wanted) {
+        std::vector<pugi::xml_node> out;
+        for (pugi::xml_node child : node.children()) {
+            if (child.type() != pugi::node_element) continue;
+            const std::string_view name = child.name();
+            if (name == wanted) {
+                out.push_back(child);
+            } else if (std::find(known.begin(), known.end(), name) == known.end()) {
+                warn(child, fmt::format("<{}>", name), "",
+                     fmt::format("unexpected element in {}, ignored", describe(node)));
+            }
+        }
+        return out;
+    }
+
+    // Warns about element children that are none of `known`.
+    void checkChildren(pugi::xml_node node, std::initializer_list<std::string_view> known) {
+        for (pugi::xml_node child : node.children()) {
+            if (child.type() != pugi::node_element) continue;
+            if (std::find(known.begin(), known.end(), std::string_view(child.name())) == known.end()) {
+                warn(child, fmt::format("<{}>", child.name()), "",
+                     fmt::format("unexpected element in {}, ignored", describe(node)));
+            }
+        }
+    }
+
+    pugi::xml_node requireChild(pugi::xml_node node, const char* name) const {
+        pugi::xml_node child = node.child(name);
+        if (!child) fail(node, fmt::format("{} lacks the element <{}>", describe(node), name));
+        return child;
+    }
+
+    std::string requireText(pugi::xml_node node, const char* attr) const {
+        pugi::xml_attribute a = node.attribute(attr);
+        if (!a) fail(node, fmt::format("{} lacks the attribute \"{}\"", describe(node), attr));
+        return a.value();
+    }
+
+    std::optional<int> optionalInt(pugi::xml_node node, const char* attr) const {
+        pugi::xml_attribute a = node.attribute(attr);
+        if (!a) return std::nullopt;
+        const std::string_view text = trimBlanks(a.value());
+        int value = 0;
+        const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+        if (text.empty() || ec != std::errc() || end != text.data() + text.size()) {
+            fail(node, fmt::format("{} attribute \"{}\" is \"{}\", expected a decimal integer", describe(node), attr,
+                                   a.value()));
+        }
+        return value;
+    }
+
+    int requireInt(pugi::xml_node node, const char* attr) const {
+        if (!node.attribute(attr)) fail(node, fmt::format("{} lacks the attribute \"{}\"", describe(node), attr));
+        return *optionalInt(node, attr);
+    }
+
+    // An attribute that takes "0" or "1" (sides, game modes).
+    int requireFlag(pugi::xml_node node, const char* attr) const {
+        const int value = requireInt(node, attr);
+        if (value != 0 && value != 1) {
+            fail(node, fmt::format("{} attribute \"{}\" is \"{}\", expected 0 or 1", describe(node), attr,
+                                   node.attribute(attr).value()));
+        }
+        return value;
+    }
+
+    // A path attribute: relative to the app root and inside it.
+    std::string requirePath(pugi::xml_node node, const char* attr) const {
+        std::string path = requireText(node, attr);
+        checkPath(node, path, fmt::format("attribute \"{}\"", attr));
+        return path;
+    }
+
+    void checkPath(pugi::xml_node node, std::string_view path, std::string_view what) const {
+        if (const char* fault = pathFault(path)) {
+            fail(node, fmt::format("{} {} is \"{}\": {}, expected a relative path inside the app root",
+                                   describe(node), what, path, fault));
+        }
+    }
+
+private:
+    // Why `path` cannot name a file under the app root, or nullptr if it can.
+    static const char* pathFault(std::string_view path) {
+        if (path.empty()) return "empty";
+        if (path.find('\0') != std::string_view::npos) return "holds a NUL character";
+        if (path.front() == '/') return "absolute";
+        std::size_t start = 0;
+        while (start <= path.size()) {
+            std::size_t end = path.find('/', start);
+            if (end == std::string_view::npos) end = path.size();
+            if (path.substr(start, end - start) == "..") return "leads out through \"..\"";
+            start = end + 1;
+        }
+        return nullptr;
+    }
+
+    int lineAt(std::ptrdiff_t offset) const {
+        const std::size_t end = std::min(static_cast<std::size_t>(std::max<std::ptrdiff_t>(offset, 0)), text_.size());
+        return 1 + static_cast<int>(std::count(text_.begin(), text_.begin() + static_cast<std::ptrdiff_t>(end), '\n'));
+    }
+
+    RosterFile file_;
+    std::string_view text_;
+    pugi::xml_document doc_;
+    std::vector<Warning> warnings_;
+};
+
+// Warns about entries whose id an earlier entry already has (lookups find the first) and about
+// entries that take the reserved id.
+template <typename Entry>
+void checkIds(FileReader& reader, const std::vector<Entry>& entries, const std::vector<pugi::xml_node>& nodes,
+              const char* element, bool randomIsReserved) {
+    std::unordered_map<std::string_view, int> seen;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const std::string& id = entries[i].id;
+        if (randomIsReserved && id == kRandom) {
+            reader.warn(nodes[i], element, id, "the id \"random\" is reserved for the random cell of the grids");
+        }
+        const auto [it, fresh] = seen.emplace(id, entries[i].line);
+        if (!fresh) {
+            reader.warn(nodes[i], element, id,
+                        fmt::format("duplicate id, the entry on line {} is kept", it->second));
+        }
+    }
+}
+
+std::vector<FighterEntry> readFighters(FileReader& r, pugi::xml_node root) {
+    std::vector<FighterEntry> out;
+    const std::vector<pugi::xml_node> nodes = r.children(root, {}, "fighter");
+    for (pugi::xml_node node : nodes) {
+        FighterEntry e;
+        e.line = r.lineOf(node);
+        e.id = r.requireText(node, "id");
+        e.name = r.requireText(node, "name");
+        e.side = r.requireFlag(node, "comic_type");
+        r.checkChildren(node, {"file", "face", "contact", "says", "bgm"});
+        const pugi::xml_node file = r.requireChild(node, "file");
+        e.movieUrl = r.requirePath(file, "url");
+        e.startFrame = r.requireInt(file, "startFrame");
+        const pugi::xml_node face = r.requireChild(node, "face");
+        e.faces.url = r.requirePath(face, "url");
+        e.faces.bigUrl = r.requirePath(face, "big_url");
+        e.faces.barUrl = r.requirePath(face, "bar_url");
+        e.faces.winUrl = r.requirePath(face, "win_url");
+        if (const pugi::xml_node contact = node.child("contact")) {
+            for (pugi::xml_node f : r.children(contact, {"enemy"}, "friend")) e.friends.push_back(textOf(f));
+            for (pugi::xml_node en : r.children(contact, {"friend"}, "enemy")) e.enemies.push_back(textOf(en));
+        }
+        if (const pugi::xml_node says = node.child("says")) {
+            for (pugi::xml_node s : r.children(says, {}, "say_item")) e.says.push_back(textOf(s));
+        }
+        const pugi::xml_node bgm = r.requireChild(node, "bgm");
+        e.bgmUrl = r.requirePath(bgm, "url");
+        e.bgmRate = r.requireInt(bgm, "rate");
+        out.push_back(std::move(e));
+    }
+    checkIds(r, out, nodes, "fighter", true);
+    return out;
+}
+
+std::vector<AssistEntry> readAssists(FileReader& r, pugi::xml_node root) {
+    std::vector<AssistEntry> out;
+    const std::vector<pugi::xml_node> nodes = r.children(root, {}, "fighter");
+    for (pugi::xml_node node : nodes) {
+        AssistEntry e;
+        e.line = r.lineOf(node);
+        e.id = r.requireText(node, "id");
+        e.name = r.requireText(node, "name");
+        e.side = r.requireFlag(node, "comic_type");
+        r.checkChildren(node, {"file", "face"});
+        e.movieUrl = r.requirePath(r.requireChild(node, "file"), "url");
+        const pugi::xml_node face = r.requireChild(node, "face");
+        e.faceUrl = r.requirePath(face, "url");
+        e.bigFaceUrl = r.requirePath(face, "big_url");
+        out.push_back(std::move(e));
+    }
+    checkIds(r, out, nodes, "fighter", true);
+    return out;
+}
+
+std::vector<MapEntry> readMaps(FileReader& r, pugi::xml_node root) {
+    std::vector<MapEntry> out;
+    const std::vector<pugi::xml_node> nodes = r.children(root, {}, "map");
+    for (pugi::xml_node node : nodes) {
+        MapEntry e;
+        e.line = r.lineOf(node);
+        e.id = r.requireText(node, "id");
+        e.name = r.requireText(node, "name");
+        r.checkChildren(node, {"file", "img", "bgm"});
+        if (const pugi::xml_node file = node.child("file")) e.movieUrl = r.requirePath(file, "url");
+        e.imageUrl = r.requirePath(r.requireChild(node, "img"), "url");
+        if (const pugi::xml_node bgm = node.child("bgm")) e.bgmUrl = r.requirePath(bgm, "url");
+        out.push_back(std::move(e));
+    }
+    checkIds(r, out, nodes, "map", false);
+    return out;
+}
+
+std::vector<Ref> splitIds(FileReader& r, pugi::xml_node stage, std::string_view list) {
+    std::vector<Ref> out;
+    std::size_t start = 0;
+    while (start <= list.size()) {
+        std::size_t end = list.find(',', start);
+        if (end == std::string_view::npos) end = list.size();
+        const std::string_view id = list.substr(start, end - start);
+        if (id.empty()) {
+            r.warn(stage, "stage fighter", "", fmt::format("empty id in the fighter list \"{}\", skipped", list));
+        } else {
+            out.push_back(Ref{std::string(id), false});
+        }
+        start = end + 1;
+    }
+    return out;
+}
+
+std::vector<ArcadeDesign> readDesigns(FileReader& r, pugi::xml_node root) {
+    std::vector<ArcadeDesign> out;
+    for (pugi::xml_node node : r.children(root, {}, "design")) {
+        ArcadeDesign d;
+        d.line = r.lineOf(node);
+        d.side = r.requireFlag(node, "comicType");
+        d.mode = static_cast<GameMode>(r.requireFlag(node, "gameMode"));
+        for (pugi::xml_node s : r.children(node, {}, "stage")) {
+            Stage stage;
+            stage.line = r.lineOf(s);
+            stage.fighters = splitIds(r, s, r.requireText(s, "fighter"));
+            stage.assister.id = r.requireText(s, "assister");
+            stage.map.id = r.requireText(s, "map");
+            stage.attackRate = r.optionalInt(s, "attackRate");
+            stage.hpRate = r.optionalInt(s, "hpRate");
+            d.stages.push_back(std::move(stage));
+        }
+        if (d.stages.size() != kStagesPerRun) {
+            r.warn(node, "design", "",
+                   fmt::format("arcade run {} has {} stages, expected {}", out.size() + 1, d.stages.size(),
+                               kStagesPerRun));
+        }
+        out.push_back(std::move(d));
+    }
+    return out;
+}
+
+Grid readGrid(FileReader& r, pugi::xml_node list) {
+    Grid grid;
+    int row = 0;
+    for (pugi::xml_node rowNode : r.children(list, {}, "row")) {
+        ++row;
+        std::vector<Cell> cells;
+        int column = 0;
+        for (pugi::xml_node item : r.children(rowNode, {}, "item")) {
+            ++column;
+            Cell cell;
+            cell.pos = Position{row, column};
+            cell.id = textOf(item);
+            cell.kind = cell.id.empty() ? CellKind::Empty : CellKind::Unknown;
+            cell.line = r.lineOf(item);
+            cells.push_back(std::move(cell));
+        }
+        grid.rows.push_back(std::move(cells));
+    }
+    return grid;
+}
+
+void readSelect(FileReader& r, pugi::xml_node root, Roster& into) {
+    r.checkChildren(root, {"stage_setting", "char_list", "assist_list"});
+    const pugi::xml_node setting = r.requireChild(root, "stage_setting");
+    r.checkChildren(setting, {"layout"});
+    const pugi::xml_node layout = r.requireChild(setting, "layout");
+    Layout l;
+    l.x = r.requireInt(layout, "x");
+    l.y = r.requireInt(layout, "y");
+    l.width = r.requireInt(layout, "width");
+    l.height = r.requireInt(layout, "height");
+    l.left = r.requireInt(layout, "left");
+    l.right = r.requireInt(layout, "right");
+    l.top = r.requireInt(layout, "top");
+    l.bottom = r.requireInt(layout, "bottom");
+    Grid fighters = readGrid(r, r.requireChild(root, "char_list"));
+    Grid assists = readGrid(r, r.requireChild(root, "assist_list"));
+    into.layout = l;
+    into.fighterGrid = std::move(fighters);
+    into.assistGrid = std::move(assists);
+}
+
+// Names of files in a folder: each must stay inside it. Empty items name nothing and are skipped.
+std::vector<std::string> readNames(FileReader& r, pugi::xml_node parent, const char* element) {
+    std::vector<std::string> out;
+    for (pugi::xml_node node : r.children(parent, {}, element)) {
+        std::string name = textOf(node);
+        if (name.empty()) {
+            r.warn(node, fmt::format("<{}>", element), "", "empty file name, skipped");
+            continue;
+        }
+        r.checkPath(node, name, "file name");
+        out.push_back(std::move(name));
+    }
+    return out;
+}
+
+PreloadGroup readPreloadGroup(FileReader& r, pugi::xml_node root, const char* element) {
+    const pugi::xml_node node = r.requireChild(root, element);
+    PreloadGroup group;
+    group.path = r.requirePath(node, "path");
+    group.items = readNames(r, node, "item");
+    return group;
+}
+
+}  // namespace
+
+std::string_view relativePath(RosterFile file) { return kPaths[indexOf(file)]; }
+std::string_view rootElement(RosterFile file) { return kRoots[indexOf(file)]; }
+
+RosterError::RosterError(std::string file, int line, std::string message)
+    : std::runtime_error(line > 0 ? fmt::format("{}:{}: {}", file, line, message) : fmt::format("{}: {}", file, message)),
+      file_(std::move(file)),
+      line_(line),
+      message_(std::move(message)) {}
+
+std::string Warning::text() const {
+    std::string where = line > 0 ? fmt::format("{}:{}", file, line) : file;
+    if (id.empty()) return fmt::format("{}: {}: {}", where, element, message);
+    return fmt::format("{}: {} \"{}\": {}", where, element, id, message);
+}
+
+const Cell* Grid::at(int row, int column) const {
+    if (row < 1 || column < 1 || static_cast<std::size_t>(row) > rows.size()) return nullptr;
+    const std::vector<Cell>& cells = rows[static_cast<std::size_t>(row - 1)];
+    if (static_cast<std::size_t>(column) > cells.size()) return nullptr;
+    return &cells[static_cast<std::size_t>(column - 1)];
+}
+
+std::optional<Position> Grid::find(std::string_view id) const {
+    if (id.empty()) return std::nullopt;
+    for (const std::vector<Cell>& cells : rows) {
+        for (const Cell& cell : cells) {
+            if (cell.id == id) return cell.pos;
+        }
+    }
+    return std::nullopt;
+}
+
+std::vector<const Cell*> Grid::filled() const {
+    std::vector<const Cell*> out;
+    for (const std::vector<Cell>& cells : rows) {
+        for (const Cell& cell : cells) {
+            if (cell.kind != CellKind::Empty) out.push_back(&cell);
+        }
+    }
+    return out;
+}
+
+std::string PreloadGroup::fullPath(std::size_t i) const { return path + "/" + items.at(i); }
+
+namespace {
+template <typename Entry>
+const Entry* findById(const std::vector<Entry>& entries, std::string_view id) {
+    for (const Entry& e : entries) {
+        if (e.id == id) return &e;
+    }
+    return nullptr;
+}
+}  // namespace
+
+const FighterEntry* Roster::findFighter(std::string_view id) const { return findById(fighters, id); }
+const AssistEntry* Roster::findAssist(std::string_view id) const { return findById(assists, id); }
+const MapEntry* Roster::findMap(std::string_view id) const { return findById(maps, id); }
+
+void readRosterFile(RosterFile file, std::string_view text, Roster& into) {
+    FileReader reader(file, text);
+    const pugi::xml_node root = reader.parse();
+    // Everything is read into locals first, so that an error leaves `into` untouched.
+    switch (file) {
+        case RosterFile::Fighters: {
+            auto fighters = readFighters(reader, root);
+            into.fighters = std::move(fighters);
+            break;
+        }
+        case RosterFile::Assists: {
+            auto assists = readAssists(reader, root);
+            into.assists = std::move(assists);
+            break;
+        }
+        case RosterFile::Maps: {
+            auto maps = readMaps(reader, root);
+            into.maps = std::move(maps);
+            break;
+        }
+        case RosterFile::Missions: {
+            auto designs = readDesigns(reader, root);
+            into.designs = std::move(designs);
+            break;
+        }
+        case RosterFile::Select: {
+            Roster part;
+            readSelect(reader, root, part);
+            into.layout = part.layout;
+            into.fighterGrid = std::move(part.fighterGrid);
+            into.assistGrid = std::move(part.assistGrid);
+            break;
+        }
+        case RosterFile::Preload: {
+            reader.checkChildren(root, {"bgm", "sound"});
+            PreloadGroup bgm = readPreloadGroup(reader, root, "bgm");
+            PreloadGroup sound = readPreloadGroup(reader, root, "sound");
+            into.preloadBgm = std::move(bgm);
+            into.preloadSounds = std::move(sound);
+            break;
+        }
+        case RosterFile::Sounds: {
+            auto sounds = readNames(reader, root, "sound");
+            into.soundList = std::move(sounds);
+            break;
+        }
+    }
+    std::vector<Warning> warnings = reader.takeWarnings();
+    into.warnings.insert(into.warnings.end(), std::make_move_iterator(warnings.begin()),
+                         std::make_move_iterator(warnings.end()));
+}
+
+namespace {
+
+template <typename Entry>
+std::unordered_map<std::string_view, const Entry*> indexById(const std::vector<Entry>& entries) {
+    std::unordered_map<std::string_view, const Entry*> index;
+    for (const Entry& e : entries) index.emplace(e.id, &e);
+    return index;
+}
+
+struct Resolver {
+    Roster& roster;
+    std::unordered_map<std::string_view, const FighterEntry*> fighters = indexById(roster.fighters);
+    std::unordered_map<std::string_view, const AssistEntry*> assists = indexById(roster.assists);
+    std::unordered_map<std::string_view, const MapEntry*> maps = indexById(roster.maps);
+
+    void warn(RosterFile file, int line, std::string element, std::string id, std::string message) {
+        roster.warnings.push_back(Warning{std::string(relativePath(file)), line, std::move(element), std::move(id),
+                                          std::move(message)});
+    }
+
+    void grid(Grid& grid, bool forFighters) {
+        const char* element = forFighters ? "char_list item" : "assist_list item";
+        std::unordered_map<std::string_view, Position> seen;
+        for (std::vector<Cell>& cells : grid.rows) {
+            for (Cell& cell : cells) {
+                if (cell.id.empty()) continue;
+                const std::string where = fmt::format("row {}, column {}", cell.pos.row, cell.pos.column);
+                if (const auto [it, fresh] = seen.emplace(cell.id, cell.pos); !fresh) {
+                    warn(RosterFile::Select, cell.line, element, cell.id,
+                         fmt::format("{}: the id stands a second time on the grid, first at row {}, column {}", where,
+                                     it->second.row, it->second.column));
+                }
+                if (cell.id == kRandom) {
+                    cell.kind = CellKind::Random;
+                } else if (forFighters ? fighters.count(cell.id) != 0 : assists.count(cell.id) != 0) {
+                    cell.kind = CellKind::Entry;
+                } else {
+                    cell.kind = CellKind::Unknown;
+                    std::string why;
+                    if (forFighters && assists.count(cell.id) != 0) {
+                        why = "is an assist id, not a fighter id";
+                    } else if (!forFighters && fighters.count(cell.id) != 0) {
+                        why = "is a fighter id, not an assist id";
+                    } else {
+                        why = forFighters ? "names no fighter entry" : "names no assist entry";
+                    }
+                    warn(RosterFile::Select, cell.line, element, cell.id, fmt::format("{}: {}", where, why));
+                }
+            }
+        }
+    }
+
+    void stages() {
+        for (std::size_t d = 0; d < roster.designs.size(); ++d) {
+            std::vector<Stage>& stages = roster.designs[d].stages;
+            for (std::size_t s = 0; s < stages.size(); ++s) {
+                Stage& stage = stages[s];
+                const std::string where = fmt::format("design {}, stage {}", d + 1, s + 1);
+                for (Ref& f : stage.fighters) {
+                    f.resolved = fighters.count(f.id) != 0;
+                    if (!f.resolved) {
+                        warn(RosterFile::Missions, stage.line, "stage fighter", f.id,
+                             fmt::format("{}: {}", where,
+                                         assists.count(f.id) != 0 ? "is an assist id, not a fighter id"
+                                                                  : "names no fighter entry"));
+                    }
+                }
+                stage.assister.resolved = assists.count(stage.assister.id) != 0;
+                if (!stage.assister.resolved) {
+                    warn(RosterFile::Missions, stage.line, "stage assister", stage.assister.id,
+                         fmt::format("{}: {}", where,
+                                     fighters.count(stage.assister.id) != 0 ? "is a fighter id, not an assist id"
+                                                                            : "names no assist entry"));
+                }
+                stage.map.resolved = maps.count(stage.map.id) != 0;
+                if (!stage.map.resolved) {
+                    warn(RosterFile::Missions, stage.line, "stage map", stage.map.id,
+                         fmt::format("{}: names no map entry", where));
+                }
+            }
+        }
+    }
+};
+
+}  // namespace
+
+void resolveReferences(Roster& roster) {
+    Resolver resolver{roster};
+    resolver.grid(roster.fighterGrid, true);
+    resolver.grid(roster.assistGrid, false);
+    resolver.stages();
+}
+
+Roster readRoster(const RosterTexts& texts) {
+    Roster roster;
+    for (RosterFile file : kRosterFiles) readRosterFile(file, texts[indexOf(file)], roster);
+    resolveReferences(roster);
+    return roster;
+}
+
+RosterTexts readRosterTexts(const std::filesystem::path& appRoot) {
+    RosterTexts texts;
+    for (RosterFile file : kRosterFiles) {
+        const std::filesystem::path path = appRoot / std::string(relativePath(file));
+        std::error_code ec;
+        if (std::filesystem::is_directory(path, ec)) {
+            throw RosterError(std::string(relativePath(file)), 0,
+                              fmt::format("{} is a directory, expected the file <{}>", path.string(), rootElement(file)));
+        }
+        std::ifstream in(path, std::ios::binary);
+        if (!in) {
+            throw RosterError(std::string(relativePath(file)), 0,
+                              fmt::format("cannot open {}, expected the file <{}>", path.string(), rootElement(file)));
+        }
+        std::ostringstream content;
+        content << in.rdbuf();
+        if (in.bad()) throw RosterError(std::string(relativePath(file)), 0, fmt::format("cannot read {}", path.string()));
+        texts[indexOf(file)] = std::move(content).str();
+    }
+    return texts;
+}
+
+Roster loadRoster(const std::filesystem::path& appRoot) { return readRoster(readRosterTexts(appRoot)); }
+
+std::filesystem::path resolvePath(const std::filesystem::path& appRoot, std::string_view url) {
+    return appRoot / std::filesystem::path(std::string(url));
+}
+
+int checkUntrustedInput(const std::uint8_t* data, std::size_t size) {
+    const std::string_view text(reinterpret_cast<const char*>(data), size);
+    int read = 0;
+    for (RosterFile file : kRosterFiles) {
+        Roster roster;
+        try {
+            readRosterFile(file, text, roster);
+        } catch (const RosterError&) {
+            continue;
+        }
+        ++read;
+        resolveReferences(roster);
+        std::ostringstream out;
+        printRoster(roster, out);
+    }
+    return read;
+}
+
+}  // namespace engine::roster
