@@ -4,7 +4,8 @@
 // - numbers are double, codes int, flags bool, labels and names std::string;
 // - a property is a getter and a setter named after it (`speed()` / `setSpeed(double)`);
 // - an argument that a call may leave out is a std::optional with an empty default, so the engine sees
-//   exactly what was passed (`moveToTarget(dx, dy)` and `moveToTarget(dx, dy, false)` differ);
+//   exactly what was passed (`moveToTarget(dx, dy)` and `moveToTarget(dx, dy, false)` differ); the
+//   defaults belong to these declarations, and implementations repeat none;
 // - x of a motion counts along the fighter's (or clip's) facing, and y grows downward;
 // - a reference to another object is a std::shared_ptr that may be null (a movie then stops its run
 //   through display::require);
@@ -161,6 +162,10 @@ class FighterMcCtrler : public virtual display::Object {
   // Spawns. Each call starts a new attacker clip, also of a name already running; a name without a child
   // does nothing.
   virtual void addAttacker(const std::string& child, std::optional<AddAttackerOpts> opts = std::nullopt) = 0;
+  // The same with a record, so that `addAttacker("wa", {.applyG = false})` reads as the call it is.
+  void addAttacker(const std::string& child, const AddAttackerOpts& opts) {
+    addAttacker(child, std::optional<AddAttackerOpts>(opts));
+  }
   virtual void fire(const std::string& child, const FireOpts& opts) = 0;
   // The live attacker of that name (exact text), or null.
   virtual std::shared_ptr<AttackerCtrler> getAttacker(const std::string& name) = 0;
@@ -259,6 +264,9 @@ class AssisterCtrler : public virtual display::Object {
                        std::optional<bool> flag = std::nullopt) = 0;
   // The child runs as an attacker clip, entered in the owner's attacker list.
   virtual void addAttacker(const std::string& child, std::optional<AddAttackerOpts> opts = std::nullopt) = 0;
+  void addAttacker(const std::string& child, const AddAttackerOpts& opts) {
+    addAttacker(child, std::optional<AddAttackerOpts>(opts));
+  }
   virtual void shake(std::optional<double> dx = std::nullopt, std::optional<double> dy = std::nullopt,
                      std::optional<double> z = std::nullopt) = 0;
   // Ends the call: no later frame script of this call runs.

@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -192,6 +193,151 @@ TEST(FighterAction, NamedAccessorsReadAndWriteTheirOwnSlot) {
   EXPECT_EQ(a.hurtAction(), "招21");
   a.setHurtAction(nullptr);
   EXPECT_EQ(a.hurtAction(), std::nullopt);
+}
+
+// ---- call shapes: what a movie writes is what the engine receives ----
+
+std::string show(const api::SlotLabel& l) {
+  return l.isDefault() ? "default" : l.isNull() ? "null" : "'" + l.label() + "'";
+}
+template <class T>
+std::string show(const std::optional<T>& v) {
+  if (!v) return "-";
+  std::ostringstream out;
+  out << std::boolalpha << *v;
+  return out.str();
+}
+std::string show(const api::FrameRef& f) { return f.isFrame() ? std::to_string(f.frame()) : "'" + f.label() + "'"; }
+std::string show(const api::NullableLabel& l) { return l.isNull() ? "null" : "'" + l.label() + "'"; }
+std::string show(const std::optional<api::AddAttackerOpts>& o) {
+  if (!o) return "-";
+  std::string out = "{";
+  for (const auto& k : keys(o->fields())) out += k + ";";
+  return out + "}";
+}
+
+// Records each call as text. Only the members whose shapes the tests below check do more than that.
+class RecordingMc : public api::FighterMcCtrler {
+ public:
+  std::vector<std::string> calls;
+  void log(std::string c) { calls.push_back(std::move(c)); }
+
+  void idle() override { log("idle"); }
+  void endAct() override { log("endAct"); }
+  void stop() override { log("stop"); }
+  void loop(const std::string& l) override { log("loop " + l); }
+  void gotoAndPlay(const api::FrameRef& to) override { log("gotoAndPlay " + show(to)); }
+  void gotoAndStop(const api::FrameRef& to) override { log("gotoAndStop " + show(to)); }
+  void move(double, std::optional<double> dy) override { log("move dy=" + show(dy)); }
+  void movePercent(double, std::optional<double> fy) override { log("movePercent fy=" + show(fy)); }
+  void damping(double, std::optional<double>) override {}
+  void dampingPercent(double, std::optional<double>) override {}
+  void stopMove() override {}
+  void dash(double) override {}
+  void dashStop() override {}
+  void isApplyG(bool) override {}
+  void setAirMove(bool) override {}
+  void hurtFly(double, double) override {}
+  void moveTarget(const api::MoveTargetOpts&) override {}
+  void setTouchFloor(const std::string&, std::optional<bool> flag) override { log("setTouchFloor " + show(flag)); }
+  void setSteelBody(bool, std::optional<bool> flag) override { log("setSteelBody " + show(flag)); }
+  void setAttack(api::SlotLabel l) override { log("setAttack " + show(l)); }
+  void setAttackAIR(api::SlotLabel l) override { log("setAttackAIR " + show(l)); }
+  void setSkill1(api::SlotLabel l) override { log("setSkill1 " + show(l)); }
+  void setSkill2(api::SlotLabel l) override { log("setSkill2 " + show(l)); }
+  void setZhao1(api::SlotLabel l) override { log("setZhao1 " + show(l)); }
+  void setZhao2(api::SlotLabel l) override { log("setZhao2 " + show(l)); }
+  void setZhao3(api::SlotLabel l) override { log("setZhao3 " + show(l)); }
+  void setSkillAIR(api::SlotLabel l) override { log("setSkillAIR " + show(l)); }
+  void setBisha(api::SlotLabel l, std::optional<double> qi) override { log("setBisha " + show(l) + " " + show(qi)); }
+  void setBishaUP(api::SlotLabel l, std::optional<double> n) override {
+    log("setBishaUP " + show(l) + " " + show(n));
+  }
+  void setBishaSUPER(api::SlotLabel l) override { log("setBishaSUPER " + show(l)); }
+  void setDash(api::SlotLabel l) override { log("setDash " + show(l)); }
+  void setJump(api::SlotLabel l) override { log("setJump " + show(l)); }
+  void setMove(api::SlotLabel) override {}
+  void setDefense(api::SlotLabel) override {}
+  void setCatch1(api::SlotLabel) override {}
+  void setCatch2(api::SlotLabel) override {}
+  void setZarvu(api::SlotLabel) override {}
+  void setAllAct() override {}
+  void zhao2() override {}
+  void zhao3() override {}
+  void setHurtAction(const std::string&) override {}
+  void setHitTarget(const std::string& child, api::NullableLabel l) override {
+    log("setHitTarget " + child + " " + show(l));
+  }
+  void justHitToPlay(const std::string&, const std::string&, bool, bool) override {}
+  void addAttacker(const std::string& child, std::optional<api::AddAttackerOpts> o) override {
+    log("addAttacker " + child + " " + show(o));
+  }
+  void fire(const std::string&, const api::FireOpts&) override {}
+  std::shared_ptr<api::AttackerCtrler> getAttacker(const std::string&) override { return nullptr; }
+  void addQi(double) override {}
+  std::shared_ptr<api::FighterAction> getAction() override { return nullptr; }
+  std::shared_ptr<api::FighterMc> getFighterMc() override { return nullptr; }
+  void startGlow(api::Rgb) override {}
+  void endGlow() override {}
+};
+
+TEST(CallShapes, ArgumentsLeftOutStayApartFromArgumentsGiven) {
+  RecordingMc engine;
+  api::FighterMcCtrler& mc = engine;  // movies call through the interface
+  const std::optional<std::string> locked;
+  mc.setZhao1();
+  mc.setZhao1("招123");
+  mc.setZhao2(nullptr);
+  mc.setAttack(locked);
+  mc.setBisha();
+  mc.setBisha("两秒", 20);
+  mc.setBishaUP("sbs2", 0);
+  mc.setDash(nullptr);
+  mc.setJump();
+  mc.move(3);
+  mc.move(3, 0);
+  mc.movePercent(0.5);
+  mc.gotoAndPlay(0);
+  mc.gotoAndPlay(12);
+  mc.gotoAndStop("被打");
+  mc.setTouchFloor("跳招2");
+  mc.setTouchFloor("落地", true);
+  mc.setSteelBody(true);
+  mc.setSteelBody(true, false);
+  mc.addAttacker("fenshen");
+  mc.addAttacker("wa", {.applyG = false});
+  mc.addAttacker("cc", {.x = api::Axis{.followTarget = true, .offset = -20}, .applyG = false});
+  mc.addAttacker("shu10", std::nullopt);
+  mc.setHitTarget("fangfan", "防反成功");
+  mc.setHitTarget("fangfan", nullptr);
+  const std::vector<std::string> expected{
+      "setZhao1 default",
+      "setZhao1 '招123'",
+      "setZhao2 null",
+      "setAttack null",
+      "setBisha default -",
+      "setBisha '两秒' 20",
+      "setBishaUP 'sbs2' 0",
+      "setDash null",
+      "setJump default",
+      "move dy=-",
+      "move dy=0",
+      "movePercent fy=-",
+      "gotoAndPlay 0",
+      "gotoAndPlay 12",
+      "gotoAndStop '被打'",
+      "setTouchFloor -",
+      "setTouchFloor true",
+      "setSteelBody -",
+      "setSteelBody false",
+      "addAttacker fenshen -",
+      "addAttacker wa {applyG;}",
+      "addAttacker cc {x;applyG;}",
+      "addAttacker shu10 -",
+      "setHitTarget fangfan '防反成功'",
+      "setHitTarget fangfan null",
+  };
+  EXPECT_EQ(engine.calls, expected);
 }
 
 // ---- every interface is a display::Object, once, also when one object implements two ----
