@@ -3,8 +3,8 @@
 #include <fmt/format.h>
 
 #include <algorithm>
-#include <utility>
 #include <map>
+#include <utility>
 
 namespace fc::bridge {
 
@@ -167,7 +167,7 @@ std::shared_ptr<NativeContext> Bridge::createExtensionContext(std::string_view e
 void Bridge::post(std::function<void()> task) { state_->tasks.push_back(std::move(task)); }
 
 std::size_t Bridge::pump() {
-  auto state = state_;  // a handler may drop the bridge; its state stays until this pump ends
+  auto state = state_;           // a handler may drop the bridge; its state stays until this pump ends
   if (state->pumping) return 0;  // reports are never delivered inside the handling of another one
   state->pumping = true;
   struct Done {

@@ -176,8 +176,7 @@ class Bridge {
 
   // Makes a native context, or gives null when the id has no native side (or its native side cannot
   // start; the reason then goes to the trace).
-  std::shared_ptr<NativeContext> createExtensionContext(std::string_view extensionId,
-                                                        std::string_view contextType);
+  std::shared_ptr<NativeContext> createExtensionContext(std::string_view extensionId, std::string_view contextType);
 
   // Runs `task` at the start of the next pump, on the program's thread.
   void post(std::function<void()> task);

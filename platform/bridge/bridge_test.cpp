@@ -87,7 +87,7 @@ TEST_F(BridgeTest, ANativeSideThatCannotStartGivesNoContextAndSaysWhy) {
 
 TEST_F(BridgeTest, CallPassesNameAndArgumentsInOrderAndGivesTheResultUnchanged) {
   auto ctx = scripted("x.Extension");
-  native->answer("f", Value(Bytes{1, 2}));
+  native->returns("f", Value(Bytes{1, 2}));
   EXPECT_EQ(ctx->callWith("f", "a", 7, Bytes{9}, true, 1.5), Value(Bytes{1, 2}));
   ASSERT_EQ(native->calls().size(), 1u);
   EXPECT_EQ(native->calls()[0].function, "f");
@@ -159,8 +159,7 @@ TEST_F(BridgeTest, AHandlerThatThrowsLosesOnlyTheRestOfItsOwnReport) {
   native->push("GOOD", "");
   EXPECT_EQ(bridge.pump(), 2u);
   EXPECT_THAT(heard, ElementsAre("GOOD"));
-  EXPECT_THAT(log->lines(),
-              ElementsAre("status report \"BAD\" of x.Extension was not handled to its end: boom"));
+  EXPECT_THAT(log->lines(), ElementsAre("status report \"BAD\" of x.Extension was not handled to its end: boom"));
 }
 
 TEST_F(BridgeTest, ReportsOfAContextThatIsGoneAreDropped) {

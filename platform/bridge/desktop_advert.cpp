@@ -13,7 +13,7 @@ DesktopAdvertNative::DesktopAdvertNative() {
   answer("init", [this](std::span<const Value> args) -> Value {
     ArgReader a("init", args);
     const std::string* channel = a.count(2) ? a.text(0, "channelID") : nullptr;
-    const std::string* app = channel ? a.text(1, "appID") : nullptr;
+    if (channel) a.text(1, "appID");
     if (!a.ok()) {
       push("JAVA_ERROR", a.error());
       return {};
@@ -23,7 +23,7 @@ DesktopAdvertNative::DesktopAdvertNative() {
       return {};
     }
     initialised_ = true;
-    push("JAVA_LOG", fmt::format("init: channel {} app {}", *channel, *app));
+    push("JAVA_LOG", "init: the advertising SDK runs");
     push("TrobinEvent_AD_INIT_OK", "");
     return {};
   });

@@ -42,8 +42,7 @@ DesktopUdpNative::DesktopUdpNative(Options options) : options_(std::move(options
   if (!bind) throw std::invalid_argument(fmt::format("bind address \"{}\" is no IPv4 address", options_.bindAddress));
   auto broadcast = parseIpv4(options_.broadcastAddress);
   if (!broadcast)
-    throw std::invalid_argument(
-        fmt::format("broadcast address \"{}\" is no IPv4 address", options_.broadcastAddress));
+    throw std::invalid_argument(fmt::format("broadcast address \"{}\" is no IPv4 address", options_.broadcastAddress));
   bindAddress_ = *bind;
   broadcastAddress_ = *broadcast;
   if (options_.maxDatagramsPerPoll == 0) options_.maxDatagramsPerPoll = 1;
@@ -183,12 +182,11 @@ void DesktopUdpNative::unListen(std::span<const Value> args) {
   log("udpUnListen: stopped listening");
 }
 
-void DesktopUdpNative::sendTo(std::string_view function, std::uint32_t address, std::int32_t port,
-                              const Bytes& bytes) {
+void DesktopUdpNative::sendTo(std::string_view function, std::uint32_t address, std::int32_t port, const Bytes& bytes) {
   if (port < 1 || port > 65535) return error(fmt::format("{}: port {} is out of range 1-65535", function, port));
   if (bytes.size() > static_cast<std::size_t>(kMaxDatagram))
-    return error(fmt::format("{}: {} bytes do not fit in one datagram (at most {})", function, bytes.size(),
-                             kMaxDatagram));
+    return error(
+        fmt::format("{}: {} bytes do not fit in one datagram (at most {})", function, bytes.size(), kMaxDatagram));
   if (fd_ < 0 && !openSocket(function, std::nullopt)) return;
   sockaddr_in to{};
   to.sin_family = AF_INET;
@@ -212,8 +210,9 @@ Value DesktopUdpNative::takeCachedData(std::span<const Value> args) {
   }
   StatusReport* r = deliveringReport();
   if (r && r->code == kReceiveCode && asBytes(r->attachment)) return std::exchange(r->attachment, Value{});
-  error("getUdpCacheData: no received datagram waits for this call (each payload is given once, while its "
-        "UDP_RECEIVE_MESSAGE report is handled)");
+  error(
+      "getUdpCacheData: no received datagram waits for this call (each payload is given once, while its "
+      "UDP_RECEIVE_MESSAGE report is handled)");
   return {};
 }
 
@@ -225,8 +224,7 @@ void DesktopUdpNative::poll() {
                            reinterpret_cast<sockaddr*>(&from), &len);
     if (n < 0) {
       if (errno == EINTR) continue;
-      if (errno != EAGAIN && errno != EWOULDBLOCK)
-        error(fmt::format("udp receive failed: {}", errnoText(errno)));
+      if (errno != EAGAIN && errno != EWOULDBLOCK) error(fmt::format("udp receive failed: {}", errnoText(errno)));
       return;
     }
     std::string sender = fmt::format("{},{}", ipText(from.sin_addr.s_addr), ntohs(from.sin_port));

@@ -1,8 +1,9 @@
 #include "platform/bridge/desktop_udp.h"
 
-#include <chrono>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+#include <chrono>
 #include <thread>
 
 #include "platform/bridge/desktop_natives.h"
@@ -142,9 +143,8 @@ TEST_F(DesktopUdp, ADatagramLongerThanTheBufferIsDroppedWithAnErrorAndTheNextSti
   p.sendTo(port, "1234");
   pumpUntilReceived(1);
   EXPECT_THAT(payloads, ElementsAre(Value(bytesOf("1234"))));
-  EXPECT_THAT(levels("JAVA_ERROR"),
-              ElementsAre("udp datagram of 5 bytes from 127.0.0.1," + std::to_string(p.port()) +
-                          " dropped: longer than the receive buffer (4 bytes)"));
+  EXPECT_THAT(levels("JAVA_ERROR"), ElementsAre("udp datagram of 5 bytes from 127.0.0.1," + std::to_string(p.port()) +
+                                                " dropped: longer than the receive buffer (4 bytes)"));
 }
 
 TEST_F(DesktopUdp, SendAndBroadcastReachAPeerFromTheListeningPort) {
@@ -193,9 +193,9 @@ TEST_F(DesktopUdp, ListeningOnABusyPortFailsWithAnError) {
   ctx->callWith("udpListen", static_cast<int>(busy.port()));
   bridge.pump();
   EXPECT_FALSE(udp->listening());
-  EXPECT_THAT(levels("JAVA_ERROR"), ElementsAre(AllOf(HasSubstr("udpListen: cannot bind 127.0.0.1:" +
-                                                                std::to_string(busy.port())),
-                                                      HasSubstr("in use"))));
+  EXPECT_THAT(levels("JAVA_ERROR"),
+              ElementsAre(AllOf(HasSubstr("udpListen: cannot bind 127.0.0.1:" + std::to_string(busy.port())),
+                                HasSubstr("in use"))));
 }
 
 TEST_F(DesktopUdp, ListeningAgainOnTheSamePortKeepsTheSocket) {
@@ -227,9 +227,7 @@ TEST_F(DesktopUdp, WrongArgumentsGiveAnErrorReportNamingFunctionAndArgument) {
       {"setUdpReceiveBufferLength", {65508}, "setUdpReceiveBufferLength: length 65508 is out of range 1-65507"},
       {"setUdpReceiveTimeout", {-1}, "setUdpReceiveTimeout: timeout -1 is negative"},
       {"setUdpReceiveTimeout", {true}, "setUdpReceiveTimeout: argument 1 (timeout) must be an int, got Boolean"},
-      {"udpSend",
-       {std::string("localhost"), 9, Bytes{1}},
-       "udpSend: address \"localhost\" is no dotted IPv4 address"},
+      {"udpSend", {std::string("localhost"), 9, Bytes{1}}, "udpSend: address \"localhost\" is no dotted IPv4 address"},
       {"udpSend", {std::string("127.0.0.1"), 0, Bytes{1}}, "udpSend: port 0 is out of range 1-65535"},
       {"udpSend",
        {std::string("127.0.0.1"), 9, std::string("text")},
@@ -252,9 +250,7 @@ TEST_F(DesktopUdp, WrongArgumentsGiveAnErrorReportNamingFunctionAndArgument) {
   EXPECT_FALSE(udp->listening());
 }
 
-TEST_F(DesktopUdp, AnUnknownFunctionRaisesTheBridgeError) {
-  EXPECT_THROW(ctx->call("udpFly"), NativeCallError);
-}
+TEST_F(DesktopUdp, AnUnknownFunctionRaisesTheBridgeError) { EXPECT_THROW(ctx->call("udpFly"), NativeCallError); }
 
 TEST(DesktopUdpOptions, AnAddressThatIsNoIpv4AddressKeepsTheSideFromStarting) {
   Bridge b;

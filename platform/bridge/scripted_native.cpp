@@ -8,7 +8,7 @@ void ScriptedNative::answer(std::string function, Handler handler) {
   handlers_[std::move(function)] = std::move(handler);
 }
 
-void ScriptedNative::answer(std::string function, Value result) {
+void ScriptedNative::returns(std::string function, Value result) {
   handlers_[std::move(function)] = [result = std::move(result)](std::span<const Value>) { return result; };
 }
 

@@ -22,9 +22,10 @@ class ScriptedNative : public NativeSide {
   };
   using Handler = std::function<Value(std::span<const Value> args)>;
 
-  // Answers calls of `function` by running `handler`, or with a fixed result.
+  // Answers calls of `function` by running `handler`.
   void answer(std::string function, Handler handler);
-  void answer(std::string function, Value result);
+  // Answers calls of `function` with a fixed result.
+  void returns(std::string function, Value result);
   // Makes calls of `function` fail with `message` (the bridge raises NativeCallError for them).
   void fail(std::string function, std::string message);
   // Calls of a function without an answer give none; with `strict` they fail as a missing function.

@@ -37,9 +37,6 @@ inline Value toValue(double d) { return d; }
 inline Value toValue(const Bytes& b) { return b; }
 inline Value toValue(Bytes&& b) { return std::move(b); }
 template <class I>
-  requires(std::is_integral_v<I> && !std::is_same_v<I, bool>)
-Value toValue(I i) {
-  return static_cast<std::int32_t>(i);
-}
+requires(std::is_integral_v<I> && !std::is_same_v<I, bool>) Value toValue(I i) { return static_cast<std::int32_t>(i); }
 
 }  // namespace fc::bridge

@@ -34,16 +34,16 @@ class TrobinANE : public fc::bridge::EventSource {
   ~TrobinANE() override;
 
   void init(std::string_view channelID, std::string_view appID);  // "init"
-  std::optional<std::string> getSdkVersion();  // "getSdkVersion": the result if it is a text
-  void checkAndRequestPremission();            // "checkAndRequestPremission"
-  void showOpen();                             // "showOpen"
-  void showInter();                            // "showInter"
-  void showVideo();                            // "showVideo"
-  void setAutoShowOpen(bool value);            // "setAutoShowOpen"
-  void setAutoShowInter(bool value);           // "setAutoShowInter"
-  void setAutoShowVideo(bool value);           // "setAutoShowVideo"
-  void pause();                                // "pause"
-  void resume();                               // "resume"
+  std::optional<std::string> getSdkVersion();                     // "getSdkVersion": the result if it is a text
+  void checkAndRequestPremission();                               // "checkAndRequestPremission"
+  void showOpen();                                                // "showOpen"
+  void showInter();                                               // "showInter"
+  void showVideo();                                               // "showVideo"
+  void setAutoShowOpen(bool value);                               // "setAutoShowOpen"
+  void setAutoShowInter(bool value);                              // "setAutoShowInter"
+  void setAutoShowVideo(bool value);                              // "setAutoShowVideo"
+  void pause();                                                   // "pause"
+  void resume();                                                  // "resume"
 
  private:
   static constexpr std::string_view kExtensionId = "net.zelkor.ane.trobin.Extension";

@@ -104,13 +104,13 @@ TEST_F(Advertising, OperationsCallTheirNativeFunctionsWithTheArgumentsInOrder) {
 TEST_F(Advertising, TheSdkVersionIsTheNativeResultOnlyWhenItIsAText) {
   script(kId, &native);
   TrobinANE ane;
-  for (auto& [result, expected] : std::vector<std::pair<Value, std::optional<std::string>>>{
-           {Value(std::string("3.1")), "3.1"},
-           {Value(std::string()), ""},
-           {Value(31), std::nullopt},
-           {Value(), std::nullopt},
-           {Value(fc::bridge::Bytes{'3'}), std::nullopt}}) {
-    native->answer("getSdkVersion", result);
+  for (auto& [result, expected] :
+       std::vector<std::pair<Value, std::optional<std::string>>>{{Value(std::string("3.1")), "3.1"},
+                                                                 {Value(std::string()), ""},
+                                                                 {Value(31), std::nullopt},
+                                                                 {Value(), std::nullopt},
+                                                                 {Value(fc::bridge::Bytes{'3'}), std::nullopt}}) {
+    native->returns("getSdkVersion", result);
     EXPECT_EQ(ane.getSdkVersion(), expected) << fc::bridge::kindName(result);
   }
 }
@@ -138,7 +138,11 @@ TEST_F(Advertising, StatusReportsAtEveryDebugLevel) {
       {"JAVA_ERROR", "oops", 1, {"receive status JAVA_ERROR"}, {}},
       {"JAVA_ERROR", "oops", 2, {"receive status JAVA_ERROR", "java.error :: oops"}, {}},
       {"JAVA_ERROR", "oops", 9, {"receive status JAVA_ERROR", "java.error :: oops"}, {}},
-      {"TrobinEvent_AD_SHOW", "ADTYPE_VIDEO", -3, {"receive status TrobinEvent_AD_SHOW"}, {"TrobinEvent_AD_SHOW/ADTYPE_VIDEO"}},
+      {"TrobinEvent_AD_SHOW",
+       "ADTYPE_VIDEO",
+       -3,
+       {"receive status TrobinEvent_AD_SHOW"},
+       {"TrobinEvent_AD_SHOW/ADTYPE_VIDEO"}},
       {"TrobinEvent_AD_SHOW",
        "ADTYPE_VIDEO",
        1,
@@ -150,7 +154,11 @@ TEST_F(Advertising, StatusReportsAtEveryDebugLevel) {
        {"receive status TrobinEvent_AD_CLOSE", "java.Event ::  TrobinEvent_AD_CLOSE null"},
        {"TrobinEvent_AD_CLOSE/null"}},
       {"INIT_OK", "", 1, {"receive status INIT_OK", "java.Event ::  INIT_OK null"}, {"INIT_OK/null"}},
-      {"TrobinEvent_AD_INIT_OK", "ready", 0, {"receive status TrobinEvent_AD_INIT_OK"}, {"TrobinEvent_AD_INIT_OK/ready"}},
+      {"TrobinEvent_AD_INIT_OK",
+       "ready",
+       0,
+       {"receive status TrobinEvent_AD_INIT_OK"},
+       {"TrobinEvent_AD_INIT_OK/ready"}},
       {"TrobinEvent_AD_INIT_OK",
        "ready",
        2,
@@ -170,7 +178,7 @@ TEST_F(Advertising, StatusReportsAtEveryDebugLevel) {
     script(kId, &native);
     TrobinANE::DEBUG_LEVEL = c.debugLevel;
     TrobinANE ane;
-    native->answer("getSdkVersion", Value(std::string("5.0.1")));
+    native->returns("getSdkVersion", Value(std::string("5.0.1")));
     events.clear();
     hear(ane, {c.code});
     lines();
@@ -187,12 +195,12 @@ TEST_F(Advertising, AVersionThatIsNoTextIsWrittenNull) {
   script(kId, &native);
   TrobinANE::DEBUG_LEVEL = TrobinDeubgLevel::VERBOSE;
   TrobinANE ane;
-  native->answer("getSdkVersion", Value(5));
+  native->returns("getSdkVersion", Value(5));
   native->push("TrobinEvent_AD_INIT_OK", "");
   lines();
   bridge.pump();
-  EXPECT_THAT(lines(), ElementsAre("receive status TrobinEvent_AD_INIT_OK", "java.Event ::  TrobinEvent_AD_INIT_OK null",
-                                   "SDK INIT OK, version:null"));
+  EXPECT_THAT(lines(), ElementsAre("receive status TrobinEvent_AD_INIT_OK",
+                                   "java.Event ::  TrobinEvent_AD_INIT_OK null", "SDK INIT OK, version:null"));
 }
 
 TEST_F(Advertising, EachInstanceKeepsTheDebugLevelOfItsConstruction) {
@@ -218,9 +226,10 @@ TEST_F(Advertising, TheDesktopStandInCarriesTheWholeFlow) {
   ane.init("channel", "app");
   ane.showOpen();
   bridge.pump();
-  EXPECT_THAT(events, ElementsAre("INIT_OK/null", "TrobinEvent_AD_ERROR/showInter: the advertising SDK is not initialised",
-                                  "TrobinEvent_AD_INIT_OK/null", "TrobinEvent_AD_SHOW/ADTYPE_OPEN",
-                                  "TrobinEvent_AD_CLOSE/ADTYPE_OPEN"));
+  EXPECT_THAT(events,
+              ElementsAre("INIT_OK/null", "TrobinEvent_AD_ERROR/showInter: the advertising SDK is not initialised",
+                          "TrobinEvent_AD_INIT_OK/null", "TrobinEvent_AD_SHOW/ADTYPE_OPEN",
+                          "TrobinEvent_AD_CLOSE/ADTYPE_OPEN"));
   EXPECT_EQ(ane.getSdkVersion(), "desktop-stand-in 1.0");
 }
 

@@ -11,7 +11,7 @@ namespace net::zelkor::ane::trobin {
 
 class TrobinEvent : public fc::bridge::Event {
  public:
-  static constexpr std::string_view INIT_OK = "INIT_OK";    // only when the native side reports it
+  static constexpr std::string_view INIT_OK = "INIT_OK";      // only when the native side reports it
   static constexpr std::string_view INIT_FAIL = "INIT_FAIL";  // no native context; no param
   static constexpr std::string_view AD_SHOW = "TrobinEvent_AD_SHOW";
   static constexpr std::string_view AD_CLOSE = "TrobinEvent_AD_CLOSE";

@@ -43,7 +43,8 @@ void AndroidCommunicateANE::init() {
   receivingFrom_ = _context;
 }
 
-fc::bridge::Value AndroidCommunicateANE::callFuncWith(std::string_view funcName, std::vector<fc::bridge::Value> params) {
+fc::bridge::Value AndroidCommunicateANE::callFuncWith(std::string_view funcName,
+                                                      std::vector<fc::bridge::Value> params) {
   auto context = _context;  // stays alive for the call even if the class-wide one is replaced meanwhile
   if (!context) return {};
   return context->call(funcName, std::move(params));

@@ -52,7 +52,8 @@ TEST_F(Messaging, TheSharedInstanceIsMadeOnceAndEveryConstructionWritesTheVersio
 
 TEST_F(Messaging, AFailedInitTellsTheListenersRegisteredBeforeItAndLeavesNoContext) {
   auto& ane = AndroidCommunicateANE::getInstance();  // no native side for the id: a phone without it
-  ane.on<AndroidCommunicateEvent>("INIT_FAIL", [this](const AndroidCommunicateEvent& e) { events.push_back(heard(e)); });
+  ane.on<AndroidCommunicateEvent>("INIT_FAIL",
+                                  [this](const AndroidCommunicateEvent& e) { events.push_back(heard(e)); });
   ane.init();
   EXPECT_THAT(events, ElementsAre("INIT_FAIL/null"));
   EXPECT_THAT(lines(), ElementsAre(kVersionLine, "init communicate ane failed!"));
@@ -81,9 +82,9 @@ TEST_F(Messaging, InitOpensTheExtensionWithAnEmptyContextType) {
 
 TEST_F(Messaging, CallFuncPassesArgumentsInOrderAndGivesResultAndErrorsUnchanged) {
   start(0, {});
-  native->answer("echo", [](std::span<const Value> args) { return args.empty() ? Value() : args.back(); });
+  native->answer("echo", [](std::span<const Value> args) { return args.empty() ? Value() : args.front(); });
   native->fail("broken", "native side refused");
-  EXPECT_EQ(AndroidCommunicateANE::callFunc("echo", "a", 2, 2.5, true), Value(true));
+  EXPECT_EQ(AndroidCommunicateANE::callFunc("echo", "a", 2, 2.5, true), Value(std::string("a")));
   ASSERT_EQ(native->calls().size(), 1u);
   EXPECT_THAT(native->calls()[0].args,
               ElementsAre(Value(std::string("a")), Value(std::int32_t{2}), Value(2.5), Value(true)));
@@ -138,8 +139,8 @@ TEST_F(Messaging, ReportsArriveAsEventsOnTheInstanceAtThePump) {
   EXPECT_THAT(events, IsEmpty());
   bridge.pump();
   EXPECT_THAT(events, ElementsAre("INIT_OK/null", "LINK_UP/wifi"));
-  EXPECT_THAT(lines(), ElementsAre("java.Event ::  INIT_OK null", "java.log :: starting",
-                                   "java.Event ::  LINK_UP wifi", "java.error :: radio off"));
+  EXPECT_THAT(lines(), ElementsAre("java.Event ::  INIT_OK null", "java.log :: starting", "java.Event ::  LINK_UP wifi",
+                                   "java.error :: radio off"));
 }
 
 TEST_F(Messaging, TheReceiverKeepsTheLevelItHadWhenInitRan) {

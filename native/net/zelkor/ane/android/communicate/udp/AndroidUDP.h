@@ -31,13 +31,13 @@ class AndroidUDP : public fc::bridge::EventSource {
 
   // Each passes its arguments on at once through the messaging extension, drops the native result and
   // gives none. Without the extension's native context they do nothing.
-  void listen(std::int32_t port);                                                         // "udpListen"
-  void unListen();                                                                        // "udpUnListen"
-  void setReceiveBufferLength(std::int32_t v);                     // "setUdpReceiveBufferLength"
-  void setReceiveBufferTimeout(std::int32_t v);                    // "setUdpReceiveTimeout"
+  void listen(std::int32_t port);                // "udpListen"
+  void unListen();                               // "udpUnListen"
+  void setReceiveBufferLength(std::int32_t v);   // "setUdpReceiveBufferLength"
+  void setReceiveBufferTimeout(std::int32_t v);  // "setUdpReceiveTimeout"
   void send(std::string_view address, std::int32_t port, const fc::bridge::Bytes& bytes);  // "udpSend"
-  void sendBoardcast(std::int32_t port, const fc::bridge::Bytes& bytes);           // "udpSendBoardcast"
-  void dispose();                                                                         // "udpDispose"
+  void sendBoardcast(std::int32_t port, const fc::bridge::Bytes& bytes);                   // "udpSendBoardcast"
+  void dispose();                                                                          // "udpDispose"
 
   // The datagram receive step, run by the messaging extension's status receiver for each
   // "UDP_RECEIVE_MESSAGE" report, with the report's level (absent when empty): reads the sender from

@@ -1,8 +1,9 @@
 #include "native/net/zelkor/ane/android/communicate/udp/AndroidUDP.h"
 
-#include <chrono>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+#include <chrono>
 #include <thread>
 
 #include "native/native_test_rig.h"
@@ -85,7 +86,7 @@ TEST_F(Socket, OnlyGetInstaceMakesTheSocket) {
 TEST_F(Socket, OperationsCallTheirNativeFunctionsWithTheArgumentsInOrder) {
   startScripted();
   auto& s = AndroidUDP::getInstace();
-  native->answer("udpListen", Value(std::string("a result nobody sees")));
+  native->returns("udpListen", Value(std::string("a result nobody sees")));
   s.listen(4000);
   s.unListen();
   s.setReceiveBufferLength(512);
@@ -137,23 +138,23 @@ TEST_F(Socket, TheSenderIsReadFromTheReportLevel) {
   numberPulls();
   const std::vector<SenderCase> cases = {
       {"127.0.0.1,8080", "127.0.0.1", 8080},
-      {"127.0.0.1", "127.0.0.1", 0},                // no comma
-      {"127.0.0.1,", "127.0.0.1", 0},               // an empty port
-      {",8080", "", 8080},                          // an empty address stays an (empty) text
-      {"127.0.0.1,abc", "127.0.0.1", 0},            // not a number
+      {"127.0.0.1", "127.0.0.1", 0},      // no comma
+      {"127.0.0.1,", "127.0.0.1", 0},     // an empty port
+      {",8080", "", 8080},                // an empty address stays an (empty) text
+      {"127.0.0.1,abc", "127.0.0.1", 0},  // not a number
       {"127.0.0.1,80x", "127.0.0.1", 0},
       {"127.0.0.1,8080,extra", "127.0.0.1", 8080},  // further parts are ignored
       {"127.0.0.1, 8080 ", "127.0.0.1", 8080},      // blanks around the number
       {"127.0.0.1,12.9", "127.0.0.1", 12},          // the fraction is cut
       {"127.0.0.1,-12.9", "127.0.0.1", -12},
       {"127.0.0.1,1e3", "127.0.0.1", 1000},
-      {"127.0.0.1,4294967377", "127.0.0.1", 81},    // wraps into 32 bits
+      {"127.0.0.1,4294967377", "127.0.0.1", 81},  // wraps into 32 bits
       {"127.0.0.1,2147483648", "127.0.0.1", -2147483647 - 1},
       {"127.0.0.1,Infinity", "127.0.0.1", 0},
       {"127.0.0.1,inf", "127.0.0.1", 0},
       {"127.0.0.1,nan", "127.0.0.1", 0},
       {"127.0.0.1,+-1", "127.0.0.1", 0},
-      {"", std::nullopt, 0},                        // an empty level has no parts
+      {"", std::nullopt, 0},  // an empty level has no parts
   };
   for (auto& c : cases) native->push("UDP_RECEIVE_MESSAGE", c.level);
   bridge.pump();
