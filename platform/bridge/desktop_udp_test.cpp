@@ -14,6 +14,7 @@ namespace {
 
 using ::testing::AllOf;
 using ::testing::Contains;
+using ::testing::Each;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
@@ -123,15 +124,22 @@ TEST_F(DesktopUdp, PayloadsStayWithTheirSendersAcrossBurstsLongerThanOnePoll) {
   }
 }
 
-TEST_F(DesktopUdp, ASecondPullOrAPullOutsideAReceiveGivesNoneAndSaysWhy) {
+TEST_F(DesktopUdp, AnExtraPullNeverTakesAnotherDatagramsPayload) {
   std::uint16_t port = listen();
-  EXPECT_TRUE(isNone(ctx->call("getUdpCacheData")));
+  EXPECT_TRUE(isNone(ctx->call("getUdpCacheData")));  // nothing is being received
+  std::vector<Value> extra;  // a second listener that pulls again, after the first one
+  ctx->addStatusListener([&](const StatusReport& r) {
+    if (r.code == "UDP_RECEIVE_MESSAGE") extra.push_back(ctx->call("getUdpCacheData"));
+  });
   Peer p;
-  p.sendTo(port, "x");
-  pumpUntilReceived(1);
+  p.sendTo(port, "one");
+  p.sendTo(port, "two");
+  pumpUntilReceived(2);
   bridge.pump();
-  EXPECT_THAT(levels("JAVA_ERROR"),
-              ElementsAre(HasSubstr("getUdpCacheData: no received datagram waits for this call")));
+  EXPECT_THAT(payloads, ElementsAre(Value(bytesOf("one")), Value(bytesOf("two"))));
+  EXPECT_THAT(extra, ElementsAre(Value(), Value()));
+  EXPECT_EQ(levels("JAVA_ERROR").size(), 3u);
+  EXPECT_THAT(levels("JAVA_ERROR"), Each(HasSubstr("getUdpCacheData: no received datagram waits for this call")));
 }
 
 TEST_F(DesktopUdp, ADatagramLongerThanTheBufferIsDroppedWithAnErrorAndTheNextStillArrives) {
