@@ -1,0 +1,27 @@
+#include "routines/owner.hpp"
+
+#include "engine_api/names.hpp"
+
+namespace routines {
+
+display::DisplayObject& holder(const display::DisplayObject& clip) {
+  display::Value owner = clip.get(kOwnerMember);
+  if (owner.isUndefined()) return clip.parentOrStop();
+  // Set but no longer a live display object: the owner is gone, and the shared layer that parents the
+  // clip holds no controllers of its own.
+  return owner.need<display::DisplayObject>("$owner");
+}
+
+api::FighterMcCtrler& mcCtrler(const display::DisplayObject& clip) {
+  return holder(clip).get(api::member::mc_ctrler).need<api::FighterMcCtrler>(api::member::mc_ctrler);
+}
+
+api::EffectCtrler& effectCtrler(const display::DisplayObject& clip) {
+  return holder(clip).get(api::member::effect_ctrler).need<api::EffectCtrler>(api::member::effect_ctrler);
+}
+
+api::FighterCtrler& fighterCtrler(const display::DisplayObject& clip) {
+  return holder(clip).get(api::member::fighter_ctrler).need<api::FighterCtrler>(api::member::fighter_ctrler);
+}
+
+}  // namespace routines

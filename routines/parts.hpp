@@ -1,0 +1,26 @@
+// Parts that movies place on their timelines: hit areas, hurt boxes and plain clips without scripts.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/display/display.hpp"
+
+namespace routines {
+
+// Boxes in a body's own coordinates: x along the facing from the fighter's feet, y growing downward.
+// A movie that draws its parts otherwise passes its own.
+inline constexpr display::Rect kHitAreaBox{10, -80, 60, 50};   // in front of the chest
+inline constexpr display::Rect kHurtBox{-25, -110, 50, 110};   // the standing body
+
+// Makes a child with no frames of its own and that content box: a hit area, a hurt box, a marker.
+display::Factory box(display::Rect bounds = kHitAreaBox, std::string className = "flash.display::MovieClip");
+
+// Makes a clip of `frames` frames without scripts (an attacker clip that only plays out, a drawing).
+// Every instance shares one timeline.
+display::Factory plainClip(int frames, std::string className = "flash.display::MovieClip");
+
+// Makes instances of a clip class: one shared timeline, built once by the movie.
+display::Factory clipOf(std::shared_ptr<const display::Timeline> timeline, std::string className);
+
+}  // namespace routines
