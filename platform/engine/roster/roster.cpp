@@ -99,23 +99,6 @@ public:
 
     std::vector<Warning> takeWarnings() { return std::move(warnings_); }
 
-    // Element children of `node` named `name`, warning about elements of any other name.
-    std::vector<pugi::xml_node> children(pugi::xml_node node, std::initializer_list<std::string_view> known,
-                                         std::string_view wanted) {
-        std::vector<pugi::xml_node> out;
-        for (pugi::xml_node child : node.children()) {
-            if (child.type() != pugi::node_element) continue;
-            const std::string_view name = child.name();
-            if (name == wanted) {
-                out.push_back(child);
-            } else if (std::find(known.begin(), known.end(), name) == known.end()) {
-                warn(child, fmt::format("<{}>", name), "",
-                     fmt::format("unexpected element in {}, ignored", describe(node)));
-            }
-        }
-        return out;
-    }
-
     // Warns about element children that are none of `known`.
     void checkChildren(pugi::xml_node node, std::initializer_list<std::string_view> known) {
         for (pugi::xml_node child : node.children()) {
@@ -125,6 +108,21 @@ public:
                      fmt::format("unexpected element in {}, ignored", describe(node)));
             }
         }
+    }
+
+    // The element children of `node` named `name`, in file order.
+    static std::vector<pugi::xml_node> elements(pugi::xml_node node, std::string_view name) {
+        std::vector<pugi::xml_node> out;
+        for (pugi::xml_node child : node.children()) {
+            if (child.type() == pugi::node_element && name == child.name()) out.push_back(child);
+        }
+        return out;
+    }
+
+    // A list element whose children are all `name`: those children, with a warning for any other.
+    std::vector<pugi::xml_node> listOf(pugi::xml_node node, const char* name) {
+        checkChildren(node, {name});
+        return elements(node, name);
     }
 
     pugi::xml_node requireChild(pugi::xml_node node, const char* name) const {
@@ -229,7 +227,7 @@ void checkIds(FileReader& reader, const std::vector<Entry>& entries, const std::
 
 std::vector<FighterEntry> readFighters(FileReader& r, pugi::xml_node root) {
     std::vector<FighterEntry> out;
-    const std::vector<pugi::xml_node> nodes = r.children(root, {}, "fighter");
+    const std::vector<pugi::xml_node> nodes = r.listOf(root, "fighter");
     for (pugi::xml_node node : nodes) {
         FighterEntry e;
         e.line = r.lineOf(node);
@@ -246,11 +244,12 @@ std::vector<FighterEntry> readFighters(FileReader& r, pugi::xml_node root) {
         e.faces.barUrl = r.requirePath(face, "bar_url");
         e.faces.winUrl = r.requirePath(face, "win_url");
         if (const pugi::xml_node contact = node.child("contact")) {
-            for (pugi::xml_node f : r.children(contact, {"enemy"}, "friend")) e.friends.push_back(textOf(f));
-            for (pugi::xml_node en : r.children(contact, {"friend"}, "enemy")) e.enemies.push_back(textOf(en));
+            r.checkChildren(contact, {"friend", "enemy"});
+            for (pugi::xml_node f : FileReader::elements(contact, "friend")) e.friends.push_back(textOf(f));
+            for (pugi::xml_node en : FileReader::elements(contact, "enemy")) e.enemies.push_back(textOf(en));
         }
         if (const pugi::xml_node says = node.child("says")) {
-            for (pugi::xml_node s : r.children(says, {}, "say_item")) e.says.push_back(textOf(s));
+            for (pugi::xml_node s : r.listOf(says, "say_item")) e.says.push_back(textOf(s));
         }
         const pugi::xml_node bgm = r.requireChild(node, "bgm");
         e.bgmUrl = r.requirePath(bgm, "url");
@@ -263,7 +262,7 @@ std::vector<FighterEntry> readFighters(FileReader& r, pugi::xml_node root) {
 
 std::vector<AssistEntry> readAssists(FileReader& r, pugi::xml_node root) {
     std::vector<AssistEntry> out;
-    const std::vector<pugi::xml_node> nodes = r.children(root, {}, "fighter");
+    const std::vector<pugi::xml_node> nodes = r.listOf(root, "fighter");
     for (pugi::xml_node node : nodes) {
         AssistEntry e;
         e.line = r.lineOf(node);
@@ -283,7 +282,7 @@ std::vector<AssistEntry> readAssists(FileReader& r, pugi::xml_node root) {
 
 std::vector<MapEntry> readMaps(FileReader& r, pugi::xml_node root) {
     std::vector<MapEntry> out;
-    const std::vector<pugi::xml_node> nodes = r.children(root, {}, "map");
+    const std::vector<pugi::xml_node> nodes = r.listOf(root, "map");
     for (pugi::xml_node node : nodes) {
         MapEntry e;
         e.line = r.lineOf(node);
@@ -318,12 +317,12 @@ std::vector<Ref> splitIds(FileReader& r, pugi::xml_node stage, std::string_view 
 
 std::vector<ArcadeDesign> readDesigns(FileReader& r, pugi::xml_node root) {
     std::vector<ArcadeDesign> out;
-    for (pugi::xml_node node : r.children(root, {}, "design")) {
+    for (pugi::xml_node node : r.listOf(root, "design")) {
         ArcadeDesign d;
         d.line = r.lineOf(node);
         d.side = r.requireFlag(node, "comicType");
         d.mode = static_cast<GameMode>(r.requireFlag(node, "gameMode"));
-        for (pugi::xml_node s : r.children(node, {}, "stage")) {
+        for (pugi::xml_node s : r.listOf(node, "stage")) {
             Stage stage;
             stage.line = r.lineOf(s);
             stage.fighters = splitIds(r, s, r.requireText(s, "fighter"));
@@ -346,11 +345,11 @@ std::vector<ArcadeDesign> readDesigns(FileReader& r, pugi::xml_node root) {
 Grid readGrid(FileReader& r, pugi::xml_node list) {
     Grid grid;
     int row = 0;
-    for (pugi::xml_node rowNode : r.children(list, {}, "row")) {
+    for (pugi::xml_node rowNode : r.listOf(list, "row")) {
         ++row;
         std::vector<Cell> cells;
         int column = 0;
-        for (pugi::xml_node item : r.children(rowNode, {}, "item")) {
+        for (pugi::xml_node item : r.listOf(rowNode, "item")) {
             ++column;
             Cell cell;
             cell.pos = Position{row, column};
@@ -388,7 +387,7 @@ void readSelect(FileReader& r, pugi::xml_node root, Roster& into) {
 // Names of files in a folder: each must stay inside it. Empty items name nothing and are skipped.
 std::vector<std::string> readNames(FileReader& r, pugi::xml_node parent, const char* element) {
     std::vector<std::string> out;
-    for (pugi::xml_node node : r.children(parent, {}, element)) {
+    for (pugi::xml_node node : r.listOf(parent, element)) {
         std::string name = textOf(node);
         if (name.empty()) {
             r.warn(node, fmt::format("<{}>", element), "", "empty file name, skipped");

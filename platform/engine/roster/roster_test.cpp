@@ -377,6 +377,24 @@ TEST(RosterReading, CommentsBetweenItemsDoNotShiftColumns) {
     EXPECT_TRUE(roster.warnings.empty());
 }
 
+TEST(RosterReading, UnknownElementsAreWarnedOnceAndEmptyPlaceholdersKept) {
+    Roster roster;
+    readRosterFile(RosterFile::Fighters,
+                   "<fighter_config><fighter id='a' name='A' comic_type='0'>\n"
+                   "<file url='a.so' startFrame='1'/><face url='f' big_url='f' bar_url='f' win_url='f'/>\n"
+                   "<contact><friend></friend><ally/><enemy>b</enemy><friend>c</friend></contact>\n"
+                   "<says><say_item></say_item><say_item>hi</say_item><say_item/></says><bgm url='a.mp3' rate='100'/>"
+                   "</fighter></fighter_config>",
+                   roster);
+    ASSERT_EQ(roster.fighters.size(), 1u);
+    EXPECT_EQ(roster.fighters[0].friends, (std::vector<std::string>{"", "c"}));
+    EXPECT_EQ(roster.fighters[0].enemies, (std::vector<std::string>{"b"}));
+    EXPECT_EQ(roster.fighters[0].says, (std::vector<std::string>{"", "hi", ""}));
+    ASSERT_EQ(roster.warnings.size(), 1u);
+    EXPECT_EQ(roster.warnings[0].text(),
+              "assets/config/fighter.xml:3: <ally>: unexpected element in <contact>, ignored");
+}
+
 // A broken file: the error names the file, the line and what was expected.
 struct BrokenCase {
     const char* name;
