@@ -234,8 +234,8 @@ class Clip : public DisplayObject {
   Clip* asClip() override { return this; }
 
   const Timeline& timeline() const { return *timeline_; }
-  int currentFrame() const { return current_; }
-  std::string currentLabel() const { return timeline_->labelAt(current_); }
+  int currentFrame() const { return current_ > 0 ? current_ : 1; }
+  std::string currentLabel() const { return timeline_->labelAt(currentFrame()); }
   int totalFrames() const { return timeline_->totalFrames(); }
   bool isPlaying() const { return playing_; }
   bool hasLabel(const std::string& label) const { return timeline_->frameOf(label) != 0; }

@@ -1,0 +1,965 @@
+// The controller objects that movies call. Every call and every property write is traced first, then
+// carried out on the side's state; what spans frames is finished by the match's step.
+#include <algorithm>
+#include <cmath>
+
+#include "platform/engine/side.hpp"
+
+namespace engine {
+
+namespace {
+
+using api::TraceList;
+using api::TraceValue;
+
+template <class R>
+concept Record = requires(const R& r) { r.fields(); };
+
+void push(TraceList& l, const std::string& s) { l.emplace_back(s); }
+void push(TraceList& l, bool b) { l.emplace_back(b); }
+void push(TraceList& l, int i) { l.emplace_back(i); }
+void push(TraceList& l, unsigned i) { l.emplace_back(i); }
+void push(TraceList& l, double d) { l.emplace_back(d); }
+void push(TraceList& l, const api::FrameRef& f) { l.push_back(f.trace()); }
+void push(TraceList& l, const api::Range& r) { l.push_back(r.trace()); }
+void push(TraceList& l, const api::SlotLabel& s) {
+  if (s.kind() == api::SlotLabel::Kind::Label) l.emplace_back(s.label());
+  else if (s.kind() == api::SlotLabel::Kind::Null) l.emplace_back(nullptr);
+}
+void push(TraceList& l, const api::HitRect& r) {
+  if (!r.absent()) l.push_back(r.trace());
+}
+template <Record R>
+void push(TraceList& l, const R& r) {
+  l.emplace_back(r.fields());
+}
+template <class T>
+void push(TraceList& l, const std::optional<T>& v) {
+  if (v) push(l, *v);
+}
+// A label argument where null is a value of its own (setHitTarget(child, null)).
+void pushNullable(TraceList& l, const std::optional<std::string>& v) {
+  if (v) l.emplace_back(*v);
+  else l.emplace_back(nullptr);
+}
+
+template <class... A>
+TraceList list(const A&... a) {
+  TraceList l;
+  (push(l, a), ...);
+  return l;
+}
+
+// A clip's name as a trace prints it.
+std::string clipName(const display::Clip& c) { return c.name(); }
+
+}  // namespace
+
+Json toJson(const api::TraceValue& v) {
+  return std::visit(
+      [](const auto& d) -> Json {
+        using T = std::decay_t<decltype(d)>;
+        if constexpr (std::is_same_v<T, std::monostate>) return nullptr;
+        else if constexpr (std::is_same_v<T, double>) {
+          if (std::isfinite(d) && d == std::floor(d) && std::fabs(d) < 9e15) return static_cast<std::int64_t>(d);
+          if (!std::isfinite(d)) return nullptr;
+          return d;
+        } else if constexpr (std::is_same_v<T, api::TraceList>) {
+          Json a = Json::array();
+          for (const auto& e : d) a.push_back(toJson(e));
+          return a;
+        } else if constexpr (std::is_same_v<T, api::TraceFields>) {
+          Json o = Json::object();
+          for (const auto& [k, e] : d) o[k] = toJson(e);
+          return o;
+        } else {
+          return d;
+        }
+      },
+      v.data);
+}
+
+// ---- HitModel, FighterAction, buffs, voice, FighterMc -------------------------------------------
+
+std::shared_ptr<api::HitVO> HitModelImpl::getHitVO(const std::string& name) {
+  side_.traceCall("HitModel", "getHitVO", list(name));
+  auto it = side_.moves.find(name);
+  return it == side_.moves.end() ? nullptr : it->second;
+}
+
+void ActionImpl::setSlot(api::Slot s, api::NullableLabel nl) {
+  std::optional<std::string> label = std::move(nl).value();
+  TraceList v;
+  pushNullable(v, label);
+  side_.traceSet("FighterAction", std::string(api::slotName(s)).c_str(), v[0]);
+  open[api::slotIndex(s)] = label.has_value();  // a written label opens its input on this frame
+  slots[api::slotIndex(s)] = std::move(label);
+}
+
+void ActionImpl::setHurtAction(api::NullableLabel nl) {
+  std::optional<std::string> label = std::move(nl).value();
+  TraceList v;
+  pushNullable(v, label);
+  side_.traceSet("FighterAction", "hurtAction", v[0]);
+  hurt = std::move(label);
+}
+
+void ActionImpl::setIsDefensing(bool on) {
+  side_.traceSet("FighterAction", "isDefensing", on);
+  defensing = on;
+}
+void ActionImpl::setIsDefenseHiting(bool on) {
+  side_.traceSet("FighterAction", "isDefenseHiting", on);
+  defenseHiting = on;
+}
+void ActionImpl::setIsDashing(bool on) {
+  side_.traceSet("FighterAction", "isDashing", on);
+  dashing = on;
+}
+void ActionImpl::setAirMove(bool on) {
+  side_.traceSet("FighterAction", "airMove", on);
+  air = on;
+}
+
+void ActionImpl::resetToDefaults() {
+  for (const auto& info : api::kSlots) {
+    auto& s = slots[api::slotIndex(info.slot)];
+    if (!s) continue;  // a lock stays until a window or a script opens the slot again
+    s = slotDefault(info.slot);
+  }
+}
+
+void BuffImpl::attackUp(double amount, double duration) {
+  side_.traceCall("BuffCtrler", "attackUp", list(amount, duration));
+  side_.buffs.push_back({"attackUp", amount, side_.match.frame() + static_cast<std::uint64_t>(std::max(0.0, duration))});
+}
+void BuffImpl::speedUp(double amount, double duration) {
+  side_.traceCall("BuffCtrler", "speedUp", list(amount, duration));
+  side_.buffs.push_back({"speedUp", amount, side_.match.frame() + static_cast<std::uint64_t>(std::max(0.0, duration))});
+}
+void BuffImpl::defenseUp(double amount, double duration) {
+  side_.traceCall("BuffCtrler", "defenseUp", list(amount, duration));
+  side_.buffs.push_back({"defenseUp", amount, side_.match.frame() + static_cast<std::uint64_t>(std::max(0.0, duration))});
+}
+void BuffImpl::attackDown(double amount, double duration) {
+  side_.traceCall("BuffCtrler", "attackDown", list(amount, duration));
+  side_.buffs.push_back({"attackDown", amount, side_.match.frame() + static_cast<std::uint64_t>(std::max(0.0, duration))});
+}
+
+void VoiceImpl::playVoice(int n) { side_.traceCall("VoiceCtrler", "playVoice", list(n)); }
+
+void FighterMcImpl::goFrame(const std::string& label, std::optional<bool> isPlay, std::optional<double> delay,
+                            std::optional<api::GoFrameNext> next) {
+  side_.traceCall("FighterMc", "goFrame", list(label, isPlay, delay, next));
+  side_.playLabel(label, isPlay.value_or(false));
+  pending = next;
+  pendingAt = side_.match.frame() + static_cast<std::uint64_t>(std::max(0.0, next ? next->delay : 0.0));
+}
+
+// ---- Fighter -------------------------------------------------------------------------------------
+
+double FighterImpl::x() const { return side_.x; }
+void FighterImpl::setX(double v) {
+  side_.traceSet("Fighter", "x", v);
+  side_.x = v;
+  side_.placeRoot();
+}
+double FighterImpl::y() const { return side_.y; }
+void FighterImpl::setY(double v) {
+  side_.traceSet("Fighter", "y", v);
+  side_.y = v;
+  side_.inAir = v < side_.match.options().groundY;
+  side_.placeRoot();
+}
+int FighterImpl::direct() const { return side_.direct; }
+void FighterImpl::setDirect(int d) {
+  side_.traceSet("Fighter", "direct", d);
+  side_.direct = d < 0 ? -1 : 1;
+  side_.placeRoot();
+}
+double FighterImpl::hp() const { return side_.hp; }
+void FighterImpl::setHp(double v) {
+  side_.traceSet("Fighter", "hp", v);
+  side_.setHpClamped(v, false);
+}
+double FighterImpl::hpMax() const { return side_.hpMax; }
+double FighterImpl::qi() const { return side_.qi; }
+void FighterImpl::setQi(double v) {
+  side_.traceSet("Fighter", "qi", v);
+  side_.qi = std::min(v, side_.qiMax);  // a direct write may go below 0
+}
+double FighterImpl::fzqi() const { return side_.fzqi; }
+void FighterImpl::setFzqi(double v) {
+  side_.traceSet("Fighter", "fzqi", v);
+  side_.fzqi = v;
+}
+double FighterImpl::energy() const { return side_.energy; }
+void FighterImpl::setEnergy(double v) {
+  side_.traceSet("Fighter", "energy", v);
+  side_.energy = std::min(v, side_.energyMax);
+}
+bool FighterImpl::energyOverLoad() const { return side_.energyOverLoad; }
+void FighterImpl::setEnergyOverLoad(bool on) {
+  side_.traceSet("Fighter", "energyOverLoad", on);
+  side_.energyOverLoad = on;
+}
+int FighterImpl::actionState() const { return side_.actionState; }
+void FighterImpl::setActionState(int code) {
+  side_.traceSet("Fighter", "actionState", code);
+  side_.actionState = code;
+}
+bool FighterImpl::isAllowBeHit() const { return side_.allowBeHit; }
+void FighterImpl::setIsAllowBeHit(bool on) {
+  side_.traceSet("Fighter", "isAllowBeHit", on);
+  side_.allowBeHit = on;
+}
+bool FighterImpl::isAllowLoseHP() const { return side_.allowLoseHp; }
+void FighterImpl::setIsAllowLoseHP(bool on) {
+  side_.traceSet("Fighter", "isAllowLoseHP", on);
+  side_.allowLoseHp = on;
+}
+bool FighterImpl::isCross() const { return side_.cross; }
+void FighterImpl::setIsCross(bool on) {
+  side_.traceSet("Fighter", "isCross", on);
+  side_.cross = on;
+}
+bool FighterImpl::isSteelBody() const { return side_.steel; }
+bool FighterImpl::isInAir() const { return side_.inAir; }
+bool FighterImpl::isAlive() const { return side_.alive; }
+double FighterImpl::attackRate() const { return side_.attackRate; }
+void FighterImpl::setAttackRate(double v) {
+  side_.traceSet("Fighter", "attackRate", v);
+  side_.attackRate = v;
+}
+std::shared_ptr<api::HitVO> FighterImpl::lastHitVO() const { return side_.lastHit; }
+std::shared_ptr<api::FighterCtrler> FighterImpl::getCtrler() { return side_.fc; }
+std::shared_ptr<api::Fighter> FighterImpl::getCurrentTarget() {
+  return side_.hasOpponent() ? side_.opponent().fighter : nullptr;
+}
+std::shared_ptr<api::BuffCtrler> FighterImpl::getBuffCtrl() { return side_.buff; }
+
+void FighterImpl::beHit(std::shared_ptr<api::HitVO> hit, api::HitRect rect) {
+  auto vo = std::dynamic_pointer_cast<HitVOImpl>(hit);
+  TraceList args;
+  args.emplace_back(vo ? TraceValue(vo->name) : TraceValue());
+  push(args, rect);
+  side_.traceCall("Fighter", "beHit", args);
+  if (!vo) return;
+  // The hit comes from the opponent of this fighter when it is one of the opponent's moves, else from
+  // this fighter itself.
+  Side& from = side_.hasOpponent() ? side_.opponent() : side_;
+  side_.dealHit(from, *vo, vo->name, nullptr, from.direct);
+}
+
+void FighterImpl::addHp(double n) {
+  side_.traceCall("Fighter", "addHp", list(n));
+  side_.setHpClamped(std::min(side_.hp + n, side_.hpMax), true);
+}
+void FighterImpl::useQi(double n) {
+  side_.traceCall("Fighter", "useQi", list(n));
+  side_.qi = std::max(0.0, side_.qi - n);
+}
+void FighterImpl::useEnergy(double n) {
+  side_.traceCall("Fighter", "useEnergy", list(n));
+  side_.energy = std::max(0.0, side_.energy - n);
+}
+bool FighterImpl::hasEnergy(double n, std::optional<bool> flag) {
+  side_.traceCall("Fighter", "hasEnergy", list(n, flag));
+  return side_.energy >= n;
+}
+void FighterImpl::energyExplode() {
+  side_.traceCall("Fighter", "energyExplode", {});
+  side_.energy = 0;
+}
+void FighterImpl::clearHurtHits() {
+  side_.traceCall("Fighter", "clearHurtHits", {});
+  side_.hitMemory.clear();
+  if (side_.hasOpponent()) side_.opponent().hitMemory.clear();
+}
+void FighterImpl::idle() {
+  side_.traceCall("Fighter", "idle", {});
+  side_.toStanding();
+}
+void FighterImpl::jump() {
+  side_.traceCall("Fighter", "jump", {});
+  side_.tryInput(api::Slot::jump);
+}
+void FighterImpl::sayIntro() { side_.traceCall("Fighter", "sayIntro", {}); }
+bool FighterImpl::getIsTouchSide() {
+  side_.traceCall("Fighter", "getIsTouchSide", {});
+  const auto& o = side_.match.options();
+  return side_.x <= o.stageLeft + kFighterHalfWidth || side_.x >= o.stageRight - kFighterHalfWidth;
+}
+
+// ---- FighterCtrler -------------------------------------------------------------------------------
+
+void FighterCtrlerImpl::defineAction(const std::string& name, const api::MoveDef& def) {
+  side_.traceCall("FighterCtrler", "defineAction", list(name, def));
+  if (side_.moves.count(name) == 0) side_.moveOrder.push_back(name);
+  side_.moves[name] = std::make_shared<HitVOImpl>(name, def);
+}
+void FighterCtrlerImpl::defineBishaFace(const std::string& faceId, const std::string& picture) {
+  side_.traceCall("FighterCtrler", "defineBishaFace", list(faceId, picture));
+  side_.faces[faceId] = picture;
+}
+void FighterCtrlerImpl::defineHurtSound(const std::string& sound, std::optional<std::string> sound2,
+                                        std::optional<std::string> sound3) {
+  side_.traceCall("FighterCtrler", "defineHurtSound", list(sound, sound2, sound3));
+  side_.hurtSounds = {sound};
+  if (sound2) side_.hurtSounds.push_back(*sound2);
+  if (sound3) side_.hurtSounds.push_back(*sound3);
+}
+void FighterCtrlerImpl::defineHurtFlySound(const std::string& sound) {
+  side_.traceCall("FighterCtrler", "defineHurtFlySound", list(sound));
+  side_.hurtFlySound = sound;
+}
+void FighterCtrlerImpl::defineDieSound(const std::string& sound) {
+  side_.traceCall("FighterCtrler", "defineDieSound", list(sound));
+  side_.dieSound = sound;
+}
+double FighterCtrlerImpl::speed() const { return side_.speed * side_.speedRate; }
+void FighterCtrlerImpl::setSpeed(double v) {
+  side_.traceSet("FighterCtrler", "speed", v);
+  side_.speed = v;
+}
+double FighterCtrlerImpl::jumpPower() const { return side_.jumpPower; }
+void FighterCtrlerImpl::setJumpPower(double v) {
+  side_.traceSet("FighterCtrler", "jumpPower", v);
+  side_.jumpPower = v;
+}
+double FighterCtrlerImpl::heavy() const { return side_.heavy; }
+void FighterCtrlerImpl::setHeavy(double v) {
+  side_.traceSet("FighterCtrler", "heavy", v);
+  side_.heavy = v;
+}
+int FighterCtrlerImpl::defenseType() const { return side_.defenseType; }
+void FighterCtrlerImpl::setDefenseType(int v) {
+  side_.traceSet("FighterCtrler", "defenseType", v);
+  side_.defenseType = v;
+}
+double FighterCtrlerImpl::hp() const { return side_.hp; }
+void FighterCtrlerImpl::setHp(double v) {
+  side_.traceSet("FighterCtrler", "hp", v);
+  // In a form's set-up the value is the fighter's hit points, maximum and current; in play, the current.
+  if (side_.inSetup) {
+    side_.hpMax = v;
+    side_.hp = v;
+  } else {
+    side_.setHpClamped(v, false);
+  }
+}
+double FighterCtrlerImpl::energy() const { return side_.energy; }
+void FighterCtrlerImpl::setEnergy(double v) {
+  side_.traceSet("FighterCtrler", "energy", v);
+  if (side_.inSetup) {
+    side_.energyMax = v;
+    side_.energy = v;
+  } else {
+    side_.energy = std::min(v, side_.energyMax);
+  }
+}
+
+void FighterCtrlerImpl::initMc(display::Clip& body) {
+  side_.traceCall("FighterCtrler", "initMc", list(clipName(body)));
+  side_.body = std::static_pointer_cast<display::Clip>(body.self());
+  side_.inSetup = false;
+  side_.match.traceEvent("body_bound", side_.index,
+                         Json{{"body", body.name()}, {"class", body.className()},
+                              {"root_frame", side_.root ? side_.root->currentFrame() : 0}});
+  side_.toStanding();
+}
+
+void FighterCtrlerImpl::doZarvu(std::optional<int> frame) {
+  side_.traceCall("FighterCtrler", "doZarvu", list(frame));
+  if (!side_.root) return;
+  int to = frame ? *frame : side_.root->currentFrame() + 1;
+  if (to < 2 || to > side_.root->totalFrames() || to == side_.root->currentFrame()) {
+    side_.match.traceEvent("form_unchanged", side_.index, Json{{"frame", to}});
+    return;
+  }
+  side_.match.traceEvent("form", side_.index, Json{{"frame", to}});
+  side_.inSetup = true;
+  side_.root->gotoAndStop(to);
+  side_.inSetup = false;
+}
+
+std::shared_ptr<display::Clip> FighterCtrlerImpl::target() const {
+  return side_.hasOpponent() ? side_.opponent().root : nullptr;
+}
+std::shared_ptr<display::Clip> FighterCtrlerImpl::self() const { return side_.root; }
+std::shared_ptr<api::Fighter> FighterCtrlerImpl::getTargetSP() {
+  return side_.hasOpponent() ? side_.opponent().fighter : nullptr;
+}
+std::shared_ptr<api::FighterMcCtrler> FighterCtrlerImpl::getMcCtrl() { return side_.mc; }
+std::shared_ptr<api::EffectCtrler> FighterCtrlerImpl::getEffectCtrl() { return side_.fx; }
+std::shared_ptr<api::VoiceCtrler> FighterCtrlerImpl::getVoiceCtrl() { return side_.voice; }
+std::shared_ptr<api::HitModel> FighterCtrlerImpl::hitModel() const { return side_.hitModel; }
+
+bool FighterCtrlerImpl::justHit(const std::string& move, std::optional<bool> flag) {
+  side_.traceCall("FighterCtrler", "justHit", list(move, flag));
+  return side_.hitsThisAction.count(move) != 0;
+}
+
+bool FighterCtrlerImpl::targetInRange(const api::Range& x, const api::Range& y) {
+  side_.traceCall("FighterCtrler", "targetInRange", list(x, y));
+  if (!side_.hasOpponent()) return false;
+  Side& o = side_.opponent();
+  double dx = (o.x - side_.x) * side_.direct, dy = o.y - side_.y;
+  return x.lo <= dx && dx <= x.hi && y.lo <= dy && dy <= y.hi;
+}
+
+int FighterCtrlerImpl::getTargetState() {
+  side_.traceCall("FighterCtrler", "getTargetState", {});
+  return side_.hasOpponent() ? side_.opponent().actionState : 0;
+}
+
+void FighterCtrlerImpl::moveToTarget(double dx, double dy, std::optional<bool> flag) {
+  side_.traceCall("FighterCtrler", "moveToTarget", list(dx, dy, flag));
+  if (!side_.hasOpponent()) return;
+  Side& o = side_.opponent();
+  side_.x = o.x + dx * side_.direct;
+  side_.y = o.y + dy;
+  side_.inAir = side_.y < side_.match.options().groundY;
+  side_.placeRoot();
+}
+
+void FighterCtrlerImpl::moveOnce(double dx, std::optional<double> dy) {
+  side_.traceCall("FighterCtrler", "moveOnce", list(dx, dy));
+  side_.x += dx * side_.direct;
+  side_.y += dy.value_or(0);
+  side_.inAir = side_.y < side_.match.options().groundY;
+  side_.placeRoot();
+}
+
+void FighterCtrlerImpl::setDirectToTarget() {
+  side_.traceCall("FighterCtrler", "setDirectToTarget", {});
+  if (!side_.hasOpponent()) return;
+  double d = side_.opponent().x - side_.x;
+  if (d != 0) side_.direct = d > 0 ? 1 : -1;
+  side_.placeRoot();
+}
+
+void FighterCtrlerImpl::setCross(bool on) {
+  side_.traceCall("FighterCtrler", "setCross", list(on));
+  side_.cross = on;
+}
+
+void FighterCtrlerImpl::move(double dx, std::optional<double> dy) {
+  side_.traceCall("FighterCtrler", "move", list(dx, dy));
+  side_.mvx = dx;
+  side_.mvy = dy.value_or(0);
+}
+
+void FighterCtrlerImpl::addHp(double n) {
+  side_.traceCall("FighterCtrler", "addHp", list(n));
+  side_.setHpClamped(std::min(side_.hp + n, side_.hpMax), true);
+}
+
+void FighterCtrlerImpl::loseHp(double n) {
+  side_.traceCall("FighterCtrler", "loseHp", list(n));
+  side_.setHpClamped(side_.hp - n, true);
+}
+
+void FighterCtrlerImpl::loseHpPercent(double f) {
+  side_.traceCall("FighterCtrler", "loseHpPercent", list(f));
+  side_.setHpClamped(side_.hp - side_.hp * f, true);
+}
+
+// ---- FighterMcCtrler -----------------------------------------------------------------------------
+
+void McCtrlerImpl::idle() {
+  side_.traceCall("FighterMcCtrler", "idle", {});
+  side_.toStanding();
+}
+
+void McCtrlerImpl::endAct() {
+  side_.traceCall("FighterMcCtrler", "endAct", {});
+  // The acting part is over: the fighter counts as standing for state queries while the clip plays on.
+  if (side_.actionState != api::action_state::beingHit) side_.actionState = api::action_state::standing;
+}
+
+void McCtrlerImpl::stop() {
+  side_.traceCall("FighterMcCtrler", "stop", {});
+  if (auto* b = side_.bodyClip()) b->stop();
+}
+
+void McCtrlerImpl::loop(const std::string& label) {
+  side_.traceCall("FighterMcCtrler", "loop", list(label));
+  side_.playIfLabel(label);
+}
+
+void McCtrlerImpl::gotoAndPlay(const api::FrameRef& to) {
+  side_.traceCall("FighterMcCtrler", "gotoAndPlay", list(to));
+  if (auto* b = side_.bodyClip()) {
+    if (to.isFrame()) b->gotoAndPlay(to.frame());
+    else side_.playIfLabel(to.label());
+  }
+}
+
+void McCtrlerImpl::gotoAndStop(const api::FrameRef& to) {
+  side_.traceCall("FighterMcCtrler", "gotoAndStop", list(to));
+  if (auto* b = side_.bodyClip()) {
+    if (to.isFrame()) b->gotoAndStop(to.frame());
+    else if (b->hasLabel(to.label())) b->gotoAndStop(to.label());
+  }
+}
+
+void McCtrlerImpl::move(double dx, std::optional<double> dy) {
+  side_.traceCall("FighterMcCtrler", "move", list(dx, dy));
+  side_.mvx = dx;
+  if (dy) side_.mvy = *dy;
+}
+
+void McCtrlerImpl::movePercent(double fx, std::optional<double> fy) {
+  side_.traceCall("FighterMcCtrler", "movePercent", list(fx, fy));
+  double s = side_.speed * side_.speedRate;
+  side_.mvx = fx * s;
+  if (fy) side_.mvy = *fy * s;
+}
+
+void McCtrlerImpl::damping(double dx, std::optional<double> dy) {
+  side_.traceCall("FighterMcCtrler", "damping", list(dx, dy));
+  side_.dampX = std::fabs(dx);
+  if (dy) side_.dampY = std::fabs(*dy);
+}
+
+void McCtrlerImpl::dampingPercent(double fx, std::optional<double> fy) {
+  side_.traceCall("FighterMcCtrler", "dampingPercent", list(fx, fy));
+  double s = side_.speed * side_.speedRate;
+  side_.dampX = std::fabs(fx * s);
+  if (fy) side_.dampY = std::fabs(*fy * s);
+}
+
+void McCtrlerImpl::stopMove() {
+  side_.traceCall("FighterMcCtrler", "stopMove", {});
+  side_.mvx = side_.mvy = 0;
+  side_.dampX = side_.dampY = 0;
+}
+
+void McCtrlerImpl::dash(double strength) {
+  side_.traceCall("FighterMcCtrler", "dash", list(strength));
+  side_.dashV = strength * side_.speed * side_.speedRate;
+  side_.action->dashing = true;
+}
+
+void McCtrlerImpl::dashStop() {
+  side_.traceCall("FighterMcCtrler", "dashStop", {});
+  side_.dashV = 0;
+  side_.action->dashing = false;
+}
+
+void McCtrlerImpl::isApplyG(bool on) {
+  side_.traceCall("FighterMcCtrler", "isApplyG", list(on));
+  side_.applyG = on;
+  if (!on) side_.fallV = 0;
+}
+
+void McCtrlerImpl::setAirMove(bool on) {
+  side_.traceCall("FighterMcCtrler", "setAirMove", list(on));
+  side_.action->air = on;
+}
+
+void McCtrlerImpl::hurtFly(double dx, double dy) {
+  side_.traceCall("FighterMcCtrler", "hurtFly", list(dx, dy));
+  side_.mvx = dx;
+  side_.fallV = dy;
+  side_.flying = true;
+  side_.inAir = true;
+  side_.actionState = api::action_state::beingHit;
+}
+
+void McCtrlerImpl::moveTarget(const api::MoveTargetOpts& opts) {
+  side_.traceCall("FighterMcCtrler", "moveTarget", list(opts));
+  auto* b = side_.bodyClip();
+  if (!b || !side_.hasOpponent()) return;
+  display::DisplayObject* mark = b->childByName(opts.followmc);
+  if (!mark) return;  // a name with no child moves nothing
+  display::Point g = mark->localToGlobal({0, 0});
+  display::Point at = side_.match.fightLayer().globalToLocal(g);
+  Side& o = side_.opponent();
+  if (opts.speed <= 0) {
+    o.x = at.x;
+    o.y = at.y;
+  } else {
+    double dx = at.x - o.x, dy = at.y - o.y, d = std::hypot(dx, dy);
+    double k = d <= opts.speed ? 1 : opts.speed / d;
+    o.x += dx * k;
+    o.y += dy * k;
+  }
+  o.inAir = o.y < side_.match.options().groundY;
+  o.placeRoot();
+}
+
+void McCtrlerImpl::setTouchFloor(const std::string& label, std::optional<bool> flag) {
+  side_.traceCall("FighterMcCtrler", "setTouchFloor", list(label, flag));
+  side_.touchFloor = label;
+}
+
+void McCtrlerImpl::setSteelBody(bool on, std::optional<bool> flag) {
+  side_.traceCall("FighterMcCtrler", "setSteelBody", list(on, flag));
+  side_.steel = on;
+}
+
+void McCtrlerImpl::openSlot(const char* method, api::Slot s, const api::SlotLabel& label, TraceList extra) {
+  TraceList args = list(label);
+  // A second argument follows the label; with no label it stands alone.
+  for (auto& e : extra) args.push_back(e);
+  side_.traceCall("FighterMcCtrler", method, args);
+  auto& slot = side_.action->slots[api::slotIndex(s)];
+  switch (label.kind()) {
+    case api::SlotLabel::Kind::Default: {
+      slot = slotDefault(s);
+      side_.action->open[api::slotIndex(s)] = true;
+      break;
+    }
+    case api::SlotLabel::Kind::Label:
+      slot = label.label();
+      side_.action->open[api::slotIndex(s)] = true;
+      break;
+    case api::SlotLabel::Kind::Null:
+      slot.reset();
+      side_.action->open[api::slotIndex(s)] = false;
+      break;
+  }
+}
+
+void McCtrlerImpl::setAttack(api::SlotLabel l) { openSlot("setAttack", api::Slot::attack, l); }
+void McCtrlerImpl::setAttackAIR(api::SlotLabel l) { openSlot("setAttackAIR", api::Slot::attackAIR, l); }
+void McCtrlerImpl::setSkill1(api::SlotLabel l) { openSlot("setSkill1", api::Slot::skill1, l); }
+void McCtrlerImpl::setSkill2(api::SlotLabel l) { openSlot("setSkill2", api::Slot::skill2, l); }
+void McCtrlerImpl::setZhao1(api::SlotLabel l) { openSlot("setZhao1", api::Slot::zhao1, l); }
+void McCtrlerImpl::setZhao2(api::SlotLabel l) { openSlot("setZhao2", api::Slot::zhao2, l); }
+void McCtrlerImpl::setZhao3(api::SlotLabel l) { openSlot("setZhao3", api::Slot::zhao3, l); }
+void McCtrlerImpl::setSkillAIR(api::SlotLabel l) { openSlot("setSkillAIR", api::Slot::skillAIR, l); }
+void McCtrlerImpl::setBisha(api::SlotLabel l, std::optional<double> qi) {
+  openSlot("setBisha", api::Slot::bisha, l, list(qi));
+}
+void McCtrlerImpl::setBishaUP(api::SlotLabel l, std::optional<double> n) {
+  openSlot("setBishaUP", api::Slot::bishaUP, l, list(n));
+}
+void McCtrlerImpl::setBishaSUPER(api::SlotLabel l) { openSlot("setBishaSUPER", api::Slot::bishaSUPER, l); }
+void McCtrlerImpl::setDash(api::SlotLabel l) { openSlot("setDash", api::Slot::dash, l); }
+void McCtrlerImpl::setJump(api::SlotLabel l) { openSlot("setJump", api::Slot::jump, l); }
+// Inputs without an action slot: recorded; the stand-in engine has no walking, guarding, throwing or
+// transformation input of its own to open with them.
+void McCtrlerImpl::setMove(api::SlotLabel l) { side_.traceCall("FighterMcCtrler", "setMove", list(l)); }
+void McCtrlerImpl::setDefense(api::SlotLabel l) { side_.traceCall("FighterMcCtrler", "setDefense", list(l)); }
+void McCtrlerImpl::setCatch1(api::SlotLabel l) { side_.traceCall("FighterMcCtrler", "setCatch1", list(l)); }
+void McCtrlerImpl::setCatch2(api::SlotLabel l) { side_.traceCall("FighterMcCtrler", "setCatch2", list(l)); }
+void McCtrlerImpl::setZarvu(api::SlotLabel l) { side_.traceCall("FighterMcCtrler", "setZarvu", list(l)); }
+
+void McCtrlerImpl::setAllAct() {
+  side_.traceCall("FighterMcCtrler", "setAllAct", {});
+  for (const auto& info : api::kSlots) {
+    side_.action->slots[api::slotIndex(info.slot)] = slotDefault(info.slot);
+    side_.action->open[api::slotIndex(info.slot)] = true;
+  }
+}
+
+// The end of a move ban: the slot opens again with its default label, as its setter would.
+void McCtrlerImpl::zhao2() {
+  side_.traceCall("FighterMcCtrler", "zhao2", {});
+  side_.action->slots[api::slotIndex(api::Slot::zhao2)] = std::string(*api::defaultLabel(api::Slot::zhao2));
+  side_.action->open[api::slotIndex(api::Slot::zhao2)] = true;
+}
+void McCtrlerImpl::zhao3() {
+  side_.traceCall("FighterMcCtrler", "zhao3", {});
+  side_.action->slots[api::slotIndex(api::Slot::zhao3)] = std::string(*api::defaultLabel(api::Slot::zhao3));
+  side_.action->open[api::slotIndex(api::Slot::zhao3)] = true;
+}
+
+void McCtrlerImpl::setHurtAction(const std::string& label) {
+  side_.traceCall("FighterMcCtrler", "setHurtAction", list(label));
+  side_.action->hurt = label;
+}
+
+void McCtrlerImpl::setHitTarget(const std::string& child, api::NullableLabel nl) {
+  std::optional<std::string> label = std::move(nl).value();
+  TraceList args = list(child);
+  pushNullable(args, label);
+  side_.traceCall("FighterMcCtrler", "setHitTarget", args);
+  if (label) side_.hitTargets[child] = *label;
+  else side_.hitTargets.erase(child);
+}
+
+void McCtrlerImpl::justHitToPlay(const std::string& move, const std::string& label, bool a, bool b) {
+  side_.traceCall("FighterMcCtrler", "justHitToPlay", list(move, label, a, b));
+  if (side_.hitsThisAction.count(move) != 0) side_.playIfLabel(label);
+}
+
+void McCtrlerImpl::addAttacker(const std::string& child, std::optional<api::AddAttackerOpts> opts) {
+  side_.traceCall("FighterMcCtrler", "addAttacker", list(child, opts));
+  side_.spawnAttacker(child, opts, nullptr, "addAttacker");
+}
+
+void McCtrlerImpl::fire(const std::string& child, const api::FireOpts& opts) {
+  side_.traceCall("FighterMcCtrler", "fire", list(child, opts));
+  side_.spawnAttacker(child, std::nullopt, &opts, "fire");
+}
+
+std::shared_ptr<api::AttackerCtrler> McCtrlerImpl::getAttacker(const std::string& name) {
+  side_.traceCall("FighterMcCtrler", "getAttacker", list(name));
+  for (auto it = side_.attackers.rbegin(); it != side_.attackers.rend(); ++it)
+    if ((*it)->alive && (*it)->name == name) return *it;
+  return nullptr;
+}
+
+void McCtrlerImpl::addQi(double n) {
+  side_.traceCall("FighterMcCtrler", "addQi", list(n));
+  side_.qi = std::clamp(side_.qi + n, 0.0, side_.qiMax);
+}
+
+std::shared_ptr<api::FighterAction> McCtrlerImpl::getAction() { return side_.action; }
+std::shared_ptr<api::FighterMc> McCtrlerImpl::getFighterMc() { return side_.fighterMc; }
+
+void McCtrlerImpl::startGlow(api::Rgb colour) {
+  side_.traceCall("FighterMcCtrler", "startGlow", list(colour));
+  side_.fx->glowing = true;
+  side_.fx->glow = colour;
+}
+void McCtrlerImpl::endGlow() {
+  side_.traceCall("FighterMcCtrler", "endGlow", {});
+  side_.fx->glowing = false;
+}
+
+// ---- EffectCtrler --------------------------------------------------------------------------------
+
+void EffectImpl::bisha(std::optional<bool> super, std::optional<std::string> f) {
+  side_.traceCall(owner_, "bisha", list(super, f));
+  presenting = true;
+  superPresentation = super.value_or(false);
+  face = f.value_or("");
+  if (superPresentation) side_.match.showBackdrop(true);
+}
+void EffectImpl::endBisha() {
+  side_.traceCall(owner_, "endBisha", {});
+  if (presenting && superPresentation) side_.match.showBackdrop(false);
+  presenting = superPresentation = false;
+}
+void EffectImpl::startZarvu(const std::string& f) {
+  side_.traceCall(owner_, "startZarvu", list(f));
+  zarvu = true;
+  face = f;
+}
+void EffectImpl::endZarvu() {
+  side_.traceCall(owner_, "endZarvu", {});
+  zarvu = false;
+}
+void EffectImpl::shine(std::optional<api::Rgb> colour, std::optional<double> strength) {
+  side_.traceCall(owner_, "shine", list(colour, strength));
+}
+void EffectImpl::shake(std::optional<double> dx, std::optional<double> dy, std::optional<double> z) {
+  side_.traceCall(owner_, "shake", list(dx, dy, z));
+}
+void EffectImpl::startShake(double dx, double dy) {
+  side_.traceCall(owner_, "startShake", list(dx, dy));
+  shaking = true;
+}
+void EffectImpl::endShake() {
+  side_.traceCall(owner_, "endShake", {});
+  shaking = false;
+}
+void EffectImpl::shadow(std::optional<int> r, std::optional<int> g, std::optional<int> b) {
+  side_.traceCall(owner_, "shadow", list(r, g, b));
+  shadowing = true;
+}
+void EffectImpl::endShadow() {
+  side_.traceCall(owner_, "endShadow", {});
+  shadowing = false;
+}
+void EffectImpl::dash() { side_.traceCall(owner_, "dash", {}); }
+void EffectImpl::walk() { side_.traceCall(owner_, "walk", {}); }
+void EffectImpl::jump() { side_.traceCall(owner_, "jump", {}); }
+void EffectImpl::slowDown(double n) {
+  side_.traceCall(owner_, "slowDown", list(n));
+  slow = n;
+}
+void EffectImpl::ghostStep() {
+  side_.traceCall(owner_, "ghostStep", {});
+  ghost = true;
+}
+void EffectImpl::endGhostStep() {
+  side_.traceCall(owner_, "endGhostStep", {});
+  ghost = false;
+}
+void EffectImpl::startGlow(api::Rgb colour) {
+  side_.traceCall(owner_, "startGlow", list(colour));
+  glowing = true;
+  glow = colour;
+}
+void EffectImpl::endGlow() {
+  side_.traceCall(owner_, "endGlow", {});
+  glowing = false;
+}
+
+// ---- AttackerCtrler ------------------------------------------------------------------------------
+
+std::shared_ptr<api::FighterCtrler> AttackerImpl::owner_fighter_ctrler() const { return owner.fc; }
+std::shared_ptr<api::FighterMcCtrler> AttackerImpl::owner_mc_ctrler() const { return owner.mc; }
+
+void AttackerImpl::gotoAndPlay(const api::FrameRef& to) {
+  owner.traceCall("AttackerCtrler", "gotoAndPlay", list(to));
+  if (to.isFrame()) clip->gotoAndPlay(to.frame());
+  else if (clip->hasLabel(to.label())) clip->gotoAndPlay(to.label());
+}
+void AttackerImpl::gotoAndStop(const api::FrameRef& to) {
+  owner.traceCall("AttackerCtrler", "gotoAndStop", list(to));
+  if (to.isFrame()) clip->gotoAndStop(to.frame());
+  else if (clip->hasLabel(to.label())) clip->gotoAndStop(to.label());
+}
+void AttackerImpl::stop() {
+  owner.traceCall("AttackerCtrler", "stop", {});
+  clip->stop();
+}
+void AttackerImpl::move(double dx, std::optional<double> dy) {
+  owner.traceCall("AttackerCtrler", "move", list(dx, dy));
+  vx = dx;
+  if (dy) vy = *dy;
+}
+void AttackerImpl::damping(double dx, std::optional<double> dy) {
+  owner.traceCall("AttackerCtrler", "damping", list(dx, dy));
+  dampX = std::fabs(dx);
+  if (dy) dampY = std::fabs(*dy);
+}
+void AttackerImpl::stopMove() {
+  owner.traceCall("AttackerCtrler", "stopMove", {});
+  vx = vy = dampX = dampY = 0;
+}
+void AttackerImpl::moveToTarget(double dx, double dy, std::optional<bool> flag) {
+  owner.traceCall("AttackerCtrler", "moveToTarget", list(dx, dy, flag));
+  if (!owner.hasOpponent()) return;
+  Side& o = owner.opponent();
+  clip->x = o.x + dx * direct;
+  clip->y = o.y + dy;
+}
+void AttackerImpl::stopFollowTarget() {
+  owner.traceCall("AttackerCtrler", "stopFollowTarget", {});
+  followX = followY = false;
+}
+void AttackerImpl::setCrossMap(bool on) {
+  owner.traceCall("AttackerCtrler", "setCrossMap", list(on));
+  crossMap = on;
+}
+void AttackerImpl::setHitTarget(const std::string& child, api::NullableLabel nl) {
+  std::optional<std::string> label = std::move(nl).value();
+  TraceList args = list(child);
+  pushNullable(args, label);
+  owner.traceCall("AttackerCtrler", "setHitTarget", args);
+  if (label) hitTargets[child] = *label;
+  else hitTargets.erase(child);
+}
+bool AttackerImpl::justHit(const std::string& move, std::optional<bool> flag) {
+  owner.traceCall("AttackerCtrler", "justHit", list(move, flag));
+  return hitMoves.count(move) != 0;
+}
+void AttackerImpl::fire(const std::string& child, const api::FireOpts& opts) {
+  owner.traceCall("AttackerCtrler", "fire", list(child, opts));
+  owner.spawnAttacker(child, std::nullopt, &opts, "fire");
+}
+std::shared_ptr<api::Fighter> AttackerImpl::getTargetSP() {
+  return owner.hasOpponent() ? owner.opponent().fighter : nullptr;
+}
+void AttackerImpl::endAct() {
+  owner.traceCall("AttackerCtrler", "endAct", {});
+  if (owner.actionState != api::action_state::beingHit) owner.actionState = api::action_state::standing;
+}
+void AttackerImpl::removeSelf() {
+  owner.traceCall("AttackerCtrler", "removeSelf", {});
+  drop("removeSelf");
+}
+
+void AttackerImpl::drop(const char* why) {
+  if (!alive) return;
+  alive = false;
+  owner.match.traceEvent("attacker_dropped", owner.index, Json{{"name", name}, {"why", why}});
+  // Removal ends the clip's per-frame handlers; the clip itself lives on while a script still runs in it.
+  clip->removeFromParent();
+  clip->stop();
+}
+
+// ---- AssisterCtrler ------------------------------------------------------------------------------
+
+AssisterImpl::AssisterImpl(Side& o, std::shared_ptr<display::Clip> c)
+    : owner(o), clip(std::move(c)), fx(std::make_shared<EffectImpl>(o, "EffectCtrler")) {}
+
+std::shared_ptr<api::FighterCtrler> AssisterImpl::owner_fighter_ctrler() const { return owner.fc; }
+std::shared_ptr<api::FighterMcCtrler> AssisterImpl::owner_mc_ctrler() const { return owner.mc; }
+std::shared_ptr<api::EffectCtrler> AssisterImpl::effect() const { return fx; }
+std::shared_ptr<api::Fighter> AssisterImpl::getTarget() {
+  return owner.hasOpponent() ? owner.opponent().fighter : nullptr;
+}
+std::shared_ptr<api::Fighter> AssisterImpl::getOwner() { return owner.fighter; }
+void AssisterImpl::defineAction(const std::string& name, const api::MoveDef& def) {
+  owner.traceCall("AssisterCtrler", "defineAction", list(name, def));
+  moves[name] = std::make_shared<HitVOImpl>(name, def);
+}
+void AssisterImpl::gotoAndPlay(const api::FrameRef& to) {
+  owner.traceCall("AssisterCtrler", "gotoAndPlay", list(to));
+  if (to.isFrame()) clip->gotoAndPlay(to.frame());
+  else if (clip->hasLabel(to.label())) clip->gotoAndPlay(to.label());
+}
+void AssisterImpl::move(double dx, std::optional<double> dy) {
+  owner.traceCall("AssisterCtrler", "move", list(dx, dy));
+  vx = dx;
+  if (dy) vy = *dy;
+}
+void AssisterImpl::damping(double dx, std::optional<double> dy) {
+  owner.traceCall("AssisterCtrler", "damping", list(dx, dy));
+  dampX = std::fabs(dx);
+  if (dy) dampY = std::fabs(*dy);
+}
+void AssisterImpl::moveToTarget(double dx, double dy, std::optional<bool> flag) {
+  owner.traceCall("AssisterCtrler", "moveToTarget", list(dx, dy, flag));
+  if (!owner.hasOpponent()) return;
+  clip->x = owner.opponent().x + dx * direct;
+  clip->y = owner.opponent().y + dy;
+}
+void AssisterImpl::setDirectToTarget() {
+  owner.traceCall("AssisterCtrler", "setDirectToTarget", {});
+  if (!owner.hasOpponent()) return;
+  double d = owner.opponent().x - clip->x;
+  if (d != 0) direct = d > 0 ? 1 : -1;
+  clip->scaleX = direct;
+}
+void AssisterImpl::setHitTarget(const std::string& child, api::NullableLabel nl) {
+  std::optional<std::string> label = std::move(nl).value();
+  TraceList args = list(child);
+  pushNullable(args, label);
+  owner.traceCall("AssisterCtrler", "setHitTarget", args);
+  if (label) hitTargets[child] = *label;
+  else hitTargets.erase(child);
+}
+bool AssisterImpl::justHit(const std::string& move, std::optional<std::string> label, std::optional<bool> flag) {
+  owner.traceCall("AssisterCtrler", "justHit", list(move, label, flag));
+  bool hit = hitMoves.count(move) != 0;
+  if (hit && label && clip->hasLabel(*label)) clip->gotoAndPlay(*label);
+  return hit;
+}
+void AssisterImpl::addAttacker(const std::string& child, std::optional<api::AddAttackerOpts> opts) {
+  owner.traceCall("AssisterCtrler", "addAttacker", list(child, opts));
+  // The assist's child runs in the owner's attacker list, under the child's name.
+  display::DisplayObject* c = clip->childByName(child);
+  if (c == nullptr) return;
+  owner.spawnAttacker(child, opts, nullptr, "assist");
+}
+void AssisterImpl::shake(std::optional<double> dx, std::optional<double> dy, std::optional<double> z) {
+  owner.traceCall("AssisterCtrler", "shake", list(dx, dy, z));
+}
+void AssisterImpl::finish() {
+  owner.traceCall("AssisterCtrler", "finish", {});
+  endCall("finish");
+}
+void AssisterImpl::removeSelf() {
+  owner.traceCall("AssisterCtrler", "removeSelf", {});
+  endCall("removeSelf");
+}
+void AssisterImpl::endCall(const char* how) {
+  if (!calling) return;
+  calling = false;
+  owner.match.traceEvent("assist_ended", owner.index, Json{{"how", how}});
+  // No later frame script of this call runs: the clip is held where it is, hidden, until the next call.
+  clip->stop();
+  clip->visible = false;
+}
+
+}  // namespace engine

@@ -1,0 +1,855 @@
+#include "platform/engine/match.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/engine/side.hpp"
+
+namespace engine {
+
+namespace {
+
+constexpr double kStartX = 150;
+constexpr double kGravityPerHeavy = 0.25;  // fall speed gained per frame, per unit of `heavy`
+constexpr double kFrameMs = 1000.0 / 30;   // hurtTime counts milliseconds at 30 frames a second
+
+int stateFor(api::Slot s) {
+  using api::Slot;
+  namespace st = api::action_state;
+  switch (s) {
+    case Slot::attack:
+    case Slot::attackAIR: return st::normalAttack;
+    case Slot::skill1:
+    case Slot::skill2:
+    case Slot::zhao1:
+    case Slot::zhao2:
+    case Slot::zhao3:
+    case Slot::skillAIR: return st::skill;
+    case Slot::bisha:
+    case Slot::bishaUP:
+    case Slot::bishaAIR: return st::special;
+    case Slot::bishaSUPER: return st::super;
+    case Slot::dash: return st::dash;
+    case Slot::jump: return st::standing;
+  }
+  return st::standing;
+}
+
+double qiCost(api::Slot s) {
+  switch (s) {
+    case api::Slot::bisha:
+    case api::Slot::bishaUP:
+    case api::Slot::bishaAIR: return 100;
+    case api::Slot::bishaSUPER: return 300;
+    default: return 0;
+  }
+}
+
+bool airSlot(api::Slot s) {
+  return s == api::Slot::attackAIR || s == api::Slot::skillAIR || s == api::Slot::bishaAIR;
+}
+
+// A display object's box in the fight layer's space; `fallback` (in the object's own space) when it has
+// no bounds of its own.
+display::Rect boxIn(const display::DisplayObject& o, const display::DisplayObject& space, const display::Rect& fallback) {
+  display::Rect b = o.bounds();
+  if (b.empty()) b = fallback;
+  display::Point a = space.globalToLocal(o.localToGlobal({b.left(), b.top()}));
+  display::Point c = space.globalToLocal(o.localToGlobal({b.right(), b.bottom()}));
+  return {std::min(a.x, c.x), std::min(a.y, c.y), std::fabs(c.x - a.x), std::fabs(c.y - a.y)};
+}
+
+void toward(double& v, double step) {
+  if (step <= 0) return;
+  if (v > 0) v = std::max(0.0, v - step);
+  else if (v < 0) v = std::min(0.0, v + step);
+}
+
+}  // namespace
+
+// ---- Side ----------------------------------------------------------------------------------------
+
+Side::Side(Match& m, int i) : match(m), index(i) {
+  fighter = std::make_shared<FighterImpl>(*this);
+  fc = std::make_shared<FighterCtrlerImpl>(*this);
+  mc = std::make_shared<McCtrlerImpl>(*this);
+  fx = std::make_shared<EffectImpl>(*this, "EffectCtrler");
+  action = std::make_shared<ActionImpl>(*this);
+  hitModel = std::make_shared<HitModelImpl>(*this);
+  buff = std::make_shared<BuffImpl>(*this);
+  voice = std::make_shared<VoiceImpl>(*this);
+  fighterMc = std::make_shared<FighterMcImpl>(*this);
+  for (const auto& info : api::kSlots) action->slots[api::slotIndex(info.slot)] = slotDefault(info.slot);
+  direct = i == 1 ? 1 : -1;
+  x = i == 1 ? -kStartX : kStartX;
+  y = m.options().groundY;
+}
+
+Side::~Side() = default;
+
+Side& Side::opponent() { return match.side(index == 1 ? 2 : 1); }
+bool Side::hasOpponent() const { return match.hasSide(index == 1 ? 2 : 1); }
+
+void Side::placeRoot() {
+  if (!root) return;
+  root->x = x;
+  root->y = y;
+  root->scaleX = direct * std::fabs(root->scaleX == 0 ? 1 : root->scaleX);
+}
+
+bool Side::playIfLabel(const std::string& label) {
+  display::Clip* b = bodyClip();
+  if (b == nullptr) return false;
+  if (!b->hasLabel(label)) {
+    match.traceEvent("missing_label", index, Json{{"label", label}});
+    return false;
+  }
+  b->gotoAndPlay(label);
+  return true;
+}
+
+void Side::playLabel(const std::string& label, bool play) {
+  display::Clip* b = bodyClip();
+  if (b == nullptr) return;
+  if (!b->hasLabel(label)) {
+    match.traceEvent("missing_label", index, Json{{"label", label}});
+    return;
+  }
+  if (play) b->gotoAndPlay(label);
+  else b->gotoAndStop(label);
+}
+
+void Side::newAction(int state) {
+  actionState = state;
+  hitsThisAction.clear();
+  mvx = mvy = dampX = dampY = dashV = 0;
+  walking = false;
+  action->dashing = false;
+  action->defensing = false;
+  for (bool& o : action->open) o = false;
+}
+
+void Side::toStanding() {
+  if (!alive) return;
+  newAction(api::action_state::standing);
+  stun = 0;
+  flying = false;
+  steel = false;
+  touchFloor.reset();
+  hitTargets.clear();
+  action->resetToDefaults();
+  if (display::Clip* b = bodyClip()) {
+    if (b->hasLabel(api::label::standing)) b->gotoAndStop(api::label::standing);
+    else b->gotoAndStop(1);
+  }
+}
+
+bool Side::tryInput(api::Slot s) {
+  if (!alive || bodyClip() == nullptr) return false;
+  size_t i = api::slotIndex(s);
+  const auto& label = action->slots[i];
+  if (!label) return false;  // locked
+  bool standing = actionState == api::action_state::standing && stun == 0 && !flying;
+  if (!action->open[i]) {
+    // Without a window only a standing fighter acts, with ground inputs on the ground and air ones aloft.
+    if (!standing) return false;
+    if (airSlot(s) != inAir) return false;
+  }
+  double cost = qiCost(s);
+  if (qi < cost) return false;
+  if (!bodyClip()->hasLabel(*label)) {
+    match.traceEvent("missing_label", index, Json{{"label", *label}, {"slot", std::string(api::slotName(s))}});
+    return false;
+  }
+  std::string to = *label;
+  qi -= cost;
+  newAction(stateFor(s));
+  if (s == api::Slot::jump) {
+    fallV = -jumpPower;
+    inAir = true;
+  }
+  match.traceEvent("input", index, Json{{"slot", std::string(api::slotName(s))}, {"label", to}});
+  playLabel(to, true);
+  return true;
+}
+
+void Side::handleInput(const Input& in) {
+  if (!alive || bodyClip() == nullptr) return;
+  if (in.press && tryInput(*in.press)) return;
+  bool standing = actionState == api::action_state::standing && stun == 0 && !flying && !inAir;
+  if (!standing) return;
+  action->defensing = in.guard;
+  if (in.guard) return;
+  if (in.forward || in.back) {
+    if (!walking && playIfLabel(api::label::walk)) walking = true;
+    mvx = (in.forward ? 1 : -1) * speed * speedRate;
+  } else if (walking) {
+    toStanding();
+  }
+}
+
+void Side::setHpClamped(double v, bool /*clampAtZero*/) {
+  // Hit points never read below 0; reaching 0 knocks the fighter out.
+  hp = std::max(0.0, v);
+  if (hp <= 0 && alive) knockOut();
+}
+
+void Side::knockOut() {
+  alive = false;
+  actionState = api::action_state::beingHit;
+  match.traceEvent("knockout", index, Json{{"hp", hp}});
+  if (display::Clip* b = bodyClip(); b && b->hasLabel(api::label::hurtFly)) b->gotoAndPlay(api::label::hurtFly);
+}
+
+std::shared_ptr<HitVOImpl> Side::moveFor(const std::string& n) const {
+  auto it = moves.find(n);
+  if (it != moves.end()) return it->second;
+  if (n.size() > 3 && n.compare(n.size() - 3, 3, "atm") == 0) {
+    it = moves.find(n.substr(0, n.size() - 3));
+    if (it != moves.end()) return it->second;
+  }
+  if (assister) {
+    auto a = assister->moves.find(n);
+    if (a != assister->moves.end()) return a->second;
+    if (n.size() > 3 && n.compare(n.size() - 3, 3, "atm") == 0) {
+      a = assister->moves.find(n.substr(0, n.size() - 3));
+      if (a != assister->moves.end()) return a->second;
+    }
+  }
+  return nullptr;
+}
+
+void Side::dealHit(Side& from, HitVOImpl& hit, const std::string& area, AttackerImpl* via, double dirX) {
+  const api::MoveDef& def = hit.def;
+  double rate = from.attackRate;
+  for (const auto& b : from.buffs) {
+    if (b.kind == "attackUp") rate += b.amount;
+    if (b.kind == "attackDown") rate -= b.amount;
+  }
+  double defense = defenseRate;
+  for (const auto& b : buffs)
+    if (b.kind == "defenseUp") defense += b.amount;
+  bool guarded = action->defensing && !def.isBreakDef;
+  double damage = std::max(0.0, def.power * std::max(0.0, rate) / std::max(0.1, defense));
+  if (guarded) damage *= 0.1;
+  from.hitsThisAction[hit.name] = match.frame();
+  if (via != nullptr) via->hitMoves.insert(hit.name);
+  if (from.assister) from.assister->hitMoves.insert(hit.name);
+  lastHit = std::make_shared<HitVOImpl>(hit.name, def);
+  lastHit->damage = damage;
+  std::optional<std::string> counter = action->hurt;
+  match.traceEvent("hit", from.index,
+                   Json{{"to", index}, {"move", hit.name}, {"area", area}, {"damage", damage}, {"guarded", guarded}});
+  if (allowLoseHp) {
+    setHpClamped(hp - damage, true);
+    match.traceEvent("damage", index, Json{{"amount", damage}, {"hp", hp}});
+  }
+  from.qi = std::min(from.qiMax, from.qi + 5);
+  qi = std::min(qiMax, qi + 3);
+  if (!alive) return;
+  if (steel) {
+    match.traceEvent("hurt", index, Json{{"reaction", "steel body"}});
+    return;
+  }
+  if (guarded) {
+    stun = 8;
+    kbx = dirX * std::max(1.0, std::fabs(def.hitx)) * 0.5;
+    match.traceEvent("hurt", index, Json{{"reaction", "guard"}});
+    return;
+  }
+  if (counter && *counter != api::label::hurt && bodyClip() && bodyClip()->hasLabel(*counter)) {
+    action->hurt = std::string(api::label::hurt);
+    newAction(api::action_state::counter);
+    match.traceEvent("hurt", index, Json{{"reaction", "hurt action"}, {"label", *counter}});
+    playLabel(*counter, true);
+    return;
+  }
+  newAction(api::action_state::beingHit);
+  steel = false;
+  stun = std::max(6, static_cast<int>(std::ceil(def.hurtTime / kFrameMs)));
+  kbx = dirX * def.hitx;
+  bool fly = def.hurtType == 1 || def.hity < -3;
+  if (fly) {
+    flying = true;
+    inAir = true;
+    fallV = std::min(def.hity, 0.0) - 8;
+  }
+  const char* label = fly ? api::label::hurtFly : api::label::hurt;
+  match.traceEvent("hurt", index, Json{{"reaction", fly ? "fly" : "hit"}, {"label", label}, {"frames", stun}});
+  playIfLabel(label);
+}
+
+std::shared_ptr<AttackerImpl> Side::spawnAttacker(const std::string& child, std::optional<api::AddAttackerOpts> opts,
+                                                  const api::FireOpts* fire, const char* how) {
+  display::Clip* holders[] = {bodyClip(), root.get(), assistRoot.get()};
+  display::DisplayObject* src = nullptr;
+  display::Clip* holder = nullptr;
+  const display::Timeline::Placement* placement = nullptr;
+  for (display::Clip* h : holders) {
+    if (h == nullptr) continue;
+    src = h->childByName(child);
+    placement = h->timeline().placementAt(child, h->currentFrame());
+    if (src != nullptr || placement != nullptr) {
+      holder = h;
+      break;
+    }
+  }
+  if (holder == nullptr) {
+    match.traceEvent("attacker_missing", index, Json{{"name", child}, {"how", how}});
+    return nullptr;
+  }
+  // A fresh instance of the child's symbol runs as the attacker; the child that the body shows leaves it.
+  std::shared_ptr<display::Clip> clip;
+  if (placement != nullptr && placement->make) clip = std::dynamic_pointer_cast<display::Clip>(placement->make());
+  if (!clip && src != nullptr) clip = std::dynamic_pointer_cast<display::Clip>(src->self());
+  if (!clip) {
+    match.traceEvent("attacker_missing", index, Json{{"name", child}, {"how", how}, {"why", "not a clip"}});
+    return nullptr;
+  }
+  display::Point local = src ? display::Point{src->x, src->y}
+                             : display::Point{placement->where.x, placement->where.y};
+  display::Point at = match.fightLayer().globalToLocal(holder->localToGlobal(local));
+  double sx = src ? src->scaleX : (placement ? placement->where.scaleX : 1);
+  if (src != nullptr && src != clip.get()) src->removeFromParent();
+  clip->setName(child);
+  clip->x = at.x;
+  clip->y = at.y;
+  clip->scaleX = direct * std::fabs(sx == 0 ? 1 : sx);
+
+  auto a = std::make_shared<AttackerImpl>(*this, child, clip);
+  a->direct = direct;
+  if (opts) {
+    a->applyG = opts->applyG.value_or(false);
+    Side* opp = hasOpponent() ? &opponent() : nullptr;
+    if (opts->x) {
+      double off = opts->x->offset.value_or(0);
+      if (opts->x->moveToTarget.value_or(false) && opp) clip->x = opp->x + off * direct;
+      else clip->x += off * direct;
+      if (opts->x->followTarget.value_or(false)) {
+        a->followX = true;
+        a->followOffX = off;
+      }
+    }
+    if (opts->y) {
+      double off = opts->y->offset.value_or(0);
+      if (opts->y->moveToTarget.value_or(false) && opp) clip->y = opp->y + off;
+      else clip->y += off;
+      if (opts->y->followTarget.value_or(false)) {
+        a->followY = true;
+        a->followOffY = off;
+      }
+    }
+  }
+  if (fire != nullptr) {
+    a->fireOpts = *fire;
+    a->vx = fire->x.start;
+    a->vy = fire->y.isNumber() ? fire->y.number() : fire->y.ramp()->start;
+    a->hitsLeft = std::max(1, fire->hits);
+  }
+  clip->set("$owner", display::Value(root));
+  match.fightLayer().addChild(clip);
+  attackers.push_back(a);
+  match.traceEvent("attacker_added", index, Json{{"name", child}, {"how", how}, {"x", clip->x}, {"y", clip->y}});
+  if (clip->get(api::handover::setAttackerCtrler).isCallable()) {
+    display::runGuarded(clip.get(), child + " setAttackerCtrler",
+                        [&] { clip->callMember(api::handover::setAttackerCtrler, display::Value(a)); });
+  }
+  return a;
+}
+
+void Side::stepMotion() {
+  const MatchOptions& o = match.options();
+  speedRate = 1;
+  for (const auto& b : buffs)
+    if (b.kind == "speedUp") speedRate += b.amount;
+  double vx = mvx + dashV;
+  x += vx * direct + kbx;
+  y += mvy;
+  toward(mvx, dampX);
+  toward(mvy, dampY);
+  toward(kbx, 1);
+  if (y < o.groundY) inAir = true;
+  if (inAir && applyG) {
+    fallV += heavy * kGravityPerHeavy;
+    y += fallV;
+  }
+  if (y >= o.groundY) {
+    y = o.groundY;
+    if (inAir) {
+      inAir = false;
+      fallV = 0;
+      if (mvy > 0) mvy = 0;
+      if (touchFloor) {
+        std::string label = *touchFloor;
+        touchFloor.reset();
+        match.traceEvent("touch_floor", index, Json{{"label", label}});
+        playIfLabel(label);
+      } else if (flying && alive) {
+        flying = false;
+        stun = std::max(stun, 20);
+        playIfLabel(api::label::hurtFlyFall);
+      }
+    }
+  }
+  x = std::clamp(x, o.stageLeft + kFighterHalfWidth, o.stageRight - kFighterHalfWidth);
+  if (hasOpponent()) {
+    Side& other = opponent();
+    double d = other.x - x;
+    // Fighters on the ground do not pass through each other unless one may cross.
+    if (!cross && !other.cross && !inAir && !other.inAir && std::fabs(d) < 2 * kFighterHalfWidth) {
+      double push = (2 * kFighterHalfWidth - std::fabs(d)) / 2;
+      double s = d >= 0 ? 1 : -1;
+      x = std::clamp(x - push * s, o.stageLeft + kFighterHalfWidth, o.stageRight - kFighterHalfWidth);
+      other.x = std::clamp(other.x + push * s, o.stageLeft + kFighterHalfWidth, o.stageRight - kFighterHalfWidth);
+      other.placeRoot();
+    }
+    if (actionState == api::action_state::standing && !inAir && stun == 0 && alive && d != 0)
+      direct = d > 0 ? 1 : -1;
+  }
+  if (stun > 0 && !flying && --stun == 0 && alive) toStanding();
+  placeRoot();
+}
+
+void Side::stepAttackers() {
+  const MatchOptions& o = match.options();
+  for (auto& a : attackers) {
+    if (!a->alive) continue;
+    display::Clip& c = *a->clip;
+    if (a->fireOpts) {
+      const api::Ramp& rx = a->fireOpts->x;
+      if (rx.add) {
+        a->vx += *rx.add;
+        if (rx.max) a->vx = std::min(a->vx, *rx.max);
+        if (rx.min) a->vx = std::max(a->vx, *rx.min);
+      }
+      if (const api::Ramp* ry = a->fireOpts->y.ramp(); ry && ry->add) {
+        a->vy += *ry->add;
+        if (ry->max) a->vy = *ry->add < 0 ? std::max(a->vy, *ry->max) : std::min(a->vy, *ry->max);
+        if (ry->min) a->vy = std::max(a->vy, *ry->min);
+      }
+    }
+    c.x += a->vx * a->direct;
+    c.y += a->vy;
+    toward(a->vx, a->dampX);
+    toward(a->vy, a->dampY);
+    if (a->applyG) {
+      a->fallV += 1;
+      c.y = std::min(c.y + a->fallV, o.groundY);
+    }
+    if (hasOpponent()) {
+      Side& opp = opponent();
+      if (a->followX) c.x = opp.x + a->followOffX * a->direct;
+      if (a->followY) c.y = opp.y + a->followOffY;
+    }
+    if (!a->crossMap) {
+      bool out = c.x < o.stageLeft || c.x > o.stageRight;
+      c.x = std::clamp(c.x, o.stageLeft, o.stageRight);
+      if (out && a->fireOpts) a->drop("left the map");
+    }
+  }
+}
+
+void Side::resolveHits(Side& def) {
+  display::Clip* dbody = def.bodyClip();
+  display::DisplayObject* hurt = dbody ? dbody->childByName(api::member::bdmn) : nullptr;
+  display::DisplayObject& space = match.fightLayer();
+  display::Rect hurtBox = hurt ? boxIn(*hurt, space, kDefaultHurtBox) : display::Rect{};
+
+  auto touches = [&](display::DisplayObject& area, display::Clip* carrier) {
+    if (match.forcedTouch(index, area.name(), carrier ? carrier->currentFrame() : 0)) return true;
+    return hurt != nullptr && boxIn(area, space, kDefaultHitArea).intersects(hurtBox);
+  };
+
+  struct Source {
+    display::Clip* clip;
+    AttackerImpl* via;
+  };
+  std::vector<Source> sources;
+  if (display::Clip* b = bodyClip()) sources.push_back({b, nullptr});
+  for (auto& a : attackers)
+    if (a->alive) sources.push_back({a->clip.get(), a.get()});
+  if (assistRoot && assister && assister->calling) sources.push_back({assistRoot.get(), nullptr});
+
+  for (const Source& src : sources) {
+    // Hit areas: children (and grandchildren) named after a move, bare or with "atm".
+    std::vector<std::pair<display::DisplayObject*, display::Clip*>> todo;
+    for (auto& c : src.clip->children()) todo.push_back({c.get(), src.clip});
+    for (size_t i = 0; i < todo.size(); ++i) {
+      auto [obj, carrier] = todo[i];
+      if (display::Clip* cc = obj->asClip(); cc && obj->name() != api::member::bdmn) {
+        for (auto& g : cc->children()) todo.push_back({g.get(), cc});
+      }
+      auto move = moveFor(obj->name());
+      if (!move || !def.alive || !def.allowBeHit) continue;
+      if (!touches(*obj, carrier)) continue;
+      auto weak = obj->weak_from_this();
+      auto mem = std::find_if(def.hitMemory.begin(), def.hitMemory.end(), [&](const HitMemory& m) {
+        return !m.area.owner_before(weak) && !weak.owner_before(m.area);
+      });
+      if (src.via && src.via->hitsLeft > 0) {
+        // A projectile hits up to its count, a few frames apart.
+        if (mem != def.hitMemory.end() && match.frame() - mem->lastFrame < 5) continue;
+      } else if (mem != def.hitMemory.end()) {
+        continue;  // this hit area has hit already
+      }
+      if (mem == def.hitMemory.end()) {
+        def.hitMemory.push_back({weak, 0, 0});
+        mem = def.hitMemory.end() - 1;
+      }
+      mem->hits++;
+      mem->lastFrame = match.frame();
+      double dirX = src.via ? src.via->direct : direct;
+      def.dealHit(*this, *move, obj->name(), src.via, dirX);
+      if (src.via && src.via->hitsLeft > 0 && --src.via->hitsLeft == 0) src.via->drop("spent");
+    }
+  }
+
+  // Hit-target watches: a check child touching the opponent sends its clip to the label.
+  for (auto it = hitTargets.begin(); it != hitTargets.end();) {
+    display::Clip* b = bodyClip();
+    display::DisplayObject* check = b ? b->childByName(it->first) : nullptr;
+    if (check && touches(*check, b)) {
+      std::string label = it->second;
+      it = hitTargets.erase(it);
+      match.traceEvent("hit_target", index, Json{{"child", check->name()}, {"label", label}});
+      playIfLabel(label);
+    } else {
+      ++it;
+    }
+  }
+  for (auto& a : attackers) {
+    if (!a->alive) continue;
+    for (auto it = a->hitTargets.begin(); it != a->hitTargets.end();) {
+      display::DisplayObject* check = a->clip->childByName(it->first);
+      if (check && touches(*check, a->clip.get())) {
+        std::string label = it->second;
+        it = a->hitTargets.erase(it);
+        match.traceEvent("hit_target", index, Json{{"child", check->name()}, {"label", label}, {"clip", a->name}});
+        if (a->clip->hasLabel(label)) a->clip->gotoAndPlay(label);
+      } else {
+        ++it;
+      }
+    }
+  }
+  if (assister && assister->calling) {
+    for (auto it = assister->hitTargets.begin(); it != assister->hitTargets.end();) {
+      display::DisplayObject* check = assistRoot->childByName(it->first);
+      if (check && touches(*check, assistRoot.get())) {
+        std::string label = it->second;
+        it = assister->hitTargets.erase(it);
+        if (assistRoot->hasLabel(label)) assistRoot->gotoAndPlay(label);
+      } else {
+        ++it;
+      }
+    }
+  }
+}
+
+// ---- Match ---------------------------------------------------------------------------------------
+
+namespace {
+
+// The game view: the container four levels above a body, with the camera that movies ask to follow clips.
+class GameView : public display::DisplayObject {
+ public:
+  explicit GameView(Match& m) : DisplayObject("engine::GameView") {
+    setName("gameView");
+    camera_ = std::make_shared<display::DisplayObject>("engine::Camera");
+    camera_->setName("camera");
+    camera_->set("focus", display::Callable([&m](display::Args args) {
+                   Json names = Json::array();
+                   for (const auto& a : args)
+                     if (auto o = a.as<display::DisplayObject>()) names.push_back(o->name());
+                   m.traceEvent("camera_focus", std::nullopt, Json{{"clips", names}});
+                   return display::Value();
+                 }));
+    set("camera", display::Value::keep(camera_));
+  }
+
+ private:
+  std::shared_ptr<display::DisplayObject> camera_;
+};
+
+}  // namespace
+
+Match::Match(MatchOptions options) : options_(options), random_(options.seed), stage_(std::make_shared<display::Stage>()) {
+  gameView_ = std::make_shared<GameView>(*this);
+  world_ = std::make_shared<display::DisplayObject>("engine::World");
+  world_->setName("world");
+  fightLayer_ = std::make_shared<display::DisplayObject>("engine::FightLayer");
+  fightLayer_->setName("fightLayer");
+  backdrop_ = std::make_shared<display::DisplayObject>("net.zelkor.game.wyq.views.effects::BlackBackView");
+  backdrop_->setName("blackBack");
+  stage_->addChild(gameView_);
+  gameView_->addChild(world_);
+  world_->addChild(fightLayer_);
+}
+
+Match::~Match() {
+  // Clips first: their scripts and handlers may refer to the sides' controllers.
+  for (auto& s : sides_)
+    if (s) {
+      s->attackers.clear();
+      s->assister.reset();
+    }
+  fightLayer_.reset();
+  world_.reset();
+  gameView_.reset();
+  stage_.reset();
+  for (auto& s : sides_)
+    if (s) {
+      s->root.reset();
+      s->assistRoot.reset();
+    }
+}
+
+Side& Match::side(int n) { return *sides_[n - 1]; }
+const Side& Match::side(int n) const { return *sides_[n - 1]; }
+bool Match::hasSide(int n) const { return n >= 1 && n <= 2 && sides_[n - 1] != nullptr; }
+
+Side& Match::addFighter(int n, const Movie& movie, int form) {
+  if (n != 1 && n != 2) throw std::invalid_argument("side must be 1 or 2, not " + std::to_string(n));
+  if (sides_[n - 1]) throw std::invalid_argument("side " + std::to_string(n) + " already has a fighter");
+  if (movie.info == nullptr || movie.info->kind != api::MovieKind::Fighter)
+    throw MovieLoadError("movie " + movie.file.string() + ": not a fighter movie");
+  sides_[n - 1] = std::make_unique<Side>(*this, n);
+  Side& s = *sides_[n - 1];
+  s.movie = movie;
+  s.root = movie.createRoot();
+  if (s.root->name().empty()) s.root->setName(movie.info->name);
+  fightLayer_->addChild(s.root);
+  s.placeRoot();
+  s.root->start();  // frame 1: the root stops itself
+  for (auto [method, ctrl] : {std::pair<const char*, display::Value>{api::handover::setFighterCtrler, display::Value(s.fc)},
+                              {api::handover::setFighterMcCtrler, display::Value(s.mc)},
+                              {api::handover::setEffectCtrler, display::Value(s.fx)}}) {
+    if (!s.root->get(method).isCallable())
+      throw MovieLoadError("movie " + movie.file.string() + ": its root clip has no " + method);
+    display::runGuarded(s.root.get(), std::string(movie.info->name) + " " + method,
+                        [&, m = method, c = ctrl] { s.root->callMember(m, c); });
+  }
+  traceEvent("fighter_loaded", n, Json{{"movie", movie.info->name}, {"file", movie.file.string()}, {"form", form}});
+  s.inSetup = true;
+  s.root->gotoAndStop(form);
+  s.inSetup = false;
+  if (s.bodyClip() == nullptr) traceEvent("no_body", n, Json{{"form", form}});
+  return s;
+}
+
+void Match::addAssist(int n, const Movie& movie) {
+  if (!hasSide(n)) throw std::invalid_argument("side " + std::to_string(n) + " has no fighter for an assist");
+  if (movie.info == nullptr || movie.info->kind != api::MovieKind::Assist)
+    throw MovieLoadError("movie " + movie.file.string() + ": not an assist movie");
+  Side& s = side(n);
+  s.assistRoot = movie.createRoot();
+  if (s.assistRoot->name().empty()) s.assistRoot->setName(movie.info->name);
+  s.assistRoot->visible = false;
+  fightLayer_->addChild(s.assistRoot);
+  s.assister = std::make_shared<AssisterImpl>(s, s.assistRoot);
+  if (!s.assistRoot->get(api::handover::setAssistCtrler).isCallable())
+    throw MovieLoadError("movie " + movie.file.string() + ": its root clip has no setAssistCtrler");
+  display::runGuarded(s.assistRoot.get(), std::string(movie.info->name) + " setAssistCtrler", [&] {
+    s.assistRoot->callMember(api::handover::setAssistCtrler, display::Value(s.assister));
+  });
+  s.assistRoot->start();
+  traceEvent("assist_loaded", n, Json{{"movie", movie.info->name}, {"file", movie.file.string()}});
+}
+
+void Match::callAssist(int n) {
+  if (!hasSide(n)) return;
+  Side& s = side(n);
+  if (!s.assister || s.assister->calling) return;
+  s.assister->calling = true;
+  s.assister->direct = s.direct;
+  s.assistRoot->x = s.x;
+  s.assistRoot->y = s.y;
+  s.assistRoot->scaleX = s.direct;
+  s.assistRoot->visible = true;
+  traceEvent("assist_called", n, Json{});
+  if (s.assistRoot->currentFrame() != 1) s.assistRoot->gotoAndStop(1);
+  s.assistRoot->play();
+}
+
+void Match::setInput(int n, InputSource source) { inputs_[n - 1] = std::move(source); }
+void Match::press(int n, api::Slot slot) { pressed_[n - 1].push_back(slot); }
+void Match::touch(int n, std::string area, int from, int to) { touches_.push_back({n, std::move(area), from, to}); }
+
+bool Match::forcedTouch(int n, const std::string& area, int clipFrame) const {
+  for (const auto& t : touches_)
+    if (t.side == n && t.area == area && t.from <= clipFrame && clipFrame <= t.to) return true;
+  return false;
+}
+
+void Match::showBackdrop(bool on) {
+  bool shown = backdrop_->parent() == gameView_.get();
+  if (on && !shown) gameView_->addChildAt(backdrop_, 0);
+  if (!on && shown) gameView_->removeChild(*backdrop_);
+}
+
+void Match::step() {
+  media::SoundService::Use use(sound_);
+  sound_.tick();
+  stage_->tick([this] { engineStep(); });
+}
+
+void Match::run(int frames) {
+  for (int i = 0; i < frames; ++i) step();
+}
+
+void Match::engineStep() {
+  inStep_ = true;
+  std::uint64_t now = frame();
+  for (int n = 1; n <= 2; ++n) {
+    if (!hasSide(n)) continue;
+    Side& s = side(n);
+    s.buffs.erase(std::remove_if(s.buffs.begin(), s.buffs.end(), [&](const Side::Buff& b) { return b.until <= now; }),
+                  s.buffs.end());
+    if (s.fighterMc->pending && now >= s.fighterMc->pendingAt) {
+      api::GoFrameNext next = *s.fighterMc->pending;
+      s.fighterMc->pending.reset();
+      s.playLabel(next.name, next.isPlay);
+    }
+    // Input is taken after the frame's handlers and scripts: a window a script opened this frame and a
+    // ban a handler wrote meet here.
+    if (!over_) {
+      Input in = inputs_[n - 1] ? inputs_[n - 1](*this, n) : Input{};
+      auto queued = std::move(pressed_[n - 1]);
+      pressed_[n - 1].clear();
+      bool acted = false;
+      for (api::Slot p : queued)
+        if (!acted) acted = s.tryInput(p);
+      if (!acted) s.handleInput(in);
+    }
+    for (bool& o : s.action->open) o = false;
+  }
+  for (int n = 1; n <= 2; ++n)
+    if (hasSide(n)) {
+      side(n).stepMotion();
+      side(n).stepAttackers();
+    }
+  if (hasSide(1) && hasSide(2)) {
+    side(1).resolveHits(side(2));
+    side(2).resolveHits(side(1));
+  }
+  for (int n = 1; n <= 2; ++n) {
+    if (!hasSide(n)) continue;
+    Side& s = side(n);
+    // A hurt action lasts for the frame that set it.
+    s.action->hurt = std::string(api::label::hurt);
+    for (auto& a : s.attackers) {
+      if (!a->alive) continue;
+      if (a->clip->parent() == nullptr) a->drop("removed");
+      else if (a->clip->started() && a->clip->currentFrame() >= a->clip->totalFrames()) a->drop("played out");
+    }
+    s.attackers.erase(std::remove_if(s.attackers.begin(), s.attackers.end(),
+                                     [](const std::shared_ptr<AttackerImpl>& a) { return !a->alive; }),
+                      s.attackers.end());
+    if (s.assister && s.assister->calling && s.assistRoot->currentFrame() == 1 && !s.assistRoot->isPlaying()) {
+      s.assister->endCall("played out");
+    }
+  }
+  if (!over_) {
+    for (int n = 1; n <= 2; ++n)
+      if (hasSide(n) && !side(n).alive) {
+        int other = n == 1 ? 2 : 1;
+        endMatch(hasSide(other) && side(other).alive ? std::optional<int>(other) : std::nullopt, "knockout");
+        break;
+      }
+  }
+  inStep_ = false;
+}
+
+void Match::endMatch(std::optional<int> winner, const char* why) {
+  over_ = true;
+  winner_ = winner;
+  endAt_ = frame() + static_cast<std::uint64_t>(options_.koFrames);
+  traceEvent("match_over", std::nullopt, Json{{"winner", winner ? Json(*winner) : Json(nullptr)}, {"why", why}});
+}
+
+Match::Caller Match::caller() const {
+  Caller c;
+  display::DisplayObject* r = display::currentRunner();
+  if (r == nullptr) return c;
+  c.clip = r->name();
+  if (display::Clip* clip = r->asClip()) c.clipFrame = clip->currentFrame();
+  for (display::DisplayObject* o = r; o != nullptr && !c.side; o = o->parent()) {
+    for (int n = 1; n <= 2 && !c.side; ++n) {
+      if (!hasSide(n)) continue;
+      const Side& s = side(n);
+      if (o == s.root.get() || o == s.assistRoot.get()) c.side = n;
+    }
+    if (c.side) break;
+    display::Value owner = o->get("$owner");
+    if (auto ownerRoot = owner.as<display::Clip>()) {
+      for (int n = 1; n <= 2 && !c.side; ++n)
+        if (hasSide(n) && side(n).root == ownerRoot) c.side = n;
+    }
+  }
+  return c;
+}
+
+void Match::traceCall(const char* recv, int recvSide, const char* method, const api::TraceList& args) {
+  TraceEntry e;
+  e.frame = frame();
+  Caller c = caller();
+  e.side = c.side;
+  e.clip = c.clip;
+  e.clipFrame = c.clipFrame;
+  e.recv = recv;
+  e.recvSide = recvSide;
+  e.call = method;
+  e.args = toJson(api::TraceValue(args));
+  trace_.add(std::move(e));
+}
+
+void Match::traceSet(const char* recv, int recvSide, const char* property, const api::TraceValue& value) {
+  TraceEntry e;
+  e.frame = frame();
+  Caller c = caller();
+  e.side = c.side;
+  e.clip = c.clip;
+  e.clipFrame = c.clipFrame;
+  e.recv = recv;
+  e.recvSide = recvSide;
+  e.set = property;
+  e.value = toJson(value);
+  trace_.add(std::move(e));
+}
+
+void Match::traceEvent(const char* event, std::optional<int> side, Json fields) {
+  TraceEntry e;
+  e.frame = frame();
+  e.side = side;
+  e.event = event;
+  e.fields = std::move(fields);
+  trace_.add(std::move(e));
+}
+
+// ---- input ---------------------------------------------------------------------------------------
+
+InputSource randomInput() {
+  return [](Match& m, int n) {
+    Input in;
+    Side& s = m.side(n);
+    if (!m.hasSide(n == 1 ? 2 : 1)) return in;
+    Side& o = s.opponent();
+    Random& r = m.random();
+    double gap = std::fabs(o.x - s.x);
+    double roll = r.uniform();
+    if (gap > 90) {
+      in.forward = roll < 0.8;
+      if (roll > 0.97) in.press = api::Slot::jump;
+      return in;
+    }
+    static constexpr api::Slot kPicks[] = {api::Slot::attack, api::Slot::attack,   api::Slot::attack,
+                                           api::Slot::zhao1,  api::Slot::zhao2,    api::Slot::zhao3,
+                                           api::Slot::skill1, api::Slot::skill2,   api::Slot::bisha,
+                                           api::Slot::bishaUP, api::Slot::bishaSUPER, api::Slot::dash};
+    if (roll < 0.3) in.press = kPicks[r.below(static_cast<int>(std::size(kPicks)))];
+    else if (roll < 0.35) in.guard = true;
+    else if (roll < 0.4) in.back = true;
+    return in;
+  };
+}
+
+}  // namespace engine

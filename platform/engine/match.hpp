@@ -1,0 +1,139 @@
+// The stand-in fight engine: a match of two sides, each a fighter from a movie module, on a stage with
+// horizontal bounds. Deterministic: one seeded random source, no wall clock; the same seed and inputs
+// give the same trace.
+//
+// The display tree of a match (movies reach up it):
+//   stage
+//    └ game view (member "camera" with "focus"; class engine::GameView)        root.parent.parent.parent
+//       ├ [super-move backdrop "net.zelkor.game.wyq.views.effects::BlackBackView", first while it shows]
+//       └ world                                                                  root.parent.parent
+//          └ fight layer: both fighters' root clips, every attacker clip and the assists   root.parent
+//             └ root clip ─ body clip "mc" ─ hit areas, hurt box "bdmn", ...
+// Attacker clips stand in the fight layer beside the roots; each carries the member "$owner", its
+// owner's root clip, for scripts that reach their owner's fields through their parent.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine_api/records.hpp"
+#include "engine_api/slots.hpp"
+#include "platform/display/display.hpp"
+#include "platform/engine/modules.hpp"
+#include "platform/engine/random.hpp"
+#include "platform/engine/trace.hpp"
+#include "platform/media/media.hpp"
+
+namespace engine {
+
+class Side;
+class Match;
+
+struct MatchOptions {
+  std::uint64_t seed = 1;
+  double stageLeft = -480;  // horizontal limits of the map
+  double stageRight = 480;
+  double groundY = 0;       // y of the floor; y grows downward
+  int koFrames = 90;        // frames the match runs on after a knock-out
+};
+
+// What a side's player does on one frame.
+struct Input {
+  bool forward = false;  // walk towards the opponent
+  bool back = false;     // walk away
+  bool guard = false;
+  std::optional<api::Slot> press;  // the input of an action slot
+};
+using InputSource = std::function<Input(Match&, int side)>;
+
+// A seeded random player: walks in, then presses action inputs now and then.
+InputSource randomInput();
+
+class Match {
+ public:
+  explicit Match(MatchOptions options = {});
+  ~Match();
+  Match(const Match&) = delete;
+  Match& operator=(const Match&) = delete;
+
+  // Loads a fighter movie on side 1 or 2: creates its root clip, hands it the three controllers and
+  // moves it to the form frame (2 unless told otherwise), whose set-up binds the body.
+  Side& addFighter(int side, const Movie& movie, int form = 2);
+  Side& side(int n);
+  const Side& side(int n) const;
+  bool hasSide(int n) const;
+
+  // Loads an assist movie for a side and calls it.
+  void addAssist(int side, const Movie& movie);
+  void callAssist(int side);
+
+  void setInput(int side, InputSource source);
+  // Presses a slot's input on the next engine step of that side.
+  void press(int side, api::Slot slot);
+  // Makes the hit area `area` of that side touch the opponent on the frames from..to of the clip that
+  // carries it, whatever the geometry.
+  void touch(int side, std::string area, int from, int to);
+
+  // One displayed frame: handlers, scripts, then the engine's step.
+  void step();
+  void run(int frames);
+  std::uint64_t frame() const { return stage_->frame(); }
+  bool over() const { return over_; }
+  std::optional<int> winner() const { return winner_; }
+
+  const MatchOptions& options() const { return options_; }
+  Trace& trace() { return trace_; }
+  display::Stage& stage() { return *stage_; }
+  display::DisplayObject& gameView() { return *gameView_; }
+  display::DisplayObject& fightLayer() { return *fightLayer_; }
+  media::SoundService& sound() { return sound_; }
+  Random& random() { return random_; }
+
+  // --- used by the controllers ---
+  struct Caller {
+    std::optional<int> side;
+    std::string clip;
+    std::optional<int> clipFrame;
+  };
+  Caller caller() const;
+  void traceCall(const char* recv, int recvSide, const char* method, const api::TraceList& args);
+  void traceSet(const char* recv, int recvSide, const char* property, const api::TraceValue& value);
+  void traceEvent(const char* event, std::optional<int> side, Json fields);
+  void showBackdrop(bool on);
+  bool inStep() const { return inStep_; }
+
+ private:
+  friend class Side;
+  void engineStep();
+  void endMatch(std::optional<int> winner, const char* why);
+
+  MatchOptions options_;
+  Random random_;
+  Trace trace_;
+  media::SoundService sound_;
+  std::shared_ptr<display::Stage> stage_;
+  std::shared_ptr<display::DisplayObject> gameView_, world_, fightLayer_, backdrop_;
+  std::unique_ptr<Side> sides_[2];
+  InputSource inputs_[2];
+  std::vector<api::Slot> pressed_[2];
+  struct Touch {
+    int side;
+    std::string area;
+    int from, to;
+  };
+  std::vector<Touch> touches_;
+  bool over_ = false;
+  bool inStep_ = false;
+  std::optional<int> winner_;
+  std::uint64_t endAt_ = 0;
+
+ public:
+  bool forcedTouch(int side, const std::string& area, int clipFrame) const;
+};
+
+}  // namespace engine

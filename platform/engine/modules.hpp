@@ -1,0 +1,29 @@
+// Loading movie modules: a movie is a shared module at the path its roster entry names.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+#include "engine_api/movie.hpp"
+
+namespace engine {
+
+class MovieLoadError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+struct Movie {
+  std::filesystem::path file;
+  const api::MovieInfo* info = nullptr;
+  std::shared_ptr<display::Clip> createRoot() const;
+};
+
+// Opens the module at `file` (once per process; modules stay loaded, since clips made by them may live
+// anywhere). `what` names the request in errors (a roster id, or the file itself).
+// Throws MovieLoadError naming the file when it is missing, unreadable, not a module or not a movie.
+Movie loadMovie(const std::filesystem::path& file, const std::string& what = {});
+
+}  // namespace engine
