@@ -336,3 +336,25 @@ TEST(TemplateRootTimeline, RejectsFormsThatCannotBeBuilt) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(TemplateRootSymbols, EveryPortraitAndSoundMustBeInTheLibrary) {
+  const media::Library lib = media::Library("movie").picture("bsface1", {0, 0, 1, 1}).sound("snd_hurt1", 5);
+  routines::FormSetup s;
+  s.faces = {{"Tobrask1", "bsface1"}};
+  routines::oneSound(s, "snd_hurt1");
+  EXPECT_NO_THROW(routines::requireSymbols(s, lib));
+  s.dieSound = "snd_die";
+  EXPECT_THROW(routines::requireSymbols(s, lib), std::invalid_argument);
+  s.dieSound.reset();
+  s.faces.push_back({"Tobrask2", "bsface2"});
+  try {
+    routines::requireSymbols(s, lib);
+    ADD_FAILURE() << "no error";
+  } catch (const std::invalid_argument& e) {
+    EXPECT_NE(std::string(e.what()).find("\"bsface2\""), std::string::npos) << e.what();
+  }
+}
+
+}  // namespace

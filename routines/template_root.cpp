@@ -25,6 +25,20 @@ void oneSound(FormSetup& setup, const std::string& sound) {
   setup.dieSound = sound;
 }
 
+void requireSymbols(const FormSetup& setup, const media::Library& library) {
+  auto fail = [&](const std::string& kind, const std::string& name) {
+    throw std::invalid_argument("form set-up of \"" + library.movie() + "\": " + kind + " \"" + name +
+                                "\" is not in the movie's library");
+  };
+  for (const Face& f : setup.faces)
+    if (library.findPicture(f.picture) == nullptr) fail("portrait picture", f.picture);
+  std::vector<std::string> sounds = setup.hurtSounds;
+  if (setup.hurtFlySound) sounds.push_back(*setup.hurtFlySound);
+  if (setup.dieSound) sounds.push_back(*setup.dieSound);
+  for (const std::string& s : sounds)
+    if (library.findSound(s) == nullptr) fail("sound", s);
+}
+
 Value bindDefineAction(const Value& ctrler) {
   std::shared_ptr<api::FighterCtrler> f = ctrler.as<api::FighterCtrler>();
   if (!f) return Value::null();

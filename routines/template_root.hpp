@@ -30,6 +30,7 @@
 
 #include "engine_api/controllers.hpp"
 #include "platform/display/display.hpp"
+#include "platform/media/media.hpp"
 #include "routines/moves.hpp"
 
 namespace routines {
@@ -71,6 +72,11 @@ struct FormSetup {
 
 // The same sound as hurt, hurt-fly and die sound.
 void oneSound(FormSetup& setup, const std::string& sound);
+
+// Checks that every portrait picture and sound that the form names is a symbol of the movie's library;
+// std::invalid_argument naming the first one that is not. A movie runs it when it builds its root timeline,
+// so that a misspelt symbol fails the movie's tests instead of reaching the engine.
+void requireSymbols(const FormSetup& setup, const media::Library& library);
 
 // One form frame of the root: its frame number, its set-up and the body clip it places as "mc".
 struct Form {
