@@ -22,3 +22,16 @@ function(fc_movie target path)
     CXX_VISIBILITY_PRESET hidden)
   set_property(GLOBAL APPEND PROPERTY FC_MOVIES ${target})
 endfunction()
+
+# fc_test_movie(TARGET PATH SOURCES...): a movie module for tests, built like a movie but without the
+# shared movie routines.
+function(fc_test_movie target path)
+  add_library(${target} MODULE ${ARGN})
+  target_link_libraries(${target} PRIVATE fc_display fc_media fc_engine_api)
+  get_filename_component(dir ${path} DIRECTORY)
+  get_filename_component(file ${path} NAME)
+  set_target_properties(${target} PROPERTIES
+    LIBRARY_OUTPUT_DIRECTORY ${FC_APP_ROOT}/${dir}
+    OUTPUT_NAME ${file} PREFIX "" SUFFIX ""
+    CXX_VISIBILITY_PRESET hidden)
+endfunction()

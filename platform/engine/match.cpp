@@ -129,8 +129,18 @@ void Side::newAction(int state) {
   for (bool& o : action->open) o = false;
 }
 
+void Side::playMove(const api::FrameRef& from) {
+  display::Clip* b = bodyClip();
+  if (b == nullptr) return;
+  newAction(api::action_state::normalAttack);
+  match.traceEvent("play", index, Json{{"from", toJson(from.trace())}});
+  if (from.isFrame()) b->gotoAndPlay(from.frame());
+  else playIfLabel(from.label());
+}
+
 void Side::toStanding() {
   if (!alive) return;
+  ++standings;
   newAction(api::action_state::standing);
   stun = 0;
   flying = false;

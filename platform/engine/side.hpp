@@ -380,6 +380,9 @@ class Side {
   bool playIfLabel(const std::string& label);
   void toStanding();
   void newAction(int state);
+  // Plays the body from a label or frame as a move (the engine's own start of a move).
+  void playMove(const api::FrameRef& from);
+  int standings = 0;  // how many times the fighter went back to standing
   bool tryInput(api::Slot s);
   void handleInput(const Input& in);
   void stepMotion();

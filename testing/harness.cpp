@@ -1,0 +1,54 @@
+#include "testing/harness.hpp"
+
+#include <cstdlib>
+
+namespace testkit {
+
+std::filesystem::path appRoot() {
+  if (const char* r = std::getenv("FC_APP_ROOT"); r != nullptr && *r != '\0') return r;
+  return std::filesystem::current_path();
+}
+
+engine::Movie movie(const std::string& relative) { return engine::loadMovie(appRoot() / relative, relative); }
+
+Harness::Harness(std::uint64_t seed, engine::MatchOptions options) {
+  options.seed = seed;
+  match_ = std::make_unique<engine::Match>(options);
+}
+
+engine::Side& Harness::load(int side, const std::string& relative, int form) {
+  return match_->addFighter(side, movie(relative), form);
+}
+
+void Harness::play(int side, const api::FrameRef& from) { match_->side(side).playMove(from); }
+
+bool Harness::stepToBodyFrame(int side, int frame, int limit) {
+  for (int i = 0; i < limit; ++i) {
+    if (bodyFrame(side) == frame) return true;
+    step();
+  }
+  return bodyFrame(side) == frame;
+}
+
+std::vector<const engine::TraceEntry*> Harness::calls(const std::string& method, std::optional<int> side) {
+  return trace().calls(method, side);
+}
+
+std::vector<int> Harness::bodyFramesOf(const std::string& method, int side) {
+  std::vector<int> out;
+  for (const auto* e : trace().calls(method, side))
+    if (e->clip == "mc" && e->clipFrame) out.push_back(*e->clipFrame);
+  return out;
+}
+
+int Harness::bodyFrame(int side) {
+  auto* b = match_->side(side).bodyClip();
+  return b ? b->currentFrame() : 0;
+}
+
+std::string Harness::bodyLabel(int side) {
+  auto* b = match_->side(side).bodyClip();
+  return b ? b->currentLabel() : std::string();
+}
+
+}  // namespace testkit
