@@ -638,7 +638,7 @@ Side& Match::addFighter(int n, const Movie& movie, int form) {
     display::runGuarded(s.root.get(), std::string(movie.info->name) + " " + method,
                         [&, m = method, c = ctrl] { s.root->callMember(m, c); });
   }
-  traceEvent("fighter_loaded", n, Json{{"movie", movie.info->name}, {"file", movie.file.string()}, {"form", form}});
+  traceEvent("fighter_loaded", n, Json{{"movie", movie.info->name}, {"from", movie.label}, {"form", form}});
   s.inSetup = true;
   s.root->gotoAndStop(form);
   s.inSetup = false;
@@ -662,7 +662,7 @@ void Match::addAssist(int n, const Movie& movie) {
     s.assistRoot->callMember(api::handover::setAssistCtrler, display::Value(s.assister));
   });
   s.assistRoot->start();
-  traceEvent("assist_loaded", n, Json{{"movie", movie.info->name}, {"file", movie.file.string()}});
+  traceEvent("assist_loaded", n, Json{{"movie", movie.info->name}, {"from", movie.label}});
 }
 
 void Match::callAssist(int n) {

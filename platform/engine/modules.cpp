@@ -24,7 +24,8 @@ Movie loadMovie(const std::filesystem::path& file, const std::string& what) {
   if (!std::filesystem::is_regular_file(canonical)) throw MovieLoadError("movie " + label + ": not a file");
   std::lock_guard<std::mutex> g(lock);
   auto it = loaded.find(canonical.string());
-  if (it != loaded.end()) return {file, it->second};
+  std::string asked = what.empty() ? file.filename().string() : what;
+  if (it != loaded.end()) return {file, asked, it->second};
   // The path is opened as given (absolute, so no library search path applies); modules are never closed.
   void* h = dlopen(canonical.c_str(), RTLD_NOW | RTLD_LOCAL);
   if (h == nullptr) {
@@ -37,7 +38,7 @@ Movie loadMovie(const std::filesystem::path& file, const std::string& what) {
   if (info == nullptr || info->abi != api::kMovieAbi || info->createRoot == nullptr)
     throw MovieLoadError("movie " + label + ": built for another version of the engine");
   loaded[canonical.string()] = info;
-  return {file, info};
+  return {file, asked, info};
 }
 
 }  // namespace engine

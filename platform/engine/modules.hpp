@@ -17,6 +17,7 @@ class MovieLoadError : public std::runtime_error {
 
 struct Movie {
   std::filesystem::path file;
+  std::string label;  // how it was asked for: a roster id or a path relative to the app root
   const api::MovieInfo* info = nullptr;
   std::shared_ptr<display::Clip> createRoot() const;
 };

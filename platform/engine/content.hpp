@@ -1,0 +1,37 @@
+// The shipped content as the engine sees it: the app root, its roster, and the movies it names.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "platform/engine/modules.hpp"
+#include "platform/engine/roster/roster.hpp"
+
+namespace engine {
+
+class Side;
+
+class Content {
+ public:
+  // Reads the roster of the app root; throws roster::RosterError when it cannot be read.
+  explicit Content(std::filesystem::path appRoot);
+  const std::filesystem::path& appRoot() const { return appRoot_; }
+  const roster::Roster& roster() const { return roster_; }
+
+  // A fighter or an assist named by a movie file relative to the app root or by a roster id. An id whose
+  // entry names a movie file that is not there is an error naming the id and the file.
+  Movie fighter(const std::string& fileOrId) const;
+  Movie assist(const std::string& fileOrId) const;
+  const roster::MapEntry& map(const std::string& id) const;
+
+ private:
+  Movie load(const std::string& fileOrId, bool fighter) const;
+  std::filesystem::path appRoot_;
+  roster::Roster roster_;
+};
+
+// Scales an opponent by an arcade stage's rates: its attack and its hit points (maximum and current).
+void applyStageRates(Side& side, std::optional<int> attackRate, std::optional<int> hpRate);
+
+}  // namespace engine
