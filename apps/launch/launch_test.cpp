@@ -61,7 +61,9 @@ TEST(Launch, PlayPrintsTheCallsOfASpanAtItsFrames) {
   EXPECT_EQ(framesOf(t, "setZhao1"), std::vector<int>{133});
   EXPECT_EQ(framesOf(t, "idle"), std::vector<int>{139});
   for (const auto& e : t) {
-    if (e.value("call", "") == "setAttack") EXPECT_EQ(e["args"], nlohmann::json::array({"砍2"}));
+    if (e.value("call", "") == "setAttack") {
+      EXPECT_EQ(e["args"], nlohmann::json::array({"砍2"}));
+    }
   }
 }
 
