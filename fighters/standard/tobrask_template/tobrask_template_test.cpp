@@ -1,0 +1,319 @@
+// The template fighter, loaded as a module into a match of the stand-in engine.
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "routines/moves.hpp"
+#include "testing/harness.hpp"
+
+using display::Value;
+using engine::Side;
+using testkit::Harness;
+
+namespace {
+
+constexpr const char* kMovie = "assets/fighter/tobrask_template.so";
+constexpr const char* kRootName = "恢复_恢复_恢复_Tobrask模板";
+
+// A trace call as the tables below write it: M, E or F for the receiver, the method, the arguments.
+std::string text(const engine::TraceEntry& e) {
+  std::string recv = e.recv == "FighterMcCtrler" ? "M" : e.recv == "EffectCtrler" ? "E"
+                     : e.recv == "FighterCtrler"  ? "F" : e.recv;
+  std::string args = e.isCall() ? e.args.dump() : "[" + e.value.dump() + "]";
+  return recv + "." + (e.isCall() ? e.call : e.set + "=") + "(" + args.substr(1, args.size() - 2) + ")";
+}
+
+// The set-up entries that one clip made, in order.
+std::vector<std::string> setUpBy(const engine::Trace& trace, const std::string& clip) {
+  std::vector<std::string> out;
+  for (const auto& e : trace.entries())
+    if ((e.isCall() || e.isSet()) && e.clip == clip) out.push_back(text(e));
+  return out;
+}
+
+const std::vector<std::string> kMoveNames = {
+    "tk",  "tz",   "k1",  "k2",   "k3",  "k4",  "kj1", "kj2", "kj22", "kj23", "kj24", "kj25", "zh1", "zh2", "zh3",
+    "zh32", "sh1", "sh12", "sh2", "sh21", "sh22", "bs1", "bs3", "bs",   "sbs",  "sbs2", "cbs1", "cbs2", "cbs3", "cbs"};
+
+// Everything after the moves, in order; initMc last.
+const std::vector<std::string> kAfterMoves = {
+    R"(F.defineBishaFace("Tobrask1","bsface1"))", R"(F.defineBishaFace("Tobrask2","bsface2"))",
+    R"(F.defineBishaFace("Tobrask3","bsface3"))", R"(F.defineBishaFace("Tobrask4","bsface4"))",
+    R"(F.defineHurtSound("snd_hurt1"))",          R"(F.defineHurtFlySound("snd_hurt1"))",
+    R"(F.defineDieSound("snd_hurt1"))",           "F.speed=(9)",
+    "F.jumpPower=(15)",                           "F.heavy=(4)",
+    "F.defenseType=(1)",                          R"(F.initMc("mc"))"};
+
+// Checks one complete set-up run: the 30 moves in table order, then kAfterMoves, all on one controller.
+void expectWholeSetUp(const engine::Trace& trace, const std::string& clip, int recvSide) {
+  std::vector<std::string> got, names;
+  for (const auto& e : trace.entries()) {
+    if (!(e.isCall() || e.isSet()) || e.clip != clip) continue;
+    EXPECT_EQ(e.recvSide, recvSide) << text(e);
+    if (e.call == "defineAction") names.push_back(e.args[0].get<std::string>());
+    else got.push_back(text(e));
+  }
+  EXPECT_EQ(names, kMoveNames);
+  EXPECT_EQ(got, kAfterMoves);
+  std::vector<std::string> all = setUpBy(trace, clip);
+  ASSERT_EQ(all.size(), kMoveNames.size() + kAfterMoves.size());
+  EXPECT_EQ(all.back(), R"(F.initMc("mc"))");
+}
+
+struct TemplateFighter : ::testing::Test {
+  Harness h;
+  Side* p1 = &h.load(1, kMovie);
+  Side* p2 = &h.load(2, testkit::kProbe);
+};
+
+TEST_F(TemplateFighter, SetUpDefinesTheTableThenPortraitsSoundsSettingsAndBindsTheBodyLast) {
+  expectWholeSetUp(h.trace(), kRootName, 1);
+  // The values as the engine holds them: eight rows equal the standard move core, no other does, and only
+  // the upper supers pass checkDirect, false, as their last key.
+  std::vector<std::string> equalToCore;
+  for (const auto& name : kMoveNames) {
+    const auto& def = p1->moves.at(name)->def;
+    if (const routines::Move* core = routines::coreMove(name); core && core->def == def) equalToCore.push_back(name);
+    EXPECT_EQ(def.checkDirect, name == "sbs" || name == "sbs2" ? std::optional<bool>(false) : std::nullopt) << name;
+  }
+  EXPECT_EQ(equalToCore, (std::vector<std::string>{"zh2", "zh32", "sh1", "sh2", "bs3", "bs", "cbs3", "cbs"}));
+  auto defs = h.calls("defineAction", 1);
+  EXPECT_EQ(defs[14]->args.dump(),
+            R"(["zh3",{"power":100,"hitType":6,"hitx":3,"hity":0,"hurtTime":500,"hurtType":1,"isBreakDef":true}])");
+  EXPECT_EQ(defs[24]->args.dump(),
+            R"(["sbs",{"power":35,"hitType":2,"hitx":3,"hity":0,"hurtTime":800,"hurtType":1,"isBreakDef":false,"checkDirect":false}])");
+  EXPECT_EQ(defs[25]->args.dump(),
+            R"(["sbs2",{"power":30,"hitType":3,"hitx":0,"hity":-2,"hurtTime":700,"hurtType":0,"isBreakDef":true,"checkDirect":false}])");
+  // The root's mc is the body bound, standing.
+  ASSERT_NE(p1->bodyClip(), nullptr);
+  EXPECT_EQ(p1->root->get("mc").object().get(), p1->bodyClip());
+  EXPECT_EQ(p1->bodyClip()->className(), "Tobrask全动作_1");
+  EXPECT_EQ(p1->bodyClip()->name(), "mc");
+  EXPECT_EQ(h.bodyLabel(1), "站立");
+  EXPECT_EQ(p1->root->currentFrame(), 2);
+}
+
+TEST_F(TemplateFighter, FormFrameBeforeTheFighterControllerDoesNothingUntilEnteredAgain) {
+  auto root = testkit::movie(kMovie).createRoot();
+  root->setName("fresh");
+  h.match().fightLayer().addChild(root);
+  root->start();
+  EXPECT_EQ(root->currentFrame(), 1);
+  EXPECT_FALSE(root->isPlaying());
+  root->callMember("setFighterMcCtrler", Value(p1->mc));
+  root->callMember("setEffectCtrler", Value(p1->fx));
+  root->gotoAndStop(2);
+  EXPECT_NE(root->childByName("mc"), nullptr);  // the body is placed, but nothing is defined or bound
+  root->callMember("setFighterCtrler", Value(p1->fc));  // the setter alone runs no set-up
+  h.step();
+  EXPECT_TRUE(setUpBy(h.trace(), "fresh").empty());
+  root->gotoAndStop(1);
+  root->gotoAndStop(2);
+  expectWholeSetUp(h.trace(), "fresh", 1);
+}
+
+TEST_F(TemplateFighter, ReentryRunsTheWholeSetUpOnTheControllerLastHandedOver) {
+  // Re-entering with the same controller, then after a second setFighterCtrler: the moves follow the bound
+  // defineAction of the new controller like every other call.
+  for (Side* owner : {p1, p2}) {
+    h.match().trace().clear();
+    p1->root->callMember("setFighterCtrler", Value(owner->fc));
+    p1->root->gotoAndStop(1);
+    EXPECT_EQ(p1->bodyClip(), nullptr);
+    p1->root->gotoAndStop(2);
+    expectWholeSetUp(h.trace(), kRootName, owner->index);
+    EXPECT_EQ(owner->bodyClip(), p1->root->childByName("mc"));
+  }
+}
+
+// Every scripted frame of the body, with its calls in order.
+std::map<int, std::string> expectedScripts() {
+  std::map<int, std::string> m = {
+      {14, "E.walk()"},
+      {22, "E.walk()"},
+      {24, R"(M.loop("走"))"},
+      {35, "M.dash(2.5) M.setBisha() M.setBishaUP() M.setBishaSUPER() E.shadow(255,0,0) E.dash()"},
+      {44, "M.dashStop()"},
+      {49, "M.idle()"},
+      {79, "M.idle()"},
+      {85, "M.setAirMove(true) M.move(0,-5) M.damping(0,0.5)"},
+      {93, R"(M.setSkillAIR("跳招"))"},
+      {97, "M.idle()"},
+      {101, "M.isApplyG(false) M.move(0,-5) M.damping(0,0.5)"},
+      {115, "M.idle()"},
+      {129, "M.movePercent(0.25,0)"},
+      {132, "M.stopMove()"},
+      {133, R"(M.setAttack("砍2") M.setZhao1() M.setBisha())"},
+      {139, "M.idle()"},
+      {147, "M.movePercent(0.5,0)"},
+      {149, "M.stopMove()"},
+      {155, R"(M.setAttack("砍21") M.setBisha())"},
+      {162, "M.idle()"},
+      {168, "M.movePercent(0.5,0)"},
+      {170, "M.stopMove()"},
+      {174, R"(M.setBishaSUPER() M.setSkill1() M.setZhao2() M.setAttack("砍41"))"},
+      {181, "M.endAct()"},
+      {186, "M.idle()"},
+      {195, "M.movePercent(1,0)"},
+      {197, "M.stopMove()"},
+      {204, "M.setBishaUP() M.setZhao3() M.setDash()"},
+      {209, "M.setZhao2() M.setSkill2()"},
+      {212, "M.endAct()"},
+      {219, "M.idle()"},
+      {243, "M.setDash()"},
+      {244, "M.setBishaSUPER() M.setZhao1()"},
+      {245, "M.setAttack()"},
+      {246, "M.setDash()"},
+      {260, "M.idle()"},
+      {289, "M.setDash()"},
+      {290, "M.setDash()"},
+      {291, R"(M.addAttacker("shu10",{"applyG":false}))"},
+      {292, "M.endAct()"},
+      {293, "M.setDash()"},
+      {294, "M.idle()"},
+      {322, "M.addQi(10)"},
+      {326, "M.movePercent(1,0)"},
+      {332, "M.dampingPercent(0.05,0)"},
+      {349, "M.setBishaUP() M.setZhao3() M.setDash()"},
+      {357, "M.endAct()"},
+      {363, "M.idle()"},
+      {381, R"(M.addAttacker("bsmc",{"applyG":false}))"},
+      {387, "M.endAct()"},
+      {401, "M.idle()"},
+      {409, R"(M.addAttacker("wa",{"applyG":false}))"},
+      {420, "M.endAct()"},
+      {425, "M.endAct()"},
+      {432, "M.idle()"},
+      {465, R"(M.addAttacker("chishi",{"applyG":false}))"},
+      {487, "M.idle()"},
+      {493, "M.addQi(10)"},
+      {510, "M.idle()"},
+      {523, "M.addQi(20)"},
+      {567, "M.idle()"},
+      {581, R"(E.bisha(false,"Tobrask2"))"},
+      {594, "F.addHp(10)"},
+      {596, R"(M.setHurtAction("招21") E.endBisha())"},
+      {598, "M.endAct()"},
+      {690, "M.idle()"},
+      {694, R"(E.bisha(false,"Tobrask1"))"},
+      {703, R"(M.addAttacker("shou",{"x":{"moveToTarget":true,"offset":0},"y":{"moveToTarget":false,"offset":0},"applyG":false}) E.endBisha())"},
+      {770, "M.endAct()"},
+      {771, "M.idle()"},
+      {774, R"(E.bisha(true,"Tobrask2"))"},
+      {970, "E.endBisha()"},
+      {974, "M.movePercent(0.5,0)"},
+      {982, "M.stopMove()"},
+      {1060, R"(E.bisha(true,"Tobrask2"))"},
+      {1076, "E.endBisha()"},
+      {1113, "M.idle()"},
+      {1181, "M.movePercent(0.5,0)"},
+      {1186, "M.idle()"},
+      {1206, "M.idle()"},
+      {1279, "M.idle()"},
+      {1320, "M.stop()"},
+      {1348, "M.stop()"},
+      {1358, "M.movePercent(0.25,0)"},
+      {1362, "M.stopMove()"},
+      {1364, R"(M.setAttack("砍3"))"},
+      {1372, "M.idle()"},
+      {1421, "M.idle()"},
+  };
+  auto run = [&](int from, int to, const std::string& call) {
+    for (int f = from; f <= to; ++f) m.emplace(f, call);
+  };
+  run(276, 280, "M.setJump()");
+  run(389, 394, "M.setDash()");
+  run(477, 481, "M.setDash()");
+  run(595, 597, R"(M.setHurtAction("招21"))");  // 596 is in the table with its endBisha
+  run(599, 686, R"(M.setHurtAction("招21"))");
+  return m;
+}
+
+TEST_F(TemplateFighter, EveryScriptedFrameOfTheBodyMakesItsCallsAndNoFrameElseCallsAnything) {
+  // Each span, played from its label to its last scripted frame, covers the body from frame 2 to the end.
+  const std::pair<const char*, int> spans[] = {
+      {"走", 24},     {"跑", 49},      {"被打", 79},    {"跳", 97},       {"跳招", 115},   {"砍1", 139},
+      {"砍2", 162},   {"砍21", 186},   {"砍41", 219},   {"砍技1", 260},   {"砍技2", 294},  {"招1", 363},
+      {"招12", 401},  {"抓1", 432},    {"抓2", 487},    {"招2", 510},     {"招3", 567},    {"必杀", 690},
+      {"上必杀", 771}, {"超必杀", 1113}, {"招21", 1186}, {"防御", 1206},   {"击飞", 1279},  {"胜利", 1320},
+      {"胜利2", 1348}, {"砍3", 1372},   {"跳砍", 1421}};
+  h.match().trace().clear();
+  int covered = 1;
+  for (auto [label, end] : spans) {
+    int start = p1->bodyClip()->timeline().frameOf(label);
+    ASSERT_EQ(start, covered + 1) << label << " must begin right after the span before it";
+    h.play(1, label);
+    h.step(end - start);
+    // The span's last call: idle (standing, frame 1), the walk's loop, or an end pose's stop.
+    int after = end == 24 ? 2 : end == 1320 || end == 1348 ? end : 1;
+    ASSERT_EQ(h.bodyFrame(1), after) << label;
+    covered = end;
+  }
+  EXPECT_EQ(covered, p1->bodyClip()->totalFrames());
+
+  std::map<int, std::string> got;
+  for (const auto& e : h.trace().entries()) {
+    if (!e.isCall() || e.side != 1 || e.clip != "mc" || !e.clipFrame) continue;
+    std::string& s = got[*e.clipFrame];
+    s += (s.empty() ? "" : " ") + text(e);
+  }
+  auto want = expectedScripts();
+  for (const auto& [frame, calls] : want) EXPECT_EQ(got[frame], calls) << "frame " << frame;
+  for (const auto& [frame, calls] : got) EXPECT_TRUE(want.count(frame)) << "frame " << frame << ": " << calls;
+}
+
+TEST_F(TemplateFighter, ChainWindowsLetTheAttackInputCutInOnTheirFrameOnly) {
+  // Standing, the attack input plays the slot's default, chain step 1.
+  h.match().press(1, api::Slot::attack);
+  h.step();
+  EXPECT_EQ(h.bodyFrame(1), 116);
+  struct Case {
+    const char* label;
+    int pressOn;   // the body frame entered on the step with the press
+    int expected;  // the body frame after that step
+  };
+  const Case cases[] = {
+      {"砍1", 132, 132},    // before the window
+      {"砍1", 133, 140},    // "砍2"
+      {"砍1", 134, 134},    // the window was its frame's only
+      {"砍2", 155, 163},    // "砍21"
+      {"砍21", 174, 187},   // "砍41"
+      {"砍41", 204, 204},   // step 4 opens no attack label
+      {"砍41", 209, 209},
+      {"砍技1", 245, 116},  // back into the chain on the default "砍1"
+      {"砍3", 1364, 1349},  // "砍3" opens itself again
+  };
+  for (const Case& c : cases) {
+    h.play(1, c.label);
+    ASSERT_TRUE(h.stepToBodyFrame(1, c.pressOn - 1)) << c.label;
+    h.match().press(1, api::Slot::attack);
+    h.step();
+    EXPECT_EQ(h.bodyFrame(1), c.expected) << c.label << " pressed on " << c.pressOn;
+  }
+}
+
+TEST(TemplateCounterStance, AHitPlaysTheFollowUpOnTheArmedFramesOnly) {
+  // The opponent's hit lands in the engine's step of the frame that the stance shows then; the hurt action
+  // is armed for the frame that sets it.
+  struct Case {
+    int frame;
+    const char* label;
+  };
+  const Case cases[] = {{594, "被打"}, {595, "招21"}, {597, "招21"}, {598, "被打"},
+                        {599, "招21"}, {686, "招21"}, {687, "被打"}};
+  for (const Case& c : cases) {
+    Harness h;
+    h.load(1, kMovie);
+    h.load(2, testkit::kProbe);
+    h.play(1, "必杀");
+    // The probe's 砍1 shows frame 10 at once and its hit area touches on frame 13, three steps later.
+    ASSERT_TRUE(h.stepToBodyFrame(1, c.frame - 3));
+    h.match().touch(2, "k1atm", 13, 15);
+    h.play(2, "砍1");
+    h.step(3);
+    ASSERT_EQ(h.events("hit").size(), 1u) << c.frame;
+    EXPECT_EQ(h.bodyLabel(1), c.label) << "hit on frame " << c.frame;
+  }
+}
+
+}  // namespace
