@@ -3,6 +3,7 @@
 #include <sstream>
 
 #include "routines/routines.hpp"
+#include "testing/harness.hpp"
 #include "testing/stage_kit.hpp"
 
 using display::Clip;
@@ -354,6 +355,125 @@ TEST(TemplateRootSymbols, EveryPortraitAndSoundMustBeInTheLibrary) {
     ADD_FAILURE() << "no error";
   } catch (const std::invalid_argument& e) {
     EXPECT_NE(std::string(e.what()).find("\"bsface2\""), std::string::npos) << e.what();
+  }
+}
+
+}  // namespace
+
+// ---- the vocabulary against the engine -------------------------------------------------------------------
+
+namespace {
+
+namespace mc = routines::mc;
+namespace fx = routines::fx;
+namespace fc = routines::fc;
+
+// Each action reaches its own controller's method with the arguments it was given, and leaves out what
+// it was not given.
+TEST(VocabularyCalls, EachActionMakesItsOwnCallWithItsArguments) {
+  testkit::Harness h;
+  engine::Side& s = h.load(1, testkit::kProbe);
+  h.load(2, testkit::kProbe);
+  const api::FireOpts shot{.x = {.start = 15, .hit = 3}, .y = 0, .hold = 1, .hits = 3};
+  const std::pair<display::Script, const char*> cases[] = {
+      {mc::idle(), "FighterMcCtrler.idle[]"},
+      {mc::endAct(), "FighterMcCtrler.endAct[]"},
+      {mc::stop(), "FighterMcCtrler.stop[]"},
+      {mc::loop("走"), R"(FighterMcCtrler.loop["走"])"},
+      {mc::gotoAndPlay(3), "FighterMcCtrler.gotoAndPlay[3]"},
+      {mc::gotoAndStop("站立"), R"(FighterMcCtrler.gotoAndStop["站立"])"},
+      {mc::move(1), "FighterMcCtrler.move[1]"},
+      {mc::move(1, -2), "FighterMcCtrler.move[1,-2]"},
+      {mc::movePercent(0.25, 0), "FighterMcCtrler.movePercent[0.25,0]"},
+      {mc::damping(0, 0.5), "FighterMcCtrler.damping[0,0.5]"},
+      {mc::dampingPercent(0.05), "FighterMcCtrler.dampingPercent[0.05]"},
+      {mc::stopMove(), "FighterMcCtrler.stopMove[]"},
+      {mc::dash(2.5), "FighterMcCtrler.dash[2.5]"},
+      {mc::dashStop(), "FighterMcCtrler.dashStop[]"},
+      {mc::isApplyG(false), "FighterMcCtrler.isApplyG[false]"},
+      {mc::setAirMove(true), "FighterMcCtrler.setAirMove[true]"},
+      {mc::hurtFly(3, -4), "FighterMcCtrler.hurtFly[3,-4]"},
+      {mc::moveTarget({.followmc = "hold", .speed = 0}), R"(FighterMcCtrler.moveTarget[{"followmc":"hold","speed":0}])"},
+      {mc::setTouchFloor("落地", true), R"(FighterMcCtrler.setTouchFloor["落地",true])"},
+      {mc::setSteelBody(true), "FighterMcCtrler.setSteelBody[true]"},
+      {mc::setAttack("砍2"), R"(FighterMcCtrler.setAttack["砍2"])"},
+      {mc::setAttack(), "FighterMcCtrler.setAttack[]"},
+      {mc::setAttackAIR(), "FighterMcCtrler.setAttackAIR[]"},
+      {mc::setSkill1("kj12"), R"(FighterMcCtrler.setSkill1["kj12"])"},
+      {mc::setSkill2(), "FighterMcCtrler.setSkill2[]"},
+      {mc::setZhao1(), "FighterMcCtrler.setZhao1[]"},
+      {mc::setZhao2(nullptr), "FighterMcCtrler.setZhao2[null]"},
+      {mc::setZhao3("招31"), R"(FighterMcCtrler.setZhao3["招31"])"},
+      {mc::setSkillAIR("跳招"), R"(FighterMcCtrler.setSkillAIR["跳招"])"},
+      {mc::setBisha(), "FighterMcCtrler.setBisha[]"},
+      {mc::setBishaUP(), "FighterMcCtrler.setBishaUP[]"},
+      {mc::setBishaSUPER(), "FighterMcCtrler.setBishaSUPER[]"},
+      {mc::setDash(nullptr), "FighterMcCtrler.setDash[null]"},
+      {mc::setJump(), "FighterMcCtrler.setJump[]"},
+      {mc::setMove(), "FighterMcCtrler.setMove[]"},
+      {mc::setDefense(), "FighterMcCtrler.setDefense[]"},
+      {mc::setCatch1(), "FighterMcCtrler.setCatch1[]"},
+      {mc::setCatch2(), "FighterMcCtrler.setCatch2[]"},
+      {mc::setZarvu(), "FighterMcCtrler.setZarvu[]"},
+      {mc::setAllAct(), "FighterMcCtrler.setAllAct[]"},
+      {mc::zhao2(), "FighterMcCtrler.zhao2[]"},
+      {mc::zhao3(), "FighterMcCtrler.zhao3[]"},
+      {mc::setHurtAction("招21"), R"(FighterMcCtrler.setHurtAction["招21"])"},
+      {mc::setHitTarget("sh1atm", "砍技22"), R"(FighterMcCtrler.setHitTarget["sh1atm","砍技22"])"},
+      {mc::setHitTarget("sh1atm", nullptr), R"(FighterMcCtrler.setHitTarget["sh1atm",null])"},
+      {mc::justHitToPlay("k1", "砍2", true, false), R"(FighterMcCtrler.justHitToPlay["k1","砍2",true,false])"},
+      {mc::addAttacker("nobody"), R"(FighterMcCtrler.addAttacker["nobody"])"},
+      {mc::addAttacker("nobody", {.applyG = false}), R"(FighterMcCtrler.addAttacker["nobody",{"applyG":false}])"},
+      {mc::fire("nobody", shot), R"(FighterMcCtrler.fire["nobody",{"x":{"start":15,"hit":3},"y":0,"hold":1,"hits":3}])"},
+      {mc::addQi(10), "FighterMcCtrler.addQi[10]"},
+      {mc::startGlow(255), "FighterMcCtrler.startGlow[255]"},
+      {mc::endGlow(), "FighterMcCtrler.endGlow[]"},
+      {fx::bisha(false, "Tobrask1"), R"(EffectCtrler.bisha[false,"Tobrask1"])"},
+      {fx::bisha(), "EffectCtrler.bisha[]"},
+      {fx::endBisha(), "EffectCtrler.endBisha[]"},
+      {fx::startZarvu("Tobrask4"), R"(EffectCtrler.startZarvu["Tobrask4"])"},
+      {fx::endZarvu(), "EffectCtrler.endZarvu[]"},
+      {fx::shine(16776960), "EffectCtrler.shine[16776960]"},
+      {fx::shine(), "EffectCtrler.shine[]"},
+      {fx::shake(0, 3), "EffectCtrler.shake[0,3]"},
+      {fx::startShake(0, 3), "EffectCtrler.startShake[0,3]"},
+      {fx::endShake(), "EffectCtrler.endShake[]"},
+      {fx::shadow(255, 0, 0), "EffectCtrler.shadow[255,0,0]"},
+      {fx::shadow(255), "EffectCtrler.shadow[255]"},
+      {fx::shadow(), "EffectCtrler.shadow[]"},
+      {fx::endShadow(), "EffectCtrler.endShadow[]"},
+      {fx::dash(), "EffectCtrler.dash[]"},
+      {fx::walk(), "EffectCtrler.walk[]"},
+      {fx::jump(), "EffectCtrler.jump[]"},
+      {fx::slowDown(0.5), "EffectCtrler.slowDown[0.5]"},
+      {fx::ghostStep(), "EffectCtrler.ghostStep[]"},
+      {fx::endGhostStep(), "EffectCtrler.endGhostStep[]"},
+      {fx::startGlow(65280), "EffectCtrler.startGlow[65280]"},
+      {fx::endGlow(), "EffectCtrler.endGlow[]"},
+      {fc::moveToTarget(-150, 0, true), "FighterCtrler.moveToTarget[-150,0,true]"},
+      {fc::moveOnce(280), "FighterCtrler.moveOnce[280]"},
+      {fc::setDirectToTarget(), "FighterCtrler.setDirectToTarget[]"},
+      {fc::setCross(true), "FighterCtrler.setCross[true]"},
+      {fc::move(2, 1), "FighterCtrler.move[2,1]"},
+      {fc::addHp(10), "FighterCtrler.addHp[10]"},
+      {fc::loseHp(5), "FighterCtrler.loseHp[5]"},
+      {fc::loseHpPercent(0.1), "FighterCtrler.loseHpPercent[0.1]"},
+      {fc::doZarvu(), "FighterCtrler.doZarvu[]"},
+      {fc::doZarvu(2), "FighterCtrler.doZarvu[2]"},
+  };
+  for (const auto& [script, expected] : cases) {
+    h.match().trace().clear();
+    display::Clip* body = s.bodyClip();
+    ASSERT_NE(body, nullptr) << expected;
+    script(*body);
+    std::vector<std::string> got;
+    for (const auto& e : h.trace().entries())
+      if (e.isCall()) got.push_back(e.recv + "." + e.call + e.args.dump());
+    ASSERT_FALSE(got.empty()) << expected;
+    EXPECT_EQ(got.front(), expected);
+    // A form switch or a stop may leave the body elsewhere: the next case starts standing again.
+    if (s.root->currentFrame() != 2) s.root->gotoAndStop(2);
+    s.toStanding();
   }
 }
 
