@@ -232,11 +232,18 @@ void FighterImpl::setAttackRate(double v) {
   side_.attackRate = v;
 }
 std::shared_ptr<api::HitVO> FighterImpl::lastHitVO() const { return side_.lastHit; }
-std::shared_ptr<api::FighterCtrler> FighterImpl::getCtrler() { return side_.fc; }
+std::shared_ptr<api::FighterCtrler> FighterImpl::getCtrler() {
+  side_.traceCall("Fighter", "getCtrler", {});
+  return side_.fc;
+}
 std::shared_ptr<api::Fighter> FighterImpl::getCurrentTarget() {
+  side_.traceCall("Fighter", "getCurrentTarget", {});
   return side_.hasOpponent() ? side_.opponent().fighter : nullptr;
 }
-std::shared_ptr<api::BuffCtrler> FighterImpl::getBuffCtrl() { return side_.buff; }
+std::shared_ptr<api::BuffCtrler> FighterImpl::getBuffCtrl() {
+  side_.traceCall("Fighter", "getBuffCtrl", {});
+  return side_.buff;
+}
 
 void FighterImpl::beHit(std::shared_ptr<api::HitVO> hit, api::HitRect rect) {
   auto vo = std::dynamic_pointer_cast<HitVOImpl>(hit);
@@ -388,11 +395,21 @@ std::shared_ptr<display::Clip> FighterCtrlerImpl::target() const {
 }
 std::shared_ptr<display::Clip> FighterCtrlerImpl::self() const { return side_.root; }
 std::shared_ptr<api::Fighter> FighterCtrlerImpl::getTargetSP() {
+  side_.traceCall("FighterCtrler", "getTargetSP", {});
   return side_.hasOpponent() ? side_.opponent().fighter : nullptr;
 }
-std::shared_ptr<api::FighterMcCtrler> FighterCtrlerImpl::getMcCtrl() { return side_.mc; }
-std::shared_ptr<api::EffectCtrler> FighterCtrlerImpl::getEffectCtrl() { return side_.fx; }
-std::shared_ptr<api::VoiceCtrler> FighterCtrlerImpl::getVoiceCtrl() { return side_.voice; }
+std::shared_ptr<api::FighterMcCtrler> FighterCtrlerImpl::getMcCtrl() {
+  side_.traceCall("FighterCtrler", "getMcCtrl", {});
+  return side_.mc;
+}
+std::shared_ptr<api::EffectCtrler> FighterCtrlerImpl::getEffectCtrl() {
+  side_.traceCall("FighterCtrler", "getEffectCtrl", {});
+  return side_.fx;
+}
+std::shared_ptr<api::VoiceCtrler> FighterCtrlerImpl::getVoiceCtrl() {
+  side_.traceCall("FighterCtrler", "getVoiceCtrl", {});
+  return side_.voice;
+}
 std::shared_ptr<api::HitModel> FighterCtrlerImpl::hitModel() const { return side_.hitModel; }
 
 bool FighterCtrlerImpl::justHit(const std::string& move, std::optional<bool> flag) {
@@ -709,8 +726,14 @@ void McCtrlerImpl::addQi(double n) {
   side_.qi = std::clamp(side_.qi + n, 0.0, side_.qiMax);
 }
 
-std::shared_ptr<api::FighterAction> McCtrlerImpl::getAction() { return side_.action; }
-std::shared_ptr<api::FighterMc> McCtrlerImpl::getFighterMc() { return side_.fighterMc; }
+std::shared_ptr<api::FighterAction> McCtrlerImpl::getAction() {
+  side_.traceCall("FighterMcCtrler", "getAction", {});
+  return side_.action;
+}
+std::shared_ptr<api::FighterMc> McCtrlerImpl::getFighterMc() {
+  side_.traceCall("FighterMcCtrler", "getFighterMc", {});
+  return side_.fighterMc;
+}
 
 void McCtrlerImpl::startGlow(api::Rgb colour) {
   side_.traceCall("FighterMcCtrler", "startGlow", list(colour));
@@ -857,6 +880,7 @@ void AttackerImpl::fire(const std::string& child, const api::FireOpts& opts) {
   owner.spawnAttacker(child, std::nullopt, &opts, "fire");
 }
 std::shared_ptr<api::Fighter> AttackerImpl::getTargetSP() {
+  owner.traceCall("AttackerCtrler", "getTargetSP", {});
   return owner.hasOpponent() ? owner.opponent().fighter : nullptr;
 }
 void AttackerImpl::endAct() {
@@ -886,9 +910,13 @@ std::shared_ptr<api::FighterCtrler> AssisterImpl::owner_fighter_ctrler() const {
 std::shared_ptr<api::FighterMcCtrler> AssisterImpl::owner_mc_ctrler() const { return owner.mc; }
 std::shared_ptr<api::EffectCtrler> AssisterImpl::effect() const { return fx; }
 std::shared_ptr<api::Fighter> AssisterImpl::getTarget() {
+  owner.traceCall("AssisterCtrler", "getTarget", {});
   return owner.hasOpponent() ? owner.opponent().fighter : nullptr;
 }
-std::shared_ptr<api::Fighter> AssisterImpl::getOwner() { return owner.fighter; }
+std::shared_ptr<api::Fighter> AssisterImpl::getOwner() {
+  owner.traceCall("AssisterCtrler", "getOwner", {});
+  return owner.fighter;
+}
 void AssisterImpl::defineAction(const std::string& name, const api::MoveDef& def) {
   owner.traceCall("AssisterCtrler", "defineAction", list(name, def));
   moves[name] = std::make_shared<HitVOImpl>(name, def);

@@ -211,3 +211,140 @@ TEST(MatchDeterminism, SameSeedSameTraceOtherSeedDiffers) {
   EXPECT_NE(a, c);
   EXPECT_NE(a.find("\"event\":\"hit\""), std::string::npos);
 }
+
+TEST_F(Probe, ProjectileRampsItsSpeedAndIsSpentAfterItsHits) {
+  h.play(1, "飞");
+  ASSERT_TRUE(h.stepToBodyFrame(1, 71));
+  auto a = p1->mc->getAttacker("ball");
+  ASSERT_NE(a, nullptr);
+  auto* ball = static_cast<engine::AttackerImpl*>(a.get());
+  std::vector<double> xs{ball->clip->x};
+  for (int i = 0; i < 4; ++i) {
+    h.step();
+    xs.push_back(ball->clip->x);
+  }
+  // start 4, add 2 per frame, at most 8; side 1 faces right.
+  std::vector<double> steps;
+  for (size_t i = 1; i < xs.size(); ++i) steps.push_back(xs[i] - xs[i - 1]);
+  EXPECT_EQ(steps, (std::vector<double>{6, 8, 8, 8}));
+  h.match().touch(1, "zh1atm", 1, 30);
+  h.step(20);
+  auto hits = h.events("hit");
+  EXPECT_EQ(hits.size(), 2u);  // hits: 2
+  EXPECT_FALSE(ball->alive);
+  EXPECT_EQ(h.events("attacker_dropped").back()->fields["why"], "spent");
+}
+
+TEST_F(Probe, MotionAlongTheFacingGravityAndBounds) {
+  namespace st = api::action_state;
+  api::FighterMcCtrler& mc1 = *p1->mc;
+  api::FighterMcCtrler& mc2 = *p2->mc;
+  double x1 = p1->x, x2 = p2->x;
+  h.play(1, "砍1");
+  h.play(2, "砍1");
+  mc1.movePercent(1);  // speed 9 a frame along the facing: side 1 faces right, side 2 left
+  mc2.move(3, 0);
+  h.step();
+  EXPECT_DOUBLE_EQ(p1->x - x1, 9);
+  EXPECT_DOUBLE_EQ(p2->x - x2, -3);
+  mc1.damping(4, 0);  // the speed set is the speed of this frame; braking starts after it
+  h.step();
+  EXPECT_DOUBLE_EQ(p1->x - x1, 9 + 9);
+  h.step();
+  EXPECT_DOUBLE_EQ(p1->x - x1, 9 + 9 + 5);
+  mc1.stopMove();
+  mc2.stopMove();
+  // Gravity: up 20, then pulled down by heavy 4 x 0.25 a frame until the floor.
+  p1->fighter->setY(-20);
+  EXPECT_TRUE(p1->fighter->isInAir());
+  h.step();
+  EXPECT_DOUBLE_EQ(p1->y, -19);
+  h.step(10);
+  EXPECT_DOUBLE_EQ(p1->y, 0);
+  EXPECT_FALSE(p1->fighter->isInAir());
+  // isApplyG(false) holds the fighter in the air.
+  p1->fighter->setY(-30);
+  mc1.isApplyG(false);
+  h.step(5);
+  EXPECT_DOUBLE_EQ(p1->y, -30);
+  mc1.isApplyG(true);
+  // Stage bounds hold fighters in.
+  mc1.move(-1000, 0);
+  h.step();
+  EXPECT_DOUBLE_EQ(p1->x, h.match().options().stageLeft + engine::kFighterHalfWidth);
+  // moveToTarget puts the fighter at the opponent, offset along its facing.
+  static_cast<api::FighterCtrler&>(*p2->fc).moveToTarget(-25, 0, true);
+  EXPECT_DOUBLE_EQ(p2->x, p1->x + 25);  // side 2 faces left: -25 along it is to the right
+  (void)st::standing;
+}
+
+TEST_F(Probe, BanWrittenByAHandlerMeetsAWindowOpenedByAScript) {
+  // A handler closes the attack slot at the start of every frame; the body's script on frame 12 opens it
+  // again, and the input taken after the scripts sees that window, on that frame only.
+  h.match().stage().addFrameHandler("ban", [&] { p1->action->setSlot(api::Slot::attack, nullptr); });
+  h.play(1, "砍1");
+  ASSERT_TRUE(h.stepToBodyFrame(1, 11));
+  h.match().press(1, api::Slot::attack);
+  h.step();  // frame 12: handler bans, script opens, input chains
+  EXPECT_EQ(h.bodyLabel(1), "砍2");
+  ASSERT_TRUE(h.stepToBodyFrame(1, 1));  // back to standing: the ban still holds the slot closed
+  h.match().press(1, api::Slot::attack);
+  h.step();
+  EXPECT_EQ(h.bodyLabel(1), "站立");
+}
+
+TEST_F(Probe, DamageRulesGuardPermissionsAndSteelBody) {
+  struct Case {
+    const char* what;
+    std::function<void(Side&, Side&)> before;
+    double damage;
+    std::string label;  // the defender's body label after the hit
+  };
+  const Case cases[] = {
+      {"plain", [](Side&, Side&) {}, 30, "被打"},
+      {"attack rate 2", [](Side& a, Side&) { a.fighter->setAttackRate(2); }, 60, "被打"},
+      {"guarding", [](Side&, Side& d) { d.action->setIsDefensing(true); }, 3, "站立"},
+      {"steel body", [](Side&, Side& d) { static_cast<api::FighterMcCtrler&>(*d.mc).setSteelBody(true); }, 30, "站立"},
+      {"may not lose hp", [](Side&, Side& d) { d.fighter->setIsAllowLoseHP(false); }, 0, "被打"},
+  };
+  for (const auto& c : cases) {
+    Harness hh;
+    Side& a = hh.load(1, kProbe);
+    Side& d = hh.load(2, kProbe);
+    hh.step();
+    c.before(a, d);
+    hh.match().touch(1, "k1atm", 13, 15);
+    hh.play(1, "砍1");
+    hh.step(4);
+    EXPECT_DOUBLE_EQ(1000 - d.hp, c.damage) << c.what;
+    EXPECT_EQ(hh.bodyLabel(2), c.label) << c.what;
+  }
+  // Not hittable: no hit at all.
+  Harness hh;
+  hh.load(1, kProbe);
+  Side& d = hh.load(2, kProbe);
+  hh.step();
+  d.fighter->setIsAllowBeHit(false);
+  hh.match().touch(1, "k1atm", 13, 15);
+  hh.play(1, "砍1");
+  hh.step(4);
+  EXPECT_TRUE(hh.events("hit").empty());
+}
+
+TEST_F(Probe, TraceNamesCallerAndReceiver) {
+  h.play(1, "招1");
+  h.step(5);
+  // The body's script on frame 52 calls addAttacker: side 1's movie, clip "mc" at its frame 52.
+  auto adds = h.calls("addAttacker");
+  ASSERT_EQ(adds.size(), 1u);
+  EXPECT_EQ(adds[0]->toJson().dump(),
+            R"({"frame":)" + std::to_string(adds[0]->frame) +
+                R"(,"side":1,"clip":"mc","clip_frame":52,"recv":"FighterMcCtrler","recv_side":1,"call":"addAttacker","args":["shot",{"applyG":false}]})");
+  // A write from outside any script has no calling side.
+  p2->fighter->setX(10);
+  auto sets = h.calls("x");
+  ASSERT_FALSE(sets.empty());
+  EXPECT_EQ(sets.back()->toJson().dump(),
+            R"({"frame":)" + std::to_string(sets.back()->frame) +
+                R"(,"side":null,"clip":"","clip_frame":null,"recv":"Fighter","recv_side":2,"set":"x","value":10})");
+}

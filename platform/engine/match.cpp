@@ -188,8 +188,12 @@ void Side::handleInput(const Input& in) {
   if (in.press && tryInput(*in.press)) return;
   bool standing = actionState == api::action_state::standing && stun == 0 && !flying && !inAir;
   if (!standing) return;
-  action->defensing = in.guard;
-  if (in.guard) return;
+  // The guard input holds the guard while it is pressed; a guard a script set stays the script's.
+  if (in.guard) {
+    action->defensing = guardByInput = true;
+    return;
+  }
+  if (guardByInput) action->defensing = guardByInput = false;
   if (in.forward || in.back) {
     if (!walking && playIfLabel(api::label::walk)) walking = true;
     mvx = (in.forward ? 1 : -1) * speed * speedRate;
@@ -425,6 +429,11 @@ void Side::stepAttackers() {
   for (auto& a : attackers) {
     if (!a->alive) continue;
     display::Clip& c = *a->clip;
+    c.x += a->vx * a->direct;
+    c.y += a->vy;
+    toward(a->vx, a->dampX);
+    toward(a->vy, a->dampY);
+    // A projectile moves at its start speed on its first frame, then ramps.
     if (a->fireOpts) {
       const api::Ramp& rx = a->fireOpts->x;
       if (rx.add) {
@@ -438,10 +447,7 @@ void Side::stepAttackers() {
         if (ry->min) a->vy = std::max(a->vy, *ry->min);
       }
     }
-    c.x += a->vx * a->direct;
-    c.y += a->vy;
-    toward(a->vx, a->dampX);
-    toward(a->vy, a->dampY);
+
     if (a->applyG) {
       a->fallV += 1;
       c.y = std::min(c.y + a->fallV, o.groundY);

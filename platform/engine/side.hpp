@@ -357,7 +357,7 @@ class Side {
   // Motion: per-frame speed along the facing (x) and downward (y), its braking, gravity.
   double mvx = 0, mvy = 0, dampX = 0, dampY = 0, dashV = 0, fallV = 0;
   double kbx = 0;  // knock-back along the stage's x
-  bool applyG = true, inAir = false, walking = false;
+  bool applyG = true, inAir = false, walking = false, guardByInput = false;
   std::optional<std::string> touchFloor;
   int stun = 0;        // frames left of a hurt reaction
   bool flying = false;  // knocked flying
