@@ -288,4 +288,4 @@ std::shared_ptr<Clip> createRoot() {
 
 }  // namespace tobrask_template
 
-FC_MOVIE(api::MovieKind::Fighter, "恢复_恢复_恢复_Tobrask模板", tobrask_template::createRoot)
+FC_MOVIE(api::MovieKind::Fighter, tobrask_template::kMovieName, tobrask_template::createRoot)
