@@ -10,22 +10,20 @@ function(fc_test name)
 endfunction()
 
 # fc_movie(TARGET PATH SOURCES...): one movie built as a loadable module at PATH under the app root
-# (PATH as its roster entry names it, e.g. assets/fighter/foo.swf). Movies link the shared layers only.
+# (PATH as its roster entry names it, e.g. assets/fighter/foo.so). Movies link the shared layers only.
 function(fc_movie target path)
-  add_library(${target} MODULE ${ARGN})
-  target_link_libraries(${target} PRIVATE fc_display fc_media fc_routines)
-  get_filename_component(dir ${path} DIRECTORY)
-  get_filename_component(file ${path} NAME)
-  set_target_properties(${target} PROPERTIES
-    LIBRARY_OUTPUT_DIRECTORY ${FC_APP_ROOT}/${dir}
-    OUTPUT_NAME ${file} PREFIX "" SUFFIX ""
-    CXX_VISIBILITY_PRESET hidden)
+  fc_module(${target} ${path} ${ARGN})
+  target_link_libraries(${target} PRIVATE fc_routines)
   set_property(GLOBAL APPEND PROPERTY FC_MOVIES ${target})
 endfunction()
 
 # fc_test_movie(TARGET PATH SOURCES...): a movie module for tests, built like a movie but without the
 # shared movie routines.
 function(fc_test_movie target path)
+  fc_module(${target} ${path} ${ARGN})
+endfunction()
+
+function(fc_module target path)
   add_library(${target} MODULE ${ARGN})
   target_link_libraries(${target} PRIVATE fc_display fc_media fc_engine_api)
   get_filename_component(dir ${path} DIRECTORY)

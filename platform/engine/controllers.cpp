@@ -129,22 +129,14 @@ void ActionImpl::resetToDefaults() {
   }
 }
 
-void BuffImpl::attackUp(double amount, double duration) {
-  side_.traceCall("BuffCtrler", "attackUp", list(amount, duration));
-  side_.buffs.push_back({"attackUp", amount, side_.match.frame() + static_cast<std::uint64_t>(std::max(0.0, duration))});
+void BuffImpl::add(const char* kind, double amount, double duration) {
+  side_.traceCall("BuffCtrler", kind, list(amount, duration));
+  side_.buffs.push_back({kind, amount, side_.match.frame() + static_cast<std::uint64_t>(std::max(0.0, duration))});
 }
-void BuffImpl::speedUp(double amount, double duration) {
-  side_.traceCall("BuffCtrler", "speedUp", list(amount, duration));
-  side_.buffs.push_back({"speedUp", amount, side_.match.frame() + static_cast<std::uint64_t>(std::max(0.0, duration))});
-}
-void BuffImpl::defenseUp(double amount, double duration) {
-  side_.traceCall("BuffCtrler", "defenseUp", list(amount, duration));
-  side_.buffs.push_back({"defenseUp", amount, side_.match.frame() + static_cast<std::uint64_t>(std::max(0.0, duration))});
-}
-void BuffImpl::attackDown(double amount, double duration) {
-  side_.traceCall("BuffCtrler", "attackDown", list(amount, duration));
-  side_.buffs.push_back({"attackDown", amount, side_.match.frame() + static_cast<std::uint64_t>(std::max(0.0, duration))});
-}
+void BuffImpl::attackUp(double amount, double duration) { add("attackUp", amount, duration); }
+void BuffImpl::speedUp(double amount, double duration) { add("speedUp", amount, duration); }
+void BuffImpl::defenseUp(double amount, double duration) { add("defenseUp", amount, duration); }
+void BuffImpl::attackDown(double amount, double duration) { add("attackDown", amount, duration); }
 
 void VoiceImpl::playVoice(int n) { side_.traceCall("VoiceCtrler", "playVoice", list(n)); }
 

@@ -804,7 +804,7 @@ Match::Caller Match::caller() const {
   return c;
 }
 
-void Match::traceCall(const char* recv, int recvSide, const char* method, const api::TraceList& args) {
+TraceEntry Match::entryFor(const char* recv, int recvSide) const {
   TraceEntry e;
   e.frame = frame();
   Caller c = caller();
@@ -813,20 +813,18 @@ void Match::traceCall(const char* recv, int recvSide, const char* method, const 
   e.clipFrame = c.clipFrame;
   e.recv = recv;
   e.recvSide = recvSide;
+  return e;
+}
+
+void Match::traceCall(const char* recv, int recvSide, const char* method, const api::TraceList& args) {
+  TraceEntry e = entryFor(recv, recvSide);
   e.call = method;
   e.args = toJson(api::TraceValue(args));
   trace_.add(std::move(e));
 }
 
 void Match::traceSet(const char* recv, int recvSide, const char* property, const api::TraceValue& value) {
-  TraceEntry e;
-  e.frame = frame();
-  Caller c = caller();
-  e.side = c.side;
-  e.clip = c.clip;
-  e.clipFrame = c.clipFrame;
-  e.recv = recv;
-  e.recvSide = recvSide;
+  TraceEntry e = entryFor(recv, recvSide);
   e.set = property;
   e.value = toJson(value);
   trace_.add(std::move(e));

@@ -110,6 +110,7 @@ class Match {
  private:
   friend class Side;
   void engineStep();
+  TraceEntry entryFor(const char* recv, int recvSide) const;
   void endMatch(std::optional<int> winner, const char* why);
 
   MatchOptions options_;

@@ -91,6 +91,7 @@ class BuffImpl : public api::BuffCtrler {
   void defenseUp(double amount, double duration) override;
   void attackDown(double amount, double duration) override;
  private:
+  void add(const char* kind, double amount, double duration);
   Side& side_;
 };
 
