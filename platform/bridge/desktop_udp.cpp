@@ -55,15 +55,31 @@ DesktopUdpNative::~DesktopUdpNative() { closeSocket(); }
 void DesktopUdpNative::error(std::string text) { report("JAVA_ERROR", std::move(text)); }
 void DesktopUdpNative::log(std::string text) { report("JAVA_LOG", std::move(text)); }
 
-std::optional<std::uint16_t> DesktopUdpNative::localPort() const {
-  if (fd_ < 0) return std::nullopt;
+namespace {
+std::optional<sockaddr_in> boundTo(int fd) {
+  if (fd < 0) return std::nullopt;
   sockaddr_in a{};
   socklen_t len = sizeof a;
-  if (getsockname(fd_, reinterpret_cast<sockaddr*>(&a), &len) != 0) return std::nullopt;
-  return ntohs(a.sin_port);
+  if (getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len) != 0) return std::nullopt;
+  return a;
+}
+}  // namespace
+
+std::optional<std::string> DesktopUdpNative::localAddress() const {
+  auto a = boundTo(fd_);
+  if (!a) return std::nullopt;
+  return ipText(a->sin_addr.s_addr);
 }
 
-bool DesktopUdpNative::openSocket(std::string_view function, std::optional<std::uint16_t> bindPort) {
+std::optional<std::uint16_t> DesktopUdpNative::localPort() const {
+  auto a = boundTo(fd_);
+  if (!a) return std::nullopt;
+  return ntohs(a->sin_port);
+}
+
+// Every socket is bound to the bind address, the send-only one (port 0) included: a side kept to one
+// interface never opens a port on the others.
+bool DesktopUdpNative::openSocket(std::string_view function, std::uint16_t bindPort) {
   closeSocket();
   int fd = ::socket(AF_INET, SOCK_DGRAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
   if (fd < 0) {
@@ -76,16 +92,14 @@ bool DesktopUdpNative::openSocket(std::string_view function, std::optional<std::
     ::close(fd);
     return false;
   }
-  if (bindPort) {
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = bindAddress_;
-    a.sin_port = htons(*bindPort);
-    if (::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) {
-      error(fmt::format("{}: cannot bind {}:{}: {}", function, options_.bindAddress, *bindPort, errnoText(errno)));
-      ::close(fd);
-      return false;
-    }
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_addr.s_addr = bindAddress_;
+  a.sin_port = htons(bindPort);
+  if (::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) {
+    error(fmt::format("{}: cannot bind {}:{}: {}", function, options_.bindAddress, bindPort, errnoText(errno)));
+    ::close(fd);
+    return false;
   }
   fd_ = fd;
   return true;
@@ -187,7 +201,7 @@ void DesktopUdpNative::sendTo(std::string_view function, std::uint32_t address, 
   if (bytes.size() > static_cast<std::size_t>(kMaxDatagram))
     return error(
         fmt::format("{}: {} bytes do not fit in one datagram (at most {})", function, bytes.size(), kMaxDatagram));
-  if (fd_ < 0 && !openSocket(function, std::nullopt)) return;
+  if (fd_ < 0 && !openSocket(function, 0)) return;
   sockaddr_in to{};
   to.sin_family = AF_INET;
   to.sin_addr.s_addr = address;

@@ -9,7 +9,8 @@
 //   "setUdpReceiveTimeout"(ms)           kept, 0 or more; the desktop side never waits for a datagram,
 //                                        so the time-out never expires
 //   "udpSend"(address, port, bytes)      sends to a dotted IPv4 address; before "udpListen" from a socket
-//                                        on a free port, whose incoming datagrams are not reported
+//                                        on the bind address and a free port, whose incoming datagrams
+//                                        are not reported
 //   "udpSendBoardcast"(port, bytes)      sends to the broadcast address (255.255.255.255 by default)
 //   "udpDispose"()                       closes the socket
 //   "getUdpCacheData"()                  the payload (ByteArray) of the "UDP_RECEIVE_MESSAGE" report being
@@ -50,7 +51,8 @@ class DesktopUdpNative : public NativeSide {
   void poll() override;
 
   bool listening() const { return listening_; }
-  // The local port of the open socket, if one is open.
+  // The local address and port of the open socket, if one is open.
+  std::optional<std::string> localAddress() const;
   std::optional<std::uint16_t> localPort() const;
   std::int32_t receiveBufferLength() const { return bufferLength_; }
   std::int32_t receiveTimeout() const { return timeoutMs_; }
@@ -60,7 +62,7 @@ class DesktopUdpNative : public NativeSide {
   void unListen(std::span<const Value> args);
   void sendTo(std::string_view function, std::uint32_t address, std::int32_t port, const Bytes& bytes);
   Value takeCachedData(std::span<const Value> args);
-  bool openSocket(std::string_view function, std::optional<std::uint16_t> bindPort);
+  bool openSocket(std::string_view function, std::uint16_t bindPort);
   void closeSocket();
   void error(std::string text);
   void log(std::string text);

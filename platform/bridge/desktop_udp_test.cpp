@@ -167,13 +167,15 @@ TEST_F(DesktopUdp, SendAndBroadcastReachAPeerFromTheListeningPort) {
   EXPECT_EQ(*second, std::pair(std::string("to all"), port));
 }
 
-TEST_F(DesktopUdp, SendBeforeListenUsesASocketWhoseIncomingDatagramsAreNotReported) {
+TEST_F(DesktopUdp, SendBeforeListenUsesASocketOnTheBindAddressWhoseIncomingDatagramsAreNotReported) {
   Peer p;
   ctx->callWith("udpSend", "127.0.0.1", p.port(), bytesOf("early"));
   auto got = p.receive();
   ASSERT_TRUE(got);
   EXPECT_EQ(got->first, "early");
   EXPECT_FALSE(udp->listening());
+  EXPECT_EQ(udp->localAddress(), "127.0.0.1");  // not every interface
+  EXPECT_EQ(udp->localPort(), got->second);
   p.sendTo(got->second, "reply");
   for (int i = 0; i < 5; ++i) bridge.pump();
   EXPECT_THAT(withCode("UDP_RECEIVE_MESSAGE"), IsEmpty());

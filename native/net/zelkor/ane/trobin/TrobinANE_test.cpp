@@ -125,69 +125,71 @@ TEST_F(Advertising, AnErrorOfTheBridgeReachesTheCaller) {
 struct ReportCase {
   std::string code;
   std::string level;
-  std::int32_t debugLevel;
-  std::vector<std::string> lines;
-  std::vector<std::string> events;
+  std::vector<std::int32_t> debugLevels;
+  std::vector<std::string> lines;   // at each of those levels
+  std::vector<std::string> events;  // at every level
 };
 
+// The receive line at every level, then the event, error and log lines as the level allows; levels
+// outside 0..3 act as the nearest.
 TEST_F(Advertising, StatusReportsAtEveryDebugLevel) {
   const std::vector<ReportCase> cases = {
-      {"JAVA_LOG", "hi", 0, {"receive status JAVA_LOG"}, {}},
-      {"JAVA_LOG", "hi", 2, {"receive status JAVA_LOG"}, {}},
-      {"JAVA_LOG", "hi", 3, {"receive status JAVA_LOG", "java.log :: hi"}, {}},
-      {"JAVA_ERROR", "oops", 1, {"receive status JAVA_ERROR"}, {}},
-      {"JAVA_ERROR", "oops", 2, {"receive status JAVA_ERROR", "java.error :: oops"}, {}},
-      {"JAVA_ERROR", "oops", 9, {"receive status JAVA_ERROR", "java.error :: oops"}, {}},
+      {"JAVA_LOG", "hi", {-1, 0, 1, 2}, {"receive status JAVA_LOG"}, {}},
+      {"JAVA_LOG", "hi", {3, 9}, {"receive status JAVA_LOG", "java.log :: hi"}, {}},
+      {"JAVA_ERROR", "oops", {-1, 0, 1}, {"receive status JAVA_ERROR"}, {}},
+      {"JAVA_ERROR", "oops", {2, 3, 9}, {"receive status JAVA_ERROR", "java.error :: oops"}, {}},
       {"TrobinEvent_AD_SHOW",
        "ADTYPE_VIDEO",
-       -3,
+       {-3, 0},
        {"receive status TrobinEvent_AD_SHOW"},
        {"TrobinEvent_AD_SHOW/ADTYPE_VIDEO"}},
       {"TrobinEvent_AD_SHOW",
        "ADTYPE_VIDEO",
-       1,
+       {1, 2, 3, 9},
        {"receive status TrobinEvent_AD_SHOW", "java.Event ::  TrobinEvent_AD_SHOW ADTYPE_VIDEO"},
        {"TrobinEvent_AD_SHOW/ADTYPE_VIDEO"}},
       {"TrobinEvent_AD_CLOSE",
        "",
-       3,
+       {1, 3},
        {"receive status TrobinEvent_AD_CLOSE", "java.Event ::  TrobinEvent_AD_CLOSE null"},
        {"TrobinEvent_AD_CLOSE/null"}},
-      {"INIT_OK", "", 1, {"receive status INIT_OK", "java.Event ::  INIT_OK null"}, {"INIT_OK/null"}},
+      {"INIT_OK", "", {0}, {"receive status INIT_OK"}, {"INIT_OK/null"}},
+      {"INIT_OK", "", {1, 3}, {"receive status INIT_OK", "java.Event ::  INIT_OK null"}, {"INIT_OK/null"}},
       {"TrobinEvent_AD_INIT_OK",
        "ready",
-       0,
+       {-1, 0},
        {"receive status TrobinEvent_AD_INIT_OK"},
        {"TrobinEvent_AD_INIT_OK/ready"}},
       {"TrobinEvent_AD_INIT_OK",
        "ready",
-       2,
+       {1, 2},
        {"receive status TrobinEvent_AD_INIT_OK", "java.Event ::  TrobinEvent_AD_INIT_OK ready"},
        {"TrobinEvent_AD_INIT_OK/ready"}},
       {"TrobinEvent_AD_INIT_OK",
        "ready",
-       3,
+       {3, 9},
        {"receive status TrobinEvent_AD_INIT_OK", "java.Event ::  TrobinEvent_AD_INIT_OK ready",
         "SDK INIT OK, version:5.0.1"},
        {"TrobinEvent_AD_INIT_OK/ready"}},
-      {"", "ignored", 3, {"receive status "}, {}},
-      {"", "", 0, {"receive status "}, {}},
+      {"", "ignored", {-1, 0, 1, 2, 3, 9}, {"receive status "}, {}},
   };
   for (auto& c : cases) {
-    SCOPED_TRACE("code \"" + c.code + "\" debug level " + std::to_string(c.debugLevel));
-    script(kId, &native);
-    TrobinANE::DEBUG_LEVEL = c.debugLevel;
-    TrobinANE ane;
-    native->returns("getSdkVersion", Value(std::string("5.0.1")));
-    events.clear();
-    hear(ane, {c.code});
-    lines();
-    native->push(c.code, c.level);
-    bridge.pump();
-    EXPECT_THAT(lines(), ::testing::ContainerEq(c.lines));
-    EXPECT_THAT(events, ::testing::ContainerEq(c.events));
-    // The version is asked for at every level, and only for the SDK's success.
-    EXPECT_EQ(native->calls().size(), c.code == "TrobinEvent_AD_INIT_OK" ? 1u : 0u);
+    for (std::int32_t level : c.debugLevels) {
+      SCOPED_TRACE("code \"" + c.code + "\" debug level " + std::to_string(level));
+      script(kId, &native);
+      TrobinANE::DEBUG_LEVEL = level;
+      TrobinANE ane;
+      native->returns("getSdkVersion", Value(std::string("5.0.1")));
+      events.clear();
+      hear(ane, {c.code});
+      lines();
+      native->push(c.code, c.level);
+      bridge.pump();
+      EXPECT_THAT(lines(), ::testing::ContainerEq(c.lines));
+      EXPECT_THAT(events, ::testing::ContainerEq(c.events));
+      // The version is asked for at every level, and only for the SDK's success.
+      EXPECT_EQ(native->calls().size(), c.code == "TrobinEvent_AD_INIT_OK" ? 1u : 0u);
+    }
   }
 }
 

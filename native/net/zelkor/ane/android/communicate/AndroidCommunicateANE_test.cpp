@@ -109,8 +109,15 @@ TEST_F(Messaging, StatusReportsAtEveryDebugLevel) {
       {"JAVA_ERROR", "bad", {2, 3, 7}, {"java.error :: bad"}, {}},
       {"INIT_OK", "", {-1, 0}, {}, {"INIT_OK/null"}},
       {"INIT_OK", "", {1, 2, 3, 7}, {"java.Event ::  INIT_OK null"}, {"INIT_OK/null"}},
-      {"SOMETHING_NEW", "x, y", {0}, {}, {"SOMETHING_NEW/x, y"}},
-      {"SOMETHING_NEW", "x, y", {1, 3}, {"java.Event ::  SOMETHING_NEW x, y"}, {"SOMETHING_NEW/x, y"}},
+      {"SOMETHING_NEW", "x, y", {-1, 0}, {}, {"SOMETHING_NEW/x, y"}},
+      {"SOMETHING_NEW", "x, y", {1, 2, 3, 7}, {"java.Event ::  SOMETHING_NEW x, y"}, {"SOMETHING_NEW/x, y"}},
+      // The datagram step runs too (without a native context it pulls nothing); the event keeps the level.
+      {"UDP_RECEIVE_MESSAGE", "127.0.0.1,5", {-1, 0}, {}, {"UDP_RECEIVE_MESSAGE/127.0.0.1,5"}},
+      {"UDP_RECEIVE_MESSAGE",
+       "127.0.0.1,5",
+       {1, 2, 3, 7},
+       {"java.Event ::  UDP_RECEIVE_MESSAGE 127.0.0.1,5"},
+       {"UDP_RECEIVE_MESSAGE/127.0.0.1,5"}},
       {"", "ignored", {-1, 0, 1, 2, 3, 7}, {}, {}},
       {"", "", {3}, {}, {}},
   };
