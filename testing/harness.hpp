@@ -18,6 +18,7 @@ std::filesystem::path appRoot();
 engine::Movie movie(const std::string& relative);
 
 inline constexpr const char* kProbe = "assets/test/probe.so";
+inline constexpr const char* kProbeAssist = "assets/test/probe_assist.so";
 
 class Harness {
  public:

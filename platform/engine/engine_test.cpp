@@ -348,3 +348,25 @@ TEST_F(Probe, TraceNamesCallerAndReceiver) {
             R"({"frame":)" + std::to_string(sets.back()->frame) +
                 R"(,"side":null,"clip":"","clip_frame":null,"recv":"Fighter","recv_side":2,"set":"x","value":10})");
 }
+
+TEST_F(Probe, AssistCallsKeepTheirStateAndFinishEndsTheCall) {
+  h.match().addAssist(1, testkit::movie(testkit::kProbeAssist));
+  EXPECT_EQ(h.calls("defineAction", 1).back()->recv, "AssisterCtrler");  // defined when handed over
+  auto& root = *p1->assistRoot;
+  h.step(3);
+  EXPECT_TRUE(root.get("calls").isUndefined());  // resting on frame 1 until called
+  h.match().callAssist(1);
+  h.step();  // frame 2 is the first frame of a call
+  EXPECT_EQ(root.get("calls").number(), 1);
+  h.step();  // frame 3 adds the attacker into the owner's list
+  EXPECT_NE(p1->mc->getAttacker("orb"), nullptr);
+  h.step(5);
+  EXPECT_TRUE(root.get("afterFinishSameScript").isTrue());  // the rest of that script ran
+  EXPECT_TRUE(root.get("frame6").isUndefined());            // no later frame script of the call
+  double ticks = root.get("ticks").number();
+  h.step(3);
+  EXPECT_EQ(root.get("ticks").number(), ticks + 3);  // its handler keeps running between calls
+  h.match().callAssist(1);
+  h.step();
+  EXPECT_EQ(root.get("calls").number(), 2);  // the second call finds the first call's fields
+}
