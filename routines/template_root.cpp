@@ -144,19 +144,11 @@ std::shared_ptr<display::Timeline> templateRootTimeline(std::vector<Form> forms)
 
   auto t = std::make_shared<display::Timeline>(last);
   t->at(1, [](display::Clip& root) { root.stop(); });
-  // Placements of one name on touching frames would make one instance, but each form frame has a body of
-  // its own. With several forms each body is placed under a name of its own frame and takes the instance
-  // name "mc" as its frame is entered.
-  const bool several = forms.size() > 1;
+  // Each form frame places a body of its own; entering another form frame replaces it.
   for (Form& f : forms) {
-    std::string placed = several ? std::string(member::mc) + "@" + std::to_string(f.frame) : member::mc;
-    t->place(placed, f.frame, f.frame, std::move(f.body));
-    t->at(f.frame, [placed, setup = std::move(f.setup)](display::Clip& root) {
-      display::DisplayObject* body = root.childByName(placed);
-      if (body != nullptr) {
-        body->setName(member::mc);
-        root.set(member::mc, Value(body->self()));
-      }
+    t->place(member::mc, f.frame, f.frame, std::move(f.body));
+    t->at(f.frame, [setup = std::move(f.setup)](display::Clip& root) {
+      if (display::DisplayObject* body = root.childByName(member::mc)) root.set(member::mc, Value(body->self()));
       runFormSetup(root, setup);
     });
   }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <stdexcept>
 
 namespace display {
 
@@ -332,24 +333,21 @@ Timeline& Timeline::each(int from, int to, const Script& s) {
 }
 
 Timeline& Timeline::place(std::string instance, int from, int to, Factory make, Place where) {
-  placements_.push_back({std::move(instance), from, to, std::move(make), where, 0});
-  relink();
+  placements_.push_back({std::move(instance), from, to, std::move(make), where, ++runs_});
   return *this;
 }
 
-void Timeline::relink() {
-  // Spans of one name that touch or overlap make one run.
-  std::map<std::string, std::vector<Placement*>> byName;
-  for (auto& p : placements_) byName[p.name].push_back(&p);
-  for (auto& [name, ps] : byName) {
-    std::sort(ps.begin(), ps.end(), [](const Placement* a, const Placement* b) { return a->from < b->from; });
-    int run = 0, end = -1;
-    for (Placement* p : ps) {
-      if (end >= 0 && p->from > end + 1) ++run;
-      p->run = run;
-      end = std::max(end, p->to);
-    }
-  }
+Timeline& Timeline::keep(const std::string& instance, int from, int to, Place where) {
+  const Placement* before = placementAt(instance, from - 1);
+  if (before == nullptr)
+    throw std::invalid_argument("timeline: \"" + instance + "\" is not placed on frame " + std::to_string(from - 1) +
+                                ", so it cannot stay on from frame " + std::to_string(from));
+  Placement p = *before;
+  p.from = from;
+  p.to = to;
+  p.where = where;
+  placements_.push_back(std::move(p));
+  return *this;
 }
 
 int Timeline::frameOf(const std::string& label) const {

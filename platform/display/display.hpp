@@ -195,9 +195,12 @@ class Timeline {
   }
   // The same script on every frame from `from` to `to`.
   Timeline& each(int from, int to, const Script& s);
-  // A child instance on frames from..to (inclusive). Spans of one name that touch make one run: the
-  // instance lives while the playhead stays in the run, and a placement entered later only moves it.
+  // A new child instance on frames from..to (inclusive): it is made when the playhead enters the span and
+  // goes when it leaves. Placements of one name on touching spans are different instances.
   Timeline& place(std::string instance, int from, int to, Factory make, Place where = {});
+  // The instance placed on the frames just before `from` stays on from..to, moved to `where` (a later
+  // keyframe of the same instance).
+  Timeline& keep(const std::string& instance, int from, int to, Place where);
 
   int frameOf(const std::string& label) const;  // 0 when there is no such label
   std::string labelAt(int frame) const;         // the last label at or before the frame, "" if none
@@ -209,15 +212,15 @@ class Timeline {
     int from, to;
     Factory make;
     Place where;
-    int run = 0;  // index of the contiguous run of this name
+    int run = 0;  // the instance: placements of one run share it
   };
   const std::vector<Placement>& placements() const { return placements_; }
   // The placement of `name` active on `frame`, or null.
   const Placement* placementAt(const std::string& name, int frame) const;
 
  private:
-  void relink();
   int total_;
+  int runs_ = 0;
   std::vector<std::pair<int, std::string>> labels_;  // sorted by frame
   std::map<int, std::vector<Script>> scripts_;
   std::vector<Placement> placements_;

@@ -147,7 +147,10 @@ TEST_F(DisplayTest, PlacedChildLivesWhileThePlayheadIsInItsSpan) {
   auto part = noting(*this, 3, "part");
   auto t = std::make_shared<Timeline>(8);
   t->place("hand", 2, 3, [&] { return std::make_shared<Clip>(part); }, {.x = 10});
-  t->place("hand", 4, 4, [&] { return std::make_shared<Clip>(part); }, {.x = 20});  // same run: moves it
+  t->keep("hand", 4, 4, {.x = 20});  // the same instance, moved
+  t->place("foot", 2, 2, [&] { return std::make_shared<Clip>(); });
+  t->place("foot", 3, 3, [&] { return std::make_shared<Clip>(); });  // touching, but another instance
+  EXPECT_THROW(t->keep("toe", 3, 4, {}), std::invalid_argument);
   t->at(2, [&](Clip& c) { log.note("parent sees " + c.child("hand").name()); });
   auto c = clip(t, "c");
   stage->addChild(c);
@@ -156,9 +159,13 @@ TEST_F(DisplayTest, PlacedChildLivesWhileThePlayheadIsInItsSpan) {
   run(1);
   DisplayObject* hand = c->childByName("hand");
   ASSERT_NE(hand, nullptr);
+  std::weak_ptr<DisplayObject> foot2 = c->childByName("foot")->self();
   hand->addFrameHandler("h", [&] { log.note("hand handler"); });
   std::weak_ptr<DisplayObject> first = hand->self();
-  run(2);
+  run(1);
+  EXPECT_TRUE(foot2.expired());
+  EXPECT_NE(c->childByName("foot"), nullptr);
+  run(1);
   EXPECT_EQ(c->childByName("hand"), hand);
   EXPECT_EQ(hand->x, 20);
   run(1);
