@@ -48,6 +48,9 @@ inline constexpr const char* getUp = "起身";
 // Standing and walking.
 inline constexpr const char* standing = "站立";
 inline constexpr const char* walk = "走";
+// The entrance passage of a form's body: after a form switch the engine plays the new body from this
+// label when the body has it, else the fighter stands.
+inline constexpr const char* entrance = "出场";
 
 inline constexpr std::array<std::string_view, 7> kHurtLabels{hurt,          hurtFly,     hurtFlyDown, hurtFlyFall,
                                                              hurtFlyBounce, hurtFlyRise, getUp};

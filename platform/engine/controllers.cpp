@@ -366,6 +366,10 @@ void FighterCtrlerImpl::initMc(display::Clip& body) {
                          Json{{"body", body.name()}, {"class", body.className()},
                               {"root_frame", side_.root ? side_.root->currentFrame() : 0}});
   side_.toStanding();
+  if (side_.switching && body.hasLabel(api::label::entrance)) {
+    side_.newAction(api::action_state::transformation);
+    body.gotoAndPlay(api::label::entrance);
+  }
 }
 
 void FighterCtrlerImpl::doZarvu(std::optional<int> frame) {
@@ -377,9 +381,9 @@ void FighterCtrlerImpl::doZarvu(std::optional<int> frame) {
     return;
   }
   side_.match.traceEvent("form", side_.index, Json{{"frame", to}});
-  side_.inSetup = true;
+  side_.inSetup = side_.switching = true;
   side_.root->gotoAndStop(to);
-  side_.inSetup = false;
+  side_.inSetup = side_.switching = false;
 }
 
 std::shared_ptr<display::Clip> FighterCtrlerImpl::target() const {
@@ -958,9 +962,7 @@ bool AssisterImpl::justHit(const std::string& move, std::optional<std::string> l
 void AssisterImpl::addAttacker(const std::string& child, std::optional<api::AddAttackerOpts> opts) {
   owner.traceCall("AssisterCtrler", "addAttacker", list(child, opts));
   // The assist's child runs in the owner's attacker list, under the child's name.
-  display::DisplayObject* c = clip->childByName(child);
-  if (c == nullptr) return;
-  owner.spawnAttacker(child, opts, nullptr, "assist");
+  owner.spawnAttacker(child, opts, nullptr, "assist", clip.get());
 }
 void AssisterImpl::shake(std::optional<double> dx, std::optional<double> dy, std::optional<double> z) {
   owner.traceCall("AssisterCtrler", "shake", list(dx, dy, z));

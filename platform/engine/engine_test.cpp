@@ -370,3 +370,26 @@ TEST_F(Probe, AssistCallsKeepTheirStateAndFinishEndsTheCall) {
   h.step();
   EXPECT_EQ(root.get("calls").number(), 2);  // the second call finds the first call's fields
 }
+
+TEST_F(Probe, FormSwitchRebindsTheBodyPlaysItsEntranceAndKeepsAttackers) {
+  h.play(1, "招1");
+  ASSERT_TRUE(h.stepToBodyFrame(1, 52));
+  ASSERT_NE(p1->mc->getAttacker("shot"), nullptr);
+  display::Clip* oldBody = p1->bodyClip();
+  static_cast<api::FighterCtrler&>(*p1->fc).doZarvu();
+  ASSERT_EQ(h.events("form").size(), 1u);
+  EXPECT_EQ(h.events("form")[0]->fields["frame"], 3);
+  EXPECT_NE(p1->bodyClip(), oldBody);
+  EXPECT_EQ(p1->bodyClip()->className(), "probe::Body2");
+  EXPECT_EQ(p1->fc->speed(), 12);
+  EXPECT_TRUE(p1->moves.count("k9"));
+  EXPECT_EQ(h.bodyLabel(1), "出场");
+  EXPECT_EQ(p1->fighter->actionState(), api::action_state::transformation);
+  EXPECT_NE(p1->mc->getAttacker("shot"), nullptr);  // outlives the switch
+  ASSERT_TRUE(h.stepToBodyFrame(1, 1, 20));          // the entrance ends in standing
+  EXPECT_EQ(p1->fighter->actionState(), api::action_state::standing);
+  // No further form frame: nothing changes.
+  static_cast<api::FighterCtrler&>(*p1->fc).doZarvu();
+  EXPECT_EQ(h.events("form").size(), 1u);
+  EXPECT_EQ(h.events("form_unchanged").size(), 1u);
+}

@@ -294,8 +294,11 @@ void Side::dealHit(Side& from, HitVOImpl& hit, const std::string& area, Attacker
 }
 
 std::shared_ptr<AttackerImpl> Side::spawnAttacker(const std::string& child, std::optional<api::AddAttackerOpts> opts,
-                                                  const api::FireOpts* fire, const char* how) {
-  display::Clip* holders[] = {bodyClip(), root.get(), assistRoot.get()};
+                                                  const api::FireOpts* fire, const char* how,
+                                                  display::Clip* from) {
+  std::vector<display::Clip*> holders;
+  if (from != nullptr) holders = {from};
+  else holders = {bodyClip(), root.get()};
   display::DisplayObject* src = nullptr;
   display::Clip* holder = nullptr;
   const display::Timeline::Placement* placement = nullptr;

@@ -343,7 +343,8 @@ class Side {
   std::string hurtFlySound, dieSound;
   double speed = 6, jumpPower = 15, heavy = 4;
   int defenseType = 0;
-  bool inSetup = false;  // between entering a form frame and its initMc
+  bool inSetup = false;    // between entering a form frame and its initMc
+  bool switching = false;  // a form switch is under way
 
   // Gauges and state.
   double hp = 1000, hpMax = 1000, qi = 0, qiMax = 300, fzqi = 0, energy = 100, energyMax = 100;
@@ -393,8 +394,11 @@ class Side {
   void dealHit(Side& attacker, HitVOImpl& hit, const std::string& area, AttackerImpl* via, double dirX);
   void setHpClamped(double v, bool clampAtZero);
   void knockOut();
+  // Runs the child of that name as an attacker clip: a child of `from` when given, else of the body or the
+  // root clip.
   std::shared_ptr<AttackerImpl> spawnAttacker(const std::string& child, std::optional<api::AddAttackerOpts> opts,
-                                               const api::FireOpts* fire, const char* how);
+                                               const api::FireOpts* fire, const char* how,
+                                               display::Clip* from = nullptr);
   void traceCall(const char* recv, const char* method, const api::TraceList& args) {
     match.traceCall(recv, index, method, args);
   }
