@@ -106,6 +106,25 @@ void runGuarded(DisplayObject* who, const std::string& where, const std::functio
 
 DisplayObject* currentRunner() { return g_runners.empty() ? nullptr : g_runners.back(); }
 
+namespace {
+std::function<double()>& randomDraw() {
+  static std::function<double()> draw;
+  return draw;
+}
+}  // namespace
+
+double random() {
+  if (auto& d = randomDraw()) return d();
+  static std::uint64_t state = 0x853C49E6748FEA9Bull;  // a fixed seed: runs repeat
+  state = state * 6364136223846793005ull + 1442695040888963407ull;
+  return static_cast<double>(state >> 11) * 0x1.0p-53;
+}
+
+RandomSource::RandomSource(std::function<double()> draw) : previous_(std::move(draw)) {
+  std::swap(previous_, randomDraw());
+}
+RandomSource::~RandomSource() { std::swap(previous_, randomDraw()); }
+
 // ---- DisplayObject -------------------------------------------------------------------------------
 
 DisplayObject::DisplayObject(std::string className) : className_(std::move(className)) {}

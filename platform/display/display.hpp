@@ -50,8 +50,11 @@ class Diagnostics {
   void report(std::string message);
   std::vector<std::string> take();
   const std::vector<std::string>& messages() const { return messages_; }
-  // An extra sink (the engine's trace), called for every report.
-  void setSink(std::function<void(const std::string&)> sink) { sink_ = std::move(sink); }
+  // An extra sink (the engine's trace), called for every report; returns the sink it replaces.
+  std::function<void(const std::string&)> setSink(std::function<void(const std::string&)> sink) {
+    std::swap(sink, sink_);
+    return sink;
+  }
 
  private:
   std::vector<std::string> messages_;
@@ -59,6 +62,21 @@ class Diagnostics {
 };
 
 class DisplayObject;
+
+// A uniform random number in [0, 1) for scripts, drawn from the source the host installs (the running
+// match's seeded source); without one, from a fixed-seed source of the display layer.
+double random();
+// Installs a source for random() for the scope of the object.
+class RandomSource {
+ public:
+  explicit RandomSource(std::function<double()> draw);
+  ~RandomSource();
+  RandomSource(const RandomSource&) = delete;
+  RandomSource& operator=(const RandomSource&) = delete;
+
+ private:
+  std::function<double()> previous_;
+};
 
 // Runs one script or handler body on behalf of `who`: a MissingObject ends the run silently; any other
 // error ends it too and is reported naming `where`. Nothing escapes to the caller.

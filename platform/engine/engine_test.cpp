@@ -393,3 +393,25 @@ TEST_F(Probe, FormSwitchRebindsTheBodyPlaysItsEntranceAndKeepsAttackers) {
   EXPECT_EQ(h.events("form").size(), 1u);
   EXPECT_EQ(h.events("form_unchanged").size(), 1u);
 }
+
+TEST(MatchPlatform, ScriptsDrawFromTheMatchSourceAndStoppedRunsAreTraced) {
+  auto draws = [](std::uint64_t seed) {
+    Harness h(seed);
+    h.load(1, kProbe);
+    std::vector<double> out;
+    h.match().stage().addFrameHandler("draw", [&] { out.push_back(display::random()); });
+    h.match().stage().addFrameHandler("boom", [] { throw std::runtime_error("boom"); });
+    h.step(3);
+    EXPECT_EQ(h.events("script_stopped").size(), 3u);
+    display::Diagnostics::instance().take();
+    return out;
+  };
+  auto a = draws(3), b = draws(3), c = draws(4);
+  ASSERT_EQ(a.size(), 3u);
+  EXPECT_EQ(a, b);
+  EXPECT_NE(a, c);
+  for (double d : a) {
+    EXPECT_GE(d, 0);
+    EXPECT_LT(d, 1);
+  }
+}

@@ -706,9 +706,15 @@ void Match::showBackdrop(bool on) {
 }
 
 void Match::step() {
+  // Scripts of this match draw from its random source, play on its sound service, and what the script
+  // runner has to stop shows in its trace.
   media::SoundService::Use use(sound_);
+  display::RandomSource draws([this] { return random_.uniform(); });
+  auto previous = display::Diagnostics::instance().setSink(
+      [this](const std::string& m) { traceEvent("script_stopped", std::nullopt, Json{{"message", m}}); });
   sound_.tick();
   stage_->tick([this] { engineStep(); });
+  display::Diagnostics::instance().setSink(std::move(previous));
 }
 
 void Match::run(int frames) {

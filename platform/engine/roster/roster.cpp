@@ -4,6 +4,7 @@
 #include <pugixml.hpp>
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <fstream>
 #include <initializer_list>
@@ -11,6 +12,7 @@
 #include <sstream>
 #include <system_error>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 
 namespace engine::roster {
@@ -46,6 +48,118 @@ std::string_view trimBlanks(std::string_view s) {
     return s;
 }
 
+// Decodes the UTF-8 sequence at `i` and moves `i` past it; nullopt for a byte that starts no valid
+// sequence (overlong forms, surrogates and values above U+10FFFF included).
+std::optional<char32_t> decodeUtf8(std::string_view s, std::size_t& i) {
+    const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
+    const unsigned char b0 = byte(i);
+    if (b0 < 0x80) {
+        ++i;
+        return b0;
+    }
+    std::size_t length = 0;
+    char32_t c = 0;
+    char32_t min = 0;
+    if ((b0 & 0xE0) == 0xC0) {
+        length = 2, c = b0 & 0x1F, min = 0x80;
+    } else if ((b0 & 0xF0) == 0xE0) {
+        length = 3, c = b0 & 0x0F, min = 0x800;
+    } else if ((b0 & 0xF8) == 0xF0) {
+        length = 4, c = b0 & 0x07, min = 0x10000;
+    } else {
+        return std::nullopt;
+    }
+    if (s.size() - i < length) return std::nullopt;
+    for (std::size_t k = 1; k < length; ++k) {
+        if ((byte(i + k) & 0xC0) != 0x80) return std::nullopt;
+        c = (c << 6) | (byte(i + k) & 0x3F);
+    }
+    if (c < min || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return std::nullopt;
+    i += length;
+    return c;
+}
+
+bool isXmlChar(char32_t c) {
+    return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) || (c >= 0xE000 && c <= 0xFFFD) ||
+           (c >= 0x10000 && c <= 0x10FFFF);
+}
+
+void appendUtf8(std::string& out, char32_t c) {
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+    } else if (c < 0x800) {
+        out += static_cast<char>(0xC0 | (c >> 6));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        out += static_cast<char>(0xE0 | (c >> 12));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (c >> 18));
+        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+}
+
+// What a reference between "&" and ";" stands for: one of the five predefined entities or a decimal or
+// hexadecimal character reference. nullopt for anything else.
+std::optional<char32_t> referenced(std::string_view ref) {
+    if (ref == "amp") return U'&';
+    if (ref == "lt") return U'<';
+    if (ref == "gt") return U'>';
+    if (ref == "quot") return U'"';
+    if (ref == "apos") return U'\'';
+    if (ref.size() < 2 || ref[0] != '#') return std::nullopt;
+    const bool hex = ref[1] == 'x';
+    const std::string_view digits = ref.substr(hex ? 2 : 1);
+    if (digits.empty() || digits.size() > 8) return std::nullopt;
+    std::uint32_t value = 0;
+    const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value, hex ? 16 : 10);
+    if (ec != std::errc() || end != digits.data() + digits.size()) return std::nullopt;
+    return static_cast<char32_t>(value);
+}
+
+int newlinesBefore(std::string_view s, std::size_t at) {
+    return static_cast<int>(std::count(s.begin(), s.begin() + static_cast<std::ptrdiff_t>(at), '\n'));
+}
+
+// At most `max` bytes of `s` for a message, cut at a character boundary.
+std::string excerpt(std::string_view s, std::size_t max = 24) {
+    if (s.size() <= max) return std::string(s);
+    std::size_t cut = max;
+    while (cut > 0 && (static_cast<unsigned char>(s[cut]) & 0xC0) == 0x80) --cut;
+    return std::string(s.substr(0, cut)) + "...";
+}
+
+// The reference that starts `s` ("&" and the name or number after it, with its ";"), for a message.
+std::string referenceExcerpt(std::string_view s) {
+    std::size_t end = 1;
+    while (end < s.size() && end < 16 &&
+           (std::isalnum(static_cast<unsigned char>(s[end])) || s[end] == '#' || s[end] == '_')) {
+        ++end;
+    }
+    if (end < s.size() && s[end] == ';') ++end;
+    return std::string(s.substr(0, end));
+}
+
+// What the parser needed where it stopped.
+const char* expectation(pugi::xml_parse_status status) {
+    switch (status) {
+        case pugi::status_unrecognized_tag: return "an element, comment or end tag after \"<\"";
+        case pugi::status_bad_pi: return "a declaration or processing instruction closed by \"?>\"";
+        case pugi::status_bad_comment: return "a comment closed by \"-->\"";
+        case pugi::status_bad_cdata: return "a CDATA section closed by \"]]>\"";
+        case pugi::status_bad_doctype: return "a document type declaration closed by \">\"";
+        case pugi::status_bad_pcdata: return "text";
+        case pugi::status_bad_start_element: return "a start tag such as <name attribute=\"value\">";
+        case pugi::status_bad_attribute: return "attributes written name=\"value\"";
+        case pugi::status_bad_end_element: return "an end tag such as </name>";
+        case pugi::status_end_element_mismatch: return "every start tag closed by its own end tag, in order";
+        default: return "well-formed XML";
+    }
+}
+
 // "<fighter id="drem">" for messages: the element and, where it has one, its id.
 std::string describe(pugi::xml_node node) {
     if (pugi::xml_attribute id = node.attribute("id")) return fmt::format("<{} id=\"{}\">", node.name(), id.value());
@@ -58,17 +172,26 @@ public:
     FileReader(RosterFile file, std::string_view text) : file_(file), text_(text) {}
 
     pugi::xml_node parse() {
-        const pugi::xml_parse_result result =
-            doc_.load_buffer(text_.data(), text_.size(), pugi::parse_default, pugi::encoding_utf8);
-        if (result.status == pugi::status_no_document_element) {
-            throw RosterError(std::string(fileName()), 0, fmt::format("no root element, expected <{}>", rootName()));
-        }
+        checkCharacters();
+        // pugixml accepts text outside the root element, unknown entity references and a few other faults
+        // that make a file not well-formed. It is asked to keep what it would silently drop (comments, text
+        // at the document level) and to leave references alone; checkTree() then rejects those faults and
+        // expands the references itself.
+        constexpr unsigned kOptions =
+            (pugi::parse_default & ~pugi::parse_escapes) | pugi::parse_comments | pugi::parse_fragment;
+        const pugi::xml_parse_result result = doc_.load_buffer(text_.data(), text_.size(), kOptions, pugi::encoding_utf8);
         if (!result) {
             throw RosterError(std::string(fileName()), lineAt(result.offset),
-                              fmt::format("not well-formed XML: {}", result.description()));
+                              fmt::format("not well-formed XML: {}, expected {}", result.description(),
+                                          expectation(result.status)));
         }
+        checkTree();
         pugi::xml_node root;
         for (pugi::xml_node node : doc_.children()) {
+            if (node.type() == pugi::node_pcdata || node.type() == pugi::node_cdata) {
+                fail(node, fmt::format("not well-formed XML: text \"{}\" outside the root element, expected only <{}>",
+                                       excerpt(node.value()), rootName()));
+            }
             if (node.type() != pugi::node_element) continue;
             if (root) fail(node, fmt::format("a second root element <{}>, expected only <{}>", node.name(), rootName()));
             root = node;
@@ -180,6 +303,115 @@ public:
     }
 
 private:
+    [[noreturn]] void failAtLine(int line, std::string message) const {
+        throw RosterError(std::string(fileName()), line, std::move(message));
+    }
+
+    // The raw text must be UTF-8 and hold only characters that XML allows.
+    void checkCharacters() const {
+        std::size_t i = 0;
+        while (i < text_.size()) {
+            const std::size_t at = i;
+            const std::optional<char32_t> c = decodeUtf8(text_, i);
+            if (!c) {
+                failAtLine(lineAt(static_cast<std::ptrdiff_t>(at)),
+                           fmt::format("not well-formed XML: byte 0x{:02X} is not UTF-8, expected UTF-8 text",
+                                       static_cast<unsigned char>(text_[at])));
+            }
+            if (!isXmlChar(*c)) {
+                failAtLine(lineAt(static_cast<std::ptrdiff_t>(at)),
+                           fmt::format("not well-formed XML: character U+{:04X} is not allowed in XML", 
+                                       static_cast<std::uint32_t>(*c)));
+            }
+        }
+    }
+
+    // Checks every node in document order (without recursion, whatever the depth) and expands the
+    // references in texts and attribute values.
+    void checkTree() {
+        pugi::xml_node node = doc_.first_child();
+        while (node) {
+            checkNode(node);
+            if (pugi::xml_node child = node.first_child()) {
+                node = child;
+                continue;
+            }
+            while (node && !node.next_sibling()) {
+                node = node.parent();
+                if (node.type() == pugi::node_document) node = pugi::xml_node();
+            }
+            if (node) node = node.next_sibling();
+        }
+    }
+
+    void checkNode(pugi::xml_node node) {
+        switch (node.type()) {
+            case pugi::node_element: {
+                std::unordered_set<std::string_view> names;
+                for (pugi::xml_attribute a : node.attributes()) {
+                    if (!names.insert(a.name()).second) {
+                        fail(node, fmt::format("not well-formed XML: <{}> has the attribute \"{}\" twice, expected "
+                                               "each attribute once",
+                                               node.name(), a.name()));
+                    }
+                    const std::string_view raw = a.value();
+                    if (raw.find('<') != std::string_view::npos) {
+                        fail(node, fmt::format("not well-formed XML: attribute \"{}\" of <{}> holds \"<\", expected "
+                                               "&lt;",
+                                               a.name(), node.name()));
+                    }
+                    if (raw.find('&') != std::string_view::npos) a.set_value(expand(raw, lineOf(node)).c_str());
+                }
+                break;
+            }
+            case pugi::node_pcdata: {
+                const std::string_view raw = node.value();
+                if (const std::size_t at = raw.find("]]>"); at != std::string_view::npos) {
+                    failAtLine(lineOf(node) + newlinesBefore(raw, at),
+                               "not well-formed XML: \"]]>\" in text, expected \"]]&gt;\"");
+                }
+                if (raw.find('&') != std::string_view::npos) node.set_value(expand(raw, lineOf(node)).c_str());
+                break;
+            }
+            case pugi::node_comment: {
+                const std::string_view raw = node.value();
+                if (raw.find("--") != std::string_view::npos || (!raw.empty() && raw.back() == '-')) {
+                    fail(node, "not well-formed XML: \"--\" inside a comment, expected a comment without \"--\"");
+                }
+                break;
+            }
+            default:
+                break;
+        }
+    }
+
+    // `raw` with its entity and character references replaced by what they stand for. `line` is the
+    // line on which `raw` begins.
+    std::string expand(std::string_view raw, int line) const {
+        std::string out;
+        out.reserve(raw.size());
+        std::size_t i = 0;
+        while (i < raw.size()) {
+            if (raw[i] != '&') {
+                out += raw[i++];
+                continue;
+            }
+            const std::size_t semicolon = raw.find(';', i);
+            const std::string_view ref =
+                semicolon == std::string_view::npos ? std::string_view() : raw.substr(i + 1, semicolon - i - 1);
+            std::optional<char32_t> c = referenced(ref);
+            if (!c || !isXmlChar(*c)) {
+                failAtLine(line + newlinesBefore(raw, i),
+                           fmt::format("not well-formed XML: \"{}\" is no reference, expected &amp;, &lt;, &gt;, "
+                                       "&quot;, &apos; or a character reference",
+                                       referenceExcerpt(raw.substr(i))));
+            }
+            appendUtf8(out, *c);
+            i = semicolon + 1;
+        }
+        return out;
+    }
+
     // Why `path` cannot name a file under the app root, or nullptr if it can.
     static const char* pathFault(std::string_view path) {
         if (path.empty()) return "empty";
