@@ -320,7 +320,7 @@ private:
             }
             if (!isXmlChar(*c)) {
                 failAtLine(lineAt(static_cast<std::ptrdiff_t>(at)),
-                           fmt::format("not well-formed XML: character U+{:04X} is not allowed in XML", 
+                           fmt::format("not well-formed XML: character U+{:04X} is not allowed in XML",
                                        static_cast<std::uint32_t>(*c)));
             }
         }
@@ -399,11 +399,16 @@ private:
             const std::size_t semicolon = raw.find(';', i);
             const std::string_view ref =
                 semicolon == std::string_view::npos ? std::string_view() : raw.substr(i + 1, semicolon - i - 1);
-            std::optional<char32_t> c = referenced(ref);
-            if (!c || !isXmlChar(*c)) {
+            const std::optional<char32_t> c = referenced(ref);
+            if (!c) {
                 failAtLine(line + newlinesBefore(raw, i),
-                           fmt::format("not well-formed XML: \"{}\" is no reference, expected &amp;, &lt;, &gt;, "
+                           fmt::format("not well-formed XML: \"{}\" is not a reference, expected &amp;, &lt;, &gt;, "
                                        "&quot;, &apos; or a character reference",
+                                       referenceExcerpt(raw.substr(i))));
+            }
+            if (!isXmlChar(*c)) {
+                failAtLine(line + newlinesBefore(raw, i),
+                           fmt::format("not well-formed XML: \"{}\" names a character that XML does not allow",
                                        referenceExcerpt(raw.substr(i))));
             }
             appendUtf8(out, *c);
