@@ -415,3 +415,17 @@ TEST(MatchPlatform, ScriptsDrawFromTheMatchSourceAndStoppedRunsAreTraced) {
     EXPECT_LT(d, 1);
   }
 }
+
+TEST_F(Probe, HitTargetWatchSendsTheClipToItsLabelOnce) {
+  h.match().touch(1, "k1atm", 13, 15);
+  h.play(1, "砍1");
+  api::FighterMcCtrler& mc1 = *p1->mc;
+  ASSERT_TRUE(h.stepToBodyFrame(1, 12));
+  mc1.setHitTarget("k1atm", "招1");
+  mc1.setHitTarget("bdmn", nullptr);  // switching off a watch that is not set does nothing
+  h.step();
+  EXPECT_EQ(h.bodyLabel(1), "招1");
+  EXPECT_EQ(h.events("hit_target").size(), 1u);
+  h.step(3);
+  EXPECT_EQ(h.events("hit_target").size(), 1u);  // the watch is spent
+}

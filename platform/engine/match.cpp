@@ -469,8 +469,13 @@ void Side::stepAttackers() {
 }
 
 void Side::resolveHits(Side& def) {
-  display::Clip* dbody = def.bodyClip();
-  display::DisplayObject* hurt = dbody ? dbody->childByName(api::member::bdmn) : nullptr;
+  // Scripts run while hits are dealt (a hurt action, a watch's label) and may change either side's tree:
+  // everything looked at here is held until the pass is over.
+  std::shared_ptr<display::Clip> dbody = def.body.lock();
+  std::shared_ptr<display::DisplayObject> hurt;
+  if (dbody) {
+    if (display::DisplayObject* h = dbody->childByName(api::member::bdmn)) hurt = h->self();
+  }
   display::DisplayObject& space = match.fightLayer();
   display::Rect hurtBox = hurt ? boxIn(*hurt, space, kDefaultHurtBox) : display::Rect{};
 
@@ -480,28 +485,29 @@ void Side::resolveHits(Side& def) {
   };
 
   struct Source {
-    display::Clip* clip;
-    AttackerImpl* via;
+    std::shared_ptr<display::Clip> clip;
+    std::shared_ptr<AttackerImpl> via;
   };
   std::vector<Source> sources;
-  if (display::Clip* b = bodyClip()) sources.push_back({b, nullptr});
+  if (auto b = body.lock()) sources.push_back({b, nullptr});
   for (auto& a : attackers)
-    if (a->alive) sources.push_back({a->clip.get(), a.get()});
-  if (assistRoot && assister && assister->calling) sources.push_back({assistRoot.get(), nullptr});
+    if (a->alive) sources.push_back({a->clip, a});
+  if (assistRoot && assister && assister->calling) sources.push_back({assistRoot, nullptr});
 
   for (const Source& src : sources) {
     // Hit areas: children (and grandchildren) named after a move, bare or with "atm".
-    std::vector<std::pair<display::DisplayObject*, display::Clip*>> todo;
-    for (auto& c : src.clip->children()) todo.push_back({c.get(), src.clip});
+    std::vector<std::pair<std::shared_ptr<display::DisplayObject>, display::Clip*>> todo;
+    for (auto& c : src.clip->children()) todo.push_back({c, src.clip.get()});
     for (size_t i = 0; i < todo.size(); ++i) {
       auto [obj, carrier] = todo[i];
       if (display::Clip* cc = obj->asClip(); cc && obj->name() != api::member::bdmn) {
-        for (auto& g : cc->children()) todo.push_back({g.get(), cc});
+        for (auto& g : cc->children()) todo.push_back({g, cc});
       }
+      if (src.via && !src.via->alive) break;
       auto move = moveFor(obj->name());
       if (!move || !def.alive || !def.allowBeHit) continue;
       if (!touches(*obj, carrier)) continue;
-      auto weak = obj->weak_from_this();
+      std::weak_ptr<display::Object> weak = obj;
       auto mem = std::find_if(def.hitMemory.begin(), def.hitMemory.end(), [&](const HitMemory& m) {
         return !m.area.owner_before(weak) && !weak.owner_before(m.area);
       });
@@ -518,49 +524,42 @@ void Side::resolveHits(Side& def) {
       mem->hits++;
       mem->lastFrame = match.frame();
       double dirX = src.via ? src.via->direct : direct;
-      def.dealHit(*this, *move, obj->name(), src.via, dirX);
+      def.dealHit(*this, *move, obj->name(), src.via.get(), dirX);
       if (src.via && src.via->hitsLeft > 0 && --src.via->hitsLeft == 0) src.via->drop("spent");
     }
   }
 
-  // Hit-target watches: a check child touching the opponent sends its clip to the label.
-  for (auto it = hitTargets.begin(); it != hitTargets.end();) {
-    display::Clip* b = bodyClip();
-    display::DisplayObject* check = b ? b->childByName(it->first) : nullptr;
-    if (check && touches(*check, b)) {
-      std::string label = it->second;
-      it = hitTargets.erase(it);
-      match.traceEvent("hit_target", index, Json{{"child", check->name()}, {"label", label}});
-      playIfLabel(label);
-    } else {
-      ++it;
-    }
-  }
-  for (auto& a : attackers) {
-    if (!a->alive) continue;
-    for (auto it = a->hitTargets.begin(); it != a->hitTargets.end();) {
-      display::DisplayObject* check = a->clip->childByName(it->first);
-      if (check && touches(*check, a->clip.get())) {
-        std::string label = it->second;
-        it = a->hitTargets.erase(it);
-        match.traceEvent("hit_target", index, Json{{"child", check->name()}, {"label", label}, {"clip", a->name}});
-        if (a->clip->hasLabel(label)) a->clip->gotoAndPlay(label);
+  // Hit-target watches: a check child touching the opponent sends its clip to the label. The watches
+  // that fire are taken out first; their labels play after the pass.
+  struct Fired {
+    std::shared_ptr<display::Clip> clip;
+    std::string child, label, owner;
+    bool body;
+  };
+  std::vector<Fired> fired;
+  auto scan = [&](std::map<std::string, std::string>& watches, const std::shared_ptr<display::Clip>& clip,
+                  const std::string& owner, bool isBody) {
+    if (!clip) return;
+    for (auto it = watches.begin(); it != watches.end();) {
+      display::DisplayObject* check = clip->childByName(it->first);
+      if (check && touches(*check, clip.get())) {
+        fired.push_back({clip, it->first, it->second, owner, isBody});
+        it = watches.erase(it);
       } else {
         ++it;
       }
     }
-  }
-  if (assister && assister->calling) {
-    for (auto it = assister->hitTargets.begin(); it != assister->hitTargets.end();) {
-      display::DisplayObject* check = assistRoot->childByName(it->first);
-      if (check && touches(*check, assistRoot.get())) {
-        std::string label = it->second;
-        it = assister->hitTargets.erase(it);
-        if (assistRoot->hasLabel(label)) assistRoot->gotoAndPlay(label);
-      } else {
-        ++it;
-      }
-    }
+  };
+  scan(hitTargets, body.lock(), "", true);
+  for (auto& a : std::vector<std::shared_ptr<AttackerImpl>>(attackers))
+    if (a->alive) scan(a->hitTargets, a->clip, a->name, false);
+  if (assister && assister->calling) scan(assister->hitTargets, assistRoot, assistRoot->name(), false);
+  for (const Fired& f : fired) {
+    Json fields{{"child", f.child}, {"label", f.label}};
+    if (!f.body) fields["clip"] = f.owner;
+    match.traceEvent("hit_target", index, std::move(fields));
+    if (f.body) playIfLabel(f.label);
+    else if (f.clip->hasLabel(f.label)) f.clip->gotoAndPlay(f.label);
   }
 }
 

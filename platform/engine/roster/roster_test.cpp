@@ -295,16 +295,124 @@ TEST(ShippedRoster, AssistEntriesBeginWithTheGivenNineteen) {
     EXPECT_EQ(assists[11].name, "Savrek·修行");
 }
 
-TEST(ShippedRoster, EveryMovieFileIsNamedOnceInItsFolder) {
-    std::set<std::string> files;
+// Which movie stands behind each roster id: a movie is built at the file its entries name. Every fighter
+// entry and every assist of the assist grid is in these tables, so a movie that no entry names, an entry
+// whose file no movie is built at, or two movies on one file all fail here.
+struct MovieCase {
+    const char* movie;  // the movie's own name
+    const char* file;   // base name of its file in the folder of its kind
+    std::vector<std::string> ids;
+};
+
+const std::vector<MovieCase>& fighterMovies() {
+    static const std::vector<MovieCase> movies{
+        {"恢复_恢复_恢复_Tobrask模板", "tobrask_template", {"tirn"}},
+        {"tobrask", "tobrask", {"tozzek"}},
+        {"tobrask_1", "tobrask_1", {"danv"}},
+        {"Drembel", "drembel", {"drem"}},
+        {"zolbet", "zolbet", {"kestrin", "oldkest"}},
+        {"Urskel", "urskel", {"shurskel"}},
+        {"_2q", "_2q", {"carvesh"}},
+        {"Morvallo", "Morvallo_Keddis", {"Morvallo"}},
+        {"Tebbrik_Nurrow", "tebbrik_nurrow", {"tebb"}},
+        {"白衣Pelvast", "white_pelvast", {"new_pelvast"}},
+        {"Fiddrun", "fiddrun", {"fiddrun"}},
+        {"Kalzin_Obbrin", "kalzin_obbrin", {"kalzin"}},
+        {"GesmorthOrveth", "oddren_guvrand", {"oddren_guvrand"}},
+        {"优化212121212", "ulbre", {"ulbre"}},
+        {"Yavrosk", "lorvand yavrosk", {"lorvand yavrosk"}},
+        {"truvell", "truvell", {"vantrel"}},
+        {"humbrek", "humbrek", {"humbrek"}},
+        {"Lorvand神父_Ferrund__gastrel", "lorvand_ferrund", {"lorvandferrund"}},
+        {"pelvast", "pelvast", {"Pelvast4"}},
+        {"Calvoren版quenth", "calvoren_quenth", {"new_QUENTH_3"}},
+        {"heavenQUENTH", "heavenquenth", {"heavenQUENTH"}},
+        {"pelvast_6P", "pelvast_6p", {"pelvast6"}},
+        {"HadrunYevrane", "hadrunyevrane", {"yevr"}},
+        {"Selbrin", "selbrin", {"yelbin"}},
+        {"highquenth", "highquenth", {"new_QUENTH_final"}},
+        {"Tarbiden", "tarbiden", {"new_tarbiden"}},
+        {"Gravink", "gravink", {"gravink"}},
+        {"testurskel", "new_urskel_2", {"new_urskel_2"}},
+        {"yavrosk", "newyavrosk", {"newyavrosk"}},
+        // Four fighters whose movies carry their own names.
+        {"quenthblood", "quenthblood", {"quenthblood"}},
+        {"wimbral", "wimbral", {"wimbral", "wimbral_au"}},
+        {"newpalvik", "newpalvik", {"newpalvik"}},
+        {"shquenth", "shquenth", {"shquenth"}},
+    };
+    return movies;
+}
+
+const std::vector<MovieCase>& assistMovies() {
+    static const std::vector<MovieCase> movies{
+        {"quenth_over_heaven", "quenth_over_heaven", {"QUENTH"}},
+        {"quelmarn", "quelmarn", {"quelmarn"}},
+        {"kobrath", "kobrath", {"morvallo_barrage"}},
+        {"morvallo", "morvallo", {"morvallo_zipportal"}},
+        {"pesvarn", "pesvarn", {"dwenlo_barrage"}},
+        {"UlbrUlbr", "ulbrulbr", {"palvik"}},
+        {"palvik_requiem", "palvik_requiem", {"palvik2"}},
+        {"dwenlo", "dwenlo", {"dwenlogas"}},
+        {"pelvast_vel_mora_a", "pelvast_vel_mora_a", {"pelvastp4_ts"}},
+        {"pelvast_vel_mora_b", "pelvast_vel_mora_b", {"pelv"}},
+        {"pindrask", "pindrask", {"pindrask"}},
+        {"pelvast_fel_drosk", "pelvast_fel_drosk", {"pelvastp6_barrage"}},
+        {"drumvel_requiem", "drumvel_requiem", {"drumvel"}},
+        {"nesk_tarro", "nesk_tarro", {"nesktarro"}},
+        {"tarbiden", "tarbiden", {"tarbi"}},
+        {"kestrin", "kestrin", {"kest"}},
+        {"wimbral_mol_vask", "wimbral_mol_vask", {"wimbrala"}},
+        {"lanvish", "lanvish", {"lanvish"}},
+        {"fulbrick", "fulbrick", {"fulbrick"}},
+        {"tesk_manvor", "tesk_manvor", {"tesk_manvor"}},
+    };
+    return movies;
+}
+
+TEST(ShippedRoster, EveryMovieIsNamedByItsEntries) {
+    const Roster& roster = shipped();
+    const auto check = [](const std::vector<MovieCase>& movies, const std::string& folder, auto find) {
+        std::set<std::string> files;
+        std::set<std::string> ids;
+        for (const MovieCase& m : movies) {
+            EXPECT_TRUE(files.insert(m.file).second) << "two movies on " << m.file;
+            for (const std::string& id : m.ids) {
+                EXPECT_TRUE(ids.insert(id).second) << id;
+                const auto* entry = find(id);
+                if (entry == nullptr) {
+                    ADD_FAILURE() << m.movie << ": no entry " << id;
+                    continue;
+                }
+                EXPECT_EQ(entry->movieUrl, folder + m.file + ".so") << m.movie << " behind " << id;
+            }
+        }
+        return ids;
+    };
+    const std::set<std::string> fighterIds =
+        check(fighterMovies(), "assets/fighter/", [&](const std::string& id) { return roster.findFighter(id); });
+    for (const FighterEntry& f : roster.fighters) {
+        EXPECT_EQ(fighterIds.count(f.id), 1u) << f.id << " names " << f.movieUrl << ", where no movie is built";
+    }
+    const std::set<std::string> assistIds =
+        check(assistMovies(), "assets/fighter/fz/", [&](const std::string& id) { return roster.findAssist(id); });
+    for (const Cell* cell : roster.assistGrid.filled()) {
+        if (cell->kind == CellKind::Entry) {
+            EXPECT_EQ(assistIds.count(cell->id), 1u) << cell->id;
+        }
+    }
+    EXPECT_EQ(assistIds.size(), roster.assistGrid.filled().size() - 1);  // all but "random"
+}
+
+TEST(ShippedRoster, MovieFilesLieInTheFolderOfTheirKind) {
     for (const FighterEntry& f : shipped().fighters) {
         EXPECT_EQ(f.movieUrl.rfind("assets/fighter/", 0), 0u) << f.id;
         EXPECT_EQ(f.movieUrl.find("assets/fighter/fz/"), std::string::npos) << f.id;
-        EXPECT_TRUE(files.insert(f.movieUrl).second) << "named twice: " << f.movieUrl;
     }
+    std::set<std::string> assistFiles;
     for (const AssistEntry& a : shipped().assists) {
         EXPECT_EQ(a.movieUrl.rfind("assets/fighter/fz/", 0), 0u) << a.id;
-        EXPECT_TRUE(files.insert(a.movieUrl).second) << "named twice: " << a.movieUrl;
+        EXPECT_TRUE(assistFiles.insert(a.movieUrl).second) << "named twice: " << a.movieUrl;
     }
     EXPECT_EQ(shipped().findFighter("lorvand yavrosk")->movieUrl, "assets/fighter/lorvand yavrosk.so");
     EXPECT_EQ(shipped().findFighter("Morvallo")->movieUrl, "assets/fighter/Morvallo_Keddis.so");
@@ -375,6 +483,20 @@ TEST(RosterReading, CommentsBetweenItemsDoNotShiftColumns) {
     EXPECT_EQ(roster.fighterGrid.at(1, 3)->line, 5);
     EXPECT_TRUE(roster.assistGrid.rows.empty());
     EXPECT_TRUE(roster.warnings.empty());
+}
+
+TEST(RosterReading, ReferencesAreExpandedInTextsAndAttributes) {
+    Roster roster;
+    readRosterFile(RosterFile::Maps,
+                   "<map_config><map id='a&amp;b' name='&#x968F;&#26426; &lt;1&gt; &quot;&apos;'>"
+                   "<img url='assets/map/a.png'/></map></map_config>",
+                   roster);
+    ASSERT_EQ(roster.maps.size(), 1u);
+    EXPECT_EQ(roster.maps[0].id, "a&b");
+    EXPECT_EQ(roster.maps[0].name, "随机 <1> \"'");
+    readRosterFile(RosterFile::Sounds,
+                   "<sound_list><sound>a&amp;b.mp3</sound><sound><![CDATA[c&amp;d.mp3]]></sound></sound_list>", roster);
+    EXPECT_EQ(roster.soundList, (std::vector<std::string>{"a&b.mp3", "c&amp;d.mp3"}));
 }
 
 TEST(RosterReading, UnknownElementsAreWarnedOnceAndEmptyPlaceholdersKept) {
@@ -474,6 +596,24 @@ std::vector<BrokenCase> brokenCases() {
          "<item> file name is \"../../x\""},
         {"PreloadWithoutSound", RosterFile::Preload, "<preload><bgm path='assets/bgm'/></preload>", 1,
          "<preload> lacks the element <sound>"},
+        {"TextAfterTheRoot", RosterFile::Sounds, "<sound_list>\n<sound>a.mp3</sound>\n</sound_list>\nx\n", 4,
+         "text \"x\" outside the root element, expected only <sound_list>"},
+        {"AttributeTwice", RosterFile::Fighters,
+         kFighterHead + "<fighter id='a' name='A'\n comic_type='0' id='b'>\n" + kGoodFighterBody +
+             "</fighter></fighter_config>",
+         2, "<fighter> has the attribute \"id\" twice"},
+        {"BareAmpersandInAText", RosterFile::Sounds, "<sound_list>\n<sound>a\nb & c.mp3</sound></sound_list>", 3,
+         "\"&\" is not a reference, expected &amp;"},
+        {"UnknownEntityInAName", RosterFile::Maps,
+         "<map_config>\n<map id='m' name='a&nbsp;b'><img url='m.png'/></map></map_config>", 2,
+         "\"&nbsp;\" is not a reference"},
+        {"ReferenceToNul", RosterFile::Sounds, "<sound_list><sound>a&#0;.mp3</sound></sound_list>", 1,
+         "\"&#0;\" names a character that XML does not allow"},
+        {"NotUtf8", RosterFile::Maps,
+         "<map_config>\n<map id='random' name='\xCB\xE6\xBB\xFA'><img url='m.png'/></map></map_config>", 2,
+         "byte 0xCB is not UTF-8, expected UTF-8 text"},
+        {"DoubleHyphenInAComment", RosterFile::Assists, "<assist_config>\n<!-- side 0 -- Calvoren -->\n</assist_config>",
+         2, "\"--\" inside a comment"},
     };
 }
 
