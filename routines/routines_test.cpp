@@ -17,22 +17,35 @@ namespace {
 
 // ---- move core ---------------------------------------------------------------------------------------
 
+// A row as the tables write it: name, power, hitType, hitx, hity, hurtTime, hurtType, isBreakDef and, where
+// the row carries it, checkDirect.
+std::string rowText(const Move& m) {
+  std::ostringstream s;
+  s << std::boolalpha << m.name << " " << m.def.power << " " << m.def.hitType << " " << m.def.hitx << " "
+    << m.def.hity << " " << m.def.hurtTime << " " << m.def.hurtType << " " << m.def.isBreakDef;
+  if (m.def.checkDirect) s << " " << *m.def.checkDirect;
+  return s.str();
+}
+
 TEST(MoveCore, HoldsTheTwentyEightSharedRowsInOrderWithCheckDirectOnlyOnTheUpperSupers) {
-  const auto& core = routines::standardMoveCore();
-  std::vector<std::string> names;
-  for (const Move& m : core) names.push_back(m.name);
-  EXPECT_EQ(names, (std::vector<std::string>{"tk",  "tz",  "k1",   "k2",  "k3",  "kj1", "kj2", "kj22", "kj23", "kj24",
-                                             "kj25", "zh2", "zh3", "zh32", "sh1", "sh12", "sh2", "sh21", "sh22", "bs1",
-                                             "bs3", "bs",  "sbs", "sbs2", "cbs1", "cbs2", "cbs3", "cbs"}));
-  for (const Move& m : core) {
-    bool upper = m.name == "sbs" || m.name == "sbs2";
-    EXPECT_EQ(m.def.checkDirect, upper ? std::optional<bool>(false) : std::nullopt) << m.name;
-  }
-  // Spot checks on rows whose columns are easy to swap.
-  EXPECT_EQ(routines::coreMove("kj25")->def, routines::moveDef(40, 3, 4, -7, 400, 0, false));
-  EXPECT_EQ(routines::coreMove("sh22")->def, routines::moveDef(20, 4, -10, 0, 1000, 1, false));
-  EXPECT_EQ(routines::coreMove("sbs2")->def, routines::moveDef(30, 1, 10, 0, 0, 1, false, false));
-  EXPECT_EQ(routines::coreMove("cbs2")->def, routines::moveDef(20, 1, 0, -10, 2000, 0, false));
+  std::vector<std::string> rows;
+  for (const Move& m : routines::standardMoveCore()) rows.push_back(rowText(m));
+  EXPECT_EQ(rows, (std::vector<std::string>{
+                      "tk 30 2 3 6 300 0 false",        "tz 50 3 3 5 400 0 false",
+                      "k1 20 2 2 0 300 0 false",        "k2 30 2 3 0 600 0 false",
+                      "k3 40 2 5 0 600 0 false",        "kj1 100 5 8 -1 0 1 true",
+                      "kj2 10 2 3 0 200 0 false",       "kj22 20 2 5 0 400 0 false",
+                      "kj23 20 2 3 0 300 0 false",      "kj24 40 3 5 0 400 0 false",
+                      "kj25 40 3 4 -7 400 0 false",     "zh2 20 1 5 0 300 0 false",
+                      "zh3 30 1 10 -7 500 0 false",     "zh32 60 3 8 0 0 1 false",
+                      "sh1 0 11 0 0 1000 0 true",       "sh12 50 3 5 0 1000 0 false",
+                      "sh2 0 11 0 0 1000 0 true",       "sh21 20 4 0 0 1000 0 false",
+                      "sh22 20 4 -10 0 1000 1 false",   "bs1 10 4 10 0 1000 0 false",
+                      "bs3 30 4 0 0 800 0 false",       "bs 100 5 10 0 0 1 true",
+                      "sbs 30 2 0 2 800 0 false false", "sbs2 30 1 10 0 0 1 false false",
+                      "cbs1 15 1 0 0 1000 0 false",     "cbs2 20 1 0 -10 2000 0 false",
+                      "cbs3 30 4 0 10 1000 0 true",     "cbs 200 5 20 0 0 1 false",
+                  }));
   EXPECT_EQ(routines::coreMove("k4"), nullptr);
 }
 

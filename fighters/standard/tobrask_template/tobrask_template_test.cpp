@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <set>
 
 #include "routines/moves.hpp"
 #include "testing/harness.hpp"
@@ -31,9 +32,26 @@ std::vector<std::string> setUpBy(const engine::Trace& trace, const std::string& 
   return out;
 }
 
-const std::vector<std::string> kMoveNames = {
-    "tk",  "tz",   "k1",  "k2",   "k3",  "k4",  "kj1", "kj2", "kj22", "kj23", "kj24", "kj25", "zh1", "zh2", "zh3",
-    "zh32", "sh1", "sh12", "sh2", "sh21", "sh22", "bs1", "bs3", "bs",   "sbs",  "sbs2", "cbs1", "cbs2", "cbs3", "cbs"};
+// The template's table as the engine receives it: name, then the values in key order (power, hitType,
+// hitx, hity, hurtTime, hurtType, isBreakDef[, checkDirect]).
+const std::vector<std::string> kMoveRows = {
+    "tk 40 2 -2 0 400 0 false",         "tz 65 3 10 10 400 1 true",       "k1 30 2 1 0 300 0 false",
+    "k2 35 2 2 0 600 0 false",          "k3 40 3 3 0 650 0 false",        "k4 50 3 5 0 500 0 true",
+    "kj1 60 5 8 -1 0 1 true",           "kj2 10 2 2 0 200 0 false",       "kj22 80 3 2 -7 700 0 true",
+    "kj23 20 2 2 0 600 0 false",        "kj24 40 3 2 0 600 0 false",      "kj25 40 3 -4 0 500 0 false",
+    "zh1 10 2 1 0 350 0 false",         "zh2 20 1 5 0 300 0 false",       "zh3 100 6 3 0 500 1 true",
+    "zh32 60 3 8 0 0 1 false",          "sh1 0 11 0 0 1000 0 true",       "sh12 50 3 4 0 1000 0 true",
+    "sh2 0 11 0 0 1000 0 true",         "sh21 60 3 -6 0 500 0 false",     "sh22 65 3 -4 0 1000 1 false",
+    "bs1 250 3 10 0 1000 0 true",       "bs3 30 4 0 0 800 0 false",       "bs 100 5 10 0 0 1 true",
+    "sbs 35 2 3 0 800 1 false false",   "sbs2 30 3 0 -2 700 0 true false", "cbs1 150 2 0 0 1000 0 true",
+    "cbs2 300 3 25 0 2000 1 false",     "cbs3 30 4 0 10 1000 0 true",     "cbs 200 5 20 0 0 1 false"};
+
+// A defineAction entry as kMoveRows writes it.
+std::string row(const engine::TraceEntry& e) {
+  std::string out = e.args[0].get<std::string>();
+  for (const auto& [key, value] : e.args[1].items()) out += " " + value.dump();
+  return out;
+}
 
 // Everything after the moves, in order; initMc last.
 const std::vector<std::string> kAfterMoves = {
@@ -44,19 +62,19 @@ const std::vector<std::string> kAfterMoves = {
     "F.jumpPower=(15)",                           "F.heavy=(4)",
     "F.defenseType=(1)",                          R"(F.initMc("mc"))"};
 
-// Checks one complete set-up run: the 30 moves in table order, then kAfterMoves, all on one controller.
+// Checks one complete set-up run: the 30 rows in table order, then kAfterMoves, all on one controller.
 void expectWholeSetUp(const engine::Trace& trace, const std::string& clip, int recvSide) {
-  std::vector<std::string> got, names;
+  std::vector<std::string> got, rows;
   for (const auto& e : trace.entries()) {
     if (!(e.isCall() || e.isSet()) || e.clip != clip) continue;
     EXPECT_EQ(e.recvSide, recvSide) << text(e);
-    if (e.call == "defineAction") names.push_back(e.args[0].get<std::string>());
+    if (e.call == "defineAction") rows.push_back(row(e));
     else got.push_back(text(e));
   }
-  EXPECT_EQ(names, kMoveNames);
+  EXPECT_EQ(rows, kMoveRows);
   EXPECT_EQ(got, kAfterMoves);
   std::vector<std::string> all = setUpBy(trace, clip);
-  ASSERT_EQ(all.size(), kMoveNames.size() + kAfterMoves.size());
+  ASSERT_EQ(all.size(), kMoveRows.size() + kAfterMoves.size());
   EXPECT_EQ(all.back(), R"(F.initMc("mc"))");
 }
 
@@ -71,15 +89,18 @@ TEST_F(TemplateFighter, SetUpDefinesTheTableThenPortraitsSoundsSettingsAndBindsT
   // The values as the engine holds them: eight rows equal the standard move core, no other does, and only
   // the upper supers pass checkDirect, false, as their last key.
   std::vector<std::string> equalToCore;
-  for (const auto& name : kMoveNames) {
+  for (const auto& r : kMoveRows) {
+    std::string name = r.substr(0, r.find(' '));
     const auto& def = p1->moves.at(name)->def;
     if (const routines::Move* core = routines::coreMove(name); core && core->def == def) equalToCore.push_back(name);
     EXPECT_EQ(def.checkDirect, name == "sbs" || name == "sbs2" ? std::optional<bool>(false) : std::nullopt) << name;
   }
   EXPECT_EQ(equalToCore, (std::vector<std::string>{"zh2", "zh32", "sh1", "sh2", "bs3", "bs", "cbs3", "cbs"}));
+  // The keys themselves, in their order, with checkDirect last where it stands.
   auto defs = h.calls("defineAction", 1);
-  EXPECT_EQ(defs[14]->args.dump(),
-            R"(["zh3",{"power":100,"hitType":6,"hitx":3,"hity":0,"hurtTime":500,"hurtType":1,"isBreakDef":true}])");
+  ASSERT_EQ(defs.size(), kMoveRows.size());
+  EXPECT_EQ(defs[0]->args.dump(),
+            R"(["tk",{"power":40,"hitType":2,"hitx":-2,"hity":0,"hurtTime":400,"hurtType":0,"isBreakDef":false}])");
   EXPECT_EQ(defs[24]->args.dump(),
             R"(["sbs",{"power":35,"hitType":2,"hitx":3,"hity":0,"hurtTime":800,"hurtType":1,"isBreakDef":false,"checkDirect":false}])");
   EXPECT_EQ(defs[25]->args.dump(),
@@ -260,6 +281,15 @@ TEST_F(TemplateFighter, EveryScriptedFrameOfTheBodyMakesItsCallsAndNoFrameElseCa
   auto want = expectedScripts();
   for (const auto& [frame, calls] : want) EXPECT_EQ(got[frame], calls) << "frame " << frame;
   for (const auto& [frame, calls] : got) EXPECT_TRUE(want.count(frame)) << "frame " << frame << ": " << calls;
+
+  // The frames that carry a script are exactly these and frame 145, whose script is empty (it made no call
+  // above).
+  const display::Timeline& body = p1->bodyClip()->timeline();
+  std::set<int> scripted, expectedFrames = {145};
+  for (int f = 1; f <= body.totalFrames(); ++f)
+    if (body.scriptsAt(f) != nullptr) scripted.insert(f);
+  for (const auto& [frame, calls] : want) expectedFrames.insert(frame);
+  EXPECT_EQ(scripted, expectedFrames);
 }
 
 TEST_F(TemplateFighter, ChainWindowsLetTheAttackInputCutInOnTheirFrameOnly) {
