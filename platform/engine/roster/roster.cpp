@@ -189,8 +189,11 @@ public:
         pugi::xml_node root;
         for (pugi::xml_node node : doc_.children()) {
             if (node.type() == pugi::node_pcdata || node.type() == pugi::node_cdata) {
-                fail(node, fmt::format("not well-formed XML: text \"{}\" outside the root element, expected only <{}>",
-                                       excerpt(node.value()), rootName()));
+                const std::string_view raw = node.value();
+                const std::string_view text = trimBlanks(raw);
+                failAtLine(lineOf(node) + newlinesBefore(raw, static_cast<std::size_t>(text.data() - raw.data())),
+                           fmt::format("not well-formed XML: text \"{}\" outside the root element, expected only <{}>",
+                                       excerpt(text), rootName()));
             }
             if (node.type() != pugi::node_element) continue;
             if (root) fail(node, fmt::format("a second root element <{}>, expected only <{}>", node.name(), rootName()));
@@ -360,7 +363,7 @@ private:
                                                "&lt;",
                                                a.name(), node.name()));
                     }
-                    if (raw.find('&') != std::string_view::npos) a.set_value(expand(raw, lineOf(node)).c_str());
+                    if (raw.find('&') != std::string_view::npos) a.set_value(expand(raw, node).c_str());
                 }
                 break;
             }
@@ -370,7 +373,7 @@ private:
                     failAtLine(lineOf(node) + newlinesBefore(raw, at),
                                "not well-formed XML: \"]]>\" in text, expected \"]]&gt;\"");
                 }
-                if (raw.find('&') != std::string_view::npos) node.set_value(expand(raw, lineOf(node)).c_str());
+                if (raw.find('&') != std::string_view::npos) node.set_value(expand(raw, node).c_str());
                 break;
             }
             case pugi::node_comment: {
@@ -385,9 +388,13 @@ private:
         }
     }
 
-    // `raw` with its entity and character references replaced by what they stand for. `line` is the
-    // line on which `raw` begins.
-    std::string expand(std::string_view raw, int line) const {
+    // `raw` with its entity and character references replaced by what they stand for. `raw` is the text
+    // of `at` or an attribute value of it; a fault is reported on its line (counted only then, as
+    // counting costs a pass over the file).
+    std::string expand(std::string_view raw, pugi::xml_node at) const {
+        const auto lineAtByte = [&](std::size_t i) {
+            return lineOf(at) + (at.type() == pugi::node_pcdata ? newlinesBefore(raw, i) : 0);
+        };
         std::string out;
         out.reserve(raw.size());
         std::size_t i = 0;
@@ -401,13 +408,13 @@ private:
                 semicolon == std::string_view::npos ? std::string_view() : raw.substr(i + 1, semicolon - i - 1);
             const std::optional<char32_t> c = referenced(ref);
             if (!c) {
-                failAtLine(line + newlinesBefore(raw, i),
+                failAtLine(lineAtByte(i),
                            fmt::format("not well-formed XML: \"{}\" is not a reference, expected &amp;, &lt;, &gt;, "
                                        "&quot;, &apos; or a character reference",
                                        referenceExcerpt(raw.substr(i))));
             }
             if (!isXmlChar(*c)) {
-                failAtLine(line + newlinesBefore(raw, i),
+                failAtLine(lineAtByte(i),
                            fmt::format("not well-formed XML: \"{}\" names a character that XML does not allow",
                                        referenceExcerpt(raw.substr(i))));
             }
@@ -432,15 +439,25 @@ private:
         return nullptr;
     }
 
+    // Line (from 1) of the byte at `offset`. The offsets of the line breaks are gathered on the first call,
+    // so that a file with many elements is not counted through once per element.
     int lineAt(std::ptrdiff_t offset) const {
+        if (!newlinesIndexed_) {
+            for (std::size_t i = text_.find('\n'); i != std::string_view::npos; i = text_.find('\n', i + 1)) {
+                newlines_.push_back(i);
+            }
+            newlinesIndexed_ = true;
+        }
         const std::size_t end = std::min(static_cast<std::size_t>(std::max<std::ptrdiff_t>(offset, 0)), text_.size());
-        return 1 + static_cast<int>(std::count(text_.begin(), text_.begin() + static_cast<std::ptrdiff_t>(end), '\n'));
+        return 1 + static_cast<int>(std::lower_bound(newlines_.begin(), newlines_.end(), end) - newlines_.begin());
     }
 
     RosterFile file_;
     std::string_view text_;
     pugi::xml_document doc_;
     std::vector<Warning> warnings_;
+    mutable std::vector<std::size_t> newlines_;
+    mutable bool newlinesIndexed_ = false;
 };
 
 // Warns about entries whose id an earlier entry already has (lookups find the first) and about
