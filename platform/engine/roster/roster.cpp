@@ -543,9 +543,13 @@ std::vector<MapEntry> readMaps(FileReader& r, pugi::xml_node root) {
         e.id = r.requireText(node, "id");
         e.name = r.requireText(node, "name");
         r.checkChildren(node, {"file", "img", "bgm"});
-        if (const pugi::xml_node file = node.child("file")) e.movieUrl = r.requirePath(file, "url");
+        // Only the random stage goes without a movie and music: it stands for one of the others.
+        const bool random = e.id == kRandom;
+        const pugi::xml_node file = random ? node.child("file") : r.requireChild(node, "file");
+        if (file) e.movieUrl = r.requirePath(file, "url");
         e.imageUrl = r.requirePath(r.requireChild(node, "img"), "url");
-        if (const pugi::xml_node bgm = node.child("bgm")) e.bgmUrl = r.requirePath(bgm, "url");
+        const pugi::xml_node bgm = random ? node.child("bgm") : r.requireChild(node, "bgm");
+        if (bgm) e.bgmUrl = r.requirePath(bgm, "url");
         out.push_back(std::move(e));
     }
     checkIds(r, out, nodes, "map", false);

@@ -489,7 +489,8 @@ TEST(RosterReading, ReferencesAreExpandedInTextsAndAttributes) {
     Roster roster;
     readRosterFile(RosterFile::Maps,
                    "<map_config><map id='a&amp;b' name='&#x968F;&#26426; &lt;1&gt; &quot;&apos;'>"
-                   "<img url='assets/map/a.png'/></map></map_config>",
+                   "<file url='assets/map/a.so'/><img url='assets/map/a.png'/><bgm url='assets/bgm/a.mp3'/></map>"
+                   "</map_config>",
                    roster);
     ASSERT_EQ(roster.maps.size(), 1u);
     EXPECT_EQ(roster.maps[0].id, "a&b");
@@ -584,11 +585,16 @@ std::vector<BrokenCase> brokenCases() {
          1, "<select_config> lacks the element <assist_list>"},
         {"MapWithoutImage", RosterFile::Maps, "<map_config>\n\n\n<map id='m' name='M'><file url='m.so'/></map></map_config>",
          4, "<map id=\"m\"> lacks the element <img>"},
+        {"MapWithoutMovie", RosterFile::Maps,
+         "<map_config><map id='random' name='R'><img url='r.png'/></map>\n"
+         "<map id='red' name='red moon'><img url='assets/map/red.png'/><bgm url='assets/bgm/wind.mp3'/></map>"
+         "</map_config>",
+         2, "<map id=\"red\"> lacks the element <file>"},
         {"MovieOutsideTheAppRoot", RosterFile::Assists,
          "<assist_config><fighter id='a' name='A' comic_type='0'>\n<file url='assets/../../etc/passwd'/>"
          "<face url='a.png' big_url='a_b.png'/></fighter></assist_config>",
          2, "leads out through \"..\""},
-        {"AbsoluteBgm", RosterFile::Maps, "<map_config><map id='m' name='M'><img url='m.png'/>\n<bgm url='/tmp/x.mp3'/>"
+        {"AbsoluteBgm", RosterFile::Maps, "<map_config><map id='m' name='M'><file url='m.so'/><img url='m.png'/>\n<bgm url='/tmp/x.mp3'/>"
                                           "</map></map_config>",
          2, "is \"/tmp/x.mp3\": absolute"},
         {"PreloadItemOutsideItsFolder", RosterFile::Preload,
