@@ -81,6 +81,9 @@ Diagnostics& Diagnostics::instance() {
 
 void Diagnostics::report(std::string message) {
   if (sink_) sink_(message);
+  // Kept for those who read them; a script that fails every frame must not fill the memory.
+  constexpr size_t kKept = 1000;
+  if (messages_.size() >= kKept) messages_.erase(messages_.begin(), messages_.begin() + kKept / 2);
   messages_.push_back(std::move(message));
 }
 
