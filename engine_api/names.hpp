@@ -51,6 +51,9 @@ inline constexpr const char* walk = "走";
 // The entrance passage of a form's body: after a form switch the engine plays the new body from this
 // label when the body has it, else the fighter stands.
 inline constexpr const char* entrance = "出场";
+// The transformation passage of a form's body: the engine plays it from this label on the player's
+// transformation input, when the body has it.
+inline constexpr const char* transformation = "变身";
 
 inline constexpr std::array<std::string_view, 7> kHurtLabels{hurt,          hurtFly,     hurtFlyDown, hurtFlyFall,
                                                              hurtFlyBounce, hurtFlyRise, getUp};

@@ -429,3 +429,19 @@ TEST_F(Probe, HitTargetWatchSendsTheClipToItsLabelOnce) {
   h.step(3);
   EXPECT_EQ(h.events("hit_target").size(), 1u);  // the watch is spent
 }
+
+TEST_F(Probe, TransformationInputPlaysThePassageThatAsksForTheSwitch) {
+  bool once = true;
+  h.match().setInput(1, [&](engine::Match&, int) {
+    engine::Input in;
+    in.transform = std::exchange(once, false);
+    return in;
+  });
+  h.step();
+  EXPECT_EQ(h.bodyLabel(1), "变身");
+  EXPECT_EQ(p1->fighter->actionState(), api::action_state::transformation);
+  h.step(6);  // frame 85 of the old body asks for the next form
+  ASSERT_EQ(h.events("form").size(), 1u);
+  EXPECT_EQ(p1->bodyClip()->className(), "probe::Body2");
+  EXPECT_EQ(h.bodyLabel(1), "出场");
+}

@@ -188,6 +188,12 @@ void Side::handleInput(const Input& in) {
   if (in.press && tryInput(*in.press)) return;
   bool standing = actionState == api::action_state::standing && stun == 0 && !flying && !inAir;
   if (!standing) return;
+  if (in.transform && bodyClip()->hasLabel(api::label::transformation)) {
+    newAction(api::action_state::transformation);
+    match.traceEvent("input", index, Json{{"transform", true}, {"label", api::label::transformation}});
+    playLabel(api::label::transformation, true);
+    return;
+  }
   // The guard input holds the guard while it is pressed; a guard a script set stays the script's.
   if (in.guard) {
     action->defensing = guardByInput = true;
@@ -868,6 +874,7 @@ InputSource randomInput() {
                                            api::Slot::skill1, api::Slot::skill2,   api::Slot::bisha,
                                            api::Slot::bishaUP, api::Slot::bishaSUPER, api::Slot::dash};
     if (roll < 0.3) in.press = kPicks[r.below(static_cast<int>(std::size(kPicks)))];
+    else if (roll < 0.305) in.transform = true;
     else if (roll < 0.35) in.guard = true;
     else if (roll < 0.4) in.back = true;
     return in;

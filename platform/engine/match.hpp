@@ -47,6 +47,7 @@ struct Input {
   bool forward = false;  // walk towards the opponent
   bool back = false;     // walk away
   bool guard = false;
+  bool transform = false;          // the transformation input: plays the body's transformation passage
   std::optional<api::Slot> press;  // the input of an action slot
 };
 using InputSource = std::function<Input(Match&, int side)>;
