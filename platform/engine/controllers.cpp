@@ -50,6 +50,21 @@ TraceList list(const A&... a) {
   return l;
 }
 
+// Sends a clip to a frame or a label, playing or held. A label the clip lacks moves nothing: the answer
+// is then false.
+bool goTo(display::Clip& c, const api::FrameRef& to, bool play) {
+  if (to.isLabel() && !c.hasLabel(to.label())) return false;
+  if (to.isFrame()) {
+    if (play) c.gotoAndPlay(to.frame());
+    else c.gotoAndStop(to.frame());
+  } else if (play) {
+    c.gotoAndPlay(to.label());
+  } else {
+    c.gotoAndStop(to.label());
+  }
+  return true;
+}
+
 // A clip's name as a trace prints it.
 std::string clipName(const display::Clip& c) { return c.name(); }
 
@@ -503,18 +518,14 @@ void McCtrlerImpl::loop(const std::string& label) {
 
 void McCtrlerImpl::gotoAndPlay(const api::FrameRef& to) {
   side_.traceCall("FighterMcCtrler", "gotoAndPlay", list(to));
-  if (auto* b = side_.bodyClip()) {
-    if (to.isFrame()) b->gotoAndPlay(to.frame());
-    else side_.playIfLabel(to.label());
-  }
+  if (auto* b = side_.bodyClip(); b && !goTo(*b, to, true))
+    side_.match.traceEvent("missing_label", side_.index, Json{{"label", to.label()}});
 }
 
 void McCtrlerImpl::gotoAndStop(const api::FrameRef& to) {
   side_.traceCall("FighterMcCtrler", "gotoAndStop", list(to));
-  if (auto* b = side_.bodyClip()) {
-    if (to.isFrame()) b->gotoAndStop(to.frame());
-    else if (b->hasLabel(to.label())) b->gotoAndStop(to.label());
-  }
+  if (auto* b = side_.bodyClip(); b && !goTo(*b, to, false))
+    side_.match.traceEvent("missing_label", side_.index, Json{{"label", to.label()}});
 }
 
 void McCtrlerImpl::move(double dx, std::optional<double> dy) {
@@ -818,13 +829,11 @@ std::shared_ptr<api::FighterMcCtrler> AttackerImpl::owner_mc_ctrler() const { re
 
 void AttackerImpl::gotoAndPlay(const api::FrameRef& to) {
   owner.traceCall("AttackerCtrler", "gotoAndPlay", list(to));
-  if (to.isFrame()) clip->gotoAndPlay(to.frame());
-  else if (clip->hasLabel(to.label())) clip->gotoAndPlay(to.label());
+  goTo(*clip, to, true);
 }
 void AttackerImpl::gotoAndStop(const api::FrameRef& to) {
   owner.traceCall("AttackerCtrler", "gotoAndStop", list(to));
-  if (to.isFrame()) clip->gotoAndStop(to.frame());
-  else if (clip->hasLabel(to.label())) clip->gotoAndStop(to.label());
+  goTo(*clip, to, false);
 }
 void AttackerImpl::stop() {
   owner.traceCall("AttackerCtrler", "stop", {});
@@ -919,8 +928,7 @@ void AssisterImpl::defineAction(const std::string& name, const api::MoveDef& def
 }
 void AssisterImpl::gotoAndPlay(const api::FrameRef& to) {
   owner.traceCall("AssisterCtrler", "gotoAndPlay", list(to));
-  if (to.isFrame()) clip->gotoAndPlay(to.frame());
-  else if (clip->hasLabel(to.label())) clip->gotoAndPlay(to.label());
+  goTo(*clip, to, true);
 }
 void AssisterImpl::move(double dx, std::optional<double> dy) {
   owner.traceCall("AssisterCtrler", "move", list(dx, dy));
