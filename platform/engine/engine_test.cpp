@@ -51,6 +51,20 @@ TEST(MovieLoading, ErrorsNameTheFile) {
   }
 }
 
+TEST(MovieLoading, AFormFrameTheRootLacksIsAnError) {
+  Harness h;
+  for (int form : {1, 4}) {
+    try {
+      h.load(1, kProbe, form);
+      ADD_FAILURE() << form;
+    } catch (const std::invalid_argument& e) {
+      EXPECT_NE(std::string(e.what()).find("no form frame " + std::to_string(form)), std::string::npos) << e.what();
+    }
+  }
+  EXPECT_FALSE(h.match().hasSide(1));
+  EXPECT_EQ(h.load(1, kProbe, 3).bodyClip()->className(), "probe::Body2");
+}
+
 TEST_F(Probe, SetUpRunsThroughTheControllersAndBindsTheBody) {
   auto defs = h.calls("defineAction", 1);
   ASSERT_EQ(defs.size(), 2u);

@@ -636,10 +636,14 @@ Side& Match::addFighter(int n, const Movie& movie, int form) {
   if (sides_[n - 1]) throw std::invalid_argument("side " + std::to_string(n) + " already has a fighter");
   if (movie.info == nullptr || movie.info->kind != api::MovieKind::Fighter)
     throw MovieLoadError("movie " + movie.file.string() + ": not a fighter movie");
+  auto root = movie.createRoot();
+  if (form < 2 || form > root->totalFrames())
+    throw std::invalid_argument("movie " + movie.label + ": no form frame " + std::to_string(form) +
+                                " (its root clip has form frames 2 to " + std::to_string(root->totalFrames()) + ")");
   sides_[n - 1] = std::make_unique<Side>(*this, n);
   Side& s = *sides_[n - 1];
   s.movie = movie;
-  s.root = movie.createRoot();
+  s.root = std::move(root);
   if (s.root->name().empty()) s.root->setName(movie.info->name);
   fightLayer_->addChild(s.root);
   s.placeRoot();
