@@ -1,6 +1,7 @@
 // The fighter _2q, loaded as a module into a match of the stand-in engine.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <map>
 #include <set>
 
@@ -293,7 +294,7 @@ TEST_F(Q2, WindowsLetTheirInputsCutInOnTheirFrameOnly) {
   }
 }
 
-TEST_F(Q2, RushThatTouchesLandsOnTheOpponentAndOneThatMissesIdles) {
+TEST(Q2Rush, OneThatTouchesLandsOnTheOpponentAndOneThatMissesIdles) {
   struct Case {
     int touchFrom, touchTo;  // body frames on which kj10atm touches; 0: never
     int landsOn;             // the body frame of the touch, which then shows "砍技12"; 0: a miss
@@ -323,7 +324,8 @@ TEST_F(Q2, RushThatTouchesLandsOnTheOpponentAndOneThatMissesIdles) {
     EXPECT_EQ(h.bodyFrame(1), 225) << "touch on " << c.landsOn;
     EXPECT_EQ(h.bodyLabel(1), "砍技12");
     ASSERT_EQ(h.calls("moveToTarget", 1).size(), 1u);
-    // Put at the opponent's position; the engine's step then keeps the two bodies a body's width apart.
+    // Put at the opponent's position: within a body's width of it, as the engine pushes overlapping bodies
+    // apart.
     EXPECT_LE(std::abs(p2.x - p1.x), 2 * engine::kFighterHalfWidth + 1e-9);
     ASSERT_EQ(h.events("hit").size(), 1u);
     EXPECT_EQ(h.events("hit")[0]->fields.at("move"), "kj10");
