@@ -96,7 +96,7 @@ void addCooldown(display::Timeline& timeline, const Cooldown& row) {
 }
 
 std::shared_ptr<display::Timeline> cooldownTimeline(const Cooldown& row) {
-  auto t = std::make_shared<display::Timeline>(row.frames > 0 ? row.frames : lastScriptedFrame(row));
+  auto t = std::make_shared<display::Timeline>(row.frames > 0 ? row.frames : std::max(1, lastScriptedFrame(row)));
   addCooldown(*t, row);
   return t;
 }
@@ -125,7 +125,11 @@ api::AttackerCtrler& attackerCtrler(const display::DisplayObject& clip) {
 display::Clip& ownerBody(api::AttackerCtrler& ctrler) {
   std::shared_ptr<api::FighterCtrler> fc = ctrler.owner_fighter_ctrler();
   std::shared_ptr<display::Clip> root = display::require(fc, "owner_fighter_ctrler").self();
-  return display::require(root, "self").get(api::member::mc).need<display::Clip>(api::member::mc);
+  display::Clip& r = display::require(root, "self");
+  // The root's "mc" member, which the template root keeps; on a root that does not, its child of that
+  // instance name, which is what the member stands for.
+  if (auto body = r.get(api::member::mc).as<display::Clip>()) return *body;
+  return r.clipChild(api::member::mc);
 }
 
 bool ownerShows(api::AttackerCtrler& ctrler, const std::string& label) {

@@ -65,7 +65,7 @@ struct Reopen {
 // The reopening calls of one frame.
 struct Restore {
   int frame = 0;
-  std::vector<Reopen> reopen;
+  std::vector<Reopen> reopen = {};
   RestoreRule rule = RestoreRule::ifStanding;
 };
 
@@ -76,19 +76,19 @@ using CooldownWork = std::function<void(display::Clip& clip, api::AttackerCtrler
 struct Cooldown {
   // The handler's key on the clip; it names the handler and means nothing else.
   std::string handler = "ban";
-  std::vector<api::Slot> slots;
+  std::vector<api::Slot> slots = {};
   int banStart = 2;
   // Empty: the handler stays registered for as long as the clip lives. A clip with several endings (a
   // trap that plays on to another passage when touched) names the frame of each.
-  std::vector<int> banEnd;
+  std::vector<int> banEnd = {};
   // In frame order or not; on one frame, in the order given. No entry: nothing is ever reopened.
-  std::vector<Restore> restore;
-  std::vector<int> removeSelfAt;
+  std::vector<Restore> restore = {};
+  std::vector<int> removeSelfAt = {};
   // The handler removes the clip, after the ban and the work after it, on the first run on which the
   // owner's body shows one of these labels (exact text); nothing is restored then.
-  std::vector<std::string> removeWhenOwnerShows;
-  CooldownWork before;  // runs first in each run of the handler
-  CooldownWork after;   // runs after the slots are nulled
+  std::vector<std::string> removeWhenOwnerShows = {};
+  CooldownWork before = {};  // runs first in each run of the handler
+  CooldownWork after = {};   // runs after the slots are nulled
   // The clip's length; 0: its last scripted frame (the engine drops it after that frame).
   int frames = 0;
 };
@@ -116,7 +116,8 @@ display::Factory cooldownClip(const Cooldown& row, std::string className);
 // Pieces of the routine that other attacker clips use.
 // The clip's "$attacker_ctrler"; stops the current run when it has none.
 api::AttackerCtrler& attackerCtrler(const display::DisplayObject& clip);
-// The owner's current body clip, reached as owner_fighter_ctrler.self().mc; stops the run when missing.
+// The owner's current body clip, reached as owner_fighter_ctrler.self().mc (the root's "mc" member, or on a
+// root that keeps no such member its child "mc"); stops the run when missing.
 display::Clip& ownerBody(api::AttackerCtrler& ctrler);
 // Does the owner's body show exactly that label now.
 bool ownerShows(api::AttackerCtrler& ctrler, const std::string& label);
