@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <map>
 #include <set>
+#include <utility>
 
 #include "routines/form_switch.hpp"
 #include "testing/harness.hpp"
@@ -128,7 +130,7 @@ struct Drembel : ::testing::Test {
   }
 };
 
-TEST_F(Drembel, EachFormFrameSetsUpItsFormAndBindsItsBody) {
+TEST(DrembelForms, EachFormFrameSetsUpItsFormAndBindsItsBody) {
   for (const FormCase& f : kForms) {
     Harness fresh;
     Side& s = fresh.load(1, kMovie, f.frame);
@@ -255,7 +257,7 @@ TEST_F(Drembel, TheTransformationPassageSwitchesToTheThirdFormWhosePassageEndsTh
   EXPECT_EQ(h.events("form").size(), 1u);
 }
 
-TEST_F(Drembel, OnlyTheSecondFormHasATransformationPassage) {
+TEST(DrembelForms, OnlyTheSecondFormHasATransformationPassage) {
   for (const FormCase& f : kForms) {
     SCOPED_TRACE(f.body);
     Harness fresh;
@@ -274,7 +276,7 @@ TEST_F(Drembel, OnlyTheSecondFormHasATransformationPassage) {
   }
 }
 
-TEST_F(Drembel, AnEntrancePassageEndsTheShakeAndThePresentationWhicheverBodyBeganThem) {
+TEST(DrembelForms, AnEntrancePassageEndsTheShakeAndThePresentationWhicheverBodyBeganThem) {
   // The engine's switch from another form; the old form began the presentation and the shake.
   struct Case {
     int from, to;
@@ -327,8 +329,6 @@ TEST(PassageHelpers, RejectFramesOutsideTheBodyTheOrderOrThePassage) {
     }
     return std::string("no error");
   };
-  using routines::EntrancePassage;
-  using routines::TransformationPassage;
   struct Case {
     std::function<void(display::Timeline&)> add;
     const char* says;
@@ -668,7 +668,7 @@ std::vector<BodyCase> bodies() {
   };
 }
 
-TEST_F(Drembel, EveryScriptedFrameOfEachBodyMakesItsCallsAndNoOtherFrameCallsAnything) {
+TEST(DrembelBodies, EveryScriptedFrameOfEachBodyMakesItsCallsAndNoOtherFrameCallsAnything) {
   for (const BodyCase& body : bodies()) {
     SCOPED_TRACE("root frame " + std::to_string(body.form));
     Harness fresh;
@@ -752,7 +752,7 @@ TEST(DrembelCounters, AHitPlaysTheArmedLabelOnlyOnTheFrameThatArmedIt) {
   }
 }
 
-TEST_F(Drembel, TheHealingSpecialHealsTwoHundredOnceUpToTheMaximum) {
+TEST(DrembelHealing, TheSpecialHealsTwoHundredOnceUpToTheMaximum) {
   for (double before : {500.0, 900.0, 1000.0}) {
     Harness fresh;
     Side& s = fresh.load(1, kMovie);
