@@ -12,6 +12,7 @@
 
 #include "engine_api/movie.hpp"
 #include "platform/media/media.hpp"
+#include "routines/cooldown.hpp"
 #include "routines/form_sets.hpp"
 #include "routines/form_switch.hpp"
 #include "routines/routines.hpp"
@@ -88,20 +89,6 @@ api::AddAttackerOpts placed(bool xAtTarget, double xOffset, bool yAtTarget, doub
           .applyG = false};
 }
 
-// An attacker clip that keeps the AttackerCtrler the engine hands it in "$attacker_ctrler".
-display::Factory attackerClip(std::shared_ptr<const Timeline> timeline, std::string className) {
-  return [timeline = std::move(timeline), className = std::move(className)]() -> std::shared_ptr<display::DisplayObject> {
-    auto c = std::make_shared<Clip>(timeline, className);
-    std::weak_ptr<display::Object> weak = c;
-    c->set(api::handover::setAttackerCtrler, display::Callable([weak](display::Args a) -> display::Value {
-             if (auto self = std::dynamic_pointer_cast<display::DisplayObject>(weak.lock()))
-               self->set(api::member::attacker_ctrler, a.empty() ? display::Value() : a[0]);
-             return {};
-           }));
-    return c;
-  };
-}
-
 // A clip without scripts that carries one hit area on some of its frames.
 display::Factory carrier(int frames, const char* area, int from, int to, const std::string& className) {
   auto t = std::make_shared<Timeline>(frames);
@@ -116,8 +103,7 @@ display::Factory rapidHitFigure() {
     auto t = std::make_shared<Timeline>(50);
     t->place("连打", 5, 45, routines::box(routines::kHitAreaBox));
     auto whiteTrailOnOpponent = [](Clip& c) {
-      api::AttackerCtrler& a = c.get(api::member::attacker_ctrler).need<api::AttackerCtrler>(api::member::attacker_ctrler);
-      std::shared_ptr<api::FighterCtrler> owner = a.owner_fighter_ctrler();
+      std::shared_ptr<api::FighterCtrler> owner = routines::attackerCtrler(c).owner_fighter_ctrler();
       if (!owner) display::missing("the owner's fighter controller");
       std::shared_ptr<Clip> target = owner->target();
       if (!target) display::missing("the opponent's root clip");
@@ -126,7 +112,7 @@ display::Factory rapidHitFigure() {
     t->at(1, routines::empty()).at(34, whiteTrailOnOpponent).at(45, whiteTrailOnOpponent);
     return t;
   }();
-  return attackerClip(timeline, "下j_14");
+  return routines::attackerClipOf(timeline, "下j_14");
 }
 
 // Labels of the first body. Scripts name "走", "砍2" to "砍4", "反击" and "bisha"; the rest are the engine's
