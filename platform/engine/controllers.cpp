@@ -107,7 +107,7 @@ void ActionImpl::setSlot(api::Slot s, api::NullableLabel nl) {
   TraceList v;
   pushNullable(v, label);
   side_.traceSet("FighterAction", std::string(api::slotName(s)).c_str(), v[0]);
-  open[api::slotIndex(s)] = label.has_value();  // a written label opens its input on this frame
+  open[api::slotIndex(s)] = label.has_value();  // a written label opens its input; null closes it
   slots[api::slotIndex(s)] = std::move(label);
 }
 

@@ -98,13 +98,15 @@ TEST_F(Probe, InputsPlayTheirSlotsAndWindowsChainMoves) {
   h.match().press(1, api::Slot::attack);
   h.step();
   EXPECT_EQ(h.bodyLabel(1), "砍2");
-  // The window lasts for its frame only.
+  // The window stays open until the move ends; a new move starts with none.
   h.play(1, "砍1");
-  ASSERT_TRUE(h.stepToBodyFrame(1, 12));
+  ASSERT_TRUE(h.stepToBodyFrame(1, 14));
   h.match().press(1, api::Slot::attack);
   h.step();
-  EXPECT_EQ(h.bodyFrame(1), 13);
-  EXPECT_EQ(h.bodyLabel(1), "砍1");
+  EXPECT_EQ(h.bodyLabel(1), "砍2");
+  h.match().press(1, api::Slot::attack);
+  h.step();
+  EXPECT_EQ(h.bodyFrame(1), 21);  // 砍2 opens nothing
 }
 
 TEST_F(Probe, LockedSlotIgnoresItsInputUntilReopened) {
@@ -145,14 +147,21 @@ TEST_F(Probe, GeometryDecidesContactWithoutAForcedTouch) {
   EXPECT_EQ(h.events("hit").size(), 1u);
 }
 
-TEST_F(Probe, HurtActionOfTheFramePlaysInsteadOfTheReaction) {
+TEST_F(Probe, HurtActionStaysArmedUntilAHitUsesItOrTheFighterStands) {
+  p2->mc->setHurtAction("招21");
+  h.step(5);  // armed once, it waits
   h.match().touch(1, "k1atm", 13, 15);
   h.play(1, "砍1");
-  ASSERT_TRUE(h.stepToBodyFrame(1, 12));
-  p2->mc->setHurtAction("招21");  // set on this frame only: it lasts until the frame's step
-  h.step();
+  h.step(3);
   EXPECT_EQ(h.bodyLabel(2), "招21");
   EXPECT_EQ(p2->fighter->actionState(), api::action_state::counter);
+  EXPECT_EQ(p2->action->hurtAction(), "被打");  // used
+  // Armed in a move that ends in standing, it is spent.
+  ASSERT_TRUE(h.stepToBodyFrame(2, 1));
+  h.play(2, "砍1");
+  p2->mc->setHurtAction("招21");
+  ASSERT_TRUE(h.stepToBodyFrame(2, 1));
+  EXPECT_EQ(p2->action->hurtAction(), "被打");
 }
 
 TEST_F(Probe, AttackerClipRunsFromItsFirstFrameAndIsDroppedWhenPlayedOut) {

@@ -147,6 +147,8 @@ void Side::toStanding() {
   steel = false;
   touchFloor.reset();
   hitTargets.clear();
+  // Back in standing the fighter counters nothing: a hurt action armed in the move is spent.
+  action->hurt = std::string(api::label::hurt);
   action->resetToDefaults();
   if (display::Clip* b = bodyClip()) {
     if (b->hasLabel(api::label::standing)) b->gotoAndStop(api::label::standing);
@@ -161,7 +163,8 @@ bool Side::tryInput(api::Slot s) {
   if (!label) return false;  // locked
   bool standing = actionState == api::action_state::standing && stun == 0 && !flying;
   if (!action->open[i]) {
-    // Without a window only a standing fighter acts, with ground inputs on the ground and air ones aloft.
+    // A window opened in a move stays open until a null closes it or the move ends. Without one only a
+    // standing fighter acts, with ground inputs on the ground and air ones aloft.
     if (!standing) return false;
     if (airSlot(s) != inAir) return false;
   }
@@ -754,7 +757,6 @@ void Match::engineStep() {
         if (!acted) acted = s.tryInput(p);
       if (!acted) s.handleInput(in);
     }
-    for (bool& o : s.action->open) o = false;
   }
   for (int n = 1; n <= 2; ++n)
     if (hasSide(n)) {
@@ -768,8 +770,6 @@ void Match::engineStep() {
   for (int n = 1; n <= 2; ++n) {
     if (!hasSide(n)) continue;
     Side& s = side(n);
-    // A hurt action lasts for the frame that set it.
-    s.action->hurt = std::string(api::label::hurt);
     for (auto& a : s.attackers) {
       if (!a->alive) continue;
       if (a->clip->parent() == nullptr) a->drop("removed");

@@ -75,7 +75,7 @@ class ActionImpl : public api::FighterAction {
 
   // Engine side, untraced.
   std::optional<std::string> slots[api::kSlotCount];
-  bool open[api::kSlotCount] = {};  // a window opened on this frame
+  bool open[api::kSlotCount] = {};  // a window opened in this move, until closed or the move ends
   std::optional<std::string> hurt = std::string(api::label::hurt);
   bool defensing = false, defenseHiting = false, dashing = false, air = false;
   void resetToDefaults();  // every slot that is not locked gets its default label back

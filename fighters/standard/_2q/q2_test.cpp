@@ -255,7 +255,7 @@ TEST_F(Q2, EveryScriptedFrameOfTheBodyMakesItsCallsAndNoFrameElseCallsAnything) 
   EXPECT_EQ(scripted, expectedFrames);
 }
 
-TEST_F(Q2, WindowsLetTheirInputsCutInOnTheirFrameOnly) {
+TEST_F(Q2, WindowsLetTheirInputsCutInFromTheirFrameUntilTheMoveEnds) {
   struct Case {
     const char* label;
     int pressOn;  // the body frame entered on the step with the press
@@ -266,7 +266,7 @@ TEST_F(Q2, WindowsLetTheirInputsCutInOnTheirFrameOnly) {
   const Case cases[] = {
       {"砍1", 106, S::attack, 106},       // before the window
       {"砍1", 107, S::attack, 114},       // "砍2"
-      {"砍1", 108, S::attack, 108},       // the window was its frame's only
+      {"砍1", 108, S::attack, 114},       // the window stays open until the move ends
       {"砍1", 107, S::zhao1, 318},        // the first shot
       {"砍1", 107, S::bisha, 460},
       {"砍2", 127, S::attack, 137},       // "砍3"

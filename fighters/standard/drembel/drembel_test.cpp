@@ -723,9 +723,9 @@ TEST(DrembelBodies, EveryScriptedFrameOfEachBodyMakesItsCallsAndNoOtherFrameCall
 
 // ---- mechanics -----------------------------------------------------------------------------------------
 
-TEST(DrembelCounters, AHitPlaysTheArmedLabelOnlyOnTheFrameThatArmedIt) {
-  // The opponent's hit lands in the engine's step of the frame that the stance shows then; the engine keeps
-  // a hurt action for the frame that set it.
+TEST(DrembelCounters, AHitAfterTheArmingFramePlaysTheArmedLabelUntilTheStanceEnds) {
+  // The opponent's hit lands in the engine's step of the frame that the stance shows then. A hurt action
+  // armed once stays armed until a hit uses it or the fighter is back in standing.
   struct Case {
     const char* stance;
     int frame;
@@ -733,8 +733,9 @@ TEST(DrembelCounters, AHitPlaysTheArmedLabelOnlyOnTheFrameThatArmedIt) {
     int bodyFrameAfter;
   };
   const Case cases[] = {
-      {"招13", 466, "被打", 50}, {"招13", 467, "反击", 483}, {"招13", 468, "被打", 50},
-      {"超必杀", 878, "bisha", 1339}, {"超必杀", 879, "被打", 50},
+      {"招13", 466, "被打", 50},      {"招13", 467, "反击", 483},   {"招13", 468, "反击", 483},
+      {"招13", 481, "反击", 483},     {"招13", 484, "被打", 50},    // after the stance's idle at 482
+      {"超必杀", 878, "bisha", 1339}, {"超必杀", 879, "bisha", 1339}, {"超必杀", 1200, "bisha", 1339},
   };
   for (const Case& c : cases) {
     Harness h;
@@ -863,15 +864,16 @@ TEST_F(Drembel, TheSixShotSpecialFiresSixProjectilesSixFramesApartTheLastFromBs1
 }
 
 TEST(DrembelWindow, TheThirdFormOpensZhao2AndDashOnFrame460AndClosesThemOn466) {
-  // The engine keeps a window open on the frame whose script opens it.
+  // The window opened on frame 460 stays open until frame 466 closes it with null: six frames.
   struct Case {
     api::Slot slot;
     int pressOn;
     int expected;  // the body frame after that step
   };
   const Case cases[] = {
-      {api::Slot::zhao2, 459, 459}, {api::Slot::zhao2, 460, 482}, {api::Slot::zhao2, 466, 466},
-      {api::Slot::dash, 460, 27},   {api::Slot::dash, 466, 466},
+      {api::Slot::zhao2, 459, 459}, {api::Slot::zhao2, 460, 482}, {api::Slot::zhao2, 463, 482},
+      {api::Slot::zhao2, 465, 482}, {api::Slot::zhao2, 466, 466}, {api::Slot::dash, 460, 27},
+      {api::Slot::dash, 465, 27},   {api::Slot::dash, 466, 466},
   };
   for (const Case& c : cases) {
     Harness h;

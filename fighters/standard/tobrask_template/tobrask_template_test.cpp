@@ -292,7 +292,7 @@ TEST_F(TemplateFighter, EveryScriptedFrameOfTheBodyMakesItsCallsAndNoFrameElseCa
   EXPECT_EQ(scripted, expectedFrames);
 }
 
-TEST_F(TemplateFighter, ChainWindowsLetTheAttackInputCutInOnTheirFrameOnly) {
+TEST_F(TemplateFighter, ChainWindowsLetTheAttackInputCutInFromTheirFrameUntilTheMoveEnds) {
   // Standing, the attack input plays the slot's default, chain step 1.
   h.match().press(1, api::Slot::attack);
   h.step();
@@ -305,7 +305,7 @@ TEST_F(TemplateFighter, ChainWindowsLetTheAttackInputCutInOnTheirFrameOnly) {
   const Case cases[] = {
       {"砍1", 132, 132},    // before the window
       {"砍1", 133, 140},    // "砍2"
-      {"砍1", 134, 134},    // the window was its frame's only
+      {"砍1", 134, 140},    // the window stays open until the move ends
       {"砍2", 155, 163},    // "砍21"
       {"砍21", 174, 187},   // "砍41"
       {"砍41", 204, 204},   // step 4 opens no attack label
@@ -322,15 +322,16 @@ TEST_F(TemplateFighter, ChainWindowsLetTheAttackInputCutInOnTheirFrameOnly) {
   }
 }
 
-TEST(TemplateCounterStance, AHitPlaysTheFollowUpOnTheArmedFramesOnly) {
-  // The opponent's hit lands in the engine's step of the frame that the stance shows then; the hurt action
-  // is armed for the frame that sets it.
+TEST(TemplateCounterStance, AHitInTheStanceOnceArmedPlaysTheFollowUp) {
+  // The opponent's hit lands in the engine's step of the frame that the stance shows then. The stance arms
+  // the hurt action from frame 595 on (598 re-arms nothing, the arming of 597 holds); back in standing after
+  // the idle of 690 the fighter counters nothing.
   struct Case {
     int frame;
     const char* label;
   };
-  const Case cases[] = {{594, "被打"}, {595, "招21"}, {597, "招21"}, {598, "被打"},
-                        {599, "招21"}, {686, "招21"}, {687, "被打"}};
+  const Case cases[] = {{594, "被打"}, {595, "招21"}, {597, "招21"}, {598, "招21"},
+                        {599, "招21"}, {687, "招21"}, {692, "被打"}};
   for (const Case& c : cases) {
     Harness h;
     h.load(1, kMovie);
