@@ -62,9 +62,10 @@ TEST(CooldownColumns, EachColumnShapesTheSlotsFrameByFrame) {
   };
   const Case cases[] = {
       {"restore on the frame after the ban end",
-       {.slots = {Slot::zhao1}, .banStart = 1, .banEnd = {5}, .restore = {{.frame = 6, .reopen = {{.slot = Slot::zhao1}}}}},
+       {.slots = {Slot::zhao1}, .banStart = 1, .banEnd = {5}, .restore = {{.frame = 6, .reopen = {{.slot = Slot::zhao1}}}},
+        .frames = 8},
        0,
-       {{Slot::zhao1, {"招1", "-", "-", "-", "-", "招1", "招1"}}}},
+       {{Slot::zhao1, {"招1", "-", "-", "-", "-", "招1", "招1", "招1", "招1"}}}},
       {"several slots nulled, only some reopened",
        {.slots = {Slot::zhao2, Slot::skill1}, .banStart = 2, .banEnd = {4},
         .restore = {{.frame = 4, .reopen = {{.slot = Slot::zhao2}}}}},
