@@ -1,0 +1,389 @@
+// The fighter Urskel, loaded as a module into a match of the stand-in engine.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+
+#include "engine_api/names.hpp"
+#include "routines/moves.hpp"
+#include "testing/harness.hpp"
+
+using display::Value;
+using engine::Side;
+using testkit::Harness;
+
+namespace {
+
+constexpr const char* kMovie = "assets/fighter/urskel.so";
+constexpr const char* kRootName = "Urskel";
+
+// A trace call as the tables below write it: M, E, F or A for the receiver, the method, the arguments.
+std::string text(const engine::TraceEntry& e) {
+  std::string recv = e.recv == "FighterMcCtrler" ? "M" : e.recv == "EffectCtrler" ? "E"
+                     : e.recv == "FighterCtrler"  ? "F" : e.recv == "AttackerCtrler" ? "A" : e.recv;
+  std::string args = e.isCall() ? e.args.dump() : "[" + e.value.dump() + "]";
+  return recv + "." + (e.isCall() ? e.call : e.set + "=") + "(" + args.substr(1, args.size() - 2) + ")";
+}
+
+// A defineAction entry: the name, then the values in key order.
+std::string row(const engine::TraceEntry& e) {
+  std::string out = e.args[0].get<std::string>();
+  for (const auto& [key, value] : e.args[1].items()) out += " " + value.dump();
+  return out;
+}
+
+// The 39 moves as the engine must receive them: power, hitType, hitx, hity, hurtTime, hurtType,
+// isBreakDef[, checkDirect]. All but k3 and the fighter's own eleven are the standard core's values.
+const std::vector<std::string> kMoveRows = {
+    "tk 30 2 3 6 300 0 false",         "tz 50 3 3 5 400 0 false",          "k1 20 2 2 0 300 0 false",
+    "血 1 2 5 0 9999 0 false",         "kong 0 10 0 0 9999 0 true",        "穿胸 500 2 0 0 90000 0 false",
+    "下劈 800 3 0 0 900 1 false",      "k2 30 2 3 0 600 0 false",          "k3 40 2 3 0 600 0 false",
+    "tui 20 2 3 0 600 0 false",        "k 20 3 2 0 600 0 false",           "倒 70 3 5 0 500 1 false",
+    "冲 60 3 300 0 500 1 false",       "飞 100 3 5 -7 500 1 false",        "kj1 100 5 8 -1 0 1 true",
+    "连打 30 2 2 0 300 0 false",       "kj2 10 2 3 0 200 0 false",         "kj22 20 2 5 0 400 0 false",
+    "kj23 20 2 3 0 300 0 false",       "kj24 40 3 5 0 400 0 false",        "kj25 40 3 4 -7 400 0 false",
+    "zh1 20 1 3 0 300 0 false",        "zh2 20 1 5 0 300 0 false",         "zh3 30 1 10 -7 500 0 false",
+    "zh32 60 3 8 0 0 1 false",         "sh1 0 11 0 0 1000 0 true",         "sh12 50 3 5 0 1000 0 false",
+    "sh2 0 11 0 0 1000 0 true",        "sh21 20 4 0 0 1000 0 false",       "sh22 20 4 -10 0 1000 1 false",
+    "bs1 10 4 10 0 1000 0 false",      "bs3 30 4 0 0 800 0 false",         "bs 100 5 10 0 0 1 true",
+    "sbs 30 2 0 2 800 0 false false",  "sbs2 30 1 10 0 0 1 false false",   "cbs1 15 1 0 0 1000 0 false",
+    "cbs2 20 1 0 -10 2000 0 false",    "cbs3 30 4 0 10 1000 0 true",       "cbs 200 5 20 0 0 1 false"};
+
+const std::vector<std::string> kAfterMoves = {
+    R"(F.defineBishaFace("Tobrask1","bsface1"))", R"(F.defineBishaFace("Tobrask2","bsface2"))",
+    R"(F.defineBishaFace("Tobrask3","bsface3"))", R"(F.defineBishaFace("Tobrask4","bsface4"))",
+    R"(F.defineHurtSound("snd_hurt1"))",          R"(F.defineHurtFlySound("snd_hurt1"))",
+    R"(F.defineDieSound("snd_hurt1"))",           "F.speed=(8)",
+    "F.jumpPower=(15)",                           "F.heavy=(3)",
+    "F.defenseType=(1)",                          R"(F.initMc("mc"))"};
+
+// The options of every child started ahead of the fighter.
+const std::string kAhead = R"({"x":{"moveToTarget":false,"offset":25},"y":{"moveToTarget":false,"offset":0},"applyG":false})";
+
+struct Urskel : ::testing::Test {
+  Harness h;
+  Side* p1 = &h.load(1, kMovie);
+  Side* p2 = &h.load(2, testkit::kProbe);
+
+  display::Timeline const& body() { return p1->bodyClip()->timeline(); }
+  Value zhanli() { return p1->root->get("zhanli"); }
+  // The live attacker of that name, or null.
+  std::shared_ptr<engine::AttackerImpl> attacker(const std::string& name) {
+    for (auto it = p1->attackers.rbegin(); it != p1->attackers.rend(); ++it)
+      if ((*it)->alive && (*it)->name == name) return *it;
+    return nullptr;
+  }
+  // The probe's 砍1 hits on the third step after it starts: lands while Urskel's body shows `frame`.
+  void probeHitsOn(int frame) {
+    ASSERT_TRUE(h.stepToBodyFrame(1, frame - 3)) << frame;
+    h.match().touch(2, "k1atm", 13, 15);
+    h.play(2, "砍1");
+    h.step(3);
+  }
+  std::vector<std::string> hitMoves(int side) {
+    std::vector<std::string> out;
+    for (const auto* e : h.events("hit"))
+      if (e->side == side) out.push_back(e->fields["move"].get<std::string>());
+    return out;
+  }
+};
+
+TEST_F(Urskel, SetUpDefinesTheTableThenPortraitsSoundsSettingsAndBindsTheBodyLast) {
+  std::vector<std::string> rows, rest;
+  for (const auto& e : h.trace().entries()) {
+    if (!(e.isCall() || e.isSet()) || e.clip != kRootName) continue;
+    EXPECT_EQ(e.recvSide, 1) << text(e);
+    if (e.call == "defineAction") rows.push_back(row(e));
+    else rest.push_back(text(e));
+  }
+  EXPECT_EQ(rows, kMoveRows);
+  EXPECT_EQ(rest, kAfterMoves);
+  // 27 rows are the standard core's; k3 differs from it in hitx only; checkDirect only on sbs and sbs2.
+  int core = 0;
+  for (const auto& r : kMoveRows) {
+    std::string name = r.substr(0, r.find(' '));
+    const api::MoveDef& def = p1->moves.at(name)->def;
+    if (const routines::Move* c = routines::coreMove(name); c && c->def == def) ++core;
+    EXPECT_EQ(def.checkDirect, name == "sbs" || name == "sbs2" ? std::optional<bool>(false) : std::nullopt) << name;
+  }
+  EXPECT_EQ(core, 27);
+  api::MoveDef k3 = routines::coreMove("k3")->def;
+  k3.hitx = 3;
+  EXPECT_EQ(p1->moves.at("k3")->def, k3);
+
+  ASSERT_NE(p1->bodyClip(), nullptr);
+  EXPECT_EQ(p1->root->get("mc").object().get(), p1->bodyClip());
+  EXPECT_EQ(p1->bodyClip()->className(), "Tobrask全动作_1");
+  EXPECT_EQ(h.bodyLabel(1), "站立");
+  EXPECT_FALSE(p1->root->has("zhanli"));  // not declared: it exists once the mask stance writes it
+}
+
+TEST_F(Urskel, BodyCarriesTheLabelsThatCodeAndEngineNameAndItsHitAreas) {
+  std::vector<std::string> wanted = {"站立", "走",  "跳招", "砍2", "砍3", "砍4", "mzm", "二段", "chi", "躲",
+                                     "跑",   "跳",  "变身"};
+  for (const auto& info : api::kSlots)
+    if (!info.defaultLabel.empty()) wanted.emplace_back(info.defaultLabel);
+  for (auto l : api::label::kHurtLabels) wanted.emplace_back(l);
+  for (const auto& l : wanted) EXPECT_NE(body().frameOf(l), 0) << l;
+  EXPECT_EQ(body().frameOf("出场"), 0);  // one form: nothing to enter
+
+  std::set<std::string> placed;
+  for (const auto& p : body().placements()) placed.insert(p.name);
+  for (const char* n : {"tkatm", "k1atm", "k3atm", "sh1atm", "sh12atm", "血", "kong", "穿胸", "倒", "bdmn", "AImain",
+                        "tk", "k4", "下捶", "连击", "da", "hw", "sp", "上必", "下劈1"})
+    EXPECT_TRUE(placed.count(n)) << n;
+}
+
+// Every scripted frame of the body with its calls in order, as the sweep below meets them (attackers
+// that the sweep has left alive answer the dismissals; at 445 the da started at 416 is still there).
+std::map<int, std::string> expectedScripts() {
+  const std::string ahead = kAhead;
+  return {
+      {20, "M.idle()"},
+      {25, "E.walk()"},
+      {33, "E.walk()"},
+      {35, R"(M.loop("走"))"},
+      {53, "F.moveOnce(100,0)"},
+      {60, "M.idle()"},
+      {90, "M.idle()"},
+      {96, "M.setAirMove(false) E.shadow(255,0,0)"},
+      {98, "M.movePercent(1.5,1)"},
+      {103, R"(M.setSkillAIR("跳招") M.endAct())"},
+      {107, "M.idle()"},
+      {112, R"(M.isApplyG(false) M.addAttacker("tk",)" + ahead + ")"},
+      {137, "M.idle()"},
+      {141, "M.movePercent(0.25,0)"},
+      {145, R"(M.setAttack("砍2") M.setZhao1() M.setBisha() M.stopMove())"},
+      {151, "M.idle()"},
+      {159, "M.movePercent(0.5,0)"},
+      {165, R"(M.setAttack("砍3") M.setZhao1() M.setBisha() M.setSkill2())"},
+      {166, "M.stopMove()"},
+      {174, "M.idle()"},
+      {180, "M.movePercent(1.3,0) M.dampingPercent(0.1,0)"},
+      {189, R"(M.setBishaSUPER() M.setSkill1() M.setZhao2() M.setAttack("砍4"))"},
+      {196, "M.endAct()"},
+      {203, "M.idle()"},
+      {207, R"(M.addAttacker("k4",)" + ahead + ")"},
+      {228, "M.idle()"},
+      {232, R"(M.getAttacker("da"))"},
+      {233, "M.addQi(10)"},
+      {234, R"(M.getAttacker("连击"))"},
+      {239, R"(M.addAttacker("下捶",)" + ahead + ")"},
+      {285, "M.idle()"},
+      {301, R"(M.getAttacker("da"))"},
+      {303, R"(M.addAttacker("连击",)" + ahead + ")"},
+      {358, "M.idle()"},
+      {412, R"(M.getAttacker("连击"))"},
+      {413, R"(M.getAttacker("下捶"))"},
+      {414, R"(M.getAttacker("da"))"},
+      {415, R"(M.addQi(5) M.getAttacker("sp"))"},
+      {416, R"(M.addAttacker("da",)" + ahead + ")"},
+      {444, "M.idle()"},
+      {445, R"(M.getAttacker("da") A.gotoAndPlay("B"))"},
+      {446, R"(M.getAttacker("连击"))"},
+      {447, R"(M.addQi(10) M.addAttacker("hw",)" + ahead + ")"},
+      {504, "M.idle()"},
+      {509, R"(M.justHitToPlay("血","二段",false,true))"},
+      {520, "M.idle()"},
+      {521, R"(M.addAttacker("sp",)" + ahead + ")"},
+      {534, "M.idle()"},
+      {536, "M.addQi(10)"},
+      {555, "M.idle()"},
+      {566, "M.addQi(20)"},
+      {619, "M.idle()"},
+      {627, R"(M.setHurtAction("chi") M.move(4,0) E.shadow(161,16,11))"},
+      {662, "M.idle()"},
+      {663, "M.stopMove() E.endShadow()"},
+      {674, "F.moveToTarget(-25,0,true)"},
+      {975, "M.idle()"},
+      {976, R"(M.addAttacker("上必",{"applyG":false}))"},
+      {977, R"(E.bisha(true) M.addAttacker("上必",{"applyG":false}))"},
+      {1026, "E.endBisha()"},
+      {1027, "M.idle()"},
+      {1028, "F.moveOnce(-120,0)"},
+      {1039, "M.idle()"},
+      {1041, "E.bisha(true)"},
+      {1269, "E.endBisha()"},
+      {1287, "F.moveToTarget(-50,0,true)"},
+      {1288, "M.move(2,0)"},
+      {1326, "M.stopMove() F.setDirectToTarget()"},
+      {1327, R"(M.addAttacker("下劈1",)" + ahead + ")"},
+      {1459, "M.idle()"},
+      {1526, "M.movePercent(0.5,0)"},
+      {1531, "M.idle()"},
+      {1551, "M.idle()"},
+      {1964, "M.idle()"},
+      {2028, "M.stop()"},
+      {2056, "M.stop()"},
+      {2209, "F.doZarvu()"},
+  };
+}
+
+TEST_F(Urskel, EveryScriptedFrameOfTheBodyMakesItsCallsAndNoFrameElseCallsAnything) {
+  // Each span, played from its first frame to its last scripted frame, covers the body; the calls of each
+  // span's own frames are taken while it plays.
+  const std::pair<api::FrameRef, int> spans[] = {
+      {1, 20},        {"走", 35},      {"跑", 60},       {"躲", 90},      {"跳", 107},    {"跳招", 137},
+      {"砍1", 151},   {"砍2", 174},    {"砍3", 203},     {"砍4", 228},    {"砍技1", 285}, {"砍技2", 358},
+      {"招1", 444},   {"招12", 504},   {"抓1", 520},     {"二段", 534},   {"招2", 555},   {"招3", 619},
+      {"必杀", 662},  {"chi", 975},    {"上必杀", 1027}, {"后撤", 1039},  {"超必杀", 1459}, {"招21", 1531},
+      {"mzm", 1551},  {"被打", 1964},  {"胜利", 2028},   {"胜利2", 2056}, {"变身", 2209}};
+  p2->allowBeHit = false;  // no accidental hit turns a span aside
+  std::map<int, std::string> got;
+  int covered = 0;
+  for (const auto& [from, end] : spans) {
+    int start = from.isFrame() ? from.frame() : body().frameOf(from.label());
+    ASSERT_EQ(start, covered + 1) << start << " must begin right after the span before it";
+    size_t mark = h.trace().entries().size();
+    h.play(1, from);
+    h.step(end - start);
+    // The span's last call: idle (standing, or the masked pose while the mask stance runs), the walk's
+    // loop, an end pose's stop, or the switch, which finds no further form and leaves the body there.
+    int after = end == 2028 || end == 2056 || end == 2209 ? end : end == 35 ? 21 : zhanli().isTrue() ? 1532 : 1;
+    ASSERT_EQ(h.bodyFrame(1), after) << end;
+    const auto& entries = h.trace().entries();
+    for (size_t i = mark; i < entries.size(); ++i) {
+      const auto& e = entries[i];
+      if (!e.isCall() || e.side != 1 || e.clip != "mc" || !e.clipFrame) continue;
+      if (*e.clipFrame < start || *e.clipFrame > end) continue;
+      std::string& s = got[*e.clipFrame];
+      s += (s.empty() ? "" : " ") + text(e);
+    }
+    covered = end;
+  }
+  EXPECT_EQ(covered, p1->bodyClip()->totalFrames());
+
+  auto want = expectedScripts();
+  for (const auto& [frame, calls] : want) EXPECT_EQ(got[frame], calls) << "frame " << frame;
+  for (const auto& [frame, calls] : got) EXPECT_TRUE(want.count(frame)) << "frame " << frame << ": " << calls;
+
+  // Scripted frames are exactly these, the standing test on frame 1 and the empty script of frame 157.
+  std::set<int> scripted, expectedFrames = {1, 157};
+  for (int f = 1; f <= body().totalFrames(); ++f)
+    if (body().scriptsAt(f) != nullptr) scripted.insert(f);
+  for (const auto& [frame, calls] : want) expectedFrames.insert(frame);
+  EXPECT_EQ(scripted, expectedFrames);
+}
+
+TEST_F(Urskel, ChainWindowsOpenTheNextStepFromTheirFrameToTheEndOfTheMove) {
+  h.match().press(1, api::Slot::attack);
+  h.step();
+  EXPECT_EQ(h.bodyFrame(1), 138);  // the slot's default, "砍1"
+  struct Case {
+    const char* label;
+    int pressOn;   // the body frame entered on the step with the press
+    int expected;  // the body frame after that step
+  };
+  const Case cases[] = {
+      {"砍1", 144, 144}, {"砍1", 145, 152}, {"砍1", 150, 152},  // "砍2" from 145 on
+      {"砍2", 164, 164}, {"砍2", 165, 175},                     // "砍3"
+      {"砍3", 188, 188}, {"砍3", 189, 204},                     // "砍4"
+      {"砍4", 220, 220},                                       // step 4 opens nothing
+  };
+  for (const Case& c : cases) {
+    h.play(1, c.label);
+    ASSERT_TRUE(h.stepToBodyFrame(1, c.pressOn - 1)) << c.label;
+    h.match().press(1, api::Slot::attack);
+    h.step();
+    EXPECT_EQ(h.bodyFrame(1), c.expected) << c.label << " pressed on " << c.pressOn;
+  }
+}
+
+TEST(UrskelStanding, TheStandingSpanGoesToTheMaskedPoseOnlyWhileZhanliIsTrue) {
+  // zhanli: never written, false, true. The span is entered by the engine (standing, frame 1's test) and
+  // played through (frame 20's test).
+  struct Case {
+    std::optional<bool> zhanli;
+    const char* onEntry;  // the label after the fighter returns to standing
+    const char* at20;     // the label after the standing span has played to frame 20
+  };
+  const Case cases[] = {{std::nullopt, "站立", "站立"}, {false, "站立", "站立"}, {true, "mzm", "mzm"}};
+  for (const Case& c : cases) {
+    Harness h;
+    Side& p1 = h.load(1, kMovie);
+    h.load(2, testkit::kProbe);
+    if (c.zhanli) p1.root->set("zhanli", *c.zhanli);
+    h.play(1, "跑");
+    h.step(24);  // the dash idles at 60
+    EXPECT_EQ(h.bodyLabel(1), c.onEntry);
+    h.play(1, 2);  // frame 2 on: the rest of the standing span plays
+    h.step(18);
+    EXPECT_EQ(h.bodyLabel(1), c.at20);
+    if (!c.zhanli || !*c.zhanli) {
+      EXPECT_EQ(h.bodyFrame(1), 1);
+      EXPECT_EQ(h.bodyFramesOf("idle"), (std::vector<int>{60, 20}));
+      EXPECT_TRUE(h.calls("gotoAndPlay", 1).empty());
+    }
+  }
+}
+
+TEST_F(Urskel, MaskStanceClosesTheUpSpecialMakesHitsDodgeAndHoldsTheMaskedPoseFor198Frames) {
+  p1->qi = 300;
+  h.match().press(1, api::Slot::bishaUP);
+  h.step();
+  ASSERT_EQ(h.bodyLabel(1), "上必杀");
+  const std::uint64_t t = h.match().frame();  // the first stance clip shows its frame 1 on this frame
+  auto first = attacker("上必");
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(first->clip->className(), "面具_56");
+  EXPECT_TRUE(zhanli().isTrue());
+  h.step();
+  ASSERT_EQ(p1->attackers.size(), 2u);  // started again on 977
+
+  // The ban runs from the next frame on: the up-special stays closed, the hurt action is "躲".
+  h.step();
+  EXPECT_EQ(p1->action->slots[api::slotIndex(api::Slot::bishaUP)], std::nullopt);
+  h.match().press(1, api::Slot::bishaUP);
+  h.step();
+  EXPECT_EQ(h.events("input").size(), 1u);  // only the press that started the move
+
+  // After the move, standing turns into the masked pose, which loops through standing.
+  ASSERT_TRUE(h.stepToBodyFrame(1, 1532));
+  EXPECT_EQ(h.bodyLabel(1), "mzm");
+  ASSERT_TRUE(h.stepToBodyFrame(1, 1550));
+  h.step();  // 1551 idles: standing, and at once the masked pose again
+  EXPECT_EQ(h.bodyFrame(1), 1532);
+  EXPECT_GE(h.bodyFramesOf("gotoAndPlay").size(), 2u);
+
+  // A hit on the masked fighter plays the dodge, which returns to the masked pose.
+  h.match().touch(2, "k1atm", 13, 15);
+  h.play(2, "砍1");
+  h.step(3);
+  ASSERT_EQ(h.events("hit").size(), 1u);
+  EXPECT_EQ(h.bodyLabel(1), "躲");
+  ASSERT_TRUE(h.stepToBodyFrame(1, 89));
+  h.step();
+  EXPECT_EQ(h.bodyFrame(1), 1532);
+  EXPECT_EQ(p1->actionState, api::action_state::standing);
+
+  // The flag falls on the first clip's frame 198 and stays down; the handlers stop with frame 200 of each.
+  while (h.match().frame() < t + 196) h.step();
+  EXPECT_TRUE(zhanli().isTrue());
+  h.step();  // t + 197: first clip's frame 198
+  EXPECT_TRUE(zhanli().isBool() && !zhanli().isTrue());
+  h.step();  // t + 198: the second clip's frame 198
+  h.step();  // t + 199: first clip's frame 200, its handler removed
+  EXPECT_FALSE(zhanli().isTrue());
+  h.step(2);  // t + 201: both clips have played out
+  EXPECT_TRUE(p1->attackers.empty());
+  EXPECT_FALSE(zhanli().isTrue());
+  size_t dodges = 0, bans = 0;
+  for (const auto& e : h.trace().entries()) {
+    if (e.clip != "上必") continue;
+    if (e.call == "setHurtAction") ++dodges;
+    if (e.set == "bishaUP") ++bans;
+  }
+  EXPECT_EQ(dodges, 2u * 199u);
+  EXPECT_EQ(bans, 2u * 199u);
+
+  // Back in standing the pose stays, and the up-special is not reopened by the stance.
+  ASSERT_TRUE(h.stepToBodyFrame(1, 1, 30));
+  h.step(25);
+  EXPECT_EQ(h.bodyLabel(1), "站立");
+  EXPECT_EQ(p1->action->slots[api::slotIndex(api::Slot::bishaUP)], std::nullopt);
+  h.match().press(1, api::Slot::bishaUP);
+  h.step();
+  EXPECT_EQ(h.bodyLabel(1), "站立");
+}
+
+}  // namespace
