@@ -32,7 +32,9 @@
 //
 // A movie that needs more of the clip (hit areas, labels, scripts of its own) takes the timeline from
 // cooldownTimeline(row), or adds the row to a timeline of its own with addCooldown, and makes instances with
-// attackerClipOf. Scripts that the movie adds to a frame after the row's run after the row's statements.
+// attackerClipOf. The scripts of one frame run in the order they were added: what the movie adds to a frame
+// before addCooldown runs before the row's statements there (a clip that stops moving, then removes itself),
+// what it adds after runs after them.
 #pragma once
 
 #include <functional>
