@@ -1,0 +1,506 @@
+// The tobrask_1 fighter, loaded as a module into a match of the stand-in engine.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+#include <utility>
+
+#include "routines/form_sets.hpp"
+#include "routines/moves.hpp"
+#include "testing/harness.hpp"
+
+using engine::Side;
+using testkit::Harness;
+
+namespace {
+
+constexpr const char* kMovie = "assets/fighter/tobrask_1.so";
+constexpr const char* kRootName = "tobrask_1";
+constexpr int kSecondForm = 3;
+
+// A trace call as the tables below write it: M, E, F or A for the receiver, the method, the arguments.
+std::string text(const engine::TraceEntry& e) {
+  std::string recv = e.recv == "FighterMcCtrler" ? "M"
+                     : e.recv == "EffectCtrler"  ? "E"
+                     : e.recv == "FighterCtrler" ? "F"
+                     : e.recv == "AttackerCtrler" ? "A"
+                                                  : e.recv;
+  std::string args = e.isCall() ? e.args.dump() : "[" + e.value.dump() + "]";
+  return recv + "." + (e.isCall() ? e.call : e.set + "=") + "(" + args.substr(1, args.size() - 2) + ")";
+}
+
+// A defineAction entry: name, then the values in key order.
+std::string row(const engine::TraceEntry& e) {
+  std::string out = e.args[0].get<std::string>();
+  for (const auto& [key, value] : e.args[1].items()) out += " " + value.dump();
+  return out;
+}
+std::string row(const routines::Move& m) {
+  engine::TraceEntry e;
+  e.args = engine::Json::array({m.name, engine::toJson(api::TraceValue(m.def.fields()))});
+  return row(e);
+}
+
+// One form's set-up as the root clip made it from trace entry `from` on: the defineAction rows, then
+// everything else in order.
+struct FormTrace {
+  std::vector<std::string> rows, rest;
+};
+FormTrace setUpFrom(const engine::Trace& trace, size_t from) {
+  FormTrace s;
+  for (size_t i = from; i < trace.entries().size(); ++i) {
+    const auto& e = trace.entries()[i];
+    if (!(e.isCall() || e.isSet()) || e.clip != kRootName) continue;
+    if (e.call == "defineAction") s.rows.push_back(row(e));
+    else s.rest.push_back(text(e));
+  }
+  return s;
+}
+
+// The first form: 38 names in order; the 27 core names carry the core's values, the other eleven these.
+const std::vector<std::string> kFirstFormNames = {
+    "tk",   "tz",   "k1",  "k2",   "k3",  "k4",  "一段", "二段", "kj1", "kj2", "破",   "bisha", "倒",
+    "刺",   "kj23", "kj24", "kj25", "飞刀", "飞刀3", "爆",  "刀2",  "zh2", "zh3", "zh32", "sh1",  "sh12",
+    "sh2",  "sh21", "sh22", "bs1",  "bs3", "bs",  "sbs",  "sbs2", "cbs1", "cbs2", "cbs3", "cbs"};
+const std::map<std::string, std::string> kFirstFormOwnRows = {
+    {"k4", "k4 50 3 5 0 500 0 false"},         {"一段", "一段 100 1 5 0 600 0 false"},
+    {"二段", "二段 100 3 5 0 500 1 false"},     {"破", "破 10 1 3 0 400 0 true"},
+    {"bisha", "bisha 30 1 1 0 400 0 false"},   {"倒", "倒 50 1 1 0 400 1 false"},
+    {"刺", "刺 50 1 1 0 400 1 false"},         {"飞刀", "飞刀 20 1 3 0 300 0 false"},
+    {"飞刀3", "飞刀3 400 1 0 0 300 1 false"},   {"爆", "爆 30 3 5 -5 300 1 true"},
+    {"刀2", "刀2 20 1 3 0 300 1 false"}};
+
+const std::vector<std::string> kFirstFormRest = {
+    R"(F.defineBishaFace("Danvoss","Danvoss2"))", R"(F.defineBishaFace("Tobrask2","bsface2"))",
+    R"(F.defineBishaFace("Tobrask3","bsface3"))", R"(F.defineBishaFace("Tobrask4","bsface4"))",
+    R"(F.defineHurtSound("snd_hurt1"))",          R"(F.defineHurtFlySound("snd_hurt1"))",
+    R"(F.defineDieSound("snd_hurt1"))",           "F.speed=(8)",
+    "F.jumpPower=(15)",                           "F.heavy=(3)",
+    "F.defenseType=(1)",                          R"(F.initMc("mc"))"};
+
+const std::vector<std::string> kSecondFormRest = {
+    R"(F.defineBishaFace("Tobrask1","bsface1"))", R"(F.defineBishaFace("Tobrask2","bsface2"))",
+    R"(F.defineBishaFace("Tobrask3","bsface3"))", R"(F.defineBishaFace("Tobrask4","bsface4"))",
+    R"(F.defineHurtSound("snd_hurt1"))",          R"(F.defineHurtFlySound("snd_hurt1"))",
+    R"(F.defineDieSound("snd_hurt1"))",           "F.speed=(12)",
+    "F.jumpPower=(15)",                           "F.heavy=(4)",
+    "F.defenseType=(1)",                          R"(F.initMc("mc"))"};
+
+void expectFirstForm(const FormTrace& s) {
+  std::vector<std::string> want;
+  for (const auto& name : kFirstFormNames) {
+    if (auto own = kFirstFormOwnRows.find(name); own != kFirstFormOwnRows.end()) {
+      want.push_back(own->second);
+    } else {
+      const routines::Move* core = routines::coreMove(name);
+      ASSERT_NE(core, nullptr) << name;
+      want.push_back(row(*core));
+    }
+  }
+  EXPECT_EQ(s.rows, want);
+  EXPECT_EQ(s.rest, kFirstFormRest);
+}
+
+void expectSecondForm(const FormTrace& s) {
+  std::vector<std::string> want;
+  for (const auto& m : routines::standardSecondFormMoves()) want.push_back(row(m));
+  EXPECT_EQ(s.rows, want);
+  EXPECT_EQ(s.rest, kSecondFormRest);
+}
+
+struct Tobrask1 : ::testing::Test {
+  Harness h;
+  Side* p1 = &h.load(1, kMovie);
+  Side* p2 = &h.load(2, testkit::kProbe);
+};
+
+TEST_F(Tobrask1, FirstFormDefinesItsTableWithoutKj22ThenDanvossFacesSoundsAndSettings) {
+  expectFirstForm(setUpFrom(h.trace(), 0));
+  // 27 of the 28 core rows, every one but kj22, which the form does not define.
+  int core = 0;
+  for (const auto& name : kFirstFormNames)
+    if (const routines::Move* m = routines::coreMove(name); m && m->def == p1->moves.at(name)->def) ++core;
+  EXPECT_EQ(core, 27);
+  EXPECT_EQ(p1->moves.count("kj22"), 0u);
+  EXPECT_EQ(p1->moves.at("飞刀3")->def.power, 400);
+  EXPECT_TRUE(p1->moves.at("破")->def.isBreakDef);
+  EXPECT_TRUE(p1->moves.at("爆")->def.isBreakDef);
+  EXPECT_EQ(p1->faces.count("Tobrask1"), 0u);
+  EXPECT_EQ(p1->faces.at("Danvoss"), "Danvoss2");
+  EXPECT_EQ(p1->bodyClip()->className(), "Tobrask全动作_1");
+  EXPECT_EQ(p1->root->currentFrame(), 2);
+  EXPECT_EQ(h.bodyLabel(1), "站立");
+}
+
+// One piece of a body's tour: play from a label or frame, step to `end`, and find the body on `after`.
+struct Segment {
+  api::FrameRef from;
+  int end;
+  int after;  // 1: idle (standing); 2: the walk's loop; the end frame itself: a stop or a flight
+};
+
+// Plays the segments in turn and checks that every frame the body entered made the
+// calls of `want`, and that the body's scripted frames are exactly those of `want` and `alsoScripted`.
+void tourBody(Harness& h, const std::vector<Segment>& segments, const std::map<int, std::string>& want,
+              const std::set<int>& alsoScripted) {
+  Side& s = h.side(1);
+  h.side(2).allowBeHit = false;  // the tour's hits would knock the opponent out half-way
+  h.match().trace().clear();
+  for (const Segment& seg : segments) {
+    // Each segment starts from standing: a fighter in flight lands and stands up, a looping walk or an
+    // end pose is put back by the engine.
+    if (s.flying) {
+      EXPECT_TRUE(h.stepToBodyFrame(1, 1, 200)) << "standing before " << seg.end;
+    }
+    if (h.bodyFrame(1) != 1) s.toStanding();
+    int start = seg.from.isFrame() ? seg.from.frame() : s.bodyClip()->timeline().frameOf(seg.from.label());
+    ASSERT_GT(start, 0) << seg.from.label();
+    h.play(1, seg.from);
+    h.step(seg.end - start);
+    ASSERT_EQ(h.bodyFrame(1), seg.after) << "segment ending " << seg.end;
+  }
+  std::map<int, std::string> got;
+  for (const auto& e : h.trace().entries()) {
+    if (!e.isCall() || e.side != 1 || e.clip != "mc" || !e.clipFrame) continue;
+    std::string& calls = got[*e.clipFrame];
+    calls += (calls.empty() ? "" : " ") + text(e);
+  }
+  for (const auto& [frame, calls] : want) EXPECT_EQ(got[frame], calls) << "frame " << frame;
+  for (const auto& [frame, calls] : got) EXPECT_TRUE(want.count(frame)) << "frame " << frame << ": " << calls;
+
+  const display::Timeline& body = s.bodyClip()->timeline();
+  std::set<int> scripted, expected = alsoScripted;
+  for (int f = 1; f <= body.totalFrames(); ++f)
+    if (body.scriptsAt(f) != nullptr) scripted.insert(f);
+  for (const auto& [frame, calls] : want) expected.insert(frame);
+  EXPECT_EQ(scripted, expected);
+}
+
+// Checks that the labels begin right after one another and cover the body to its last frame.
+void expectContiguous(const display::Timeline& body, const std::vector<std::pair<const char*, int>>& spans) {
+  int covered = 1;
+  for (auto [label, end] : spans) {
+    EXPECT_EQ(body.frameOf(label), covered + 1) << label;
+    covered = end;
+  }
+  EXPECT_EQ(covered, body.totalFrames());
+}
+
+TEST_F(Tobrask1, FirstBodyMakesEveryCallOfItsFrameTableAndNothingElse) {
+  const std::string knifeDown = R"({"x":{"start":15,"hit":3},"y":15,"hold":2,"hits":1,"hp":100})";
+  const std::string knife = R"({"x":{"start":20,"hit":3},"y":0,"hold":2,"hits":1,"hp":100})";
+  const std::string blink = "F.moveToTarget(4,0,true)";
+  const std::string present = R"(E.shine(16777215) E.bisha(false,"Danvoss"))";
+  const std::map<int, std::string> want = {
+      {14, "E.walk()"}, {22, "E.walk()"}, {24, R"(M.loop("走"))"},
+      {36, blink}, {41, "M.idle()"},
+      {79, "M.idle()"},
+      {85, "M.setAirMove(false)"}, {92, R"(M.setSkillAIR("跳招") M.endAct())"}, {96, "M.idle()"},
+      {105, R"(M.fire("刀2",)" + knifeDown + ")"}, {114, "M.idle()"},
+      {130, "M.movePercent(0.25,0)"},
+      {134, R"(M.setAttack("砍2") M.setZhao1() M.setBisha() M.stopMove())"},
+      {140, "M.idle()"},
+      {148, "M.movePercent(0.5,0)"},
+      {154, R"(M.setAttack("砍3") M.setZhao1() M.setBisha() M.setSkill2())"},
+      {155, "M.stopMove()"},
+      {163, "M.idle()"},
+      {169, "M.movePercent(1.3,0) M.dampingPercent(0.1,0)"},
+      {171, R"(M.setBishaSUPER() M.setSkill1() M.setZhao2() M.setAttack("砍4"))"},
+      {185, "M.endAct()"},
+      {192, "M.idle()"},
+      {196, "M.movePercent(1,0)"},
+      {204, "M.setBishaUP() M.setZhao3() M.setDash() M.setSkill2() M.setSkill1() M.stopMove()"},
+      {212, "M.endAct()"},
+      {217, "M.idle()"},
+      {227, blink + " M.addQi(10)"}, {237, "M.idle()"},
+      {252, "M.dampingPercent(0.2,0) E.endShadow()"}, {274, "M.idle()"},
+      {295, R"(M.fire("飞刀",)" + knife + ") M.addQi(5)"}, {313, "M.idle()"},
+      {350, "M.addQi(10)"}, {353, "M.movePercent(1,0)"}, {359, "M.dampingPercent(0.05,0)"},
+      {377, "M.setBishaUP() M.setZhao3() M.setDash()"}, {385, "M.endAct()"}, {391, "M.idle()"},
+      {437, R"(M.addAttacker("爆",{"x":{"moveToTarget":true,"offset":-30},"y":{"moveToTarget":true,"offset":-50},"applyG":false}) M.addQi(20))"},
+      {462, "M.idle()"},
+      {494, R"(M.addAttacker("陷阱",{"x":{"moveToTarget":false,"offset":50},"y":{"moveToTarget":false,"offset":0},"applyG":true}))"},
+      {503, "M.idle()"},
+      {522, "M.addQi(10)"}, {541, "M.idle()"},
+      {552, "M.addQi(20)"}, {569, blink}, {605, "M.idle()"},
+      {612, present}, {628, "E.endBisha() " + blink}, {638, blink}, {653, blink}, {665, blink},
+      {688, "M.idle()"},
+      {723, present},
+      {748, R"(M.addAttacker("飞刀3",{"x":{"moveToTarget":true,"offset":0},"y":{"moveToTarget":true,"offset":0},"applyG":false}) E.endBisha())"},
+      {768, "M.idle()"},
+      {841, present}, {1092, "E.endBisha()"}, {1192, "M.idle()"},
+      {1215, "E.shine() E.shake(0,5)"}, {1254, "M.hurtFly(-15,-5)"}, {1332, "M.movePercent(0.5,0)"},
+      {1337, "M.idle()"},
+      {1358, "M.idle()"}, {1504, "M.idle()"}, {1528, "M.stop()"}, {1614, "M.stop()"},
+  };
+  // The switch span (392-422) has its own test; its frames 415 and 422 carry scripts. Frame 146 carries an
+  // empty one. The recoil flies the fighter off at 1254: it lands on 击飞_落 and stands before the rest of
+  // its span is played from 1255.
+  tourBody(h,
+           {{"走", 24, 2},      {"跑", 41, 1},      {"被打", 79, 1},    {"跳", 96, 1},     {"跳招", 114, 1},
+            {"砍1", 140, 1},    {"砍2", 163, 1},    {"砍3", 192, 1},    {"砍4", 217, 1},   {"砍技1", 237, 1},
+            {"砍技2", 274, 1},  {"投刀", 313, 1},   {"招1", 391, 1},    {"爆炸", 462, 1},  {"布阵", 503, 1},
+            {"招2", 541, 1},    {"招3", 605, 1},    {"必杀", 688, 1},   {"上必杀", 768, 1}, {"超必杀", 1192, 1},
+            {"反震", 1254, 1254}, {1255, 1337, 1},  {"跳砍", 1358, 1},  {"击飞", 1504, 1}, {"胜利", 1528, 1528},
+            {"胜利2", 1614, 1614}},
+           want, {146, 415, 422});
+  expectContiguous(p1->bodyClip()->timeline(),
+                   {{"走", 24},    {"跑", 41},     {"被打", 79},   {"跳", 96},      {"跳招", 114},  {"砍1", 140},
+                    {"砍2", 163},  {"砍3", 192},   {"砍4", 217},   {"砍技1", 237},  {"砍技2", 274}, {"投刀", 313},
+                    {"招1", 391},  {"变身", 422},  {"爆炸", 462},  {"布阵", 503},   {"招2", 541},   {"招3", 605},
+                    {"必杀", 688}, {"上必杀", 768}, {"超必杀", 1192}, {"反震", 1337}, {"跳砍", 1358}, {"击飞", 1504},
+                    {"胜利", 1528}, {"胜利2", 1614}});
+}
+
+TEST(Tobrask1SecondForm, BodyOnlyReturnsToStandingAndCarriesNoHitAreaNorHurtBox) {
+  Harness h;
+  Side& p1 = h.load(1, kMovie, kSecondForm);
+  h.load(2, testkit::kProbe);
+  expectSecondForm(setUpFrom(h.trace(), 0));
+  EXPECT_EQ(p1.bodyClip()->className(), "TobraskOskrel全动作_32");
+
+  std::map<int, std::string> want = {
+      {18, "E.walk()"}, {22, "E.walk()"}, {26, R"(M.loop("走"))"}, {39, "F.moveToTarget(4,0,true)"}};
+  for (int f : {44, 50, 81, 336, 339, 376, 411, 436, 465, 563, 564, 629, 750, 757, 774, 787, 794, 803, 810, 818,
+                849, 875, 1008, 1039})
+    want[f] = "M.idle()";
+  // Every slot's label and every hurt label plays a span that only idles; the span back to the first form
+  // (82-321) has its own test.
+  tourBody(h,
+           {{"走", 26, 2},      {"跑", 44, 1},      {"防御", 50, 1},    {"跳", 81, 1},      {"跳招", 336, 1},
+            {"砍1", 339, 1},    {"砍技1", 376, 1},  {"砍技2", 411, 1},  {"招1", 436, 1},    {"招2", 465, 1},
+            {"招3", 563, 1},    {"必杀", 564, 1},   {"上必杀", 629, 1}, {"超必杀", 750, 1}, {"被打", 757, 1},
+            {"击飞", 774, 1},   {"击飞_落", 787, 1}, {"击飞_弹", 794, 1}, {"击飞_倒", 803, 1}, {"击飞_起", 810, 1},
+            {"起身", 818, 1},   {"跳砍", 849, 1},   {"空中必杀", 875, 1}, {"胜利", 1008, 1}, {"胜利2", 1039, 1}},
+           want, {321});
+  EXPECT_EQ(p1.root->currentFrame(), kSecondForm);
+
+  const display::Timeline& body = p1.bodyClip()->timeline();
+  std::set<std::string> children;
+  for (const auto& p : body.placements()) children.insert(p.name);
+  EXPECT_EQ(children, std::set<std::string>{"AImain"});
+}
+
+TEST(Tobrask1FormSwitch, TransformationInputSwitchesToTheSecondFormAndBackWithoutPresentation) {
+  Harness h;
+  Side& p1 = h.load(1, kMovie);
+  h.load(2, testkit::kProbe);
+  bool transform = false;
+  h.match().setInput(1, [&](engine::Match&, int) {
+    engine::Input in;
+    in.transform = std::exchange(transform, false);
+    return in;
+  });
+
+  struct Leg {
+    int rootBefore, passageFirst, switchAt;
+    const char* doZarvu;
+    int rootAfter;
+    const char* bodyAfter;
+  };
+  const Leg legs[] = {
+      {2, 392, 415, "F.doZarvu()", kSecondForm, "TobraskOskrel全动作_32"},
+      {kSecondForm, 82, 321, "F.doZarvu(2)", 2, "Tobrask全动作_1"},
+  };
+  for (const Leg& leg : legs) {
+    ASSERT_EQ(p1.root->currentFrame(), leg.rootBefore);
+    ASSERT_EQ(h.bodyLabel(1), "站立");
+    size_t mark = h.trace().entries().size();
+    transform = true;
+    h.step();
+    EXPECT_EQ(h.bodyFrame(1), leg.passageFirst);
+    EXPECT_EQ(h.bodyLabel(1), "变身");
+    h.step(leg.switchAt - leg.passageFirst);
+
+    // The switch is the passage's only call, on its frame, made by the old body.
+    std::vector<std::string> byBody;
+    for (size_t i = mark; i < h.trace().entries().size(); ++i) {
+      const auto& e = h.trace().entries()[i];
+      if (e.isCall() && e.clip == "mc") byBody.push_back(std::to_string(*e.clipFrame) + " " + text(e));
+      EXPECT_NE(e.recv, "EffectCtrler") << "no presentation: " << text(e);
+    }
+    EXPECT_EQ(byBody, std::vector<std::string>{std::to_string(leg.switchAt) + " " + leg.doZarvu});
+    // The new form frame ran its whole set-up; the new body, which has no entrance passage, stands.
+    EXPECT_EQ(p1.root->currentFrame(), leg.rootAfter);
+    EXPECT_EQ(p1.bodyClip()->className(), leg.bodyAfter);
+    EXPECT_EQ(p1.root->get("mc").object().get(), p1.bodyClip());
+    EXPECT_EQ(h.bodyLabel(1), "站立");
+    FormTrace s = setUpFrom(h.trace(), mark);
+    if (leg.rootAfter == kSecondForm) {
+      expectSecondForm(s);
+      EXPECT_EQ(p1.speed, 12);
+      EXPECT_EQ(p1.heavy, 4);
+      EXPECT_EQ(p1.faces.count("Tobrask1"), 1u);
+    } else {
+      expectFirstForm(s);
+      EXPECT_EQ(p1.speed, 8);
+      EXPECT_EQ(p1.heavy, 3);
+      EXPECT_EQ(p1.moves.at("飞刀3")->def.power, 400);
+    }
+  }
+}
+
+TEST(Tobrask1Blink, EveryBlinkPutsTheFighterAtTheOpponentOffsetFourAlongItsFacing) {
+  struct Case {
+    int form;
+    const char* label;
+    std::vector<int> blinks;
+  };
+  const Case cases[] = {
+      {2, "跑", {36}},  {2, "砍技1", {227}}, {2, "招3", {569}}, {2, "必杀", {628, 638, 653, 665}},
+      {kSecondForm, "跑", {39}},
+  };
+  for (const Case& c : cases) {
+    Harness h;
+    Side& p1 = h.load(1, kMovie, c.form);
+    Side& p2 = h.load(2, testkit::kProbe);
+    p1.cross = true;  // no push apart once the fighters stand together
+    h.play(1, c.label);
+    double at = 300;
+    for (int frame : c.blinks) {
+      // The opponent moves before each blink: each blink finds it where it is then.
+      p2.x = at;
+      p2.placeRoot();
+      ASSERT_TRUE(h.stepToBodyFrame(1, frame)) << c.label;
+      EXPECT_EQ(p1.x, p2.x + 4 * p1.direct) << c.label << " " << frame;
+      EXPECT_EQ(p1.y, p2.y) << c.label << " " << frame;
+      at -= 120;
+    }
+  }
+}
+
+TEST(Tobrask1Spawns, KnivesExplosionAndFinalKnifeStartWhereTheyShouldAndHitWithTheirOwnDefinition) {
+  struct Case {
+    const char* label;
+    int frame;
+    const char* child;
+    bool atTarget;  // where the offsets count from: the opponent, or the child's place on the body
+    double dx, dy;
+    int touchFrom, touchTo;  // the hit area's frames in the clip
+    bool guarded;            // against an opponent that guards
+    const char* dropped;
+  };
+  const Case cases[] = {
+      {"跳招", 105, "刀2", false, 30, -60, 1, 20, true, "spent"},
+      {"投刀", 295, "飞刀", false, 40, -90, 1, 30, true, "spent"},
+      {"爆炸", 437, "爆", true, -30, -50, 3, 10, false, "played out"},  // breaks the guard
+      {"上必杀", 748, "飞刀3", true, 0, 0, 2, 8, true, "played out"},
+  };
+  for (const Case& c : cases) {
+    Harness h;
+    Side& p1 = h.load(1, kMovie);
+    Side& p2 = h.load(2, testkit::kProbe);
+    p2.action->defensing = true;
+    h.match().touch(1, c.child, c.touchFrom, c.touchTo);
+    h.play(1, c.label);
+    ASSERT_TRUE(h.stepToBodyFrame(1, c.frame)) << c.child;
+    auto added = h.events("attacker_added");
+    ASSERT_EQ(added.size(), 1u) << c.child;
+    EXPECT_EQ(added[0]->fields["name"], c.child);
+    const Side& from = c.atTarget ? p2 : p1;
+    EXPECT_EQ(added[0]->fields["x"].get<double>(), from.x + c.dx * p1.direct) << c.child;
+    EXPECT_EQ(added[0]->fields["y"].get<double>(), from.y + c.dy) << c.child;
+    h.step(40);
+    auto hits = h.events("hit");
+    ASSERT_EQ(hits.size(), 1u) << c.child;
+    EXPECT_EQ(hits[0]->fields["move"], c.child);
+    EXPECT_EQ(hits[0]->fields["guarded"], c.guarded) << c.child;
+    auto dropped = h.events("attacker_dropped");
+    ASSERT_EQ(dropped.size(), 1u) << c.child;
+    EXPECT_EQ(dropped[0]->fields["why"], c.dropped) << c.child;
+  }
+}
+
+TEST(Tobrask1Trap, WaitsOnItsSecondFrameUntilTouchedThenStabsWithItsOwnDefinitionAndPlaysOut) {
+  Harness h;
+  Side& p1 = h.load(1, kMovie);
+  h.load(2, testkit::kProbe);
+  h.play(1, "布阵");
+  ASSERT_TRUE(h.stepToBodyFrame(1, 494));
+  auto added = h.events("attacker_added");
+  ASSERT_EQ(added.size(), 1u);
+  // Laid ahead of the fighter, not at the opponent, and pulled down to the floor.
+  EXPECT_EQ(added[0]->fields["x"].get<double>(), p1.x + 50 * p1.direct);
+  EXPECT_EQ(added[0]->fields["y"].get<double>(), p1.y);
+  ASSERT_EQ(p1.attackers.size(), 1u);
+  auto trap = p1.attackers[0];
+  EXPECT_EQ(trap->clip->className(), "陷阱_21");
+  EXPECT_TRUE(trap->applyG);
+
+  h.step(200);  // untouched, it waits: no stab, no hit, still there
+  EXPECT_TRUE(trap->alive);
+  EXPECT_EQ(trap->clip->currentFrame(), 2);
+  EXPECT_EQ(trap->clip->y, h.match().options().groundY);
+  EXPECT_TRUE(h.events("hit").empty());
+  EXPECT_EQ(h.calls("stop", 1).size(), 1u);
+  EXPECT_EQ(text(*h.calls("setHitTarget", 1).at(0)), R"(A.setHitTarget("陷阱","刺"))");
+
+  h.match().touch(1, "陷阱", 2, 2);
+  h.match().touch(1, "刺", 1, 24);
+  h.step();
+  auto fired = h.events("hit_target");
+  ASSERT_EQ(fired.size(), 1u);
+  EXPECT_EQ(fired[0]->fields["child"], "陷阱");
+  EXPECT_EQ(fired[0]->fields["label"], "刺");
+  EXPECT_EQ(trap->clip->currentLabel(), "刺");
+  h.step(30);
+  auto hits = h.events("hit");
+  ASSERT_EQ(hits.size(), 1u);
+  EXPECT_EQ(hits[0]->fields["move"], "刺");
+  EXPECT_FALSE(trap->alive);
+  EXPECT_EQ(h.events("attacker_dropped").at(0)->fields["why"], "played out");
+}
+
+// Each window opens on the frame of its setter and not before; how long it stays open after that frame is
+// the engine's rule, not the movie's.
+TEST_F(Tobrask1, WindowsLetTheirInputCutInFromTheirFrameAndNotBefore) {
+  struct Case {
+    const char* label;
+    api::Slot slot;
+    int pressOn;   // the body frame entered on the step with the press
+    int expected;  // the body frame after that step
+  };
+  const Case cases[] = {
+      {"跳", api::Slot::skillAIR, 91, 91},   {"跳", api::Slot::skillAIR, 92, 97},  // the thrown knife
+      {"跳", api::Slot::attack, 91, 91},      // still acting
+      {"跳", api::Slot::attack, 93, 115},     // the acting part ended at 92: a standing input plays
+      {"砍1", api::Slot::attack, 133, 133},   {"砍1", api::Slot::attack, 134, 141},
+      {"砍2", api::Slot::attack, 153, 153},   {"砍2", api::Slot::attack, 154, 164},
+      {"砍2", api::Slot::skill2, 154, 238},   {"砍3", api::Slot::attack, 171, 193},
+      {"砍4", api::Slot::attack, 204, 204},   // the last step opens no attack
+      {"砍4", api::Slot::skill1, 204, 218},   {"招1", api::Slot::zhao3, 377, 542},
+      {"跑", api::Slot::attack, 37, 37},      // the blink opens no window
+  };
+  for (const Case& c : cases) {
+    h.play(1, c.label);
+    ASSERT_TRUE(h.stepToBodyFrame(1, c.pressOn - 1)) << c.label;
+    h.match().press(1, c.slot);
+    h.step();
+    EXPECT_EQ(h.bodyFrame(1), c.expected) << c.label << " " << api::slotName(c.slot) << " on " << c.pressOn;
+  }
+}
+
+TEST_F(Tobrask1, EveryHitAreaOfTheFirstBodyIsTiedToAMoveOfTheFirstForm) {
+  const std::set<std::string> areas = {"tkatm",  "k1atm",  "k3atm",  "k4atm",  "kj1atm", "kj2atm", "kj21atm",
+                                       "sh1atm", "sh12atm", "sh2atm", "sh21atm", "sh22atm", "cbsatm", "cbs3atm",
+                                       "一段",   "二段",   "破",     "bisha",  "倒"};
+  const std::set<std::string> spawned = {"刀2", "飞刀", "爆", "陷阱", "飞刀3"};
+  std::set<std::string> children;
+  for (const auto& p : p1->bodyClip()->timeline().placements()) {
+    children.insert(p.name);
+    // The spawned clips stand on the body only on the frame that spawns them.
+    if (spawned.count(p.name)) {
+      EXPECT_EQ(p.from, p.to) << p.name;
+    }
+  }
+  std::set<std::string> want = areas;
+  want.insert(spawned.begin(), spawned.end());
+  want.insert({"bdmn", "AImain"});
+  EXPECT_EQ(children, want);
+  for (const auto& a : areas) {
+    bool defined = p1->moveFor(a) != nullptr;
+    EXPECT_EQ(defined, a != "kj21atm") << a;  // the first form defines no kj21
+  }
+}
+
+}  // namespace
