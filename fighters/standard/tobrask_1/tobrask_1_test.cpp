@@ -132,7 +132,7 @@ TEST_F(Tobrask1, FirstFormDefinesItsTableWithoutKj22ThenDanvossFacesSoundsAndSet
   EXPECT_EQ(h.bodyLabel(1), "站立");
 }
 
-// One piece of a body's tour: play from a label or frame, step to `end`, and find the body on `after`.
+// One stretch of a body's tour: play from a label or frame, step to `end`, and find the body on `after`.
 struct Segment {
   api::FrameRef from;
   int end;
