@@ -392,10 +392,10 @@ void FighterCtrlerImpl::doZarvu(std::optional<int> frame) {
   if (!side_.root) return;
   int to = frame ? *frame : side_.root->currentFrame() + 1;
   if (to < 2 || to > side_.root->totalFrames() || to == side_.root->currentFrame()) {
-    side_.match.traceEvent("form_unchanged", side_.index, Json{{"frame", to}});
+    side_.match.traceEvent("form_unchanged", side_.index, Json{{"root_frame", to}});
     return;
   }
-  side_.match.traceEvent("form", side_.index, Json{{"frame", to}});
+  side_.match.traceEvent("form", side_.index, Json{{"root_frame", to}});
   side_.inSetup = side_.switching = true;
   side_.root->gotoAndStop(to);
   side_.inSetup = side_.switching = false;

@@ -401,7 +401,8 @@ TEST_F(Probe, FormSwitchRebindsTheBodyPlaysItsEntranceAndKeepsAttackers) {
   display::Clip* oldBody = p1->bodyClip();
   static_cast<api::FighterCtrler&>(*p1->fc).doZarvu();
   ASSERT_EQ(h.events("form").size(), 1u);
-  EXPECT_EQ(h.events("form")[0]->fields["frame"], 3);
+  EXPECT_EQ(h.events("form")[0]->fields["root_frame"], 3);
+  EXPECT_EQ(h.events("form")[0]->toJson()["frame"], h.events("form")[0]->frame);  // the match's frame
   EXPECT_NE(p1->bodyClip(), oldBody);
   EXPECT_EQ(p1->bodyClip()->className(), "probe::Body2");
   EXPECT_EQ(p1->fc->speed(), 12);

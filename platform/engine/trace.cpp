@@ -14,7 +14,9 @@ Json TraceEntry::toJson() const {
   j["side"] = optInt(side);
   if (isEvent()) {
     j["event"] = event;
-    for (auto& [k, v] : fields.items()) j[k] = v;
+    // An event's own fields never stand in for the entry's keys.
+    for (auto& [k, v] : fields.items())
+      if (k != "frame" && k != "side" && k != "event") j[k] = v;
     return j;
   }
   j["clip"] = clip;

@@ -207,7 +207,7 @@ TEST_F(Drembel, TheTransformationPassageSwitchesToTheThirdFormWhosePassageEndsTh
   // Root frame 4 with the third-form set and body; the entrance passage plays; the presentation and the
   // shake of the old body still run.
   ASSERT_EQ(h.events("form").size(), 1u);
-  EXPECT_EQ(h.events("form")[0]->fields["frame"], 4);
+  EXPECT_EQ(h.events("form")[0]->fields["root_frame"], 4);
   EXPECT_EQ(p1->root->currentFrame(), 4);
   ASSERT_NE(p1->bodyClip(), oldBody);
   EXPECT_EQ(p1->bodyClip()->className(), "Wembit全动作_58");
