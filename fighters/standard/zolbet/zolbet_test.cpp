@@ -3,6 +3,7 @@
 
 #include <map>
 #include <set>
+#include <tuple>
 
 #include "routines/form_sets.hpp"
 #include "testing/harness.hpp"
@@ -438,7 +439,12 @@ TEST_F(Zolbet, TransformationLeadsFormByFormToTheThirdWhichStays) {
   apart(2000);
   h.match().trace().clear();
   h.step(1636 - 1484 + 1);
+  // The second form: its set's settings and moves, its body playing the entrance.
   EXPECT_EQ(p1->root->currentFrame(), 3);
+  EXPECT_EQ(std::make_tuple(p1->speed, p1->jumpPower, p1->heavy, p1->defenseType), std::make_tuple(12.0, 15.0, 4.0, 1));
+  EXPECT_EQ(p1->bodyClip()->className(), "zolbet全动作_2");
+  EXPECT_EQ(h.bodyLabel(1), "出场");
+  EXPECT_EQ(p1->moves.at("kj21")->def.power, 190);
   h.step(400);
   EXPECT_EQ(p1->root->currentFrame(), 4);
   h.step(300);
