@@ -7,6 +7,7 @@
 #include "engine_api/names.hpp"
 #include "platform/media/media.hpp"
 #include "routines/cooldown.hpp"
+#include "routines/form_switch.hpp"
 #include "routines/routines.hpp"
 
 namespace urskel {
@@ -222,7 +223,7 @@ void labels(Timeline& b) {
   b.label(535, "招2").label(556, "招3").label(620, "必杀").label(663, "chi").label(976, "上必杀").label(1028, "后撤");
   b.label(1040, "超必杀").label(1460, "招21").label(1532, "mzm");
   b.label(1552, "被打").label(1582, "击飞").label(1602, "击飞_落").label(1612, "击飞_弹").label(1620, "击飞_倒");
-  b.label(1632, "击飞_起").label(1640, "起身").label(1965, "胜利").label(2029, "胜利2").label(2057, "变身");
+  b.label(1632, "击飞_起").label(1640, "起身").label(1965, "胜利").label(2029, "胜利2");
 }
 
 void scripts(Timeline& b) {
@@ -302,11 +303,14 @@ void scripts(Timeline& b) {
       .at(1327, start("下劈1"))
       .at(1459, mc::idle());
 
-  // Short advance, the masked pose and the hurt spans, end poses, the closing switch.
+  // Short advance, the masked pose and the hurt spans, end poses.
   b.at(1526, mc::movePercent(0.5, 0)).at(1531, mc::idle());
   b.at(1551, mc::idle()).at(1964, mc::idle());
   b.at(2028, mc::stop()).at(2056, mc::stop());
-  b.at(2209, fc::doZarvu());
+
+  // The closing switch: doZarvu() with no presentation before it. The root has no further form frame, so
+  // the body plays on past its last frame into the standing span, whose frame 20 idles.
+  routines::addTransformationPassage(b, {.first = 2057, .switchAt = 2209});
 }
 
 // Children: the hurt box and AImain on every frame, the hit areas on the active frames of their moves,

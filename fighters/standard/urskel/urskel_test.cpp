@@ -1,6 +1,7 @@
 // The fighter Urskel, loaded as a module into a match of the stand-in engine.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <map>
 #include <set>
 
@@ -384,6 +385,166 @@ TEST_F(Urskel, MaskStanceClosesTheUpSpecialMakesHitsDodgeAndHoldsTheMaskedPoseFo
   h.match().press(1, api::Slot::bishaUP);
   h.step();
   EXPECT_EQ(h.bodyLabel(1), "站立");
+}
+
+TEST(UrskelStrikes, EachStartedChildRunsAheadHitsWithItsAreasAndEndsAsItsClipSays) {
+  struct Case {
+    const char* name;
+    int startAt;            // the body frame that starts it
+    const char* className;
+    int removeSelfAt;       // 0: no script ends it, it plays out
+    std::vector<std::string> hits;  // the moves its hit areas deal, in order, when they touch
+  };
+  const Case cases[] = {
+      {"k4", 207, "_4_39", 46, {"冲"}},
+      {"da", 416, "lianda_gif_32", 67, {"连打", "连打", "连打", "连打", "倒"}},
+      {"sp", 521, "二段_46", 41, {"飞"}},
+      {"下捶", 239, "捶地_17", 40, {"飞"}},
+      {"连击", 303, "连击_21", 85, {"k", "tui", "飞"}},
+      {"下劈1", 1327, "Urskel::下劈1", 0, {"下劈"}},
+      {"tk", 112, "Urskel::tk", 0, {}},
+      {"hw", 447, "Urskel::hw", 0, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Harness h;
+    Side& p1 = h.load(1, kMovie);
+    h.load(2, testkit::kProbe);
+    for (const char* area : {"冲", "连打", "倒", "飞", "k", "tui", "下劈"}) h.match().touch(1, area, 1, 1000);
+    h.play(1, c.startAt);
+    ASSERT_EQ(p1.attackers.size(), 1u);
+    auto a = p1.attackers[0];
+    EXPECT_EQ(a->name, c.name);
+    EXPECT_EQ(a->clip->className(), c.className);
+    EXPECT_EQ(a->clip->x, p1.x + 25 * p1.direct);  // 25 ahead of the fighter
+    EXPECT_FALSE(a->applyG);
+    int steps = 0;
+    while (a->alive && steps++ < 200) h.step();
+    ASSERT_FALSE(a->alive);
+    const auto& dropped = h.events("attacker_dropped");
+    ASSERT_EQ(dropped.size(), 1u);
+    EXPECT_EQ(dropped[0]->fields["why"], c.removeSelfAt ? "removeSelf" : "played out");
+    std::vector<int> removals;
+    for (const auto* e : h.calls("removeSelf", 1)) removals.push_back(e->clipFrame.value_or(0));
+    EXPECT_EQ(removals, c.removeSelfAt ? std::vector<int>({c.removeSelfAt}) : std::vector<int>());
+    std::vector<std::string> hits;
+    for (const auto* e : h.events("hit")) hits.push_back(e->fields["move"].get<std::string>());
+    EXPECT_EQ(hits, c.hits);
+  }
+}
+
+TEST(UrskelDismissals, TheSpecialDismissesEachLiveStrikeAndPlaysOnWhereNoneIsAlive) {
+  for (bool live : {true, false}) {
+    SCOPED_TRACE(live ? "all four alive" : "none alive");
+    Harness h;
+    Side& p1 = h.load(1, kMovie);
+    h.load(2, testkit::kProbe);
+    std::map<std::string, std::shared_ptr<engine::AttackerImpl>> before;
+    if (live) {
+      // 下捶, 连击, da and sp, each started by its own frame.
+      for (int start : {239, 303, 416, 521}) {
+        h.play(1, start);
+        h.step();
+      }
+      for (const auto& a : p1.attackers) before[a->name] = a;
+      ASSERT_EQ(before.size(), 4u);
+    }
+    double qi = p1.qi;
+    h.play(1, 412);
+    h.step(4);  // 412 to 416
+    EXPECT_EQ(p1.qi, qi + 5);
+    std::vector<std::string> dismissed;
+    for (const auto* e : h.calls("gotoAndPlay", 1))
+      if (e->recv == "AttackerCtrler") dismissed.push_back(e->args[0].get<std::string>() + "@" + std::to_string(*e->clipFrame));
+    const std::vector<std::string> all = {"B@412", "B@413", "B@414", "B@415"};
+    EXPECT_EQ(dismissed, live ? all : std::vector<std::string>());
+    for (const auto& [name, a] : before) {
+      EXPECT_TRUE(a->alive) << name;
+      EXPECT_EQ(a->clip->currentLabel(), "B") << name;
+    }
+    // The da that 416 starts is a new one, on its first frame.
+    ASSERT_FALSE(p1.attackers.empty());
+    auto fresh = p1.attackers.back();
+    EXPECT_EQ(fresh->name, "da");
+    if (live) {
+      EXPECT_NE(fresh, before.at("da"));
+    }
+    EXPECT_EQ(fresh->clip->currentFrame(), 1);
+    // Each dismissed strike leads out from its "B" to its own removeSelf.
+    h.step(40);
+    for (const auto& [name, a] : before) EXPECT_FALSE(a->alive) << name;
+    EXPECT_TRUE(fresh->alive);
+  }
+}
+
+TEST(UrskelReactions, TheBloodStrikeLeadsToTheFollowUpAndTheStanceAnswersHitsWithChi) {
+  {
+    // 血 hits before 509: the body goes to "二段", which starts sp; without the hit the grab idles at 520.
+    for (bool touch : {true, false}) {
+      Harness h;
+      Side& p1 = h.load(1, kMovie);
+      h.load(2, testkit::kProbe);
+      if (touch) h.match().touch(1, "血", 506, 508);
+      h.play(1, "抓1");
+      ASSERT_TRUE(h.stepToBodyFrame(1, 508));
+      h.step();
+      EXPECT_EQ(h.bodyLabel(1), touch ? "二段" : "抓1") << touch;
+      EXPECT_EQ(p1.attackers.size(), touch ? 1u : 0u);
+      h.step(11);
+      EXPECT_EQ(h.bodyLabel(1), touch ? "二段" : "站立") << touch;
+    }
+  }
+  // The counter stance arms "chi" on 627 until a hit uses it or the fighter stands again.
+  struct Case {
+    int frame;  // the body frame on whose step the opponent's hit lands
+    const char* label;
+  };
+  for (const Case& c : {Case{626, "被打"}, Case{627, "chi"}, Case{645, "chi"}, Case{661, "chi"}}) {
+    Harness h;
+    Side& p1 = h.load(1, kMovie);
+    Side& p2 = h.load(2, testkit::kProbe);
+    h.play(1, "必杀");
+    ASSERT_TRUE(h.stepToBodyFrame(1, c.frame - 3));
+    h.match().touch(2, "k1atm", 13, 15);
+    h.play(2, "砍1");
+    h.step(3);
+    ASSERT_EQ(h.events("hit").size(), 1u) << c.frame;
+    EXPECT_EQ(h.bodyLabel(1), c.label) << "hit on frame " << c.frame;
+    if (std::string(c.label) == "chi") {
+      // The answer goes to the opponent on 674 and ends in standing at 975.
+      EXPECT_EQ(p1.actionState, api::action_state::counter);
+      ASSERT_TRUE(h.stepToBodyFrame(1, 974));
+      EXPECT_EQ(h.bodyFramesOf("moveToTarget"), std::vector<int>{674});
+      EXPECT_LE(std::abs(p1.x - p2.x), 50);  // at the opponent, pushed apart to a body's width at most
+      h.step();
+      EXPECT_EQ(h.bodyLabel(1), "站立");
+    }
+  }
+}
+
+TEST_F(Urskel, TheTransformationPassageFindsNoFurtherFormAndTheFighterStandsAgain) {
+  bool once = true;
+  h.match().setInput(1, [&once](engine::Match&, int) {
+    engine::Input in;
+    in.transform = std::exchange(once, false);
+    return in;
+  });
+  size_t defined = h.calls("defineAction", 1).size();
+  display::Clip* bodyBefore = p1->bodyClip();
+  h.step();
+  ASSERT_EQ(h.bodyLabel(1), "变身");
+  ASSERT_TRUE(h.stepToBodyFrame(1, 2209));
+  EXPECT_EQ(h.bodyFramesOf("doZarvu"), std::vector<int>{2209});
+  EXPECT_EQ(h.events("form").size(), 0u);
+  EXPECT_EQ(h.events("form_unchanged").size(), 1u);
+  EXPECT_EQ(p1->root->currentFrame(), 2);
+  EXPECT_EQ(p1->bodyClip(), bodyBefore);
+  EXPECT_EQ(h.calls("defineAction", 1).size(), defined);
+  // The body plays on through the standing span, whose frame 20 idles.
+  h.step(20);
+  EXPECT_EQ(h.bodyLabel(1), "站立");
+  EXPECT_EQ(p1->actionState, api::action_state::standing);
+  EXPECT_EQ(h.bodyFramesOf("idle"), std::vector<int>{20});
 }
 
 }  // namespace
