@@ -74,19 +74,6 @@ struct Urskel : ::testing::Test {
       if ((*it)->alive && (*it)->name == name) return *it;
     return nullptr;
   }
-  // The probe's 砍1 hits on the third step after it starts: lands while Urskel's body shows `frame`.
-  void probeHitsOn(int frame) {
-    ASSERT_TRUE(h.stepToBodyFrame(1, frame - 3)) << frame;
-    h.match().touch(2, "k1atm", 13, 15);
-    h.play(2, "砍1");
-    h.step(3);
-  }
-  std::vector<std::string> hitMoves(int side) {
-    std::vector<std::string> out;
-    for (const auto* e : h.events("hit"))
-      if (e->side == side) out.push_back(e->fields["move"].get<std::string>());
-    return out;
-  }
 };
 
 TEST_F(Urskel, SetUpDefinesTheTableThenPortraitsSoundsSettingsAndBindsTheBodyLast) {
