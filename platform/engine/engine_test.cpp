@@ -290,7 +290,9 @@ TEST_F(Probe, MotionAlongTheFacingGravityAndBounds) {
   mc1.isApplyG(false);
   h.step(5);
   EXPECT_DOUBLE_EQ(p1->y, -30);
-  mc1.isApplyG(true);
+  mc1.idle();  // standing again, gravity is back
+  h.step(30);
+  EXPECT_DOUBLE_EQ(p1->y, 0);
   // Stage bounds hold fighters in.
   mc1.move(-1000, 0);
   h.step();

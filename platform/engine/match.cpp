@@ -147,6 +147,9 @@ void Side::toStanding() {
   steel = false;
   touchFloor.reset();
   hitTargets.clear();
+  // Gravity and air control switched off for a move come back with standing.
+  applyG = true;
+  action->air = false;
   // Back in standing the fighter counters nothing: a hurt action armed in the move is spent.
   action->hurt = std::string(api::label::hurt);
   action->resetToDefaults();
