@@ -139,7 +139,9 @@ void ActionImpl::setAirMove(bool on) {
 void ActionImpl::resetToDefaults() {
   for (const auto& info : api::kSlots) {
     auto& s = slots[api::slotIndex(info.slot)];
-    if (!s) continue;  // a lock stays until a window or a script opens the slot again
+    // A lock stays until a window or a script opens the slot again: reopening it here would let the input
+    // through on the frame a move idles in the middle of a cooldown's ban.
+    if (!s) continue;
     s = slotDefault(info.slot);
   }
 }

@@ -118,6 +118,10 @@ TEST_F(Probe, LockedSlotIgnoresItsInputUntilReopened) {
   h.match().press(1, api::Slot::attack);
   h.step();
   EXPECT_EQ(h.bodyLabel(1), "砍2");
+  // Locked in a move, the slot stays locked when the fighter stands again.
+  p1->action->setSlot(api::Slot::zhao1, nullptr);
+  ASSERT_TRUE(h.stepToBodyFrame(1, 1));
+  EXPECT_FALSE(p1->action->slot(api::Slot::zhao1).has_value());
 }
 
 TEST_F(Probe, HitAreaHitsOnceWithItsDefinition) {
@@ -156,12 +160,21 @@ TEST_F(Probe, HurtActionStaysArmedUntilAHitUsesItOrTheFighterStands) {
   EXPECT_EQ(h.bodyLabel(2), "招21");
   EXPECT_EQ(p2->fighter->actionState(), api::action_state::counter);
   EXPECT_EQ(p2->action->hurtAction(), "被打");  // used
-  // Armed in a move that ends in standing, it is spent.
-  ASSERT_TRUE(h.stepToBodyFrame(2, 1));
-  h.play(2, "砍1");
-  p2->mc->setHurtAction("招21");
-  ASSERT_TRUE(h.stepToBodyFrame(2, 1));
-  EXPECT_EQ(p2->action->hurtAction(), "被打");
+  // Armed in a move that ends in standing, it still covers a hit on the frame of the idle, then is spent.
+  for (bool hitOnIdleFrame : {true, false}) {
+    Harness hh;
+    Side& a = hh.load(1, kProbe);
+    Side& d = hh.load(2, kProbe);
+    hh.step();
+    hh.play(2, "砍2");  // idles on its frame 29
+    d.mc->setHurtAction("招21");
+    hh.match().touch(1, "k1atm", 13, 15);
+    ASSERT_TRUE(hh.stepToBodyFrame(2, hitOnIdleFrame ? 26 : 27));
+    hh.play(1, "砍1");  // touches three steps later: on the idle's frame, or the frame after it
+    hh.step(3);
+    EXPECT_EQ(hh.bodyLabel(2), hitOnIdleFrame ? "招21" : "被打") << hitOnIdleFrame;
+    (void)a;
+  }
 }
 
 TEST_F(Probe, AttackerClipRunsFromItsFirstFrameAndIsDroppedWhenPlayedOut) {

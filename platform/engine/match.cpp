@@ -150,8 +150,9 @@ void Side::toStanding() {
   // Gravity and air control switched off for a move come back with standing.
   applyG = true;
   action->air = false;
-  // Back in standing the fighter counters nothing: a hurt action armed in the move is spent.
-  action->hurt = std::string(api::label::hurt);
+  // Back in standing the fighter counters nothing: a hurt action armed in the move still covers the hits
+  // of this frame, and is spent after them.
+  hurtSpent = true;
   action->resetToDefaults();
   if (display::Clip* b = bodyClip()) {
     if (b->hasLabel(api::label::standing)) b->gotoAndStop(api::label::standing);
@@ -773,6 +774,8 @@ void Match::engineStep() {
   for (int n = 1; n <= 2; ++n) {
     if (!hasSide(n)) continue;
     Side& s = side(n);
+    if (std::exchange(s.hurtSpent, false) && s.actionState == api::action_state::standing)
+      s.action->hurt = std::string(api::label::hurt);
     for (auto& a : s.attackers) {
       if (!a->alive) continue;
       if (a->clip->parent() == nullptr) a->drop("removed");

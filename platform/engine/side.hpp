@@ -345,6 +345,7 @@ class Side {
   int defenseType = 0;
   bool inSetup = false;    // between entering a form frame and its initMc
   bool switching = false;  // a form switch is under way
+  bool hurtSpent = false;  // back in standing this frame: the armed hurt action ends after the frame's hits
 
   // Gauges and state.
   double hp = 1000, hpMax = 1000, qi = 0, qiMax = 300, fzqi = 0, energy = 100, energyMax = 100;
