@@ -1,0 +1,214 @@
+#include "routines/time_stop.hpp"
+
+#include <algorithm>
+#include <array>
+#include <stdexcept>
+
+#include "engine_api/fighter.hpp"
+#include "engine_api/names.hpp"
+#include "routines/cooldown.hpp"
+
+namespace routines {
+
+namespace {
+
+constexpr std::string_view kGuard = "防御";
+constexpr std::array<std::string_view, 3> kStandingSet{api::label::standing, api::label::walk, "落地"};
+
+// The opponent's body: its root's "mc" member, which the template root keeps; on a root that keeps none,
+// its child of that name.
+display::Clip& bodyOf(display::Clip& root) {
+  if (auto body = root.get(api::member::mc).as<display::Clip>()) return *body;
+  return root.clipChild(api::member::mc);
+}
+
+bool guardMatches(std::string_view label, FreezeRelease::Guard guard) {
+  switch (guard) {
+    case FreezeRelease::Guard::none: return false;
+    case FreezeRelease::Guard::contains: return label.find(kGuard) != std::string_view::npos;
+    case FreezeRelease::Guard::beginsWith: return label.substr(0, kGuard.size()) == kGuard;
+  }
+  return false;
+}
+
+[[noreturn]] void bad(const TimeStop& row, const std::string& what) {
+  throw std::invalid_argument("time stop " + (row.handler.empty() ? std::string("(no handler key)") : row.handler) +
+                              ": " + what);
+}
+
+void validate(const TimeStop& row, int total) {
+  if (row.handler.empty()) bad(row, "the freeze step needs a handler key");
+  if (!row.step) bad(row, "no freeze step");
+  auto inside = [&](int frame, const char* what) {
+    if (frame < 1 || frame > total)
+      bad(row, std::string(what) + " " + std::to_string(frame) + " lies outside the clip's frames 1 to " +
+                   std::to_string(total));
+  };
+  inside(row.freezeStart, "freeze start");
+  inside(row.freezeEnd, "freeze end");
+  if (row.freezeEnd <= row.freezeStart)
+    bad(row, "freeze end " + std::to_string(row.freezeEnd) + " is not after freeze start " +
+                 std::to_string(row.freezeStart));
+}
+
+// One run of the clip's handler after the owner's slots: the step, then the extra work.
+void runFreeze(display::Clip& clip, api::AttackerCtrler& ctrler, const TimeStop& row) {
+  FreezeTarget opponent = opponentOf(ctrler);
+  row.step(clip, opponent);
+  if (row.extra) row.extra(clip, opponent);
+}
+
+}  // namespace
+
+bool showsHurtState(std::string_view label, HurtList list) {
+  const std::size_t n = list == HurtList::all ? api::label::kHurtLabels.size() : 5;
+  const auto* end = api::label::kHurtLabels.begin() + n;
+  return std::find(api::label::kHurtLabels.begin(), end, label) != end;
+}
+
+bool inStandingSet(std::string_view label) {
+  return std::find(kStandingSet.begin(), kStandingSet.end(), label) != kStandingSet.end();
+}
+
+FreezeTarget opponentOf(api::FighterCtrler& owner) {
+  api::FighterCtrler* o = &owner;
+  auto root = [o]() -> display::Clip& { return display::require(o->target(), "target"); };
+  return FreezeTarget{
+      .body = [root]() -> display::Clip& { return bodyOf(root()); },
+      .mc = [root]() -> api::FighterMcCtrler& {
+        return root().get(api::member::mc_ctrler).need<api::FighterMcCtrler>(api::member::mc_ctrler);
+      },
+      .effect = [root]() -> api::EffectCtrler& {
+        return root().get(api::member::effect_ctrler).need<api::EffectCtrler>(api::member::effect_ctrler);
+      },
+      .fighter = [o]() -> api::Fighter& { return display::require(o->getTargetSP(), "getTargetSP"); },
+  };
+}
+
+FreezeTarget opponentOf(api::AttackerCtrler& clip) {
+  return opponentOf(display::require(clip.owner_fighter_ctrler(), "owner_fighter_ctrler"));
+}
+
+void resetActionFlags(api::FighterMcCtrler& opponent, FlagReset form) {
+  api::FighterAction& a = display::require(opponent.getAction(), "getAction");
+  if (form == FlagReset::full) a.setIsDefensing(false);
+  a.setIsDashing(false);
+  if (form == FlagReset::full) a.setIsDefenseHiting(false);
+  a.setAirMove(false);
+  a.setHurtAction(api::label::hurt);
+}
+
+bool pauseFreeze(FreezeTarget& opponent, const PauseFreeze& how) {
+  display::Clip& body = opponent.body();
+  if (showsHurtState(body.currentLabel(), how.spares)) {
+    // Being hit or down: the reaction plays on, also one that a hold of an earlier run had stopped.
+    if (how.playOnWhenSpared) opponent.mc().gotoAndPlay(body.currentFrame());
+    return false;
+  }
+  api::FighterMcCtrler& mc = opponent.mc();
+  mc.stop();
+  opponent.effect().endBisha();
+  mc.endAct();
+  mc.stopMove();
+  mc.dashStop();
+  resetActionFlags(mc, FlagReset::full);
+  return true;
+}
+
+bool frameHoldFreeze(FreezeTarget& opponent, bool& pending, const FrameHold& how) {
+  display::Clip& body = opponent.body();
+  bool held = false;
+  if (!showsHurtState(body.currentLabel(), how.spares)) {
+    api::FighterMcCtrler& mc = opponent.mc();
+    mc.gotoAndStop(body.currentFrame());
+    mc.isApplyG(false);
+    mc.stopMove();
+    mc.dashStop();
+    if (pending) {
+      bool presenting = false;
+      if (how.endBishaWhen) {
+        presenting = how.endBishaWhen(opponent);
+      } else {
+        const int state = opponent.fighter().actionState();
+        presenting = state == api::action_state::special || state == api::action_state::super;
+      }
+      if (presenting) {
+        pending = false;
+        opponent.effect().endBisha();
+      }
+    }
+    resetActionFlags(mc, FlagReset::frameHold);
+    held = true;
+  }
+  if (how.markActing) {
+    opponent.mc().endAct();
+    opponent.fighter().setActionState(api::action_state::super);
+  }
+  return held;
+}
+
+void releaseFreeze(FreezeTarget& opponent, const FreezeRelease& how) {
+  display::Clip& body = opponent.body();
+  const std::string label = body.currentLabel();
+  if (inStandingSet(label) || guardMatches(label, how.guard)) {
+    opponent.mc().idle();
+    return;
+  }
+  if (how.spares && showsHurtState(label, *how.spares)) return;
+  opponent.mc().gotoAndPlay(body.currentFrame());
+}
+
+FreezeWork pauseFreezeStep(PauseFreeze how) {
+  return [how](display::Clip&, FreezeTarget& opponent) { pauseFreeze(opponent, how); };
+}
+
+FreezeWork frameHoldStep(FrameHold how, std::string pendingMember) {
+  return [how = std::move(how), key = std::move(pendingMember)](display::Clip& clip, FreezeTarget& opponent) {
+    const display::Value flag = clip.get(key);
+    bool pending = !(flag.isBool() && !flag.isTrue());
+    frameHoldFreeze(opponent, pending, how);
+    clip.set(key, display::Value(pending));
+  };
+}
+
+FreezeWork releaseStep(FreezeRelease how) {
+  return [how](display::Clip&, FreezeTarget& opponent) { releaseFreeze(opponent, how); };
+}
+
+void addTimeStop(display::Timeline& timeline, const TimeStop& row) {
+  validate(row, timeline.totalFrames());
+  auto shared = std::make_shared<const TimeStop>(row);
+
+  if (!row.ownerSlots.empty()) {
+    // A time stop that also closes owner slots is a cooldown clip whose ban handler freezes the opponent
+    // after the ban: the same registration, span and order of work.
+    addCooldown(timeline, Cooldown{
+                              .handler = row.handler,
+                              .slots = row.ownerSlots,
+                              .banStart = row.freezeStart,
+                              .banEnd = {row.freezeEnd},
+                              .after = [shared](display::Clip& c, api::AttackerCtrler& a) { runFreeze(c, a, *shared); },
+                          });
+  } else {
+    timeline.at(row.freezeStart, [shared](display::Clip& c) {
+      display::Clip* clip = &c;  // the handler lives on the clip and ends with it
+      c.addFrameHandler(shared->handler, [clip, shared] { runFreeze(*clip, attackerCtrler(*clip), *shared); });
+    });
+    timeline.at(row.freezeEnd, [key = row.handler](display::Clip& c) { c.removeFrameHandler(key); });
+  }
+
+  if (row.release) {
+    timeline.at(row.freezeEnd, [shared](display::Clip& c) {
+      FreezeTarget opponent = opponentOf(attackerCtrler(c));
+      shared->release(c, opponent);
+    });
+  }
+}
+
+std::shared_ptr<display::Timeline> timeStopTimeline(const TimeStop& row) {
+  auto t = std::make_shared<display::Timeline>(row.frames > 0 ? row.frames : std::max(1, row.freezeEnd));
+  addTimeStop(*t, row);
+  return t;
+}
+
+}  // namespace routines

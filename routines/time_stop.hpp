@@ -1,0 +1,157 @@
+// Time stops: the pieces with which a clip holds the opposing fighter still for a span of frames, unless the
+// opponent is being hit or is down, and the attacker clip that runs such a freeze.
+//
+// Every freeze is a per-frame step on the opponent, asked anew on each run (its root clip, body "mc" and
+// controllers may change between frames). Its pieces:
+//
+//   hurt-state labels  "被打", "击飞", "击飞_倒", "击飞_落", "击飞_弹", "击飞_起", "起身": while the opponent's
+//                      body shows one of them the step leaves it to its reaction. Some steps and releases
+//                      spare only the first five (up to "击飞_弹").
+//   action-flag reset  on the opponent's live FighterAction: isDefensing, isDashing, isDefenseHiting,
+//                      airMove = false, hurtAction = "被打" (a counter or dodge that the opponent had armed is
+//                      lost: the next hit plays the plain being-hit reaction). The frame-hold form writes only
+//                      isDashing, airMove and hurtAction.
+//   pause freeze       stop(), endBisha(), endAct(), stopMove(), dashStop(), then the reset; gravity is left
+//                      to the engine, so an opponent held in the air still falls.
+//   frame-hold freeze  gotoAndStop(current frame), isApplyG(false), stopMove(), dashStop(), the stop's one
+//                      endBisha(), the frame-hold reset; and, whatever the label, endAct() and actionState 13.
+//   freeze release     the end of a stop: to standing (idle) from "站立", "走", "落地" or a guard label,
+//                      otherwise played on from the frame it was held on.
+//
+// The timed pause clips of a fighter (a cooldown-shaped attacker clip that also closes the owner's special):
+//
+//   const routines::TimeStop oneSecond{.handler = "velMoraHandler", .ownerSlots = {api::Slot::bisha},
+//                                      .freezeStart = 1, .freezeEnd = 43, .frames = 46};
+//   auto t = routines::timeStopTimeline(oneSecond);
+//   t->place("时停结束", 44, 46, routines::box(kEverywhere));   // the end hit that sets the opponent going
+//   body.place("一秒时停", 602, 602, routines::attackerClipOf(t, "一秒时停_31"));
+//
+// The handler registered on freezeStart first runs on the next frame, before that frame's scripts; its last
+// run is on freezeEnd, whose script then removes it: freezeEnd − freezeStart runs. Each run nulls the owner's
+// slots (in order), then runs the step, then the per-run extra. With a release, freezeEnd's script runs it
+// after the removal. Variants pass their own step, extra and release; what is spelt out here is the pause
+// freeze without release, and the pieces the others are made of.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine_api/controllers.hpp"
+#include "engine_api/slots.hpp"
+#include "platform/display/display.hpp"
+
+namespace routines {
+
+// Which hurt-state labels a step or release spares.
+enum class HurtList {
+  all,        // the seven, "被打" to "起身"
+  firstFive,  // "被打" to "击飞_弹": an opponent rising ("击飞_起") or getting up ("起身") is held like any other
+};
+
+// Is this label (exact text) one of the hurt-state labels of that list.
+bool showsHurtState(std::string_view label, HurtList list = HurtList::all);
+
+// The labels from which a freeze release sends the opponent to standing.
+bool inStandingSet(std::string_view label);
+
+// The opponent of a freeze. Each accessor reaches its object anew and stops the current run when it is
+// missing; a step uses it within one run and keeps nothing.
+struct FreezeTarget {
+  std::function<display::Clip&()> body;
+  std::function<api::FighterMcCtrler&()> mc;
+  std::function<api::EffectCtrler&()> effect;
+  std::function<api::Fighter&()> fighter;
+};
+
+// The opponent of the owner whose FighterCtrler that is: its root clip `target`, that clip's body "mc" (the
+// member, or the child of that name on a root that keeps no member) and its fields "$mc_ctrler" and
+// "$effect_ctrler"; its Fighter through getTargetSP(). The controller must outlive the run.
+FreezeTarget opponentOf(api::FighterCtrler& owner);
+// The same from an attacker clip's controller (owner_fighter_ctrler).
+FreezeTarget opponentOf(api::AttackerCtrler& clip);
+
+// The two forms of the action-flag reset.
+enum class FlagReset {
+  full,       // isDefensing, isDashing, isDefenseHiting, airMove false, hurtAction "被打"
+  frameHold,  // isDashing, airMove false, hurtAction "被打": guard flags are left alone
+};
+void resetActionFlags(api::FighterMcCtrler& opponent, FlagReset form = FlagReset::full);
+
+// The pause freeze step.
+struct PauseFreeze {
+  HurtList spares = HurtList::all;
+  // An opponent showing a spared label: played on from its current frame on every run (so that a reaction
+  // the freeze interrupted resumes), or left untouched.
+  bool playOnWhenSpared = true;
+};
+// One run: true when the opponent was held.
+bool pauseFreeze(FreezeTarget& opponent, const PauseFreeze& how = {});
+
+// The frame-hold freeze step.
+struct FrameHold {
+  HurtList spares = HurtList::all;
+  // The stop's one endBisha(): made on a held frame while `pending` (below) is set and this test passes;
+  // `pending` is then cleared. Default: the opponent's actionState reads 12 or 13 (special or super).
+  std::function<bool(FreezeTarget&)> endBishaWhen = {};
+  // Whatever the label, after the hold: endAct() and actionState = 13.
+  bool markActing = true;
+};
+// One run: true when the opponent was held. `pending` is the stop's "presentation not ended yet" flag.
+bool frameHoldFreeze(FreezeTarget& opponent, bool& pending, const FrameHold& how = {});
+
+// The freeze release.
+struct FreezeRelease {
+  // Which guard labels also go to standing.
+  enum class Guard {
+    none,
+    contains,    // any label that contains "防御"
+    beginsWith,  // a label that begins with "防御"
+  };
+  Guard guard = Guard::none;
+  // The labels that get no call at all; none: every label outside the standing set is played on, hurt
+  // labels included.
+  std::optional<HurtList> spares = std::nullopt;
+};
+void releaseFreeze(FreezeTarget& opponent, const FreezeRelease& how = {});
+
+// Work of a time-stop clip on one frame: the clip and the opponent, reached for this run.
+using FreezeWork = std::function<void(display::Clip& clip, FreezeTarget& opponent)>;
+
+FreezeWork pauseFreezeStep(PauseFreeze how = {});
+// The frame-hold step, its pending flag kept on the clip in member `pendingMember`: pending until the
+// member reads false (so a fresh clip starts pending; a clip that runs several stops writes true again).
+FreezeWork frameHoldStep(FrameHold how = {}, std::string pendingMember = "unbs");
+FreezeWork releaseStep(FreezeRelease how = {});
+
+// One time-stop clip: the freeze's span on the clip's frames, what each run does, and the release.
+struct TimeStop {
+  // The handler's key on the clip; it names the handler and means nothing else.
+  std::string handler = "velMoraHandler";
+  // The owner's slots that each run nulls first, whatever the opponent shows (bisha: no special starts
+  // while time stands still). None: the owner's slots are left alone.
+  std::vector<api::Slot> ownerSlots = {};
+  int freezeStart = 1;  // the frame whose script registers the step
+  int freezeEnd = 0;    // the frame whose script removes it, after that frame's run
+  FreezeWork step = pauseFreezeStep();
+  // More work of each run, after the step (a bank of hit points, a flag).
+  FreezeWork extra = {};
+  // Run once at freezeEnd, after the removal; none: the pause freeze without release, which leaves the
+  // opponent held with the flags of the last run until something plays it.
+  FreezeWork release = {};
+  // The clip's length; 0: freezeEnd.
+  int frames = 0;
+};
+
+// Adds the clip's scripts to a timeline. A row that makes no sense (an empty handler key, no step, a span
+// that does not end after it starts or lies outside the timeline) is an std::invalid_argument naming the
+// handler and what is wrong.
+void addTimeStop(display::Timeline& timeline, const TimeStop& row);
+// A timeline of row.frames frames (freezeEnd when 0) carrying the row; the movie adds its art (the end hit,
+// drawings) and makes instances with attackerClipOf.
+std::shared_ptr<display::Timeline> timeStopTimeline(const TimeStop& row);
+
+}  // namespace routines

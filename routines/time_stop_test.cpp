@@ -1,0 +1,231 @@
+// The time-stop pieces on their own: clips built here run as attacker clips of the probe fighter against the
+// template fighter, whose body carries every hurt-state label, a guard label and a presentation.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "routines/cooldown.hpp"
+#include "routines/time_stop.hpp"
+#include "testing/harness.hpp"
+
+using api::Slot;
+using engine::Side;
+using routines::FreezeRelease;
+using routines::HurtList;
+using routines::TimeStop;
+using testkit::Harness;
+
+namespace {
+
+constexpr const char* kTemplate = "assets/fighter/tobrask_template.so";
+
+// A call or write as the tables write it: "stop", "gotoAndPlay 117", "isDefensing=false".
+std::string text(const engine::TraceEntry& e) {
+  if (e.isSet()) return e.set + "=" + e.value.dump();
+  std::string args = e.args.dump();
+  return args == "[]" ? e.call : e.call + " " + args.substr(1, args.size() - 2);
+}
+
+struct Kit {
+  Harness h;
+  Side* owner = &h.load(1, testkit::kProbe);
+  Side* opp = &h.load(2, kTemplate);
+  std::uint64_t first = 0;  // the display frame on which the clip showed its frame 1
+
+  // Starts a clip of the row as the probe's attacker and steps once: the clip shows its frame 1.
+  void spawn(const TimeStop& row, const std::string& name = "ts") {
+    auto make = routines::attackerClipOf(routines::timeStopTimeline(row), "test::TimeStop");
+    auto clip = std::dynamic_pointer_cast<display::Clip>(make());
+    clip->setName(name);
+    owner->bodyClip()->addChild(clip);
+    static_cast<api::FighterMcCtrler&>(*owner->mc).addAttacker(name);
+    h.step();
+    first = h.match().frame();
+  }
+  // What the clip did on its frame `clipFrame` to the side `recvSide` (0: to either), in order.
+  std::vector<std::string> did(int clipFrame, int recvSide = 2, const std::string& clip = "ts") {
+    std::vector<std::string> out;
+    for (const auto& e : h.trace().entries())
+      if (e.clip == clip && (e.isCall() || e.isSet()) && e.frame == first + clipFrame - 1 &&
+          (recvSide == 0 || e.recvSide == recvSide))
+        out.push_back(text(e));
+    return out;
+  }
+  int oppFrame() { return h.bodyFrame(2); }
+};
+
+const std::vector<std::string> kPauseRun = {"stop",           "endBisha",        "endAct",
+                                            "stopMove",       "dashStop",        "getAction",
+                                            "isDefensing=false", "isDashing=false", "isDefenseHiting=false",
+                                            "airMove=false",  "hurtAction=\"被打\""};
+
+TEST(PauseFreeze, OneRunNullsTheOwnerSlotsFirstThenHoldsAndResetsTheOpponentAndLeavesItsGravity) {
+  Kit k;
+  k.opp->action->defensing = k.opp->action->dashing = k.opp->action->defenseHiting = k.opp->action->air = true;
+  k.opp->action->hurt = "招21";  // a counter the template's stance arms
+  k.spawn({.ownerSlots = {Slot::bisha, Slot::zhao1}, .freezeStart = 1, .freezeEnd = 4, .frames = 6});
+  k.h.step();
+  EXPECT_EQ(k.did(2, 1), (std::vector<std::string>{"getAction", "bisha=null", "zhao1=null"}));
+  EXPECT_EQ(k.did(2), kPauseRun);
+  EXPECT_FALSE(k.opp->action->defensing || k.opp->action->dashing || k.opp->action->defenseHiting ||
+               k.opp->action->air);
+  EXPECT_EQ(k.opp->action->hurt, std::optional<std::string>("被打"));
+  k.h.step(4);
+  // Three runs (clip frames 2 to 4), none after; no gravity switch, no release: the opponent stays held.
+  EXPECT_EQ(k.h.calls("stop", 1).size(), 3u);
+  EXPECT_TRUE(k.h.calls("isApplyG", 1).empty());
+  EXPECT_TRUE(k.did(5, 0).empty());
+  EXPECT_FALSE(k.opp->bodyClip()->isPlaying());
+  EXPECT_EQ(k.owner->action->slot(Slot::bisha), std::nullopt) << "left null for the engine or the body to open";
+}
+
+TEST(PauseFreeze, HoldsAnOpponentOutsideTheSparedLabelsAndPlaysTheSparedOnFrameByFrame) {
+  // Each case: where the opponent's body stands when the clip starts, the step, what each of the seven runs
+  // (clip frames 2 to 8) does (H: the hold and reset, P: played on from its frame, -: nothing), and the
+  // opponent's body frame after each of the clip's frames 2 to 9 (not checked where the step plays the
+  // body on: how a body advances after a goto to the frame it shows is the display layer's).
+  struct Case {
+    const char* name;
+    api::FrameRef start;
+    routines::PauseFreeze step;
+    const char* runs;
+    std::vector<int> frames;
+  };
+  const Case cases[] = {
+      {"in a move: held on the frame it shows, also after the span", "砍1", {}, "HHHHHHH",
+       {117, 117, 117, 117, 117, 117, 117, 117}},
+      {"getting up, all seven spared: played on every run", 1274, {}, "PPPPPPP", {}},
+      {"rising, five spared: held at once", 1258, {.spares = HurtList::firstFive}, "HHHHHHH",
+       {1259, 1259, 1259, 1259, 1259, 1259, 1259, 1259}},
+      {"being hit, nothing done when spared", 75, {.playOnWhenSpared = false}, "---HHHH", {77, 78, 1, 1, 1, 1, 1, 1}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Kit k;
+    k.h.play(2, c.start);
+    k.spawn({.freezeStart = 1, .freezeEnd = 8, .step = routines::pauseFreezeStep(c.step), .frames = 9});
+    std::vector<int> frames;
+    for (int f = 2; f <= 9; ++f) {
+      k.h.step();
+      frames.push_back(k.oppFrame());
+    }
+    if (!c.frames.empty()) {
+      EXPECT_EQ(frames, c.frames);
+    }
+    std::string runs;
+    for (int f = 2; f <= 8; ++f) {
+      std::vector<std::string> run = k.did(f);
+      if (run == kPauseRun) runs += 'H';
+      else if (run.empty()) runs += '-';
+      else if (run.size() == 1 && run[0].rfind("gotoAndPlay ", 0) == 0) runs += 'P';
+      else runs += '?';
+    }
+    EXPECT_EQ(runs, c.runs);
+    EXPECT_TRUE(k.did(9).empty());
+  }
+}
+
+TEST(FrameHold, HoldsTheFrameWithoutGravityEndsThePresentationOnceAndMarksTheOpponentActingWhateverItShows) {
+  Kit k;
+  k.h.play(2, "砍1");
+  k.opp->fx->bisha(true, "Tobrask2");  // a super presentation runs
+  k.opp->action->defensing = true;
+  k.spawn({.freezeStart = 1, .freezeEnd = 4, .step = routines::frameHoldStep(), .frames = 5});
+  k.h.step();
+  // The first run reads actionState 10 (a move the engine started), so the presentation stays; the run
+  // marks it 13, and the second run ends it, once for the whole stop.
+  EXPECT_EQ(k.did(2), (std::vector<std::string>{"gotoAndStop 117", "isApplyG false", "stopMove", "dashStop",
+                                                "getAction", "isDashing=false", "airMove=false",
+                                                "hurtAction=\"被打\"", "endAct", "actionState=13"}));
+  EXPECT_TRUE(k.opp->fx->presenting);
+  k.h.step();
+  EXPECT_FALSE(k.opp->fx->presenting);
+  k.h.step();
+  EXPECT_EQ(k.h.calls("endBisha", 1).size(), 1u);
+  EXPECT_TRUE(k.opp->action->defensing) << "the frame-hold reset leaves the guard flags alone";
+  EXPECT_EQ(k.oppFrame(), 117);
+
+  // An opponent being hit is not held, but still marked acting.
+  Kit hurt;
+  hurt.h.play(2, "被打");
+  hurt.spawn({.freezeStart = 1, .freezeEnd = 3, .step = routines::frameHoldStep(), .frames = 3});
+  hurt.h.step();
+  EXPECT_EQ(hurt.did(2), (std::vector<std::string>{"endAct", "actionState=13"}));
+}
+
+TEST(FreezeRelease, SendsToStandingFromTheStandingSetOrAGuardLabelAndPlaysTheRestOnFromTheirFrame) {
+  struct Case {
+    api::FrameRef at;
+    FreezeRelease how;
+    const char* call;  // the one call on the opponent, "" for none
+  };
+  const Case cases[] = {
+      {1, {}, "idle"},                                                        // 站立
+      {10, {}, "idle"},                                                       // 走
+      {120, {.guard = FreezeRelease::Guard::beginsWith}, "gotoAndPlay 120"},  // 砍1
+      {1190, {}, "gotoAndPlay 1190"},                                         // 防御, no guard test
+      {1190, {.guard = FreezeRelease::Guard::beginsWith}, "idle"},
+      {1190, {.guard = FreezeRelease::Guard::contains}, "idle"},
+      {60, {}, "gotoAndPlay 60"},                                             // 被打, nothing spared
+      {60, {.spares = HurtList::firstFive}, ""},
+      {1260, {.spares = HurtList::firstFive}, "gotoAndPlay 1260"},            // 击飞_起
+      {1260, {.spares = HurtList::all}, ""},
+  };
+  for (const Case& c : cases) {
+    Kit k;
+    k.h.play(2, c.at);
+    k.opp->bodyClip()->stop();
+    k.h.match().trace().clear();
+    routines::FreezeTarget opponent = routines::opponentOf(*k.owner->fc);
+    routines::releaseFreeze(opponent, c.how);
+    std::vector<std::string> got;
+    for (const auto& e : k.h.trace().entries())
+      if (e.isCall() && e.recvSide == 2) got.push_back(text(e));
+    EXPECT_EQ(got, *c.call ? std::vector<std::string>{c.call} : std::vector<std::string>{})
+        << k.h.bodyLabel(2) << " " << c.at.frame();
+  }
+}
+
+TEST(TimeStopClip, AReleaseRunsOnTheLastFrameAfterTheLastRunAndASlotlessClipLeavesTheOwnerAlone) {
+  Kit k;
+  k.h.play(2, "砍1");
+  k.spawn({.freezeStart = 2, .freezeEnd = 5, .release = routines::releaseStep(), .frames = 5});
+  k.h.step(4);
+  std::vector<std::string> last = k.did(5);
+  ASSERT_EQ(last.size(), kPauseRun.size() + 1);
+  EXPECT_EQ(std::vector<std::string>(last.begin(), last.end() - 1), kPauseRun);
+  EXPECT_EQ(last.back(), "gotoAndPlay 118");
+  EXPECT_EQ(k.h.calls("stop", 1).size(), 3u) << "registered on frame 2: runs on frames 3 to 5";
+  EXPECT_TRUE(k.did(3, 1).empty()) << "no owner slot to close";
+  k.h.step();
+  EXPECT_EQ(k.oppFrame(), 119) << "released into its move";
+}
+
+TEST(TimeStopRow, ARowThatMakesNoSenseIsAnErrorNamingTheHandlerAndTheFault) {
+  struct Case {
+    TimeStop row;
+    const char* says;
+  };
+  const Case cases[] = {
+      {{.handler = "", .freezeEnd = 5}, "needs a handler key"},
+      {{.handler = "t1", .freezeEnd = 5, .step = {}}, "no freeze step"},
+      {{.handler = "t2", .freezeStart = 3, .freezeEnd = 3}, "freeze end 3 is not after freeze start 3"},
+      {{.handler = "t3", .freezeStart = 0, .freezeEnd = 3}, "freeze start 0 lies outside"},
+      {{.handler = "t4", .freezeEnd = 8, .frames = 6}, "freeze end 8 lies outside the clip's frames 1 to 6"},
+  };
+  for (const Case& c : cases) {
+    try {
+      routines::timeStopTimeline(c.row);
+      ADD_FAILURE() << c.says;
+    } catch (const std::invalid_argument& e) {
+      std::string m = e.what();
+      EXPECT_NE(m.find(c.says), std::string::npos) << m;
+      if (!c.row.handler.empty()) {
+        EXPECT_NE(m.find("time stop " + c.row.handler + ":"), std::string::npos) << m;
+      }
+    }
+  }
+}
+
+}  // namespace
