@@ -1,0 +1,527 @@
+// The Tebbrik_Nurrow fighter, loaded as a module into a match of the stand-in engine.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+#include <utility>
+
+#include "routines/moves.hpp"
+#include "testing/harness.hpp"
+
+using engine::Side;
+using testkit::Harness;
+
+namespace {
+
+constexpr const char* kMovie = "assets/fighter/tebbrik_nurrow.so";
+constexpr const char* kRootName = "Tebbrik_Nurrow";
+constexpr int kFirstForm = 2;
+constexpr int kSecondForm = 3;
+
+// A trace call as the tables below write it: M, E or F for the receiver, the method, the arguments.
+std::string text(const engine::TraceEntry& e) {
+  std::string recv = e.recv == "FighterMcCtrler" ? "M"
+                     : e.recv == "EffectCtrler"  ? "E"
+                     : e.recv == "FighterCtrler" ? "F"
+                                                 : e.recv;
+  std::string args = e.isCall() ? e.args.dump() : "[" + e.value.dump() + "]";
+  return recv + "." + (e.isCall() ? e.call : e.set + "=") + "(" + args.substr(1, args.size() - 2) + ")";
+}
+
+// A defineAction entry: name, then the values in key order.
+std::string row(const engine::TraceEntry& e) {
+  std::string out = e.args[0].get<std::string>();
+  for (const auto& [key, value] : e.args[1].items()) out += " " + value.dump();
+  return out;
+}
+std::string row(const routines::Move& m) {
+  engine::TraceEntry e;
+  e.args = engine::Json::array({m.name, engine::toJson(api::TraceValue(m.def.fields()))});
+  return row(e);
+}
+
+// One form's set-up as the root clip made it from trace entry `from` on: the defineAction rows, then
+// everything else in order.
+struct FormTrace {
+  std::vector<std::string> rows, rest;
+};
+FormTrace setUpFrom(const engine::Trace& trace, size_t from) {
+  FormTrace s;
+  for (size_t i = from; i < trace.entries().size(); ++i) {
+    const auto& e = trace.entries()[i];
+    if (!(e.isCall() || e.isSet()) || e.clip != kRootName) continue;
+    if (e.call == "defineAction") s.rows.push_back(row(e));
+    else s.rest.push_back(text(e));
+  }
+  return s;
+}
+
+// Form 1: the nineteen core names carry the core's values; the others these.
+const std::vector<std::string> kFirstFormNames = {
+    "马",  "抓",  "砍1", "砍2", "牙弹", "铁球", "Bammo", "kj2", "kj22", "kj23", "kj24", "kj25", "i",    "Bammo2", "下爪弹",
+    "zh32", "sh1", "sh12", "sh2", "sh21", "sh22", "bs1",   "bs3", "bs",   "sbs",  "sbs2", "cbs1", "cbs2", "cbs3",   "cbs"};
+const std::map<std::string, std::string> kFirstFormOwnRows = {
+    {"马", "马 60 3 8 4 400 1 false"},          {"抓", "抓 80 11 1 1 400 1 true"},
+    {"砍1", "砍1 20 3 2 0 300 0 false"},        {"砍2", "砍2 30 3 3 0 600 0 false"},
+    {"牙弹", "牙弹 100 6 5 0 600 0 false"},     {"铁球", "铁球 50 3 5 -7 500 1 false"},
+    {"Bammo", "Bammo 24 1 0 1 0 0 true"},       {"kj25", "kj25 40 3 4 -7 500 0 false"},
+    {"i", "i 200 3 -10 3 300 1 false"},         {"Bammo2", "Bammo2 20 3 10 4 300 1 false"},
+    {"下爪弹", "下爪弹 30 1 5 0 500 1 false"}};
+
+const std::vector<std::string> kSecondFormRows = {
+    "新牙弹 80 3 3 0 300 0 false",        "Sirvane冲击 999999999 3 3 5 400 0 false", "回旋爪牙 100 3 2 0 300 0 false",
+    "牙三Bammo 25 2 0 0 400 0 false",     "冲击 150 3 0 0 500 0 false",              "Bammo 60 1 0 0 0 0 false",
+    "大Bammo 40 3 0 0 800 0 true",        "冲击Bammo 100 3 1000 0 800 1 false",      "zh1 20 1 2 0 500 0 false",
+    "zh11 20 2 -4 0 500 0 false",         "zh2 60 3 10 0 0 1 false",                 "sh1 0 11 0 0 1000 0 true",
+    "sh12 50 6 5 -3 1000 0 false",        "sh2 0 11 0 0 1000 0 true",                "sh22 150 3 10 0 1000 1 false",
+    "zh3 20 1 0 -5 500 0 false",          "bs1 30 4 6 0 800 0 false",                "bs2 130 5 10 0 0 1 false",
+    "sbs 350 3 15 -15 0 1 false",         "cbs 500 5 50 0 0 1 false"};
+
+// After the moves: the two crossed faces, no sound, the settings, hp and energy in form 2, initMc last.
+const std::vector<std::string> kFirstFormRest = {
+    R"(F.defineBishaFace("必杀1","bsface2"))", R"(F.defineBishaFace("必杀2","bsface1"))",
+    "F.speed=(5)", "F.jumpPower=(12)", "F.heavy=(3)", "F.defenseType=(1)", R"(F.initMc("mc"))"};
+const std::vector<std::string> kSecondFormRest = {
+    R"(F.defineBishaFace("必杀1","bsface2"))", R"(F.defineBishaFace("必杀2","bsface1"))",
+    "F.speed=(16)", "F.jumpPower=(15)", "F.heavy=(4)", "F.defenseType=(1)", "F.hp=(2000)", "F.energy=(1000)",
+    R"(F.initMc("mc"))"};
+
+std::vector<std::string> firstFormRows() {
+  std::vector<std::string> want;
+  for (const auto& name : kFirstFormNames) {
+    if (auto own = kFirstFormOwnRows.find(name); own != kFirstFormOwnRows.end()) {
+      want.push_back(own->second);
+    } else {
+      const routines::Move* core = routines::coreMove(name);
+      EXPECT_NE(core, nullptr) << name;
+      if (core) want.push_back(row(*core));
+    }
+  }
+  return want;
+}
+
+void expectForm(const FormTrace& s, int form) {
+  if (form == kFirstForm) {
+    EXPECT_EQ(s.rows, firstFormRows());
+    EXPECT_EQ(s.rest, kFirstFormRest);
+  } else {
+    EXPECT_EQ(s.rows, kSecondFormRows);
+    EXPECT_EQ(s.rest, kSecondFormRest);
+  }
+}
+
+TEST(TebbrikNurrowSetUp, EachFormDefinesItsTableFacesAndSettingsWithoutSoundsAndBindsItsBodyLast) {
+  struct Case {
+    int form;
+    const char* body;
+    double speed, jumpPower, heavy, hp, energy;
+    std::set<std::string> parts;  // the body's children that no move names
+  };
+  const Case cases[] = {
+      {kFirstForm, "Tobrask全动作_1", 5, 12, 3, 1000, 100, {"bdmn", "AImain", "变身"}},
+      {kSecondForm, "TobraskOskrel全动作_12", 16, 15, 4, 2000, 1000, {"bdmn", "AImain", "牙三Bammi", "zz", "hx"}},
+  };
+  for (const Case& c : cases) {
+    Harness h;
+    Side& p1 = h.load(1, kMovie, c.form);
+    h.load(2, testkit::kProbe);
+    expectForm(setUpFrom(h.trace(), 0), c.form);
+    for (const char* sound : {"defineHurtSound", "defineHurtFlySound", "defineDieSound"})
+      EXPECT_TRUE(h.calls(sound, 1).empty()) << sound;
+    EXPECT_EQ(p1.faces, (std::map<std::string, std::string>{{"必杀1", "bsface2"}, {"必杀2", "bsface1"}}));
+    EXPECT_EQ(p1.speed, c.speed);
+    EXPECT_EQ(p1.jumpPower, c.jumpPower);
+    EXPECT_EQ(p1.heavy, c.heavy);
+    EXPECT_EQ(p1.defenseType, 1);
+    // Form 2's hp and energy are the fighter's, current and maximum; form 1 leaves the engine's.
+    EXPECT_EQ(p1.hp, c.hp);
+    EXPECT_EQ(p1.hpMax, c.hp);
+    EXPECT_EQ(p1.energy, c.energy);
+    EXPECT_EQ(p1.energyMax, c.energy);
+    EXPECT_EQ(p1.root->currentFrame(), c.form);
+    EXPECT_EQ(p1.bodyClip()->className(), c.body);
+    EXPECT_EQ(p1.root->get("mc").object().get(), p1.bodyClip());
+    EXPECT_EQ(h.bodyLabel(1), "站立");
+
+    // Every other child of the body is a hit area tied to a move of this form.
+    for (const auto& p : p1.bodyClip()->timeline().placements())
+      EXPECT_EQ(p1.moveFor(p.name) != nullptr, c.parts.count(p.name) == 0) << c.form << " " << p.name;
+  }
+}
+
+// One stretch of a body's tour: play from a label, step to `end`, and find the body on `after`.
+struct Segment {
+  const char* from;
+  int end;
+  int after;  // 1: idle (standing); 2: the walk's loop
+};
+
+// Plays the segments in turn and checks that every frame the body entered made exactly the calls of
+// `want`, that the labels follow one another without a gap, and that the body's scripted frames are
+// exactly those of `want` and `alsoScripted`.
+void tourBody(Harness& h, const std::vector<Segment>& segments, const std::map<int, std::string>& want,
+              const std::set<int>& alsoScripted) {
+  Side& s = h.side(1);
+  h.side(2).allowBeHit = false;  // the tour's hits would knock the opponent out half-way
+  h.match().trace().clear();
+  const display::Timeline& body = s.bodyClip()->timeline();
+  int covered = 1;
+  for (const Segment& seg : segments) {
+    int start = body.frameOf(seg.from);
+    ASSERT_EQ(start, covered + 1) << seg.from << " must begin right after the span before it";
+    if (h.bodyFrame(1) != 1) s.toStanding();
+    h.play(1, seg.from);
+    h.step(seg.end - start);
+    ASSERT_EQ(h.bodyFrame(1), seg.after) << "segment " << seg.from;
+    covered = seg.end;
+  }
+  std::map<int, std::string> got;
+  for (const auto& e : h.trace().entries()) {
+    if (!e.isCall() || e.side != 1 || e.clip != "mc" || !e.clipFrame) continue;
+    std::string& calls = got[*e.clipFrame];
+    calls += (calls.empty() ? "" : " ") + text(e);
+  }
+  for (const auto& [frame, calls] : want) EXPECT_EQ(got[frame], calls) << "frame " << frame;
+  for (const auto& [frame, calls] : got) EXPECT_TRUE(want.count(frame)) << "frame " << frame << ": " << calls;
+
+  std::set<int> scripted, expected = alsoScripted;
+  for (int f = 1; f <= body.totalFrames(); ++f)
+    if (body.scriptsAt(f) != nullptr) scripted.insert(f);
+  for (const auto& [frame, calls] : want) expected.insert(frame);
+  EXPECT_EQ(scripted, expected);
+}
+
+std::string fire(const std::string& child, const std::string& record) {
+  return R"(M.fire(")" + child + R"(",)" + record + ")";
+}
+
+TEST(TebbrikNurrowFirstBody, EveryPassageMakesTheCallsOfItsFrameTableAndNothingElse) {
+  Harness h;
+  h.load(1, kMovie);
+  h.load(2, testkit::kProbe);
+  const std::string special = R"(E.bisha(false,"必杀1"))";
+  const std::string fan = R"({"x":{"start":4,"add":1,"max":7},"y":{"start":2,"add":1,"max":)";
+  std::map<int, std::string> want = {
+      {61, R"(M.loop("走"))"},
+      {64, "M.setAirMove(true)"},
+      {71, fire("马", R"({"x":{"start":15,"add":3,"max":20},"y":0,"hold":60,"hits":1,"hp":20})")},
+      {124, R"(M.setAttack("砍2"))"},
+      {140, "M.addQi(10) F.addHp(10)"},
+      {159, "M.addQi(10)"},
+      {161, fire("牙弹", R"({"x":{"start":15,"add":3,"max":30},"y":0,"hold":60,"hits":1,"hp":20})")},
+      {190, "M.addQi(10)"},
+      {198, fire("铁球", R"({"x":{"start":15,"add":3,"max":30},"y":0,"hold":60,"hits":1,"hp":20})")},
+      {219, "M.addQi(10)"},
+      {238, fire("牙弹", R"({"x":{"start":5,"add":1,"max":15},"y":{"start":-2,"add":-0.5,"max":-8},"hold":5,"hits":1})")},
+      {294, "M.addQi(10)"},
+      {306, fire("牙弹", R"({"x":{"start":5,"add":1,"max":15},"y":{"start":3,"add":1,"max":4},"hold":5,"hits":1})")},
+      {386, special},
+      {403, R"(M.addAttacker("i",{"x":{"moveToTarget":true,"offset":10},"applyG":false}) E.endBisha())"},
+      {442, special},
+      // The fan leaves in the order of its vertical limits 6, 5, 4, 3.
+      {454, "E.endBisha() " + fire("牙弹", fan + R"(6},"hold":5,"hits":1})") + " " +
+                fire("牙弹", fan + R"(5},"hold":5,"hits":1})") + " " + fire("牙弹", fan + R"(4},"hold":5,"hits":1})") +
+                " " + fire("牙弹", fan + R"(3},"hold":5,"hits":1})")},
+      {506, special},
+      {529, "E.endBisha()"},
+  };
+  for (int f : {92, 118, 127, 139, 158, 189, 218, 293, 350, 369, 385, 441, 505, 640, 658, 671, 701, 734, 766, 796})
+    want[f] = "M.idle()";
+  // The transformation passage (797-1229) switches the form: its own test plays it.
+  tourBody(h,
+           {{"走", 61, 2},      {"跳", 92, 1},      {"被打", 118, 1},   {"砍1", 127, 1},     {"砍2", 139, 1},
+            {"砍技1", 158, 1},  {"砍技2", 189, 1},  {"招1", 218, 1},    {"招2", 293, 1},     {"招3", 350, 1},
+            {"防御", 369, 1},   {"跳砍", 385, 1},   {"必杀", 441, 1},   {"上必杀", 505, 1},  {"超必杀", 640, 1},
+            {"击飞", 658, 1},   {"击飞_落", 671, 1}, {"击飞_弹", 701, 1}, {"击飞_倒", 734, 1}, {"击飞_起", 766, 1},
+            {"起身", 796, 1}},
+           want, {797, 828, 1229});
+  EXPECT_EQ(h.side(1).bodyClip()->timeline().frameOf("变身"), 797);
+  EXPECT_EQ(h.side(1).root->currentFrame(), kFirstForm);
+}
+
+TEST(TebbrikNurrowSecondBody, EveryPassageMakesTheCallsOfItsFrameTableAndNothingElse) {
+  Harness h;
+  h.load(1, kMovie, kSecondForm);
+  h.load(2, testkit::kProbe);
+  const std::string special = R"(E.bisha(false,"必杀2"))";
+  std::map<int, std::string> want = {
+      {10, "E.walk()"},
+      {31, R"(M.loop("走"))"},
+      {37, "M.dash(3)"},
+      {53, "M.dashStop()"},
+      {136, R"(M.addAttacker("zz",{"x":{"followTarget":true,"offset":-10},"y":{"followTarget":true,"offset":-10},"applyG":false}))"},
+      {158, R"(M.addAttacker("hx",{"x":{"moveToTarget":true,"offset":-2},"y":{"moveToTarget":true,"offset":-2},"applyG":false}))"},
+      {234, fire("冲击", R"({"x":{"start":15,"hit":3},"y":0,"hold":2,"hits":1,"hp":100})")},
+      {290, special},
+      {319, "E.endBisha()"},
+      {533, special},
+      {569, "E.endBisha()"},
+      {605, R"(M.moveTarget({"followmc":"Sirvane冲击","speed":200}))"},
+      {643, "E.shake(10,10)"},
+  };
+  for (int f : {84, 120, 148, 178, 226, 251}) want[f] = "M.addQi(10)";
+  for (int f : {54, 81, 119, 147, 177, 225, 250, 289, 532, 651, 675, 715, 774, 2218}) want[f] = "M.idle()";
+  tourBody(h,
+           {{"走", 31, 2},     {"跑", 54, 1},     {"跳", 81, 1},     {"砍1", 119, 1},    {"砍技1", 147, 1},
+            {"砍技2", 177, 1}, {"招1", 225, 1},   {"招2", 250, 1},   {"招3", 289, 1},    {"必杀", 532, 1},
+            {"超必杀", 651, 1}, {"被打", 675, 1}, {"防御", 715, 1},  {"击飞", 774, 1},   {"胜利", 2218, 1}},
+           want, {});
+  EXPECT_EQ(h.side(1).root->currentFrame(), kSecondForm);
+}
+
+TEST(TebbrikNurrowFormSwitch, TransformationEndsItsOwnCutInPullsNothingAndSwitchesForGoodToForm2) {
+  Harness h;
+  Side& p1 = h.load(1, kMovie);
+  Side& p2 = h.load(2, testkit::kProbe);
+  bool transform = false;
+  h.match().setInput(1, [&](engine::Match&, int) {
+    engine::Input in;
+    in.transform = std::exchange(transform, false);
+    return in;
+  });
+  p1.hp = 400;  // hurt in form 1: the switch writes form 2's own hit points
+  size_t mark = h.trace().entries().size();
+  transform = true;
+  h.step();
+  ASSERT_EQ(h.bodyFrame(1), 797);
+  EXPECT_EQ(h.bodyLabel(1), "变身");
+  EXPECT_TRUE(p1.fx->zarvu);
+  EXPECT_EQ(p1.fx->face, "必杀2");
+
+  ASSERT_TRUE(h.stepToBodyFrame(1, 827));
+  EXPECT_TRUE(p1.fx->zarvu);
+  const double x2 = p2.x, y2 = p2.y;
+  h.step();
+  // The cut-in ends on 828, before the pull to "必杀", which the body does not hold: nothing moves.
+  EXPECT_FALSE(p1.fx->zarvu);
+  EXPECT_EQ(p1.bodyClip()->childByName("必杀"), nullptr);
+  EXPECT_EQ(p2.x, x2);
+  EXPECT_EQ(p2.y, y2);
+
+  ASSERT_TRUE(h.stepToBodyFrame(1, 1228));
+  EXPECT_EQ(p1.root->currentFrame(), kFirstForm);
+  h.step();
+
+  // The passage's calls, in order, all by the old body; doZarvu is the last one.
+  std::vector<std::string> byBody;
+  size_t switchAt = 0;
+  for (size_t i = mark; i < h.trace().entries().size(); ++i) {
+    const auto& e = h.trace().entries()[i];
+    if (!e.isCall() || e.clip != "mc") continue;
+    byBody.push_back(std::to_string(*e.clipFrame) + " " + text(e));
+    if (e.call == "doZarvu") switchAt = i;
+  }
+  EXPECT_EQ(byBody, (std::vector<std::string>{R"(797 E.startZarvu("必杀2"))", "828 E.endZarvu()",
+                                              R"(828 M.moveTarget({"followmc":"必杀","speed":100}))",
+                                              "1229 F.doZarvu()"}));
+  ASSERT_GT(switchAt, 0u);
+
+  // Root frame 3 ran its whole set-up: hp 2000 and energy 1000 written before initMc take effect.
+  expectForm(setUpFrom(h.trace(), switchAt), kSecondForm);
+  EXPECT_EQ(p1.root->currentFrame(), kSecondForm);
+  EXPECT_EQ(p1.bodyClip()->className(), "TobraskOskrel全动作_12");
+  EXPECT_EQ(p1.root->get("mc").object().get(), p1.bodyClip());
+  EXPECT_EQ(p1.hp, 2000);
+  EXPECT_EQ(p1.energy, 1000);
+  EXPECT_EQ(p1.speed, 16);
+  EXPECT_EQ(p1.moves.at("Bammo")->def.power, 60);
+  // No entrance passage: the new body stands at once.
+  EXPECT_EQ(h.bodyLabel(1), "站立");
+
+  // Form 2 has no way back: the transformation input finds no passage, and the form stays.
+  size_t after = h.trace().entries().size();
+  transform = true;
+  h.step(5);
+  EXPECT_EQ(h.bodyLabel(1), "站立");
+  EXPECT_EQ(p1.root->currentFrame(), kSecondForm);
+  for (size_t i = after; i < h.trace().entries().size(); ++i)
+    EXPECT_NE(h.trace().entries()[i].call, "doZarvu");
+}
+
+// The chain: 砍1 opens 砍2 from 124 on, and 砍2 opens nothing; form 2 opens no window at all.
+TEST(TebbrikNurrowChain, OnlyTheFirstStepOpensTheSecond) {
+  struct Case {
+    int form;
+    const char* label;
+    int pressOn;   // the body frame entered on the step with the press
+    int expected;  // the body frame after that step
+  };
+  const Case cases[] = {
+      {kFirstForm, "砍1", 123, 123}, {kFirstForm, "砍1", 124, 128}, {kFirstForm, "砍1", 126, 128},
+      {kFirstForm, "砍2", 136, 136}, {kSecondForm, "砍1", 100, 100},
+  };
+  for (const Case& c : cases) {
+    Harness h;
+    h.load(1, kMovie, c.form);
+    h.load(2, testkit::kProbe);
+    h.play(1, c.label);
+    ASSERT_TRUE(h.stepToBodyFrame(1, c.pressOn - 1)) << c.label;
+    h.match().press(1, api::Slot::attack);
+    h.step();
+    EXPECT_EQ(h.bodyFrame(1), c.expected) << c.form << " " << c.label << " pressed on " << c.pressOn;
+  }
+}
+
+// Every clip the bodies launch starts where its record puts it and hits with its own definition.
+TEST(TebbrikNurrowSpawns, ProjectilesAndFiguresStartWhereTheirRecordsPutThemAndHitWithTheirOwnMove) {
+  struct Case {
+    int form;
+    const char* label;
+    int frame;
+    const char* child;
+    const char* move;  // the hit area inside the clip
+    int touchFrom, touchTo;
+  };
+  const Case cases[] = {
+      {kFirstForm, "跳", 71, "马", "马", 1, 60},           {kFirstForm, "砍技2", 161, "牙弹", "牙弹", 1, 60},
+      {kFirstForm, "招1", 198, "铁球", "铁球", 1, 60},      {kFirstForm, "招2", 238, "牙弹", "牙弹", 1, 60},
+      {kFirstForm, "招3", 306, "牙弹", "牙弹", 1, 60},      {kFirstForm, "必杀", 403, "i", "i", 5, 15},
+      {kSecondForm, "砍技1", 136, "zz", "zh1", 3, 8},       {kSecondForm, "砍技2", 158, "hx", "回旋爪牙", 4, 14},
+      {kSecondForm, "招2", 234, "冲击", "冲击", 1, 40},
+  };
+  for (const Case& c : cases) {
+    Harness h;
+    Side& p1 = h.load(1, kMovie, c.form);
+    Side& p2 = h.load(2, testkit::kProbe);
+    h.match().touch(1, c.move, c.touchFrom, c.touchTo);
+    h.play(1, c.label);
+    ASSERT_TRUE(h.stepToBodyFrame(1, c.frame)) << c.child;
+    auto added = h.events("attacker_added");
+    ASSERT_EQ(added.size(), 1u) << c.child;
+    EXPECT_EQ(added[0]->fields["name"], c.child);
+    const double x = added[0]->fields["x"].get<double>(), y = added[0]->fields["y"].get<double>();
+    // The child left the body as it started.
+    EXPECT_EQ(p1.bodyClip()->childByName(c.child), nullptr) << c.child;
+    const std::string child = c.child;
+    if (child == "i") {
+      EXPECT_EQ(x, p2.x + 10 * p1.direct);
+      EXPECT_EQ(y, p1.y);
+    } else if (child == "hx") {
+      EXPECT_EQ(x, p2.x - 2 * p1.direct);
+      EXPECT_EQ(y, p2.y - 2);
+    } else if (child == "zz") {
+      // It rides along with the opponent, 10 behind and 10 above it.
+      ASSERT_EQ(p1.attackers.size(), 1u);
+      const auto& clip = *p1.attackers[0]->clip;
+      for (double to : {p2.x + 40, p2.x - 60}) {
+        p2.x = to;
+        p2.placeRoot();
+        h.step();
+        EXPECT_EQ(clip.x, p2.x - 10 * p1.direct);
+        EXPECT_EQ(clip.y, p2.y - 10);
+      }
+    } else {
+      // Projectiles leave from the muzzle ahead of the fighter.
+      EXPECT_EQ(x, p1.x + 40 * p1.direct) << c.child;
+      EXPECT_EQ(y, p1.y - 80) << c.child;
+    }
+    h.step(40);
+    auto hits = h.events("hit");
+    ASSERT_FALSE(hits.empty()) << c.child;
+    EXPECT_EQ(hits[0]->fields["move"], c.move) << c.child;
+    EXPECT_EQ(hits[0]->fields["damage"].get<double>(), p1.moves.at(c.move)->def.power) << c.child;
+    auto dropped = h.events("attacker_dropped");
+    ASSERT_EQ(dropped.size(), 1u) << c.child;
+    EXPECT_EQ(dropped[0]->fields["why"], h.calls("fire", 1).empty() ? "played out" : "spent") << c.child;
+  }
+}
+
+TEST(TebbrikNurrowFan, TheFourShotsLeaveTogetherAndEachStopsFallingAtItsOwnLimit) {
+  Harness h;
+  Side& p1 = h.load(1, kMovie);
+  h.load(2, testkit::kProbe).allowBeHit = false;
+  h.play(1, "上必杀");
+  ASSERT_TRUE(h.stepToBodyFrame(1, 454));
+  ASSERT_EQ(p1.attackers.size(), 4u);
+  const double limits[] = {6, 5, 4, 3};
+  const double startY = p1.attackers[0]->clip->y;
+  for (int i = 0; i < 4; ++i) {
+    const auto& a = *p1.attackers[i];
+    EXPECT_EQ(a.name, "牙弹");
+    ASSERT_TRUE(a.fireOpts.has_value());
+    ASSERT_NE(a.fireOpts->y.ramp(), nullptr);
+    EXPECT_EQ(a.fireOpts->y.ramp()->max, limits[i]) << i;
+    EXPECT_EQ(a.clip->y, startY) << "all four leave from one point";
+  }
+  h.step(10);
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(p1.attackers[i]->vy, limits[i]) << i;
+  // The steeper the limit, the lower the shot.
+  for (int i = 1; i < 4; ++i) EXPECT_LT(p1.attackers[i]->clip->y, p1.attackers[i - 1]->clip->y) << i;
+}
+
+TEST(TebbrikNurrowHeal, TheGrabThatHealsAddsTenHitPointsAndTenQiOnItsFirstFrame) {
+  Harness h;
+  Side& p1 = h.load(1, kMovie);
+  h.load(2, testkit::kProbe);
+  p1.hp = 900;
+  p1.qi = 0;
+  h.play(1, "砍技1");
+  h.step();
+  ASSERT_EQ(h.bodyFrame(1), 141);
+  EXPECT_EQ(p1.hp, 910);
+  EXPECT_EQ(p1.qi, 10);
+}
+
+// The one-hit kill pulls the opponent at speed 200 towards its hold point "Sirvane冲击", whose hit deals
+// 999999999; an opponent out of one pull's reach comes 200 nearer and is not hit.
+TEST(TebbrikNurrowOneHitKill, ThePullBringsTheOpponentIntoSirvaneImpact) {
+  struct Case {
+    double distance;  // from the fighter to the opponent, along the facing
+    bool killed;
+  };
+  const Case cases[] = {{120, true}, {250, true}, {450, false}};
+  for (const Case& c : cases) {
+    Harness h;
+    Side& p1 = h.load(1, kMovie, kSecondForm);
+    Side& p2 = h.load(2, testkit::kProbe);
+    p1.x = -200;
+    p1.placeRoot();
+    p2.x = p1.x + c.distance * p1.direct;
+    p2.placeRoot();
+    p1.qi = p1.qiMax;
+    h.match().press(1, api::Slot::bishaSUPER);
+    h.step();
+    ASSERT_EQ(h.bodyLabel(1), "超必杀");
+    ASSERT_TRUE(h.stepToBodyFrame(1, 604));
+    const double before = p2.x;
+    h.step();
+    const display::DisplayObject* hold = p1.bodyClip()->childByName("Sirvane冲击");
+    ASSERT_NE(hold, nullptr);
+    const double holdX = h.match().fightLayer().globalToLocal(hold->localToGlobal({0, 0})).x;
+    if (c.killed) {
+      auto hits = h.events("hit");
+      ASSERT_EQ(hits.size(), 1u) << c.distance;
+      EXPECT_EQ(hits[0]->fields["move"], "Sirvane冲击");
+      EXPECT_EQ(hits[0]->fields["damage"].get<double>(), 999999999.0);
+      EXPECT_EQ(p2.hp, 0);
+      EXPECT_FALSE(p2.alive);
+      EXPECT_EQ(h.events("knockout").size(), 1u);
+    } else {
+      // One pull's worth nearer, still short of the hold point.
+      EXPECT_NEAR(p2.x, before - 200 * p1.direct, 1e-9) << c.distance;
+      EXPECT_GT((p2.x - holdX) * p1.direct, 0) << c.distance;
+      h.step(12);  // the hit area is gone by then
+      EXPECT_TRUE(h.events("hit").empty()) << c.distance;
+      EXPECT_TRUE(p2.alive);
+    }
+  }
+}
+
+TEST(TebbrikNurrowSecondBody, ImpactBammoKnocksTheOpponentBackByAThousand) {
+  Harness h;
+  Side& p1 = h.load(1, kMovie, kSecondForm);
+  Side& p2 = h.load(2, testkit::kProbe);
+  h.match().touch(1, "冲击Bammo", 500, 510);
+  h.play(1, "必杀");
+  ASSERT_TRUE(h.stepToBodyFrame(1, 499));
+  h.step();
+  auto hits = h.events("hit");
+  ASSERT_EQ(hits.size(), 1u);
+  EXPECT_EQ(hits[0]->fields["move"], "冲击Bammo");
+  EXPECT_EQ(p2.kbx, 1000 * p1.direct);
+  h.step(3);
+  // Thrown to the edge of the map on the far side.
+  EXPECT_EQ(p2.x, h.match().options().stageRight - engine::kFighterHalfWidth);
+}
+
+}  // namespace
