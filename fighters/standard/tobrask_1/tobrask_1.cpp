@@ -226,6 +226,8 @@ constexpr display::Rect kBlastBox{-60, -50, 120, 100};
 constexpr display::Rect kAtTargetBox{-40, -120, 80, 120};
 constexpr display::Rect kTrapTouchBox{-40, -20, 80, 20};
 constexpr display::Rect kSpikeBox{-30, -100, 60, 100};
+// A hit area at chest height on both sides of the body.
+constexpr display::Rect kAroundBox{-90, -110, 180, 70};
 
 // A clip without scripts whose hit area, named after its move definition, stands on frames from..to.
 display::Factory strike(const char* move, int frames, int from, int to, display::Rect box) {
@@ -265,13 +267,19 @@ void firstChildren(Timeline& b) {
   // kj21atm has no definition in the first form; the engine decides what a hit area without one does.
   static constexpr Area areas[] = {
       {"k1atm", 124, 132},   {"破", 148, 153},       {"k3atm", 170, 177},   {"k4atm", 197, 204},
-      {"kj1atm", 228, 233},  {"kj2atm", 253, 258},   {"kj21atm", 262, 268}, {"一段", 354, 359},
-      {"二段", 362, 370},    {"sh1atm", 524, 527},   {"sh12atm", 530, 536}, {"sh2atm", 572, 575},
-      {"sh21atm", 580, 585}, {"sh22atm", 590, 596},  {"bisha", 629, 633},   {"bisha", 639, 643},
-      {"bisha", 654, 658},   {"bisha", 666, 670},    {"cbsatm", 1095, 1140}, {"cbs3atm", 1150, 1165},
+      {"kj2atm", 253, 258},  {"kj21atm", 262, 268},  {"一段", 354, 359},    {"二段", 362, 370},
+      {"sh1atm", 524, 527},  {"sh12atm", 530, 536},  {"cbsatm", 1095, 1140}, {"cbs3atm", 1150, 1165},
       {"倒", 1216, 1222},    {"tkatm", 1342, 1350},
   };
   for (const Area& a : areas) b.place(a.name, a.from, a.to, box(routines::kHitAreaBox));
+  // The strikes that follow a blink. The blink lands the fighter on the opponent, 4 past it along its
+  // facing, and the two are pushed apart from there: the fighter ends up beyond the opponent, still facing
+  // on, with the opponent behind it. These areas reach to both sides of the body so that they find it.
+  static constexpr Area afterBlink[] = {
+      {"kj1atm", 228, 233}, {"sh2atm", 572, 575}, {"sh21atm", 580, 585}, {"sh22atm", 590, 596},
+      {"bisha", 629, 633},  {"bisha", 639, 643},  {"bisha", 654, 658},   {"bisha", 666, 670},
+  };
+  for (const Area& a : afterBlink) b.place(a.name, a.from, a.to, box(kAroundBox));
 
   b.place("刀2", 105, 105, strike("刀2", 20, 1, 20, kKnifeBox), {.x = 30, .y = -60});
   b.place("飞刀", 295, 295, strike("飞刀", 30, 1, 30, kKnifeBox), {.x = 40, .y = -90});

@@ -369,6 +369,34 @@ TEST(Tobrask1Blink, EveryBlinkPutsTheFighterAtTheOpponentOffsetFourAlongItsFacin
   }
 }
 
+// In a plain match the fighters push apart after a blink, which leaves the fighter beyond the opponent and
+// still facing on: the strikes that follow each blink must find the opponent there, on every blink.
+TEST(Tobrask1Blink, TheStrikesAfterEachBlinkHitTheOpponentThatThePushLeftBehind) {
+  struct Case {
+    const char* label;
+    int end;
+    std::vector<std::string> areas;  // the hit areas that hit, in order
+  };
+  const Case cases[] = {
+      {"砍技1", 237, {"kj1atm"}},
+      {"招3", 605, {"sh2atm", "sh21atm", "sh22atm"}},
+      {"必杀", 688, {"bisha", "bisha", "bisha", "bisha"}},
+  };
+  for (const Case& c : cases) {
+    Harness h;
+    Side& p1 = h.load(1, kMovie);
+    Side& p2 = h.load(2, testkit::kProbe);
+    p2.allowLoseHp = false;
+    h.play(1, c.label);
+    ASSERT_TRUE(h.stepToBodyFrame(1, c.end - 1)) << c.label;
+    std::vector<std::string> got;
+    for (const auto* e : h.events("hit"))
+      if (e->side == 1) got.push_back(e->fields["area"].get<std::string>());
+    EXPECT_EQ(got, c.areas) << c.label;
+    EXPECT_GT(p1.x * p1.direct, p2.x * p1.direct) << c.label << ": the blink took the fighter past the opponent";
+  }
+}
+
 TEST(Tobrask1Spawns, KnivesExplosionAndFinalKnifeStartWhereTheyShouldAndHitWithTheirOwnDefinition) {
   struct Case {
     const char* label;
