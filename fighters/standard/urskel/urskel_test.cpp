@@ -481,12 +481,13 @@ TEST(UrskelReactions, TheBloodStrikeLeadsToTheFollowUpAndTheStanceAnswersHitsWit
       EXPECT_EQ(h.bodyLabel(1), touch ? "二段" : "站立") << touch;
     }
   }
-  // The counter stance arms "chi" on 627 until a hit uses it or the fighter stands again.
+  // The counter stance arms "chi" on 627 until a hit uses it or the fighter stands again; a hit on 662,
+  // the frame that idles, still finds it.
   struct Case {
     int frame;  // the body frame on whose step the opponent's hit lands
     const char* label;
   };
-  for (const Case& c : {Case{626, "被打"}, Case{627, "chi"}, Case{645, "chi"}, Case{661, "chi"}}) {
+  for (const Case& c : {Case{626, "被打"}, Case{627, "chi"}, Case{645, "chi"}, Case{661, "chi"}, Case{662, "chi"}}) {
     Harness h;
     Side& p1 = h.load(1, kMovie);
     Side& p2 = h.load(2, testkit::kProbe);
