@@ -462,48 +462,35 @@ TEST(TebbrikNurrowHeal, TheGrabThatHealsAddsTenHitPointsAndTenQiOnItsFirstFrame)
   EXPECT_EQ(p1.qi, 10);
 }
 
-// The one-hit kill pulls the opponent at speed 200 towards its hold point "Sirvane冲击", whose hit deals
-// 999999999; an opponent out of one pull's reach comes 200 nearer and is not hit.
-TEST(TebbrikNurrowOneHitKill, ThePullBringsTheOpponentIntoSirvaneImpact) {
-  struct Case {
-    double distance;  // from the fighter to the opponent, along the facing
-    bool killed;
-  };
-  const Case cases[] = {{120, true}, {250, true}, {450, false}};
-  for (const Case& c : cases) {
+// The one-hit kill pulls the opponent at speed 200 onto its hold point "Sirvane冲击", whose hit on the
+// frame of the pull deals 999999999. Opponents nearer than the point, just past it and 170 past it (within
+// one pull's reach) all end on it.
+TEST(TebbrikNurrowOneHitKill, ThePullBringsTheOpponentOntoSirvaneImpactWhichKillsAtOnce) {
+  for (double distance : {60.0, 120.0, 250.0}) {  // from the fighter to the opponent, along the facing
     Harness h;
     Side& p1 = h.load(1, kMovie, kSecondForm);
     Side& p2 = h.load(2, testkit::kProbe);
     p1.x = -200;
     p1.placeRoot();
-    p2.x = p1.x + c.distance * p1.direct;
+    p2.x = p1.x + distance * p1.direct;
     p2.placeRoot();
     p1.qi = p1.qiMax;
     h.match().press(1, api::Slot::bishaSUPER);
     h.step();
-    ASSERT_EQ(h.bodyLabel(1), "超必杀");
+    ASSERT_EQ(h.bodyLabel(1), "超必杀") << distance;
     ASSERT_TRUE(h.stepToBodyFrame(1, 604));
-    const double before = p2.x;
+    EXPECT_TRUE(h.events("hit").empty()) << distance;
     h.step();
     const display::DisplayObject* hold = p1.bodyClip()->childByName("Sirvane冲击");
     ASSERT_NE(hold, nullptr);
-    const double holdX = h.match().fightLayer().globalToLocal(hold->localToGlobal({0, 0})).x;
-    if (c.killed) {
-      auto hits = h.events("hit");
-      ASSERT_EQ(hits.size(), 1u) << c.distance;
-      EXPECT_EQ(hits[0]->fields["move"], "Sirvane冲击");
-      EXPECT_EQ(hits[0]->fields["damage"].get<double>(), 999999999.0);
-      EXPECT_EQ(p2.hp, 0);
-      EXPECT_FALSE(p2.alive);
-      EXPECT_EQ(h.events("knockout").size(), 1u);
-    } else {
-      // One pull's worth nearer, still short of the hold point.
-      EXPECT_NEAR(p2.x, before - 200 * p1.direct, 1e-9) << c.distance;
-      EXPECT_GT((p2.x - holdX) * p1.direct, 0) << c.distance;
-      h.step(12);  // the hit area is gone by then
-      EXPECT_TRUE(h.events("hit").empty()) << c.distance;
-      EXPECT_TRUE(p2.alive);
-    }
+    EXPECT_EQ(p2.x, h.match().fightLayer().globalToLocal(hold->localToGlobal({0, 0})).x) << distance;
+    auto hits = h.events("hit");
+    ASSERT_EQ(hits.size(), 1u) << distance;
+    EXPECT_EQ(hits[0]->fields["move"], "Sirvane冲击");
+    EXPECT_EQ(hits[0]->fields["damage"].get<double>(), 999999999.0);
+    EXPECT_EQ(p2.hp, 0);
+    EXPECT_FALSE(p2.alive);
+    EXPECT_EQ(h.events("knockout").size(), 1u);
   }
 }
 
