@@ -136,6 +136,14 @@ TEST_F(Q2, BodyHoldsExactlyItsHitAreasEachTiedToADefinitionButKj21atm) {
     bool expected = n != "kj21atm" && n != "bdmn" && n != "AImain";
     EXPECT_EQ(defined, expected) << n;
   }
+  // No child carries code of its own, the projectile zh2atm included.
+  for (const auto& p : p1->bodyClip()->timeline().placements()) {
+    std::shared_ptr<display::DisplayObject> child = p.make();
+    auto* clip = dynamic_cast<display::Clip*>(child.get());
+    for (int f = 1; clip && f <= clip->totalFrames(); ++f) {
+      EXPECT_EQ(clip->timeline().scriptsAt(f), nullptr) << p.name << " frame " << f;
+    }
+  }
 }
 
 // Every scripted frame of the body, with its calls in order.

@@ -721,6 +721,32 @@ TEST(DrembelBodies, EveryScriptedFrameOfEachBodyMakesItsCallsAndNoOtherFrameCall
   }
 }
 
+TEST(DrembelBodies, OfTheChildrenOfTheBodiesOnlyTheRapidHitFigureCarriesScripts) {
+  // Figures, shots, hit areas and boxes play without code; 下j_14 has its empty frame 1 and the two frames
+  // that give the opponent its trail.
+  for (const FormCase& f : kForms) {
+    SCOPED_TRACE(f.body);
+    Harness fresh;
+    Side& s = fresh.load(1, kMovie, f.frame);
+    std::set<std::string> seen;
+    for (const auto& p : s.bodyClip()->timeline().placements()) {
+      std::shared_ptr<display::DisplayObject> child = p.make();
+      auto* clip = dynamic_cast<display::Clip*>(child.get());
+      std::set<int> scripted;
+      for (int frame = 1; clip && frame <= clip->totalFrames(); ++frame)
+        if (clip->timeline().scriptsAt(frame) != nullptr) scripted.insert(frame);
+      const std::set<int> expected = p.name == "下j" ? std::set<int>{1, 34, 45} : std::set<int>{};
+      EXPECT_EQ(scripted, expected) << p.name;
+      if (p.name == "下j") {
+        ASSERT_NE(clip, nullptr);
+        EXPECT_EQ(clip->className(), "下j_14");
+      }
+      seen.insert(p.name);
+    }
+    EXPECT_EQ(seen.count("下j"), f.frame == 2 ? 1u : 0u);
+  }
+}
+
 // ---- mechanics -----------------------------------------------------------------------------------------
 
 TEST(DrembelCounters, AHitAfterTheArmingFramePlaysTheArmedLabelUntilTheStanceEnds) {
