@@ -1,6 +1,8 @@
 // The fighter Fiddrun, loaded as a module into a match of the stand-in engine.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <map>
 #include <set>
 
@@ -44,29 +46,69 @@ std::pair<std::string, std::uint64_t> dropOf(Harness& h, const std::string& name
   return out;
 }
 
-// The calls that the clip of that name made, in order, as text.
+// The calls that the clip of that name made, in order, as text; the lookups of its ban and of its hit
+// watch's controllers left out.
 std::vector<std::string> callsBy(Harness& h, const std::string& clip) {
   std::vector<std::string> out;
   for (const auto& e : h.trace().entries())
-    if ((e.isCall() || e.isSet()) && e.side == 1 && e.clip == clip) out.push_back(text(e));
+    if ((e.isCall() || e.isSet()) && e.side == 1 && e.clip == clip && e.call != "getAction") out.push_back(text(e));
   return out;
 }
 
-struct Fiddrun : ::testing::Test {
+// Fiddrun on side 1 against the probe fighter.
+struct Fight {
   Harness h;
   Side* p1 = &h.load(1, kMovie);
   Side* p2 = &h.load(2, testkit::kProbe);
 
   std::string slot(Slot s) { return slotText(*p1, s); }
-  // Plays the body on to `frame` as a move the engine starts; the next step enters it.
-  void playTo(int frame) { h.play(1, frame - 1); }
   // Presses an input of the fighter and steps once; the body's frame afterwards.
   int pressAndStep(Slot s) {
     h.match().press(1, s);
     h.step();
     return h.bodyFrame(1);
   }
+  // Plays the body from `label` and steps once: the attacker of that name that the span's script adds on
+  // its first scripted frame `addedOn`, or null.
+  std::shared_ptr<engine::AttackerImpl> start(const char* label, int addedOn, const std::string& name) {
+    h.play(1, label);
+    if (!h.stepToBodyFrame(1, addedOn)) return nullptr;
+    return attacker(*p1, name);
+  }
+
+  // The hamster, thrown: the body plays on from 440 and the next step enters 441, which adds it; the
+  // hamster shows its frame 1 after that step.
+  std::shared_ptr<engine::AttackerImpl> hamster;
+  std::uint64_t thrownAt = 0;  // the display frame of the hamster's frame 1
+  void throwHamster() {
+    h.play(1, 440);
+    h.step();
+    hamster = attacker(*p1, "仓鼠");
+    thrownAt = h.match().frame();
+  }
+  int hamsterFrame() { return hamster->clip->currentFrame(); }
+  // Steps until the hamster's hit 上u lands; false if nothing hits within the limit.
+  bool stepToBite(int limit = 30) {
+    for (int i = 0; i < limit && h.events("hit").empty(); ++i) h.step();
+    return !h.events("hit").empty() && h.events("hit").back()->fields["move"] == "上u";
+  }
+  // The runs of the bite drain so far: the hamster's writes of the opponent's hit points.
+  size_t drains() {
+    size_t n = 0;
+    for (const auto& e : h.trace().entries())
+      if (e.isSet() && e.clip == "仓鼠" && e.recv == "Fighter" && e.set == "hp") ++n;
+    return n;
+  }
+  // Is the fighter's up+U input taken now: presses it, steps, and tells whether the engine took it.
+  bool upUTaken() {
+    size_t inputs = h.events("input").size();
+    h.match().press(1, Slot::zhao3);
+    h.step();
+    return h.events("input").size() > inputs;
+  }
 };
+
+struct Fiddrun : ::testing::Test, Fight {};
 
 // ---- set-up -------------------------------------------------------------------------------------------
 
@@ -356,6 +398,241 @@ TEST_F(Fiddrun, TheCounterStrikeStandsBehindTheOpponentAndAStanceThatEndedCounte
   h.play(2, "砍1");
   h.step(3);
   EXPECT_EQ(h.bodyLabel(1), "被打");
+}
+
+// ---- the hamster ----------------------------------------------------------------------------------------
+
+TEST(FiddrunHamster, AMissKeepsUpUClosedInFlightAndReopensItOnFrame16OnlyIfTheFighterStands) {
+  // zhao3 after each step, hamster frames 1 to 16, "-" for null. Standing: the body's window of 399 (the
+  // body entering it on the hamster's frame 6) holds for its own frame only, and an up+U on the next frame
+  // finds the slot closed; the fighter stands again from 407 (hamster frame 14). Not standing: the heal stance starts after the throw has idled
+  // (hamster frame 5) and runs past frame 16.
+  struct Case {
+    bool standing;
+    const char* zhao3;
+  };
+  const Case cases[] = {
+      {true, "招3 - - - - 扔仓鼠 - - - - - - - - 招3 招3"},
+      {false, "招3 - - - - - - - - - - - - - 招3 -"},
+  };
+  for (const Case& c : cases) {
+    Fight f;
+    f.p2->x = 450;  // out of the hamster's reach
+    f.p2->placeRoot();
+    f.throwHamster();
+    ASSERT_NE(f.hamster, nullptr);
+    std::string seen = f.slot(Slot::zhao3);
+    for (int frame = 2; frame <= 16; ++frame) {
+      if (frame == 5 && !c.standing) f.h.play(1, "砍技1");
+      if (frame == 6 && c.standing) f.h.play(1, 398);
+      if (frame == 7 && c.standing) f.h.match().press(1, Slot::zhao3);
+      f.h.step();
+      if (frame == 7 && c.standing) {
+        EXPECT_EQ(f.h.bodyFrame(1), 400) << "no second hamster";
+      }
+      ASSERT_EQ(f.hamsterFrame(), frame);
+      seen += " " + f.slot(Slot::zhao3);
+    }
+    EXPECT_EQ(seen, c.zhao3) << (c.standing ? "standing" : "in a move");
+    EXPECT_EQ(dropOf(f.h, "仓鼠"), std::make_pair(std::string("removeSelf"), f.thrownAt + 15));
+    EXPECT_TRUE(f.h.events("hit").empty());
+    // The miss ends with its motion stopped, then removeSelf, then the restore when the fighter stands.
+    std::vector<std::string> last;
+    for (const auto& e : f.h.trace().entries())
+      if (e.isCall() && e.clip == "仓鼠" && e.clipFrame == 16 && e.recv != "FighterCtrler" && e.call != "getAction")
+        last.push_back(text(e));
+    std::vector<std::string> end = {"A.move(0,0)", "A.removeSelf()"};
+    if (c.standing) end.push_back("M.setZhao3()");
+    EXPECT_EQ(last, end);
+    if (c.standing) {
+      EXPECT_TRUE(f.upUTaken());
+      EXPECT_EQ(f.h.bodyLabel(1), "招3");
+    } else {
+      // Closed past the hamster's end and the stance's idle, until a body window opens it.
+      ASSERT_TRUE(f.h.stepToBodyFrame(1, 1));
+      EXPECT_EQ(f.slot(Slot::zhao3), "-");
+      EXPECT_FALSE(f.upUTaken());
+      EXPECT_EQ(f.h.bodyFrame(1), 1);
+      f.h.play(1, 398);
+      f.h.step();
+      EXPECT_EQ(f.slot(Slot::zhao3), "扔仓鼠");
+      EXPECT_TRUE(f.upUTaken());
+      EXPECT_EQ(f.h.bodyFrame(1), 408);
+    }
+  }
+}
+
+TEST_F(Fiddrun, ABiteThatRunsThroughDrains151Point9Over217FramesAndLeavesUpUClosed) {
+  throwHamster();
+  ASSERT_TRUE(stepToBite());
+  EXPECT_LT(hamsterFrame(), 15);
+  // The next frame's watch finds the bite and sends the hamster to "咬", whose frame registers the drain.
+  h.step();
+  ASSERT_EQ(hamsterFrame(), 18);
+  EXPECT_EQ(drains(), 0u);
+  // The engine holds justHit true until the fighter's next action; a move of the fighter ends it, so that
+  // the bite runs through.
+  h.play(1, "砍1");
+  const std::uint64_t bitAt = h.match().frame();
+  const double hp = p2->hp;
+  std::vector<std::string> oneRun;
+  while (attacker(*p1, "仓鼠")) {
+    h.step();
+    if (drains() == 1 && oneRun.empty())
+      for (const auto& e : h.trace().entries())
+        if (e.frame == h.match().frame() && e.clip == "仓鼠") oneRun.push_back(text(e));
+    // It rides on the opponent: put on it by each run, then carried ahead by its own motion.
+    if (attacker(*p1, "仓鼠")) {
+      EXPECT_LE(std::fabs(hamster->clip->x - p2->x), 20.0 + 1e-9);
+    }
+  }
+  EXPECT_EQ(drains(), 217u);
+  EXPECT_NEAR(hp - p2->hp, 151.9, 1e-6);
+  EXPECT_EQ(dropOf(h, "仓鼠"), std::make_pair(std::string("removeSelf"), bitAt + 217));
+  EXPECT_EQ(oneRun[0], R"(F.justHit("上u",false))");
+  EXPECT_EQ(std::vector<std::string>(oneRun.end() - 3, oneRun.end()),
+            (std::vector<std::string>{"F.getTargetSP()", "Fighter.hp=(" + oneRun[oneRun.size() - 2].substr(12),
+                                      "A.moveToTarget(0,0)"}));
+  // Nothing reopens up+U: the fighter stands, and its input stays closed until a body window.
+  ASSERT_TRUE(h.stepToBodyFrame(1, 1));
+  EXPECT_EQ(slot(Slot::zhao3), "-");
+  EXPECT_FALSE(upUTaken());
+  h.play(1, "招3");  // its own window of 456 opens the throw
+  ASSERT_TRUE(h.stepToBodyFrame(1, 456));
+  EXPECT_TRUE(upUTaken());
+  EXPECT_EQ(h.bodyFrame(1), 408);
+}
+
+TEST_F(Fiddrun, ABiteThatKeepsLandingHoldsAtItsStartDrainingOnceAFrameAndEnds217FramesAfterTheLast) {
+  // While the fighter stands after the throw, the engine's justHit stays true: every frame sends the
+  // hamster back to "咬".
+  throwHamster();
+  ASSERT_TRUE(stepToBite());
+  h.step();
+  ASSERT_EQ(hamsterFrame(), 18);
+  for (int i = 1; i <= 20; ++i) {
+    const double hp = p2->hp;
+    h.step();
+    ASSERT_EQ(hamsterFrame(), 18) << i;
+    EXPECT_NEAR(hp - p2->hp, 0.7, 1e-9) << i;  // one run of the drain, however often 18 recurs
+  }
+  EXPECT_EQ(drains(), 20u);
+  h.play(1, "砍1");
+  const std::uint64_t last = h.match().frame();
+  while (attacker(*p1, "仓鼠")) h.step();
+  EXPECT_EQ(dropOf(h, "仓鼠"), std::make_pair(std::string("removeSelf"), last + 217));
+  EXPECT_EQ(drains(), 20u + 217u);
+}
+
+// ---- the other attacker clips -------------------------------------------------------------------------
+
+TEST_F(Fiddrun, USlashThatTouchesNothingLeavesOnFrame11AndOneThatTouchesJumpsOntoTheOpponentAndHitsTwice) {
+  struct Case {
+    bool touch;
+    std::vector<std::string> calls;
+    std::vector<std::string> hits;
+    const char* drop;
+    int lasts;  // display frames from the one that adds the clip to the one that drops it
+  };
+  const Case cases[] = {
+      {false, {R"(A.setHitTarget("u","切"))", "A.removeSelf()"}, {}, "removeSelf", 10},
+      // The touch on frame 2 sends the clip to 切 in that frame; it plays out on its frame 30.
+      {true, {R"(A.setHitTarget("u","切"))", "A.moveToTarget(0,0)"}, {"u1", "u2"}, "played out", 1 + 18},
+  };
+  for (const Case& c : cases) {
+    Fight f;
+    if (c.touch) f.h.match().touch(1, "u", 2, 11);
+    ASSERT_NE(f.start("招1", 322, "u技"), nullptr);
+    const std::uint64_t added = f.h.match().frame();
+    bool onTarget = false;
+    while (auto slash = attacker(*f.p1, "u技")) {
+      f.h.step();
+      if (slash->clip->currentFrame() == 12) onTarget = slash->clip->x == f.p2->x && slash->clip->y == f.p2->y;
+    }
+    EXPECT_EQ(callsBy(f.h, "u技"), c.calls);
+    std::vector<std::string> hits;
+    for (const auto* e : f.h.events("hit")) hits.push_back(e->fields["move"].get<std::string>());
+    EXPECT_EQ(hits, c.hits);
+    EXPECT_EQ(dropOf(f.h, "u技"), std::make_pair(std::string(c.drop), added + c.lasts));
+    EXPECT_EQ(onTarget, c.touch);
+    if (c.touch) {
+      ASSERT_EQ(f.h.events("hit_target").size(), 1u);
+      EXPECT_EQ(f.h.events("hit_target")[0]->fields.dump(), R"({"child":"u","label":"切","clip":"u技"})");
+    }
+  }
+}
+
+TEST_F(Fiddrun, TheQiEffectsLeaveOnTheirFrame15AndTheGustCrossesTheMapSideAndPlaysOut) {
+  struct Case {
+    const char* label;
+    int addedOn;
+    const char* name;
+    std::vector<std::string> calls;
+    const char* drop;
+    int lastFrame;
+  };
+  const Case cases[] = {
+      {"走", 30, "气", {"A.removeSelf()"}, "removeSelf", 15},
+      {"招1", 322, "气1", {"A.removeSelf()"}, "removeSelf", 15},
+      {"招2", 388, "风气", {"A.move(10,0)", "A.setCrossMap(true)"}, "played out", 40},
+  };
+  for (const Case& c : cases) {
+    Fight f;
+    // Near the right side of the map, facing it, so that the gust runs past the side.
+    f.p1->x = 300;
+    f.p2->x = 350;
+    f.p1->placeRoot();
+    f.p2->placeRoot();
+    auto a = f.start(c.label, c.addedOn, c.name);
+    ASSERT_NE(a, nullptr) << c.name;
+    const std::uint64_t added = f.h.match().frame();
+    double furthest = a->clip->x;
+    while (attacker(*f.p1, c.name)) {
+      f.h.step();
+      furthest = std::max(furthest, a->clip->x);
+    }
+    EXPECT_EQ(callsBy(f.h, c.name), c.calls) << c.name;
+    EXPECT_EQ(dropOf(f.h, c.name), std::make_pair(std::string(c.drop), added + c.lastFrame - 1)) << c.name;
+    if (std::string(c.name) == "风气") {
+      EXPECT_GT(furthest, f.h.match().options().stageRight);
+    }
+  }
+}
+
+// ---- the feather volley -------------------------------------------------------------------------------
+
+TEST_F(Fiddrun, TheFourFeathersLeaveOnOneFrameWithTheirStartSpeedsAndEachHitsWithItsOwnMove) {
+  p2->hp = 100000;
+  h.play(1, "上必杀");
+  ASSERT_TRUE(h.stepToBodyFrame(1, 1211));
+  struct Expected {
+    const char* name;
+    double vx, vy;
+  };
+  const Expected order[] = {{"羽毛2", 20, 0}, {"羽毛4", 18, 3}, {"羽毛1", 18, -0.5}, {"羽毛3", 14, 1}};
+  const auto added = h.events("attacker_added");
+  ASSERT_EQ(added.size(), 4u);
+  for (size_t i = 0; i < 4; ++i) {
+    const Expected& want = order[i];
+    EXPECT_EQ(added[i]->fields["name"], want.name);
+    EXPECT_EQ(added[i]->fields["how"], "fire");
+    EXPECT_EQ(added[i]->frame, h.match().frame());
+    // The frame's engine step has moved each by its start speed.
+    auto f = attacker(*p1, want.name);
+    ASSERT_NE(f, nullptr) << want.name;
+    EXPECT_DOUBLE_EQ(f->clip->x - added[i]->fields["x"].get<double>(), want.vx * p1->direct) << want.name;
+    EXPECT_DOUBLE_EQ(f->clip->y - added[i]->fields["y"].get<double>(), want.vy) << want.name;
+    EXPECT_EQ(f->fireOpts->hp, 100);
+  }
+  // Nothing of a feather stays in the body to strike as a part of it.
+  for (const Expected& want : order) EXPECT_EQ(p1->bodyClip()->childByName(want.name), nullptr) << want.name;
+  h.step(30);
+  const auto hits = h.events("hit");
+  ASSERT_FALSE(hits.empty());
+  for (const auto* e : hits) {
+    EXPECT_EQ(e->fields["move"], e->fields["area"]);
+    EXPECT_EQ(e->fields["damage"], 400);
+  }
 }
 
 }  // namespace
