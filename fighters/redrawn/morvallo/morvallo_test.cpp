@@ -60,44 +60,11 @@ struct Morvallo : ::testing::Test {
   Side* p2 = &h.load(2, testkit::kProbe);
 
   const display::Timeline& body() { return p1->bodyClip()->timeline(); }
-  const std::optional<std::string>& slot(Slot s) { return p1->action->slots[api::slotIndex(s)]; }
-  std::uint64_t now() { return h.match().frame(); }
-  void stepUntil(std::uint64_t frame) {
-    while (now() < frame) h.step();
-  }
-  // The match frame on which the body started the child, or 0.
-  std::uint64_t spawnedAt(const std::string& child) {
-    for (const auto* e : h.calls("addAttacker", 1))
-      if (e->clip == "mc" && e->args[0] == child) return e->frame;
-    return 0;
-  }
-  // The body frames on which the body started the child.
-  std::vector<int> spawnFrames(const std::string& child) {
-    std::vector<int> out;
-    for (const auto* e : h.calls("addAttacker", 1))
-      if (e->clip == "mc" && e->args[0] == child && e->clipFrame) out.push_back(*e->clipFrame);
-    return out;
-  }
-  std::shared_ptr<engine::AttackerImpl> attacker(const std::string& name) {
-    for (auto it = p1->attackers.rbegin(); it != p1->attackers.rend(); ++it)
-      if ((*it)->alive && (*it)->name == name) return *it;
-    return nullptr;
-  }
-  size_t inputs() { return h.events("input").size(); }
   // Presses the slot's input on the step that enters body frame `frame`.
   void pressOn(int frame, Slot s) {
     ASSERT_TRUE(h.stepToBodyFrame(1, frame - 1)) << frame;
     h.match().press(1, s);
     h.step();
-  }
-  // The probe's 砍1 lands on Morvallo on match frame `frame`: it shows 砍1's first frame at once and its
-  // hit area k1atm touches three steps later.
-  void probeHitsOn(std::uint64_t frame) {
-    ASSERT_GE(frame, now() + 3);
-    stepUntil(frame - 3);
-    h.match().touch(2, "k1atm", 13, 15);
-    h.play(2, "砍1");
-    h.step(3);
   }
 };
 
