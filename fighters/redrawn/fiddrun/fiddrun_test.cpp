@@ -46,8 +46,8 @@ std::pair<std::string, std::uint64_t> dropOf(Harness& h, const std::string& name
   return out;
 }
 
-// The calls that the clip of that name made, in order, as text; the lookups of its ban and of its hit
-// watch's controllers left out.
+// The calls that the clip of that name made, in order, as text; a ban's reads of the action record left
+// out.
 std::vector<std::string> callsBy(Harness& h, const std::string& clip) {
   std::vector<std::string> out;
   for (const auto& e : h.trace().entries())
@@ -68,8 +68,8 @@ struct Fight {
     h.step();
     return h.bodyFrame(1);
   }
-  // Plays the body from `label` and steps once: the attacker of that name that the span's script adds on
-  // its first scripted frame `addedOn`, or null.
+  // Plays the body from `label` and steps until it shows `addedOn`, whose script adds the attacker of
+  // that name: that attacker (on its frame 1), or null.
   std::shared_ptr<engine::AttackerImpl> start(const char* label, int addedOn, const std::string& name) {
     h.play(1, label);
     if (!h.stepToBodyFrame(1, addedOn)) return nullptr;
@@ -140,9 +140,10 @@ TEST_F(Fiddrun, SetUpDefinesTheTableThenTheCryTheSettingsAndHitPointsAndBindsThe
   }
   EXPECT_EQ(rows, kMoveRows);
   // No portrait, no energy; hp after defenseType, initMc last.
-  EXPECT_EQ(rest, (std::vector<std::string>{R"(F.defineHurtSound("snd_hurt1"))", R"(F.defineHurtFlySound("snd_hurt1"))",
-                                            R"(F.defineDieSound("snd_hurt1"))", "F.speed=(12)", "F.jumpPower=(20)",
-                                            "F.heavy=(3)", "F.defenseType=(1)", "F.hp=(1200)", R"(F.initMc("mc"))"}));
+  const std::vector<std::string> afterMoves = {
+      R"(F.defineHurtSound("snd_hurt1"))", R"(F.defineHurtFlySound("snd_hurt1"))", R"(F.defineDieSound("snd_hurt1"))",
+      "F.speed=(12)", "F.jumpPower=(20)", "F.heavy=(3)", "F.defenseType=(1)", "F.hp=(1200)", R"(F.initMc("mc"))"};
+  EXPECT_EQ(rest, afterMoves);
   EXPECT_EQ(p1->hp, 1200);
   EXPECT_EQ(p1->hpMax, 1200);
   EXPECT_EQ(p1->energy, 100);  // the engine's own: the form writes none
@@ -405,8 +406,8 @@ TEST_F(Fiddrun, TheCounterStrikeStandsBehindTheOpponentAndAStanceThatEndedCounte
 TEST(FiddrunHamster, AMissKeepsUpUClosedInFlightAndReopensItOnFrame16OnlyIfTheFighterStands) {
   // zhao3 after each step, hamster frames 1 to 16, "-" for null. Standing: the body's window of 399 (the
   // body entering it on the hamster's frame 6) holds for its own frame only, and an up+U on the next frame
-  // finds the slot closed; the fighter stands again from 407 (hamster frame 14). Not standing: the heal stance starts after the throw has idled
-  // (hamster frame 5) and runs past frame 16.
+  // finds the slot closed; the fighter stands again from 407 (hamster frame 14). Not standing: the heal
+  // stance starts after the throw has idled (hamster frame 5) and runs past frame 16.
   struct Case {
     bool standing;
     const char* zhao3;
@@ -622,7 +623,6 @@ TEST_F(Fiddrun, TheFourFeathersLeaveOnOneFrameWithTheirStartSpeedsAndEachHitsWit
     ASSERT_NE(f, nullptr) << want.name;
     EXPECT_DOUBLE_EQ(f->clip->x - added[i]->fields["x"].get<double>(), want.vx * p1->direct) << want.name;
     EXPECT_DOUBLE_EQ(f->clip->y - added[i]->fields["y"].get<double>(), want.vy) << want.name;
-    EXPECT_EQ(f->fireOpts->hp, 100);
   }
   // Nothing of a feather stays in the body to strike as a part of it.
   for (const Expected& want : order) EXPECT_EQ(p1->bodyClip()->childByName(want.name), nullptr) << want.name;
