@@ -81,10 +81,10 @@ TEST(CooldownColumns, EachColumnShapesTheSlotsFrameByFrame) {
         .restore = {{.frame = 3, .reopen = {{.slot = Slot::zhao1, .label = "招123"}}}}},
        0,
        {{Slot::zhao1, {"招1", "-", "招123"}}}},
-      {"owner in a move at the restore: the slot stays shut, also after the move idles",
+      {"owner in a move at the restore: the slot stays shut until the move ends",
        {.slots = {Slot::zhao1}, .banStart = 1, .banEnd = {4}, .restore = {{.frame = 4, .reopen = {{.slot = Slot::zhao1}}}}},
-       3,  // 砍1 idles 10 frames later
-       {{Slot::zhao1, {"招1", "-", "-", "-", "-", "-", "-", "-", "-", "-", "-", "-", "-", "-", "-"}}}},
+       3,  // 砍1 idles 10 frames later; the engine gives the slot back on the frame after
+       {{Slot::zhao1, {"招1", "-", "-", "-", "-", "-", "-", "-", "-", "-", "-", "招1", "招1", "招1", "招1"}}}},
       {"an unconditional restore does not look at the owner",
        {.slots = {Slot::zhao1}, .banStart = 1, .banEnd = {4},
         .restore = {{.frame = 4, .reopen = {{.slot = Slot::zhao1}}, .rule = RestoreRule::always}}},

@@ -139,8 +139,8 @@ void ActionImpl::setAirMove(bool on) {
 void ActionImpl::resetToDefaults() {
   for (const auto& info : api::kSlots) {
     auto& s = slots[api::slotIndex(info.slot)];
-    // A lock stays until a window or a script opens the slot again: reopening it here would let the input
-    // through on the frame a move idles in the middle of a cooldown's ban.
+    // A lock stays for now: reopening it here would let the input through on the frame a move idles in
+    // the middle of a cooldown's ban. The match reopens it at the start of the next frame.
     if (!s) continue;
     s = slotDefault(info.slot);
   }
@@ -427,7 +427,7 @@ std::shared_ptr<api::HitModel> FighterCtrlerImpl::hitModel() const { return side
 
 bool FighterCtrlerImpl::justHit(const std::string& move, std::optional<bool> flag) {
   side_.traceCall("FighterCtrler", "justHit", list(move, flag));
-  return side_.hitsThisAction.count(move) != 0;
+  return side_.justHit(move);
 }
 
 bool FighterCtrlerImpl::targetInRange(const api::Range& x, const api::Range& y) {
@@ -446,9 +446,12 @@ int FighterCtrlerImpl::getTargetState() {
 void FighterCtrlerImpl::moveToTarget(double dx, double dy, std::optional<bool> flag) {
   side_.traceCall("FighterCtrler", "moveToTarget", list(dx, dy, flag));
   if (!side_.hasOpponent()) return;
+  // The offset counts along the opponent's facing (a negative dx lands behind it); with the flag the
+  // fighter then faces the opponent.
   Side& o = side_.opponent();
-  side_.x = o.x + dx * side_.direct;
+  side_.x = o.x + dx * o.direct;
   side_.y = o.y + dy;
+  if (flag.value_or(false) && o.x != side_.x) side_.direct = o.x > side_.x ? 1 : -1;
   side_.inAir = side_.y < side_.match.options().groundY;
   side_.placeRoot();
 }
@@ -710,7 +713,7 @@ void McCtrlerImpl::setHitTarget(const std::string& child, api::NullableLabel nl)
 
 void McCtrlerImpl::justHitToPlay(const std::string& move, const std::string& label, bool a, bool b) {
   side_.traceCall("FighterMcCtrler", "justHitToPlay", list(move, label, a, b));
-  if (side_.hitsThisAction.count(move) != 0) side_.playIfLabel(label);
+  if (side_.justHit(move)) side_.playIfLabel(label);
 }
 
 void McCtrlerImpl::addAttacker(const std::string& child, std::optional<api::AddAttackerOpts> opts) {
@@ -945,8 +948,14 @@ void AssisterImpl::damping(double dx, std::optional<double> dy) {
 void AssisterImpl::moveToTarget(double dx, double dy, std::optional<bool> flag) {
   owner.traceCall("AssisterCtrler", "moveToTarget", list(dx, dy, flag));
   if (!owner.hasOpponent()) return;
-  clip->x = owner.opponent().x + dx * direct;
-  clip->y = owner.opponent().y + dy;
+  // As for a fighter: along the target's facing; with the flag the assist then faces the target.
+  Side& o = owner.opponent();
+  clip->x = o.x + dx * o.direct;
+  clip->y = o.y + dy;
+  if (flag.value_or(false) && o.x != clip->x) {
+    direct = o.x > clip->x ? 1 : -1;
+    clip->scaleX = direct * std::fabs(clip->scaleX == 0 ? 1 : clip->scaleX);
+  }
 }
 void AssisterImpl::setDirectToTarget() {
   owner.traceCall("AssisterCtrler", "setDirectToTarget", {});

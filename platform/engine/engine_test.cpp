@@ -310,9 +310,14 @@ TEST_F(Probe, MotionAlongTheFacingGravityAndBounds) {
   mc1.move(-1000, 0);
   h.step();
   EXPECT_DOUBLE_EQ(p1->x, h.match().options().stageLeft + engine::kFighterHalfWidth);
-  // moveToTarget puts the fighter at the opponent, offset along its facing.
+  // moveToTarget puts the fighter at the opponent, offset along the opponent's facing (negative: behind
+  // it), and with the flag turns it to the opponent.
+  ASSERT_EQ(p1->direct, 1);
+  static_cast<api::FighterCtrler&>(*p2->fc).moveToTarget(25, 0, std::nullopt);
+  EXPECT_DOUBLE_EQ(p2->x, p1->x + 25);
   static_cast<api::FighterCtrler&>(*p2->fc).moveToTarget(-25, 0, true);
-  EXPECT_DOUBLE_EQ(p2->x, p1->x + 25);  // side 2 faces left: -25 along it is to the right
+  EXPECT_DOUBLE_EQ(p2->x, p1->x - 25);
+  EXPECT_EQ(p2->direct, 1);
   (void)st::standing;
 }
 

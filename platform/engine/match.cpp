@@ -136,6 +136,8 @@ void Side::playMove(const api::FrameRef& from) {
   match.traceEvent("play", index, Json{{"from", toJson(from.trace())}});
   if (from.isFrame()) b->gotoAndPlay(from.frame());
   else playIfLabel(from.label());
+  // Clips its first script adds start on their first frame with it, as they would in the engine's step.
+  if (match.stage().phase() == display::Stage::Phase::Idle) match.stage().startNew();
 }
 
 void Side::toStanding() {
@@ -153,6 +155,7 @@ void Side::toStanding() {
   // Back in standing the fighter counters nothing: a hurt action armed in the move still covers the hits
   // of this frame, and is spent after them.
   hurtSpent = true;
+  reopenLocks = true;
   action->resetToDefaults();
   if (display::Clip* b = bodyClip()) {
     if (b->hasLabel(api::label::standing)) b->gotoAndStop(api::label::standing);
@@ -259,7 +262,9 @@ void Side::dealHit(Side& from, HitVOImpl& hit, const std::string& area, Attacker
   bool guarded = action->defensing && !def.isBreakDef;
   double damage = std::max(0.0, def.power * std::max(0.0, rate) / std::max(0.1, defense));
   if (guarded) damage *= 0.1;
-  from.hitsThisAction[hit.name] = match.frame();
+  // The hit stays registered (justHit) while its hurt reaction would last.
+  int registered = std::max(6, static_cast<int>(std::ceil(def.hurtTime / kFrameMs)));
+  from.hitsThisAction[hit.name] = match.frame() + static_cast<std::uint64_t>(registered);
   if (via != nullptr) via->hitMoves.insert(hit.name);
   if (from.assister) from.assister->hitMoves.insert(hit.name);
   lastHit = std::make_shared<HitVOImpl>(hit.name, def);
@@ -726,6 +731,12 @@ void Match::step() {
   // runner has to stop shows in its trace.
   media::SoundService::Use use(sound_);
   display::RandomSource draws([this] { return random_.uniform(); });
+  // A fighter that stood again gets its locked slots back now, before the frame's handlers: a ban that
+  // still runs closes them again before any input is taken.
+  for (auto& s : sides_)
+    if (s && std::exchange(s->reopenLocks, false) && s->actionState == api::action_state::standing)
+      for (const auto& info : api::kSlots)
+        if (!s->action->slots[api::slotIndex(info.slot)]) s->action->slots[api::slotIndex(info.slot)] = slotDefault(info.slot);
   auto previous = display::Diagnostics::instance().setSink(
       [this](const std::string& m) { traceEvent("script_stopped", std::nullopt, Json{{"message", m}}); });
   sound_.tick();

@@ -346,6 +346,7 @@ class Side {
   bool inSetup = false;    // between entering a form frame and its initMc
   bool switching = false;  // a form switch is under way
   bool hurtSpent = false;  // back in standing this frame: the armed hurt action ends after the frame's hits
+  bool reopenLocks = false;  // back in standing: locked slots open at the start of the next frame
 
   // Gauges and state.
   double hp = 1000, hpMax = 1000, qi = 0, qiMax = 300, fzqi = 0, energy = 100, energyMax = 100;
@@ -365,7 +366,12 @@ class Side {
   int stun = 0;        // frames left of a hurt reaction
   bool flying = false;  // knocked flying
   std::map<std::string, std::string> hitTargets;  // check child -> label
-  std::map<std::string, std::uint64_t> hitsThisAction;  // move -> frame of its last hit in this action
+  // move -> the last frame on which its hit in this action counts as just landed
+  std::map<std::string, std::uint64_t> hitsThisAction;
+  bool justHit(const std::string& move) const {
+    auto it = hitsThisAction.find(move);
+    return it != hitsThisAction.end() && it->second >= match.frame();
+  }
   std::vector<HitMemory> hitMemory;
   std::vector<std::shared_ptr<AttackerImpl>> attackers;
   struct Buff {

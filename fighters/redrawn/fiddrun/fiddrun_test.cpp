@@ -378,16 +378,16 @@ TEST(FiddrunHealStance, HealsHalfAPointEachFrameTo266AndCountersAHitFrom169) {
   }
 }
 
-TEST_F(Fiddrun, TheCounterStrikeStandsBehindTheOpponentAndAStanceThatEndedCountersNothing) {
+TEST_F(Fiddrun, TheCounterStrikeStandsAtTheOpponentAndAStanceThatEndedCountersNothing) {
   hitInTheStanceOn(h, 172);
   ASSERT_EQ(h.bodyLabel(1), "砍技12");
   ASSERT_EQ(h.bodyFrame(1), 276);
-  // 40 beyond the opponent along the fighter's facing; the engine then parts the two bodies to their
-  // width.
-  const int facing = p1->direct;
+  // 40 from the opponent along the opponent's facing, turned to it; the engine then parts the two bodies
+  // to their width.
   ASSERT_TRUE(h.stepToBodyFrame(1, 281));
-  EXPECT_GE((p1->x - p2->x) * facing, 40);
-  EXPECT_LE((p1->x - p2->x) * facing, 2 * engine::kFighterHalfWidth);
+  EXPECT_GE((p1->x - p2->x) * p2->direct, 40);
+  EXPECT_LE((p1->x - p2->x) * p2->direct, 2 * engine::kFighterHalfWidth);
+  EXPECT_EQ(p1->direct, p2->x > p1->x ? 1 : -1);
   ASSERT_TRUE(h.stepToBodyFrame(1, 1));
   EXPECT_EQ(h.bodyLabel(1), "站立");
 
@@ -449,11 +449,12 @@ TEST(FiddrunHamster, AMissKeepsUpUClosedInFlightAndReopensItOnFrame16OnlyIfTheFi
       EXPECT_TRUE(f.upUTaken());
       EXPECT_EQ(f.h.bodyLabel(1), "招3");
     } else {
-      // Closed past the hamster's end and the stance's idle, until a body window opens it.
+      // Closed past the hamster's end while the move goes on; the engine gives the slot its default back on
+      // the frame after the fighter stands again, and a body window still opens the throw.
       ASSERT_TRUE(f.h.stepToBodyFrame(1, 1));
       EXPECT_EQ(f.slot(Slot::zhao3), "-");
-      EXPECT_FALSE(f.upUTaken());
-      EXPECT_EQ(f.h.bodyFrame(1), 1);
+      f.h.step();
+      EXPECT_EQ(f.slot(Slot::zhao3), "招3");
       f.h.play(1, 398);
       f.h.step();
       EXPECT_EQ(f.slot(Slot::zhao3), "扔仓鼠");
@@ -505,24 +506,27 @@ TEST_F(Fiddrun, ABiteThatRunsThroughDrains151Point9Over217FramesAndLeavesUpUClos
 }
 
 TEST_F(Fiddrun, ABiteThatKeepsLandingHoldsAtItsStartDrainingOnceAFrameAndEnds217FramesAfterTheLast) {
-  // While the fighter stands after the throw, the engine's justHit stays true: every frame sends the
-  // hamster back to "咬".
+  // While the engine counts the hit as just landed (for its hurt time, 500 ms: 15 frames) every frame
+  // sends the hamster back to "咬"; then the bite runs through from the last restart.
   throwHamster();
   ASSERT_TRUE(stepToBite());
   h.step();
   ASSERT_EQ(hamsterFrame(), 18);
-  for (int i = 1; i <= 20; ++i) {
+  std::uint64_t last = h.match().frame();
+  int held = 0;
+  for (;;) {
     const double hp = p2->hp;
     h.step();
-    ASSERT_EQ(hamsterFrame(), 18) << i;
-    EXPECT_NEAR(hp - p2->hp, 0.7, 1e-9) << i;  // one run of the drain, however often 18 recurs
+    EXPECT_NEAR(hp - p2->hp, 0.7, 1e-9) << held;  // one run of the drain a frame, however often 18 recurs
+    if (hamsterFrame() != 18) break;
+    ++held;
+    last = h.match().frame();
   }
-  EXPECT_EQ(drains(), 20u);
-  h.play(1, "砍1");
-  const std::uint64_t last = h.match().frame();
+  EXPECT_GE(held, 10);
+  EXPECT_LE(held, 15);
   while (attacker(*p1, "仓鼠")) h.step();
   EXPECT_EQ(dropOf(h, "仓鼠"), std::make_pair(std::string("removeSelf"), last + 217));
-  EXPECT_EQ(drains(), 20u + 217u);
+  EXPECT_EQ(drains(), static_cast<std::size_t>(held) + 217u);
 }
 
 // ---- the other attacker clips -------------------------------------------------------------------------

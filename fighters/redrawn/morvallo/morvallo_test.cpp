@@ -434,13 +434,12 @@ TEST(MorvalloCooldowns, EachLocksItsSlotFromItsFrame2ToItsLastAndReopensItOnlyIf
         EXPECT_EQ(s, label);
         EXPECT_EQ(h.bodyLabel(1), label) << "the press on the restore frame is taken";
       } else {
-        EXPECT_EQ(s, std::nullopt);
+        EXPECT_EQ(s, std::nullopt) << "shut past the clip's end while the move goes on";
+        // The engine gives the slot its default back on the frame after the fighter stands again.
         ASSERT_TRUE(h.stepToBodyFrame(1, 1));
-        h.step(5);
-        EXPECT_EQ(s, std::nullopt) << "the clip has ended, the slot stays shut";
-        h.match().press(1, c.slot);
+        EXPECT_EQ(s, std::nullopt);
         h.step();
-        EXPECT_EQ(h.bodyFrame(1), 1);
+        EXPECT_TRUE(s.has_value());
       }
       // Played out on its last frame, never removed.
       EXPECT_FALSE(clip->alive);
@@ -571,10 +570,11 @@ TEST(MorvalloTrap, TheTrapLocksDownJWhileItLivesAndReopensItWhereItEndsOnlyIfThe
       EXPECT_TRUE(h.events("hit").empty());
     }
     if (c.busyAtEnd) {
+      // Shut past the trap while the move goes on; standing again, the engine gives it back a frame later.
       ASSERT_TRUE(h.stepToBodyFrame(1, 1));
-      h.match().press(1, Slot::skill1);
+      EXPECT_FALSE(p1.action->slot(Slot::skill1).has_value());
       h.step();
-      EXPECT_EQ(h.bodyFrame(1), 1) << "the slot stays shut after the trap";
+      EXPECT_TRUE(p1.action->slot(Slot::skill1).has_value());
     }
   }
 }

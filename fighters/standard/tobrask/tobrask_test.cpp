@@ -369,7 +369,7 @@ TEST_F(Tobrask, CooldownClipsBanTheirSlotFromFrameThreeAndReopenItOnTheirLastFra
   }
 }
 
-TEST(TobraskCooldown, ABodyWindowDuringTheBanHoldsForItsFrameAndTheSlotStaysShutWhenTheOwnerIsInAMoveAtTheEnd) {
+TEST(TobraskCooldown, ABodyWindowDuringTheBanHoldsForItsFrameAndTheSlotStaysShutUntilTheOwnersMoveEnds) {
   // NIYANG starts on 招1's frame 394; right after that step the body jumps to 砍1 so that frame 141, whose
   // script opens zhao1, comes on the clip's frame 5. The clip's frame 9 falls on frame 145, inside 砍1.
   for (bool press : {false, true}) {
@@ -391,10 +391,10 @@ TEST(TobraskCooldown, ABodyWindowDuringTheBanHoldsForItsFrameAndTheSlotStaysShut
       EXPECT_EQ(fresh.events("input").at(0)->fields["label"], "招1") << "the window let the input in";
       continue;
     }
-    // Frames 2 to 16 of the clip: the window on 5 only, nothing reopened on 9, nothing after 砍1's idle
-    // on frame 148 (clip frame 12).
-    EXPECT_EQ(seen, (std::vector<std::string>{"招1", "-", "-", "招1", "-", "-", "-", "-", "-", "-", "-", "-", "-",
-                                              "-", "-"}));
+    // Frames 2 to 16 of the clip: the window on 5 only, nothing reopened on 9; 砍1 idles on frame 148 (clip
+    // frame 12) and the engine gives the slot back at the start of the next frame.
+    EXPECT_EQ(seen, (std::vector<std::string>{"招1", "-", "-", "招1", "-", "-", "-", "-", "-", "-", "-", "招1",
+                                              "招1", "招1", "招1"}));
     EXPECT_EQ(fresh.bodyLabel(1), "站立");
   }
 }

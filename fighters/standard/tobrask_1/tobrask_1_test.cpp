@@ -340,7 +340,7 @@ TEST(Tobrask1FormSwitch, TransformationInputSwitchesToTheSecondFormAndBackWithou
   }
 }
 
-TEST(Tobrask1Blink, EveryBlinkPutsTheFighterAtTheOpponentOffsetFourAlongItsFacing) {
+TEST(Tobrask1Blink, EveryBlinkPutsTheFighterAtTheOpponentOffsetFourAlongTheOpponentsFacingFacingIt) {
   struct Case {
     int form;
     const char* label;
@@ -362,16 +362,17 @@ TEST(Tobrask1Blink, EveryBlinkPutsTheFighterAtTheOpponentOffsetFourAlongItsFacin
       p2.x = at;
       p2.placeRoot();
       ASSERT_TRUE(h.stepToBodyFrame(1, frame)) << c.label;
-      EXPECT_EQ(p1.x, p2.x + 4 * p1.direct) << c.label << " " << frame;
+      EXPECT_EQ(p1.x, p2.x + 4 * p2.direct) << c.label << " " << frame;
       EXPECT_EQ(p1.y, p2.y) << c.label << " " << frame;
+      EXPECT_EQ(p1.direct, p2.x > p1.x ? 1 : -1) << c.label << " " << frame;  // turned to the opponent
       at -= 120;
     }
   }
 }
 
-// In a plain match the fighters push apart after a blink, which leaves the fighter beyond the opponent and
-// still facing on: the strikes that follow each blink must find the opponent there, on every blink.
-TEST(Tobrask1Blink, TheStrikesAfterEachBlinkHitTheOpponentThatThePushLeftBehind) {
+// In a plain match the fighters push apart after a blink: the strikes that follow each blink must find the
+// opponent there, on every blink.
+TEST(Tobrask1Blink, TheStrikesAfterEachBlinkHitTheOpponent) {
   struct Case {
     const char* label;
     int end;
@@ -393,7 +394,6 @@ TEST(Tobrask1Blink, TheStrikesAfterEachBlinkHitTheOpponentThatThePushLeftBehind)
     for (const auto* e : h.events("hit"))
       if (e->side == 1) got.push_back(e->fields["area"].get<std::string>());
     EXPECT_EQ(got, c.areas) << c.label;
-    EXPECT_GT(p1.x * p1.direct, p2.x * p1.direct) << c.label << ": the blink took the fighter past the opponent";
   }
 }
 

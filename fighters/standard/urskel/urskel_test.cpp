@@ -364,14 +364,12 @@ TEST_F(Urskel, MaskStanceClosesTheUpSpecialMakesHitsDodgeAndHoldsTheMaskedPoseFo
   EXPECT_EQ(dodges, 2u * 199u);
   EXPECT_EQ(bans, 2u * 199u);
 
-  // Back in standing the pose stays, and the up-special is not reopened by the stance.
+  // Back in standing the pose stays. The stance reopens nothing; the engine gives the up-special back
+  // once the fighter stands with no ban running.
   ASSERT_TRUE(h.stepToBodyFrame(1, 1, 30));
   h.step(25);
   EXPECT_EQ(h.bodyLabel(1), "站立");
-  EXPECT_EQ(p1->action->slots[api::slotIndex(api::Slot::bishaUP)], std::nullopt);
-  h.match().press(1, api::Slot::bishaUP);
-  h.step();
-  EXPECT_EQ(h.bodyLabel(1), "站立");
+  EXPECT_EQ(p1->action->slots[api::slotIndex(api::Slot::bishaUP)], "上必杀");
 }
 
 TEST(UrskelStrikes, EachStartedChildRunsAheadHitsWithItsAreasAndEndsAsItsClipSays) {
