@@ -385,7 +385,7 @@ TEST(Tobrask1Blink, TheStrikesAfterEachBlinkHitTheOpponent) {
   };
   for (const Case& c : cases) {
     Harness h;
-    Side& p1 = h.load(1, kMovie);
+    h.load(1, kMovie);
     Side& p2 = h.load(2, testkit::kProbe);
     p2.allowLoseHp = false;
     h.play(1, c.label);
