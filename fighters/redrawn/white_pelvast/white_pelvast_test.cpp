@@ -319,7 +319,8 @@ TEST(WhitePelvastTimeStop, TheHeldOpponentStaysOnItsFrameWithItsFlagsClearedUnti
   k.special();
   k.h.step();
   ASSERT_TRUE(k.h.stepToBodyFrame(1, 598));
-  // The template walks into a move and guards by script; the time stop catches it on its chain step.
+  // The template is in its first chain step, its guard and dash flags raised; the first run catches it on
+  // the step's frame 120.
   k.h.play(2, "砍1");
   k.p2->action->defensing = k.p2->action->dashing = true;
   ASSERT_TRUE(k.h.stepToBodyFrame(1, 602));
