@@ -137,12 +137,13 @@ display::Factory uFigure() {
   return routines::attackerClipOf(timeline, "u1_gif_16");
 }
 
-// 上u_gif_28: hits 上u while it rises from frame 12; its hits land before the body's frame 527 asks.
+// 上u_gif_28: rises from frame 12 and hits 上u late in its run, so that a hit still counts when the body's
+// frame 527 asks for it.
 display::Factory upUFigure() {
   static const std::shared_ptr<const Timeline> timeline = [] {
     std::shared_ptr<Timeline> t = routines::cooldownTimeline(upUFigureRow());
     t->at(12, clipMove(0.5, -0.5));
-    placeAreas(*t, {{"上u", 14, 18}, {"上u", 24, 28}, {"上u", 34, 38}, {"上u", 44, 48}});
+    placeAreas(*t, {{"上u", 40, 44}, {"上u", 50, 54}, {"上u", 60, 64}});
     return t;
   }();
   return routines::attackerClipOf(timeline, "上u_gif_28");

@@ -514,7 +514,11 @@ TEST(WhitePelvastFigures, AFigureShutsItsInputEveryFrameAndLeavesWhenTheOwnerSho
     for (int f = 1; f <= (c.leaves ? 9 : c.runs); ++f) want.push_back(f);
     EXPECT_EQ(nulls(), want) << "one run a frame, to the run that finds the label or to the last";
     EXPECT_EQ(why, c.leaves ? "removeSelf" : "played out");
-    EXPECT_EQ(slotText(*k.p1, c.slot), "-") << "left shut";
+    // The figure opens nothing: what opens the slot again is the engine's or the body's.
+    for (const auto& e : k.h.trace().entries())
+      if (e.clip == c.figure && e.isCall()) {
+        EXPECT_TRUE(e.call == "getAction" || e.call == "move" || e.call == "removeSelf") << e.call;
+      }
   }
 }
 
@@ -522,7 +526,7 @@ TEST(WhitePelvastFigures, TheUpUFigureHittingByFrame527LeadsToLanvishWhoseLandin
   for (bool hit : {true, false}) {
     SCOPED_TRACE(hit ? "hit" : "missed");
     Kit k;
-    if (hit) k.h.match().touch(1, "上u", 14, 18);
+    if (hit) k.h.match().touch(1, "上u", 60, 64);
     k.h.play(1, "招3");
     ASSERT_TRUE(k.h.stepToBodyFrame(1, 526));
     k.h.step();
@@ -586,8 +590,7 @@ TEST(WhitePelvastCooldowns, EachShutsItsSlotAndReopensItAtItsEndOnlyIfTheOwnerSt
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.clip) + (c.standing ? " standing" : " in a move"));
     Kit k;
-    k.h.play(1, c.move);
-    k.h.step();  // the clip's frame 1
+    k.h.play(1, c.move);  // the clip shows its frame 1 at once
     ASSERT_EQ(k.added(c.clip), 1);
     std::vector<std::string> got;
     for (int f = 2; f < c.from + static_cast<int>(c.after.size()); ++f) {
