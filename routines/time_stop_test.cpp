@@ -95,7 +95,8 @@ TEST(PauseFreeze, HoldsAnOpponentOutsideTheSparedLabelsAndPlaysTheSparedOnFrameB
   const Case cases[] = {
       {"in a move: held on the frame it shows, also after the span", "砍1", {}, "HHHHHHH",
        {117, 117, 117, 117, 117, 117, 117, 117}},
-      {"getting up, all seven spared: played on every run", 1274, {}, "PPPPPPP", {}},
+      // Played on, the body gets up and stands; standing is no hurt label, so from then on it is held.
+      {"getting up, all seven spared: played on until it stands", 1274, {}, "PPPPHHH", {}},
       {"rising, five spared: held at once", 1258, {.spares = HurtList::firstFive}, "HHHHHHH",
        {1259, 1259, 1259, 1259, 1259, 1259, 1259, 1259}},
       {"being hit, nothing done when spared", 75, {.playOnWhenSpared = false}, "---HHHH", {77, 78, 1, 1, 1, 1, 1, 1}},

@@ -443,8 +443,9 @@ void Clip::requestGoto(int frame, bool play) {
   auto keep = weak_from_this().lock();
   started_ = true;
   playing_ = play;
+  // The frame shown: no script runs, and a playing clip still advances this frame as it would have.
+  if (frame == current_) return;
   movedAt_ = frameOf(*this);
-  if (frame == current_) return;  // the frame shown: no script runs
   runFrom(frame);
 }
 

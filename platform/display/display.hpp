@@ -7,7 +7,8 @@
 //      clip added during the frame runs its frame-1 script in that same frame;
 //   3. the host's step (the fight engine), after which newly added clips are brought to frame 1 as well.
 // A goto that a clip's own script makes takes effect after that script, and the statements after it still
-// run; a goto to the frame shown runs no script. A goto from anywhere else takes effect at once.
+// run; a goto to the frame shown runs no script (and only sets the clip playing or stopped). A goto from
+// anywhere else takes effect at once and stands for the clip's advance of that frame.
 #pragma once
 
 #include <cstdint>

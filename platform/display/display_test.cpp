@@ -113,6 +113,22 @@ TEST_F(DisplayTest, GotoToTheFrameShownRunsNoScript) {
   EXPECT_EQ(log.framesOf("f3"), std::vector<int>{3});  // played on from frame 2 on the next frame
 }
 
+TEST_F(DisplayTest, GotoToTheShownFrameFromAHandlerHoldsOrPlaysOn) {
+  auto t = noting(*this, 10, "f");
+  auto c = clip(t, "c");
+  stage->addChild(c);
+  bool hold = true;
+  stage->addFrameHandler("freeze", [&] {
+    if (hold) c->gotoAndStop(c->currentFrame());
+    else c->gotoAndPlay(c->currentFrame());
+  });
+  run(4);  // frame 1 shows first; from frame 2 on the handler holds it
+  EXPECT_EQ(c->currentFrame(), 1);
+  hold = false;
+  run(3);  // playing on from the frame held, one frame a displayed frame
+  EXPECT_EQ(c->currentFrame(), 4);
+}
+
 TEST_F(DisplayTest, GotoFromOutsideTakesEffectAtOnceAndReplacesTheAdvance) {
   auto t = noting(*this, 10, "f");
   t->label(6, "six");

@@ -662,6 +662,8 @@ void McCtrlerImpl::setZhao3(api::SlotLabel l) { openSlot("setZhao3", api::Slot::
 void McCtrlerImpl::setSkillAIR(api::SlotLabel l) { openSlot("setSkillAIR", api::Slot::skillAIR, l); }
 void McCtrlerImpl::setBisha(api::SlotLabel l, std::optional<double> qi) {
   openSlot("setBisha", api::Slot::bisha, l, list(qi));
+  // The window's own qi amount is what its input costs.
+  if (qi) side_.action->price[api::slotIndex(api::Slot::bisha)] = std::max(0.0, *qi);
 }
 void McCtrlerImpl::setBishaUP(api::SlotLabel l, std::optional<double> n) {
   openSlot("setBishaUP", api::Slot::bishaUP, l, list(n));

@@ -489,3 +489,24 @@ TEST_F(Probe, TransformationInputPlaysThePassageThatAsksForTheSwitch) {
   EXPECT_EQ(p1->bodyClip()->className(), "probe::Body2");
   EXPECT_EQ(h.bodyLabel(1), "出场");
 }
+
+TEST_F(Probe, AHeldBodyTakesNoInputAndAWindowsQiAmountIsItsPrice) {
+  // Held by a freeze on a frame of a move: the acting part ended, but no input is taken.
+  h.play(1, "砍1");
+  h.step(2);
+  p1->mc->endAct();
+  p1->mc->stop();
+  h.match().press(1, api::Slot::zhao1);
+  h.step();
+  EXPECT_EQ(h.bodyLabel(1), "砍1");
+  // A special window with a qi amount charges that amount.
+  static_cast<api::FighterMcCtrler&>(*p1->mc).idle();
+  p1->qi = 50;
+  api::FighterMcCtrler& mc1 = *p1->mc;
+  h.play(1, "砍1");
+  mc1.setBisha("招1", 20.0);
+  h.match().press(1, api::Slot::bisha);
+  h.step();
+  EXPECT_EQ(h.bodyLabel(1), "招1");
+  EXPECT_DOUBLE_EQ(p1->qi, 30);
+}

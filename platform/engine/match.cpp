@@ -119,6 +119,15 @@ void Side::playLabel(const std::string& label, bool play) {
   else b->gotoAndStop(label);
 }
 
+bool Side::held() const {
+  // A body stopped anywhere but on its standing or walking pose is held (a freeze, an end pose): it takes
+  // no action input until something plays it.
+  display::Clip* b = bodyClip();
+  if (b == nullptr || b->isPlaying()) return false;
+  std::string l = b->currentLabel();
+  return l != api::label::standing && l != api::label::walk;
+}
+
 void Side::newAction(int state) {
   actionState = state;
   hitsThisAction.clear();
@@ -127,6 +136,7 @@ void Side::newAction(int state) {
   action->dashing = false;
   action->defensing = false;
   for (bool& o : action->open) o = false;
+  for (double& p : action->price) p = -1;
 }
 
 void Side::playMove(const api::FrameRef& from) {
@@ -175,7 +185,8 @@ bool Side::tryInput(api::Slot s) {
     if (!standing) return false;
     if (airSlot(s) != inAir) return false;
   }
-  double cost = qiCost(s);
+  if (held()) return false;
+  double cost = action->price[i] >= 0 ? action->price[i] : qiCost(s);
   if (qi < cost) return false;
   if (!bodyClip()->hasLabel(*label)) {
     match.traceEvent("missing_label", index, Json{{"label", *label}, {"slot", std::string(api::slotName(s))}});
@@ -197,7 +208,7 @@ void Side::handleInput(const Input& in) {
   if (!alive || bodyClip() == nullptr) return;
   if (in.press && tryInput(*in.press)) return;
   bool standing = actionState == api::action_state::standing && stun == 0 && !flying && !inAir;
-  if (!standing) return;
+  if (!standing || held()) return;
   if (in.transform && bodyClip()->hasLabel(api::label::transformation)) {
     newAction(api::action_state::transformation);
     match.traceEvent("input", index, Json{{"transform", true}, {"label", api::label::transformation}});

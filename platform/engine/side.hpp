@@ -76,6 +76,7 @@ class ActionImpl : public api::FighterAction {
   // Engine side, untraced.
   std::optional<std::string> slots[api::kSlotCount];
   bool open[api::kSlotCount] = {};  // a window opened in this move, until closed or the move ends
+  double price[api::kSlotCount] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};  // qi a window asks
   std::optional<std::string> hurt = std::string(api::label::hurt);
   bool defensing = false, defenseHiting = false, dashing = false, air = false;
   void resetToDefaults();  // every slot that is not locked gets its default label back
@@ -389,6 +390,7 @@ class Side {
   bool playIfLabel(const std::string& label);
   void toStanding();
   void newAction(int state);
+  bool held() const;
   // Plays the body from a label or frame as a move (the engine's own start of a move).
   void playMove(const api::FrameRef& from);
   int standings = 0;  // how many times the fighter went back to standing

@@ -506,27 +506,31 @@ TEST_F(Fiddrun, ABiteThatRunsThroughDrains151Point9Over217FramesAndLeavesUpUClos
 }
 
 TEST_F(Fiddrun, ABiteThatKeepsLandingHoldsAtItsStartDrainingOnceAFrameAndEnds217FramesAfterTheLast) {
-  // While the engine counts the hit as just landed (for its hurt time, 500 ms: 15 frames) every frame
-  // sends the hamster back to "咬"; then the bite runs through from the last restart.
+  // While the engine counts the hit as just landed (for its hurt time, 500 ms: 15 frames) the watch sends
+  // the hamster back to "咬" on every frame it has moved on from there; then the bite runs through from the
+  // last restart. The drain runs once a frame, however often frame 18 recurs.
   throwHamster();
   ASSERT_TRUE(stepToBite());
   h.step();
   ASSERT_EQ(hamsterFrame(), 18);
-  std::uint64_t last = h.match().frame();
-  int held = 0;
-  for (;;) {
+  const std::size_t drainsBefore = drains();
+  const std::uint64_t registeredAt = h.match().frame();
+  std::uint64_t last = registeredAt;
+  int restarts = 0;
+  for (int i = 0; i < 60 && hamsterFrame() <= 19; ++i) {
     const double hp = p2->hp;
     h.step();
-    EXPECT_NEAR(hp - p2->hp, 0.7, 1e-9) << held;  // one run of the drain a frame, however often 18 recurs
-    if (hamsterFrame() != 18) break;
-    ++held;
-    last = h.match().frame();
+    EXPECT_NEAR(hp - p2->hp, 0.7, 1e-9) << i;
+    if (hamsterFrame() == 18) {
+      ++restarts;
+      last = h.match().frame();
+    }
   }
-  EXPECT_GE(held, 10);
-  EXPECT_LE(held, 15);
+  EXPECT_GE(restarts, 5);
   while (attacker(*p1, "仓鼠")) h.step();
-  EXPECT_EQ(dropOf(h, "仓鼠"), std::make_pair(std::string("removeSelf"), last + 217));
-  EXPECT_EQ(drains(), static_cast<std::size_t>(held) + 217u);
+  const auto drop = dropOf(h, "仓鼠");
+  EXPECT_EQ(drop, std::make_pair(std::string("removeSelf"), last + 217));
+  EXPECT_EQ(drains() - drainsBefore, drop.second - registeredAt);
 }
 
 // ---- the other attacker clips -------------------------------------------------------------------------
