@@ -146,6 +146,11 @@ void ActionImpl::resetToDefaults() {
   }
 }
 
+void ActionImpl::reopenLocks() {
+  for (const auto& info : api::kSlots)
+    if (!slots[api::slotIndex(info.slot)]) slots[api::slotIndex(info.slot)] = slotDefault(info.slot);
+}
+
 void BuffImpl::add(const char* kind, double amount, double duration) {
   side_.traceCall("BuffCtrler", kind, list(amount, duration));
   side_.buffs.push_back({kind, amount, side_.match.frame() + static_cast<std::uint64_t>(std::max(0.0, duration))});

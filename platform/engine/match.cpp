@@ -746,8 +746,7 @@ void Match::step() {
   // still runs closes them again before any input is taken.
   for (auto& s : sides_)
     if (s && std::exchange(s->reopenLocks, false) && s->actionState == api::action_state::standing)
-      for (const auto& info : api::kSlots)
-        if (!s->action->slots[api::slotIndex(info.slot)]) s->action->slots[api::slotIndex(info.slot)] = slotDefault(info.slot);
+      s->action->reopenLocks();
   auto previous = display::Diagnostics::instance().setSink(
       [this](const std::string& m) { traceEvent("script_stopped", std::nullopt, Json{{"message", m}}); });
   sound_.tick();

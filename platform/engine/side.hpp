@@ -80,6 +80,7 @@ class ActionImpl : public api::FighterAction {
   std::optional<std::string> hurt = std::string(api::label::hurt);
   bool defensing = false, defenseHiting = false, dashing = false, air = false;
   void resetToDefaults();  // every slot that is not locked gets its default label back
+  void reopenLocks();      // every locked slot gets its default label back
  private:
   Side& side_;
 };
