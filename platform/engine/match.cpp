@@ -97,26 +97,18 @@ void Side::placeRoot() {
   root->scaleX = direct * std::fabs(root->scaleX == 0 ? 1 : root->scaleX);
 }
 
-bool Side::playIfLabel(const std::string& label) {
+bool Side::playIfLabel(const std::string& label) { return playLabel(label, true); }
+
+bool Side::playLabel(const std::string& label, bool play) {
   display::Clip* b = bodyClip();
   if (b == nullptr) return false;
   if (!b->hasLabel(label)) {
     match.traceEvent("missing_label", index, Json{{"label", label}});
     return false;
   }
-  b->gotoAndPlay(label);
-  return true;
-}
-
-void Side::playLabel(const std::string& label, bool play) {
-  display::Clip* b = bodyClip();
-  if (b == nullptr) return;
-  if (!b->hasLabel(label)) {
-    match.traceEvent("missing_label", index, Json{{"label", label}});
-    return;
-  }
   if (play) b->gotoAndPlay(label);
   else b->gotoAndStop(label);
+  return true;
 }
 
 bool Side::held() const {

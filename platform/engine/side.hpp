@@ -387,7 +387,8 @@ class Side {
 
   // Engine operations (untraced).
   void placeRoot();
-  void playLabel(const std::string& label, bool play = true);
+  // Sends the body to a label, playing or held; a label the body lacks is traced and moves nothing.
+  bool playLabel(const std::string& label, bool play = true);
   bool playIfLabel(const std::string& label);
   void toStanding();
   void newAction(int state);
