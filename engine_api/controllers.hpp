@@ -87,8 +87,8 @@ class FighterCtrler : public virtual display::Object {
   virtual void move(double dx, std::optional<double> dy = std::nullopt) = 0;
 
   // Hit points.
-  virtual void addHp(double n) = 0;           // capped at the maximum
-  virtual void loseHp(double n) = 0;          // no hit reaction; stops at 0
+  virtual void addHp(double n) = 0;   // capped at the maximum
+  virtual void loseHp(double n) = 0;  // no hit reaction; stops at 0
   virtual void loseHpPercent(double f) = 0;
 };
 

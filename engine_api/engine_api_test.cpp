@@ -97,11 +97,13 @@ TEST(NullableLabel, IsALabelOrNullNeverABadText) {
 
 TEST(Slots, DefaultLabelsAndNames) {
   const std::map<api::Slot, std::optional<std::string_view>> expected{
-      {api::Slot::attack, "砍1"},       {api::Slot::attackAIR, std::nullopt}, {api::Slot::skill1, "砍技1"},
-      {api::Slot::skill2, "砍技2"},     {api::Slot::zhao1, "招1"},            {api::Slot::zhao2, "招2"},
-      {api::Slot::zhao3, "招3"},        {api::Slot::skillAIR, "跳招"},        {api::Slot::bisha, "必杀"},
-      {api::Slot::bishaUP, "上必杀"},   {api::Slot::bishaAIR, std::nullopt},  {api::Slot::bishaSUPER, "超必杀"},
-      {api::Slot::dash, std::nullopt}, {api::Slot::jump, std::nullopt},
+      {api::Slot::attack, "砍1"},          {api::Slot::attackAIR, std::nullopt},
+      {api::Slot::skill1, "砍技1"},        {api::Slot::skill2, "砍技2"},
+      {api::Slot::zhao1, "招1"},           {api::Slot::zhao2, "招2"},
+      {api::Slot::zhao3, "招3"},           {api::Slot::skillAIR, "跳招"},
+      {api::Slot::bisha, "必杀"},          {api::Slot::bishaUP, "上必杀"},
+      {api::Slot::bishaAIR, std::nullopt}, {api::Slot::bishaSUPER, "超必杀"},
+      {api::Slot::dash, std::nullopt},     {api::Slot::jump, std::nullopt},
   };
   ASSERT_EQ(expected.size(), api::kSlotCount);
   for (std::size_t i = 0; i < api::kSlotCount; ++i) {
@@ -159,11 +161,13 @@ TEST(FighterAction, NamedAccessorsReadAndWriteTheirOwnSlot) {
     api::Slot::name, [](const A& a) { return a.name(); }, [](A& a, Label l) { a.set##Name(l); }, \
         [](A& a) { a.set##Name(nullptr); }                                                       \
   }
-  const Row rows[] = {ROW(attack, Attack),         ROW(attackAIR, AttackAIR), ROW(skill1, Skill1),
-                      ROW(skill2, Skill2),         ROW(zhao1, Zhao1),         ROW(zhao2, Zhao2),
-                      ROW(zhao3, Zhao3),           ROW(skillAIR, SkillAIR),   ROW(bisha, Bisha),
-                      ROW(bishaUP, BishaUP),       ROW(bishaAIR, BishaAIR),   ROW(bishaSUPER, BishaSUPER),
-                      ROW(dash, Dash),             ROW(jump, Jump)};
+  const Row rows[] = {ROW(attack, Attack),     ROW(attackAIR, AttackAIR),
+                      ROW(skill1, Skill1),     ROW(skill2, Skill2),
+                      ROW(zhao1, Zhao1),       ROW(zhao2, Zhao2),
+                      ROW(zhao3, Zhao3),       ROW(skillAIR, SkillAIR),
+                      ROW(bisha, Bisha),       ROW(bishaUP, BishaUP),
+                      ROW(bishaAIR, BishaAIR), ROW(bishaSUPER, BishaSUPER),
+                      ROW(dash, Dash),         ROW(jump, Jump)};
 #undef ROW
   ASSERT_EQ(std::size(rows), api::kSlotCount);
   for (const auto& r : rows) {
@@ -250,9 +254,7 @@ class RecordingMc : public api::FighterMcCtrler {
   void setZhao3(api::SlotLabel l) override { log("setZhao3 " + show(l)); }
   void setSkillAIR(api::SlotLabel l) override { log("setSkillAIR " + show(l)); }
   void setBisha(api::SlotLabel l, std::optional<double> qi) override { log("setBisha " + show(l) + " " + show(qi)); }
-  void setBishaUP(api::SlotLabel l, std::optional<double> n) override {
-    log("setBishaUP " + show(l) + " " + show(n));
-  }
+  void setBishaUP(api::SlotLabel l, std::optional<double> n) override { log("setBishaUP " + show(l) + " " + show(n)); }
   void setBishaSUPER(api::SlotLabel l) override { log("setBishaSUPER " + show(l)); }
   void setDash(api::SlotLabel l) override { log("setDash " + show(l)); }
   void setJump(api::SlotLabel l) override { log("setJump " + show(l)); }
@@ -478,8 +480,7 @@ TEST(Records, SmallRecordsAndArguments) {
   EXPECT_EQ(api::HitRect::unset().kind(), api::HitRect::Kind::Unset);
   EXPECT_TRUE(api::HitRect::unset().trace().isNull());
   const api::HitRect big(display::Rect{0, 0, 100000, -100000});
-  EXPECT_EQ(big.trace(),
-            TraceValue(TraceFields{{"x", 0.0}, {"y", 0.0}, {"width", 100000.0}, {"height", -100000.0}}));
+  EXPECT_EQ(big.trace(), TraceValue(TraceFields{{"x", 0.0}, {"y", 0.0}, {"width", 100000.0}, {"height", -100000.0}}));
   EXPECT_NE(api::HitRect(), api::HitRect::unset());
 
   // Playhead targets: 0 and other numbers are frames, texts labels.
@@ -498,7 +499,8 @@ TEST(Records, SmallRecordsAndArguments) {
 }
 
 TEST(Names, HurtLabels) {
-  for (auto l : {"被打", "击飞", "击飞_倒", "击飞_落", "击飞_弹", "击飞_起", "起身"}) EXPECT_TRUE(api::label::isHurtLabel(l)) << l;
+  for (auto l : {"被打", "击飞", "击飞_倒", "击飞_落", "击飞_弹", "击飞_起", "起身"})
+    EXPECT_TRUE(api::label::isHurtLabel(l)) << l;
   for (auto l : {api::label::standing, api::label::walk, "", "被打2", "击飞_"})
     EXPECT_FALSE(api::label::isHurtLabel(l)) << l;
 }

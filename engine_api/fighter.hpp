@@ -67,8 +67,7 @@ class FighterMc : public virtual display::Object {
 
   // Sends the body to label, playing or held, and after delay on to next. Only the label may be given.
   virtual void goFrame(const std::string& label, std::optional<bool> isPlay = std::nullopt,
-                       std::optional<double> delay = std::nullopt,
-                       std::optional<GoFrameNext> next = std::nullopt) = 0;
+                       std::optional<double> delay = std::nullopt, std::optional<GoFrameNext> next = std::nullopt) = 0;
 };
 
 // The action record of a fighter (FighterMcCtrler::getAction()), live: a read gives the state now, a

@@ -86,9 +86,9 @@ struct MoveDef {
   std::optional<bool> checkDirect = std::nullopt;
 
   TraceFields fields() const {
-    TraceFields f{{"power", power},         {"hitType", hitType},   {"hitx", hitx},
-                  {"hity", hity},           {"hurtTime", hurtTime}, {"hurtType", hurtType},
-                  {"isBreakDef", isBreakDef}};
+    TraceFields f{
+        {"power", power},       {"hitType", hitType},      {"hitx", hitx}, {"hity", hity}, {"hurtTime", hurtTime},
+        {"hurtType", hurtType}, {"isBreakDef", isBreakDef}};
     detail::addIf(f, "checkDirect", checkDirect);
     return f;
   }
@@ -237,9 +237,9 @@ class HitRect {
   // The argument as a trace prints it: the rectangle, or null (unset). Meaningless when absent.
   TraceValue trace() const { return given() ? TraceValue(rectFields(rect_)) : TraceValue(); }
   friend bool operator==(const HitRect& a, const HitRect& b) {
-    return a.kind_ == b.kind_ && (a.kind_ != Kind::Given || (a.rect_.x == b.rect_.x && a.rect_.y == b.rect_.y &&
-                                                            a.rect_.width == b.rect_.width &&
-                                                            a.rect_.height == b.rect_.height));
+    return a.kind_ == b.kind_ &&
+           (a.kind_ != Kind::Given || (a.rect_.x == b.rect_.x && a.rect_.y == b.rect_.y &&
+                                       a.rect_.width == b.rect_.width && a.rect_.height == b.rect_.height));
   }
 
  private:

@@ -82,8 +82,7 @@ void addCooldown(display::Timeline& timeline, const Cooldown& row) {
     c.addFrameHandler(shared->handler, [clip, shared] { runBan(*clip, *shared); });
   });
 
-  for (int f : row.banEnd)
-    timeline.at(f, [key = row.handler](display::Clip& c) { c.removeFrameHandler(key); });
+  for (int f : row.banEnd) timeline.at(f, [key = row.handler](display::Clip& c) { c.removeFrameHandler(key); });
 
   for (const Restore& r : row.restore) {
     timeline.at(r.frame, [r](display::Clip& c) {
@@ -102,16 +101,16 @@ std::shared_ptr<display::Timeline> cooldownTimeline(const Cooldown& row) {
 }
 
 display::Factory attackerClipOf(std::shared_ptr<const display::Timeline> timeline, std::string className) {
-  return [timeline = std::move(timeline),
-          className = std::move(className)]() -> std::shared_ptr<display::DisplayObject> {
-    auto c = std::make_shared<display::Clip>(timeline, className);
-    display::Clip* raw = c.get();  // the member lives on the clip
-    c->set(api::handover::setAttackerCtrler, display::Callable([raw](display::Args args) {
-             raw->set(api::member::attacker_ctrler, args.empty() ? display::Value() : args[0]);
-             return display::Value();
-           }));
-    return c;
-  };
+  return
+      [timeline = std::move(timeline), className = std::move(className)]() -> std::shared_ptr<display::DisplayObject> {
+        auto c = std::make_shared<display::Clip>(timeline, className);
+        display::Clip* raw = c.get();  // the member lives on the clip
+        c->set(api::handover::setAttackerCtrler, display::Callable([raw](display::Args args) {
+                 raw->set(api::member::attacker_ctrler, args.empty() ? display::Value() : args[0]);
+                 return display::Value();
+               }));
+        return c;
+      };
 }
 
 display::Factory cooldownClip(const Cooldown& row, std::string className) {
@@ -145,26 +144,53 @@ void banSlots(api::AttackerCtrler& ctrler, const std::vector<api::Slot>& slots) 
 void reopen(api::FighterMcCtrler& mc, const Reopen& r) {
   const api::SlotLabel& l = r.label;
   switch (r.slot) {
-    case api::Slot::attack: mc.setAttack(l); return;
-    case api::Slot::attackAIR: mc.setAttackAIR(l); return;
-    case api::Slot::skill1: mc.setSkill1(l); return;
-    case api::Slot::skill2: mc.setSkill2(l); return;
-    case api::Slot::zhao1: mc.setZhao1(l); return;
+    case api::Slot::attack:
+      mc.setAttack(l);
+      return;
+    case api::Slot::attackAIR:
+      mc.setAttackAIR(l);
+      return;
+    case api::Slot::skill1:
+      mc.setSkill1(l);
+      return;
+    case api::Slot::skill2:
+      mc.setSkill2(l);
+      return;
+    case api::Slot::zhao1:
+      mc.setZhao1(l);
+      return;
     case api::Slot::zhao2:
-      if (r.plainMethod) mc.zhao2();
-      else mc.setZhao2(l);
+      if (r.plainMethod)
+        mc.zhao2();
+      else
+        mc.setZhao2(l);
       return;
     case api::Slot::zhao3:
-      if (r.plainMethod) mc.zhao3();
-      else mc.setZhao3(l);
+      if (r.plainMethod)
+        mc.zhao3();
+      else
+        mc.setZhao3(l);
       return;
-    case api::Slot::skillAIR: mc.setSkillAIR(l); return;
-    case api::Slot::bisha: mc.setBisha(l); return;
-    case api::Slot::bishaUP: mc.setBishaUP(l); return;
-    case api::Slot::bishaSUPER: mc.setBishaSUPER(l); return;
-    case api::Slot::dash: mc.setDash(l); return;
-    case api::Slot::jump: mc.setJump(l); return;
-    case api::Slot::bishaAIR: break;
+    case api::Slot::skillAIR:
+      mc.setSkillAIR(l);
+      return;
+    case api::Slot::bisha:
+      mc.setBisha(l);
+      return;
+    case api::Slot::bishaUP:
+      mc.setBishaUP(l);
+      return;
+    case api::Slot::bishaSUPER:
+      mc.setBishaSUPER(l);
+      return;
+    case api::Slot::dash:
+      mc.setDash(l);
+      return;
+    case api::Slot::jump:
+      mc.setJump(l);
+      return;
+    case api::Slot::bishaAIR:
+      break;
   }
   throw std::invalid_argument("no setter reopens the slot " + std::string(api::slotName(r.slot)));
 }

@@ -37,14 +37,18 @@ class FrameCheck {
 
 void addTransformationPassage(display::Timeline& body, const TransformationPassage& p) {
   FrameCheck check(body, "transformation passage", p.first, p.switchAt);
-  if (p.face) check.inside("startZarvu", p.cutIn, true);
-  else if (p.cutIn != 0) check.fail("a cut-in frame without a face");
+  if (p.face)
+    check.inside("startZarvu", p.cutIn, true);
+  else if (p.cutIn != 0)
+    check.fail("a cut-in frame without a face");
   if (p.endCutInAt) {
     if (!p.face) check.fail("endZarvu without a presentation of its own");
     check.inside("endZarvu", *p.endCutInAt, true, p.cutIn + 1);
   }
-  if (p.shakeAt) check.inside("startShake", *p.shakeAt, true);
-  else if (p.shine) check.fail("a shine without the shake frame it goes with");
+  if (p.shakeAt)
+    check.inside("startShake", *p.shakeAt, true);
+  else if (p.shine)
+    check.fail("a shine without the shake frame it goes with");
   if (p.toForm && *p.toForm < 2) check.fail("doZarvu(" + std::to_string(*p.toForm) + "): form frames start at 2");
 
   if (p.label) body.label(p.first, *p.label);

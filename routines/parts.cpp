@@ -11,9 +11,10 @@ display::Factory box(display::Rect bounds, std::string className) {
 }
 
 display::Factory clipOf(std::shared_ptr<const display::Timeline> timeline, std::string className) {
-  return [timeline = std::move(timeline), className = std::move(className)]() -> std::shared_ptr<display::DisplayObject> {
-    return std::make_shared<display::Clip>(timeline, className);
-  };
+  return
+      [timeline = std::move(timeline), className = std::move(className)]() -> std::shared_ptr<display::DisplayObject> {
+        return std::make_shared<display::Clip>(timeline, className);
+      };
 }
 
 display::Factory plainClip(int frames, std::string className) {

@@ -21,8 +21,8 @@ namespace {
 // the row carries it, checkDirect.
 std::string rowText(const Move& m) {
   std::ostringstream s;
-  s << std::boolalpha << m.name << " " << m.def.power << " " << m.def.hitType << " " << m.def.hitx << " "
-    << m.def.hity << " " << m.def.hurtTime << " " << m.def.hurtType << " " << m.def.isBreakDef;
+  s << std::boolalpha << m.name << " " << m.def.power << " " << m.def.hitType << " " << m.def.hitx << " " << m.def.hity
+    << " " << m.def.hurtTime << " " << m.def.hurtType << " " << m.def.isBreakDef;
   if (m.def.checkDirect) s << " " << *m.def.checkDirect;
   return s.str();
 }
@@ -30,22 +30,19 @@ std::string rowText(const Move& m) {
 TEST(MoveCore, HoldsTheTwentyEightSharedRowsInOrderWithCheckDirectOnlyOnTheUpperSupers) {
   std::vector<std::string> rows;
   for (const Move& m : routines::standardMoveCore()) rows.push_back(rowText(m));
-  EXPECT_EQ(rows, (std::vector<std::string>{
-                      "tk 30 2 3 6 300 0 false",        "tz 50 3 3 5 400 0 false",
-                      "k1 20 2 2 0 300 0 false",        "k2 30 2 3 0 600 0 false",
-                      "k3 40 2 5 0 600 0 false",        "kj1 100 5 8 -1 0 1 true",
-                      "kj2 10 2 3 0 200 0 false",       "kj22 20 2 5 0 400 0 false",
-                      "kj23 20 2 3 0 300 0 false",      "kj24 40 3 5 0 400 0 false",
-                      "kj25 40 3 4 -7 400 0 false",     "zh2 20 1 5 0 300 0 false",
-                      "zh3 30 1 10 -7 500 0 false",     "zh32 60 3 8 0 0 1 false",
-                      "sh1 0 11 0 0 1000 0 true",       "sh12 50 3 5 0 1000 0 false",
-                      "sh2 0 11 0 0 1000 0 true",       "sh21 20 4 0 0 1000 0 false",
-                      "sh22 20 4 -10 0 1000 1 false",   "bs1 10 4 10 0 1000 0 false",
-                      "bs3 30 4 0 0 800 0 false",       "bs 100 5 10 0 0 1 true",
-                      "sbs 30 2 0 2 800 0 false false", "sbs2 30 1 10 0 0 1 false false",
-                      "cbs1 15 1 0 0 1000 0 false",     "cbs2 20 1 0 -10 2000 0 false",
-                      "cbs3 30 4 0 10 1000 0 true",     "cbs 200 5 20 0 0 1 false",
-                  }));
+  EXPECT_EQ(rows,
+            (std::vector<std::string>{
+                "tk 30 2 3 6 300 0 false",      "tz 50 3 3 5 400 0 false",        "k1 20 2 2 0 300 0 false",
+                "k2 30 2 3 0 600 0 false",      "k3 40 2 5 0 600 0 false",        "kj1 100 5 8 -1 0 1 true",
+                "kj2 10 2 3 0 200 0 false",     "kj22 20 2 5 0 400 0 false",      "kj23 20 2 3 0 300 0 false",
+                "kj24 40 3 5 0 400 0 false",    "kj25 40 3 4 -7 400 0 false",     "zh2 20 1 5 0 300 0 false",
+                "zh3 30 1 10 -7 500 0 false",   "zh32 60 3 8 0 0 1 false",        "sh1 0 11 0 0 1000 0 true",
+                "sh12 50 3 5 0 1000 0 false",   "sh2 0 11 0 0 1000 0 true",       "sh21 20 4 0 0 1000 0 false",
+                "sh22 20 4 -10 0 1000 1 false", "bs1 10 4 10 0 1000 0 false",     "bs3 30 4 0 0 800 0 false",
+                "bs 100 5 10 0 0 1 true",       "sbs 30 2 0 2 800 0 false false", "sbs2 30 1 10 0 0 1 false false",
+                "cbs1 15 1 0 0 1000 0 false",   "cbs2 20 1 0 -10 2000 0 false",   "cbs3 30 4 0 10 1000 0 true",
+                "cbs 200 5 20 0 0 1 false",
+            }));
   EXPECT_EQ(routines::coreMove("k4"), nullptr);
 }
 
@@ -292,10 +289,17 @@ TEST_F(TemplateRootTest, SoundsAndOptionalSettingsFollowTheForm) {
   };
   std::vector<Case> cases = {
       {{}, false, std::nullopt, std::nullopt, {"speed 9", "jumpPower 15", "heavy 4"}},
-      {{"snd_hurt2", "snd_hurt1"}, true, 1, 1000,
-       {"defineHurtSound snd_hurt2 snd_hurt1", "defineHurtFlySound f", "defineDieSound d", "speed 9",
-        "jumpPower 15", "heavy 4", "defenseType 1", "energy 1000"}},
-      {{"a", "b", "c"}, false, std::nullopt, std::nullopt, {"defineHurtSound a b c", "speed 9", "jumpPower 15", "heavy 4"}},
+      {{"snd_hurt2", "snd_hurt1"},
+       true,
+       1,
+       1000,
+       {"defineHurtSound snd_hurt2 snd_hurt1", "defineHurtFlySound f", "defineDieSound d", "speed 9", "jumpPower 15",
+        "heavy 4", "defenseType 1", "energy 1000"}},
+      {{"a", "b", "c"},
+       false,
+       std::nullopt,
+       std::nullopt,
+       {"defineHurtSound a b c", "speed 9", "jumpPower 15", "heavy 4"}},
   };
   for (const Case& c : cases) {
     auto s = smallForm();
@@ -406,7 +410,8 @@ TEST(VocabularyCalls, EachActionMakesItsOwnCallWithItsArguments) {
       {mc::isApplyG(false), "FighterMcCtrler.isApplyG[false]"},
       {mc::setAirMove(true), "FighterMcCtrler.setAirMove[true]"},
       {mc::hurtFly(3, -4), "FighterMcCtrler.hurtFly[3,-4]"},
-      {mc::moveTarget({.followmc = "hold", .speed = 0}), R"(FighterMcCtrler.moveTarget[{"followmc":"hold","speed":0}])"},
+      {mc::moveTarget({.followmc = "hold", .speed = 0}),
+       R"(FighterMcCtrler.moveTarget[{"followmc":"hold","speed":0}])"},
       {mc::setTouchFloor("落地", true), R"(FighterMcCtrler.setTouchFloor["落地",true])"},
       {mc::setSteelBody(true), "FighterMcCtrler.setSteelBody[true]"},
       {mc::setAttack("砍2"), R"(FighterMcCtrler.setAttack["砍2"])"},
@@ -437,7 +442,8 @@ TEST(VocabularyCalls, EachActionMakesItsOwnCallWithItsArguments) {
       {mc::justHitToPlay("k1", "砍2", true, false), R"(FighterMcCtrler.justHitToPlay["k1","砍2",true,false])"},
       {mc::addAttacker("nobody"), R"(FighterMcCtrler.addAttacker["nobody"])"},
       {mc::addAttacker("nobody", {.applyG = false}), R"(FighterMcCtrler.addAttacker["nobody",{"applyG":false}])"},
-      {mc::fire("nobody", shot), R"(FighterMcCtrler.fire["nobody",{"x":{"start":15,"hit":3},"y":0,"hold":1,"hits":3}])"},
+      {mc::fire("nobody", shot),
+       R"(FighterMcCtrler.fire["nobody",{"x":{"start":15,"hit":3},"y":0,"hold":1,"hits":3}])"},
       {mc::addQi(10), "FighterMcCtrler.addQi[10]"},
       {mc::startGlow(255), "FighterMcCtrler.startGlow[255]"},
       {mc::endGlow(), "FighterMcCtrler.endGlow[]"},

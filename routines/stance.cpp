@@ -11,8 +11,8 @@ namespace routines {
 namespace {
 
 [[noreturn]] void bad(const Stance& row, const std::string& what) {
-  throw std::invalid_argument("stance " + (row.handler.empty() ? std::string("(no handler key)") : row.handler) +
-                              ": " + what);
+  throw std::invalid_argument("stance " + (row.handler.empty() ? std::string("(no handler key)") : row.handler) + ": " +
+                              what);
 }
 
 void validate(const Stance& row, int total) {
@@ -22,8 +22,8 @@ void validate(const Stance& row, int total) {
   if (row.last < row.first)
     bad(row, "last frame " + std::to_string(row.last) + " is before first frame " + std::to_string(row.first));
   if (row.last > total)
-    bad(row, "last frame " + std::to_string(row.last) + " lies outside the clip's frames 1 to " +
-                 std::to_string(total));
+    bad(row,
+        "last frame " + std::to_string(row.last) + " lies outside the clip's frames 1 to " + std::to_string(total));
 }
 
 // One arming: the owner's next hit plays the label.

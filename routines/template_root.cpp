@@ -72,9 +72,9 @@ void installTemplateMembers(display::Clip& root) {
     }));
   };
   root.set(handover::setFighterCtrler, setter([](display::DisplayObject& r, const Value& c) {
-    r.set(member::fighter_ctrler, c);
-    r.set(member::defineAction, bindDefineAction(c));
-  }));
+             r.set(member::fighter_ctrler, c);
+             r.set(member::defineAction, bindDefineAction(c));
+           }));
   root.set(handover::setFighterMcCtrler,
            setter([](display::DisplayObject& r, const Value& c) { r.set(member::mc_ctrler, c); }));
   root.set(handover::setEffectCtrler,

@@ -24,9 +24,12 @@ display::Clip& bodyOf(display::Clip& root) {
 
 bool guardMatches(std::string_view label, FreezeRelease::Guard guard) {
   switch (guard) {
-    case FreezeRelease::Guard::none: return false;
-    case FreezeRelease::Guard::contains: return label.find(kGuard) != std::string_view::npos;
-    case FreezeRelease::Guard::beginsWith: return label.substr(0, kGuard.size()) == kGuard;
+    case FreezeRelease::Guard::none:
+      return false;
+    case FreezeRelease::Guard::contains:
+      return label.find(kGuard) != std::string_view::npos;
+    case FreezeRelease::Guard::beginsWith:
+      return label.substr(0, kGuard.size()) == kGuard;
   }
   return false;
 }

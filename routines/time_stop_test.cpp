@@ -55,10 +55,17 @@ struct Kit {
   int oppFrame() { return h.bodyFrame(2); }
 };
 
-const std::vector<std::string> kPauseRun = {"stop",           "endBisha",        "endAct",
-                                            "stopMove",       "dashStop",        "getAction",
-                                            "isDefensing=false", "isDashing=false", "isDefenseHiting=false",
-                                            "airMove=false",  "hurtAction=\"被打\""};
+const std::vector<std::string> kPauseRun = {"stop",
+                                            "endBisha",
+                                            "endAct",
+                                            "stopMove",
+                                            "dashStop",
+                                            "getAction",
+                                            "isDefensing=false",
+                                            "isDashing=false",
+                                            "isDefenseHiting=false",
+                                            "airMove=false",
+                                            "hurtAction=\"被打\""};
 
 TEST(PauseFreeze, OneRunNullsTheOwnerSlotsFirstThenHoldsAndResetsTheOpponentAndLeavesItsGravity) {
   Kit k;
@@ -93,11 +100,17 @@ TEST(PauseFreeze, HoldsAnOpponentOutsideTheSparedLabelsAndPlaysTheSparedOnFrameB
     std::vector<int> frames;
   };
   const Case cases[] = {
-      {"in a move: held on the frame it shows, also after the span", "砍1", {}, "HHHHHHH",
+      {"in a move: held on the frame it shows, also after the span",
+       "砍1",
+       {},
+       "HHHHHHH",
        {117, 117, 117, 117, 117, 117, 117, 117}},
       // Played on, the body gets up and stands; standing is no hurt label, so from then on it is held.
       {"getting up, all seven spared: played on until it stands", 1274, {}, "PPPPHHH", {}},
-      {"rising, five spared: held at once", 1258, {.spares = HurtList::firstFive}, "HHHHHHH",
+      {"rising, five spared: held at once",
+       1258,
+       {.spares = HurtList::firstFive},
+       "HHHHHHH",
        {1259, 1259, 1259, 1259, 1259, 1259, 1259, 1259}},
       {"being hit, nothing done when spared", 75, {.playOnWhenSpared = false}, "---HHHH", {77, 78, 1, 1, 1, 1, 1, 1}},
   };
@@ -117,10 +130,14 @@ TEST(PauseFreeze, HoldsAnOpponentOutsideTheSparedLabelsAndPlaysTheSparedOnFrameB
     std::string runs;
     for (int f = 2; f <= 8; ++f) {
       std::vector<std::string> run = k.did(f);
-      if (run == kPauseRun) runs += 'H';
-      else if (run.empty()) runs += '-';
-      else if (run.size() == 1 && run[0].rfind("gotoAndPlay ", 0) == 0) runs += 'P';
-      else runs += '?';
+      if (run == kPauseRun)
+        runs += 'H';
+      else if (run.empty())
+        runs += '-';
+      else if (run.size() == 1 && run[0].rfind("gotoAndPlay ", 0) == 0)
+        runs += 'P';
+      else
+        runs += '?';
     }
     EXPECT_EQ(runs, c.runs);
     EXPECT_TRUE(k.did(9).empty());
@@ -137,8 +154,8 @@ TEST(FrameHold, HoldsTheFrameWithoutGravityEndsThePresentationOnceAndMarksTheOpp
   // The first run reads actionState 10 (a move the engine started), so the presentation stays; the run
   // marks it 13, and the second run ends it, once for the whole stop.
   EXPECT_EQ(k.did(2), (std::vector<std::string>{"gotoAndStop 117", "isApplyG false", "stopMove", "dashStop",
-                                                "getAction", "isDashing=false", "airMove=false",
-                                                "hurtAction=\"被打\"", "endAct", "actionState=13"}));
+                                                "getAction", "isDashing=false", "airMove=false", "hurtAction=\"被打\"",
+                                                "endAct", "actionState=13"}));
   EXPECT_TRUE(k.opp->fx->presenting);
   k.h.step();
   EXPECT_FALSE(k.opp->fx->presenting);
@@ -168,9 +185,9 @@ TEST(FreezeRelease, SendsToStandingFromTheStandingSetOrAGuardLabelAndPlaysTheRes
       {1190, {}, "gotoAndPlay 1190"},                                         // 防御, no guard test
       {1190, {.guard = FreezeRelease::Guard::beginsWith}, "idle"},
       {1190, {.guard = FreezeRelease::Guard::contains}, "idle"},
-      {60, {}, "gotoAndPlay 60"},                                             // 被打, nothing spared
+      {60, {}, "gotoAndPlay 60"},  // 被打, nothing spared
       {60, {.spares = HurtList::firstFive}, ""},
-      {1260, {.spares = HurtList::firstFive}, "gotoAndPlay 1260"},            // 击飞_起
+      {1260, {.spares = HurtList::firstFive}, "gotoAndPlay 1260"},  // 击飞_起
       {1260, {.spares = HurtList::all}, ""},
   };
   for (const Case& c : cases) {

@@ -35,9 +35,15 @@ namespace mc {
 
 using api::FighterMcCtrler;
 
-Script idle() { return onMc([](FighterMcCtrler& m) { m.idle(); }); }
-Script endAct() { return onMc([](FighterMcCtrler& m) { m.endAct(); }); }
-Script stop() { return onMc([](FighterMcCtrler& m) { m.stop(); }); }
+Script idle() {
+  return onMc([](FighterMcCtrler& m) { m.idle(); });
+}
+Script endAct() {
+  return onMc([](FighterMcCtrler& m) { m.endAct(); });
+}
+Script stop() {
+  return onMc([](FighterMcCtrler& m) { m.stop(); });
+}
 Script loop(std::string label) {
   return onMc([label = std::move(label)](FighterMcCtrler& m) { m.loop(label); });
 }
@@ -60,11 +66,15 @@ Script damping(double dx, std::optional<double> dy) {
 Script dampingPercent(double fx, std::optional<double> fy) {
   return onMc([=](FighterMcCtrler& m) { m.dampingPercent(fx, fy); });
 }
-Script stopMove() { return onMc([](FighterMcCtrler& m) { m.stopMove(); }); }
+Script stopMove() {
+  return onMc([](FighterMcCtrler& m) { m.stopMove(); });
+}
 Script dash(double strength) {
   return onMc([=](FighterMcCtrler& m) { m.dash(strength); });
 }
-Script dashStop() { return onMc([](FighterMcCtrler& m) { m.dashStop(); }); }
+Script dashStop() {
+  return onMc([](FighterMcCtrler& m) { m.dashStop(); });
+}
 Script isApplyG(bool on) {
   return onMc([=](FighterMcCtrler& m) { m.isApplyG(on); });
 }
@@ -84,9 +94,9 @@ Script setSteelBody(bool on, std::optional<bool> flag) {
   return onMc([=](FighterMcCtrler& m) { m.setSteelBody(on, flag); });
 }
 
-#define FC_SLOT_SETTER(name)                                                               \
-  Script name(api::SlotLabel label) {                                                      \
-    return onMc([label = std::move(label)](FighterMcCtrler& m) { m.name(label); });        \
+#define FC_SLOT_SETTER(name)                                                        \
+  Script name(api::SlotLabel label) {                                               \
+    return onMc([label = std::move(label)](FighterMcCtrler& m) { m.name(label); }); \
   }
 FC_SLOT_SETTER(setAttack)
 FC_SLOT_SETTER(setAttackAIR)
@@ -112,17 +122,22 @@ Script setBisha(api::SlotLabel label, std::optional<double> qi) {
 Script setBishaUP(api::SlotLabel label, std::optional<double> n) {
   return onMc([label = std::move(label), n](FighterMcCtrler& m) { m.setBishaUP(label, n); });
 }
-Script setAllAct() { return onMc([](FighterMcCtrler& m) { m.setAllAct(); }); }
-Script zhao2() { return onMc([](FighterMcCtrler& m) { m.zhao2(); }); }
-Script zhao3() { return onMc([](FighterMcCtrler& m) { m.zhao3(); }); }
+Script setAllAct() {
+  return onMc([](FighterMcCtrler& m) { m.setAllAct(); });
+}
+Script zhao2() {
+  return onMc([](FighterMcCtrler& m) { m.zhao2(); });
+}
+Script zhao3() {
+  return onMc([](FighterMcCtrler& m) { m.zhao3(); });
+}
 
 Script setHurtAction(std::string label) {
   return onMc([label = std::move(label)](FighterMcCtrler& m) { m.setHurtAction(label); });
 }
 Script setHitTarget(std::string child, api::NullableLabel label) {
-  return onMc([child = std::move(child), label = std::move(label)](FighterMcCtrler& m) {
-    m.setHitTarget(child, label);
-  });
+  return onMc(
+      [child = std::move(child), label = std::move(label)](FighterMcCtrler& m) { m.setHitTarget(child, label); });
 }
 Script justHitToPlay(std::string move, std::string label, bool a, bool b) {
   return onMc([move = std::move(move), label = std::move(label), a, b](FighterMcCtrler& m) {
@@ -146,7 +161,9 @@ Script addQi(double n) {
 Script startGlow(api::Rgb colour) {
   return onMc([=](FighterMcCtrler& m) { m.startGlow(colour); });
 }
-Script endGlow() { return onMc([](FighterMcCtrler& m) { m.endGlow(); }); }
+Script endGlow() {
+  return onMc([](FighterMcCtrler& m) { m.endGlow(); });
+}
 
 }  // namespace mc
 
@@ -157,11 +174,15 @@ using api::EffectCtrler;
 Script bisha(std::optional<bool> super, std::optional<std::string> face) {
   return onFx([super, face = std::move(face)](EffectCtrler& e) { e.bisha(super, face); });
 }
-Script endBisha() { return onFx([](EffectCtrler& e) { e.endBisha(); }); }
+Script endBisha() {
+  return onFx([](EffectCtrler& e) { e.endBisha(); });
+}
 Script startZarvu(std::string face) {
   return onFx([face = std::move(face)](EffectCtrler& e) { e.startZarvu(face); });
 }
-Script endZarvu() { return onFx([](EffectCtrler& e) { e.endZarvu(); }); }
+Script endZarvu() {
+  return onFx([](EffectCtrler& e) { e.endZarvu(); });
+}
 Script shine(std::optional<api::Rgb> colour, std::optional<double> strength) {
   return onFx([=](EffectCtrler& e) { e.shine(colour, strength); });
 }
@@ -171,23 +192,39 @@ Script shake(std::optional<double> dx, std::optional<double> dy, std::optional<d
 Script startShake(double dx, double dy) {
   return onFx([=](EffectCtrler& e) { e.startShake(dx, dy); });
 }
-Script endShake() { return onFx([](EffectCtrler& e) { e.endShake(); }); }
+Script endShake() {
+  return onFx([](EffectCtrler& e) { e.endShake(); });
+}
 Script shadow(std::optional<int> r, std::optional<int> g, std::optional<int> b) {
   return onFx([=](EffectCtrler& e) { e.shadow(r, g, b); });
 }
-Script endShadow() { return onFx([](EffectCtrler& e) { e.endShadow(); }); }
-Script dash() { return onFx([](EffectCtrler& e) { e.dash(); }); }
-Script walk() { return onFx([](EffectCtrler& e) { e.walk(); }); }
-Script jump() { return onFx([](EffectCtrler& e) { e.jump(); }); }
+Script endShadow() {
+  return onFx([](EffectCtrler& e) { e.endShadow(); });
+}
+Script dash() {
+  return onFx([](EffectCtrler& e) { e.dash(); });
+}
+Script walk() {
+  return onFx([](EffectCtrler& e) { e.walk(); });
+}
+Script jump() {
+  return onFx([](EffectCtrler& e) { e.jump(); });
+}
 Script slowDown(double n) {
   return onFx([=](EffectCtrler& e) { e.slowDown(n); });
 }
-Script ghostStep() { return onFx([](EffectCtrler& e) { e.ghostStep(); }); }
-Script endGhostStep() { return onFx([](EffectCtrler& e) { e.endGhostStep(); }); }
+Script ghostStep() {
+  return onFx([](EffectCtrler& e) { e.ghostStep(); });
+}
+Script endGhostStep() {
+  return onFx([](EffectCtrler& e) { e.endGhostStep(); });
+}
 Script startGlow(api::Rgb colour) {
   return onFx([=](EffectCtrler& e) { e.startGlow(colour); });
 }
-Script endGlow() { return onFx([](EffectCtrler& e) { e.endGlow(); }); }
+Script endGlow() {
+  return onFx([](EffectCtrler& e) { e.endGlow(); });
+}
 
 }  // namespace fx
 
@@ -204,7 +241,9 @@ Script moveToTarget(double dx, double dy, std::optional<bool> flag) {
 Script moveOnce(double dx, std::optional<double> dy) {
   return onFc([=](FighterCtrler& f) { f.moveOnce(dx, dy); });
 }
-Script setDirectToTarget() { return onFc([](FighterCtrler& f) { f.setDirectToTarget(); }); }
+Script setDirectToTarget() {
+  return onFc([](FighterCtrler& f) { f.setDirectToTarget(); });
+}
 Script setCross(bool on) {
   return onFc([=](FighterCtrler& f) { f.setCross(on); });
 }

@@ -21,8 +21,8 @@
 #include "engine_api/slots.hpp"
 #include "platform/engine/content.hpp"
 #include "platform/engine/match.hpp"
-#include "platform/engine/roster/roster.hpp"
 #include "platform/engine/side.hpp"
+#include "platform/roster/roster.hpp"
 
 namespace {
 
@@ -110,9 +110,12 @@ void printSummary(engine::Match& m, std::ostream& out) {
     out << "side " << n << " (" << side.movie.info->name << "): hits " << s.hits[n - 1] << ", damage dealt "
         << std::round(s.damage[n - 1] * 10) / 10 << ", hp left " << side.hp << " of " << side.hpMax << "\n";
   }
-  if (m.winner()) out << "winner: side " << *m.winner() << " (" << m.side(*m.winner()).movie.info->name << ")\n";
-  else if (m.over()) out << "winner: none (double knock-out)\n";
-  else out << "winner: none (frame limit)\n";
+  if (m.winner())
+    out << "winner: side " << *m.winner() << " (" << m.side(*m.winner()).movie.info->name << ")\n";
+  else if (m.over())
+    out << "winner: none (double knock-out)\n";
+  else
+    out << "winner: none (frame limit)\n";
 }
 
 struct Common;
@@ -281,8 +284,10 @@ int main(int argc, char** argv) {
           m.setInput(2, engine::randomInput());
           runMatch(m, arcadeOpts.frames > 0 ? arcadeOpts.frames : kMatchFrames, arcadeOpts);
           std::cout << "  vs " << f.id << ": ";
-          if (m.winner()) std::cout << (*m.winner() == 1 ? "won" : "lost");
-          else std::cout << "no winner";
+          if (m.winner())
+            std::cout << (*m.winner() == 1 ? "won" : "lost");
+          else
+            std::cout << "no winner";
           std::cout << " after " << m.frame() << " frames (hp " << m.side(1).hp << " : " << o.hp << ")\n";
         }
       }

@@ -1,4 +1,4 @@
-#include "platform/bridge/bridge.h"
+#include "platform/bridge/bridge.hpp"
 
 #include <fmt/format.h>
 

@@ -1,9 +1,9 @@
-#include "platform/bridge/bridge.h"
+#include "platform/bridge/bridge.hpp"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "platform/bridge/scripted_native.h"
+#include "platform/bridge/scripted_native.hpp"
 
 namespace fc::bridge {
 namespace {

@@ -1,8 +1,8 @@
-#include "platform/bridge/desktop_advert.h"
+#include "platform/bridge/desktop_advert.hpp"
 
 #include <fmt/format.h>
 
-#include "platform/bridge/native_args.h"
+#include "platform/bridge/native_args.hpp"
 
 namespace fc::bridge {
 

@@ -1,9 +1,9 @@
-#include "platform/bridge/desktop_advert.h"
+#include "platform/bridge/desktop_advert.hpp"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "platform/bridge/desktop_natives.h"
+#include "platform/bridge/desktop_natives.hpp"
 
 namespace fc::bridge {
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/bridge/desktop_natives.h"
+#include "platform/bridge/desktop_natives.hpp"
 
 namespace fc::bridge {
 

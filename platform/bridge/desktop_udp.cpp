@@ -1,4 +1,4 @@
-#include "platform/bridge/desktop_udp.h"
+#include "platform/bridge/desktop_udp.hpp"
 
 #include <arpa/inet.h>
 #include <fmt/format.h>
@@ -11,7 +11,7 @@
 #include <stdexcept>
 #include <utility>
 
-#include "platform/bridge/native_args.h"
+#include "platform/bridge/native_args.hpp"
 
 namespace fc::bridge {
 

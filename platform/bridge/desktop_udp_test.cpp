@@ -1,4 +1,4 @@
-#include "platform/bridge/desktop_udp.h"
+#include "platform/bridge/desktop_udp.hpp"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -6,8 +6,8 @@
 #include <chrono>
 #include <thread>
 
-#include "platform/bridge/desktop_natives.h"
-#include "platform/bridge/testing/loopback_peer.h"
+#include "platform/bridge/desktop_natives.hpp"
+#include "platform/bridge/testing/loopback_peer.hpp"
 
 namespace fc::bridge {
 namespace {
@@ -127,7 +127,7 @@ TEST_F(DesktopUdp, PayloadsStayWithTheirSendersAcrossBurstsLongerThanOnePoll) {
 TEST_F(DesktopUdp, AnExtraPullNeverTakesAnotherDatagramsPayload) {
   std::uint16_t port = listen();
   EXPECT_TRUE(isNone(ctx->call("getUdpCacheData")));  // nothing is being received
-  std::vector<Value> extra;  // a second listener that pulls again, after the first one
+  std::vector<Value> extra;                           // a second listener that pulls again, after the first one
   ctx->addStatusListener([&](const StatusReport& r) {
     if (r.code == "UDP_RECEIVE_MESSAGE") extra.push_back(ctx->call("getUdpCacheData"));
   });

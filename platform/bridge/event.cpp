@@ -1,4 +1,4 @@
-#include "platform/bridge/event.h"
+#include "platform/bridge/event.hpp"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "platform/bridge/native_args.h"
+#include "platform/bridge/native_args.hpp"
 
 #include <fmt/format.h>
 

@@ -1,4 +1,4 @@
-#include "platform/bridge/scripted_native.h"
+#include "platform/bridge/scripted_native.hpp"
 
 #include <stdexcept>
 

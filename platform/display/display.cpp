@@ -10,7 +10,7 @@ namespace display {
 namespace {
 
 std::uint64_t g_handlerSeq = 0;
-std::uint64_t g_lastTick = 0;        // frame of the stage that ticked last, for objects off any stage
+std::uint64_t g_lastTick = 0;           // frame of the stage that ticked last, for objects off any stage
 std::vector<DisplayObject*> g_runners;  // the script and handler runs in progress, innermost last
 
 std::uint64_t frameOf(const DisplayObject& o) {
@@ -424,13 +424,17 @@ void Clip::gotoAndStop(int frame) { requestGoto(frame, false); }
 void Clip::gotoAndStop(const std::string& label) { requestGoto(resolve(label), false); }
 
 void Clip::nextFrame() {
-  if (currentFrame() < totalFrames()) requestGoto(currentFrame() + 1, false);
-  else playing_ = false;
+  if (currentFrame() < totalFrames())
+    requestGoto(currentFrame() + 1, false);
+  else
+    playing_ = false;
 }
 
 void Clip::prevFrame() {
-  if (currentFrame() > 1) requestGoto(currentFrame() - 1, false);
-  else playing_ = false;
+  if (currentFrame() > 1)
+    requestGoto(currentFrame() - 1, false);
+  else
+    playing_ = false;
 }
 
 void Clip::requestGoto(int frame, bool play) {

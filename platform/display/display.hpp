@@ -130,7 +130,7 @@ class DisplayObject : public Object {
   // take in its children.
   void setContentBounds(Rect r) { content_ = r; }
   const Rect& contentBounds() const { return content_; }
-  Rect bounds() const;                       // own coordinates
+  Rect bounds() const;                              // own coordinates
   Rect boundsIn(const DisplayObject* space) const;  // null: stage coordinates
   double width() const;
   double height() const;
@@ -251,8 +251,7 @@ class Clip : public DisplayObject {
   // frame and the loop is reported.
   static constexpr int kMaxRunsPerFrame = 64;
 
-  explicit Clip(std::shared_ptr<const Timeline> timeline = nullptr,
-                std::string className = "flash.display::MovieClip");
+  explicit Clip(std::shared_ptr<const Timeline> timeline = nullptr, std::string className = "flash.display::MovieClip");
   Clip* asClip() override { return this; }
 
   const Timeline& timeline() const { return *timeline_; }

@@ -62,7 +62,8 @@ TEST_F(DisplayTest, HandlerIdentityAddTwiceOnceRemoveAbsentNothing) {
   c->addFrameHandler("h", [&] { ++runs; });
   c->addFrameHandler("h", [&] { runs += 100; });  // same key: changes nothing
   c->removeFrameHandler("absent");
-  stage->addFrameHandler("h", [&] { ++runs; }, c.get());  // same key on another object is another handler
+  stage->addFrameHandler(
+      "h", [&] { ++runs; }, c.get());  // same key on another object is another handler
   run(3);
   EXPECT_EQ(runs, 6);
 }
@@ -119,8 +120,10 @@ TEST_F(DisplayTest, GotoToTheShownFrameFromAHandlerHoldsOrPlaysOn) {
   stage->addChild(c);
   bool hold = true;
   stage->addFrameHandler("freeze", [&] {
-    if (hold) c->gotoAndStop(c->currentFrame());
-    else c->gotoAndPlay(c->currentFrame());
+    if (hold)
+      c->gotoAndStop(c->currentFrame());
+    else
+      c->gotoAndPlay(c->currentFrame());
   });
   run(4);  // frame 1 shows first; from frame 2 on the handler holds it
   EXPECT_EQ(c->currentFrame(), 1);
@@ -186,9 +189,9 @@ TEST_F(DisplayTest, PlacedChildLivesWhileThePlayheadIsInItsSpan) {
   EXPECT_EQ(hand->x, 20);
   run(1);
   EXPECT_EQ(c->childByName("hand"), nullptr);
-  EXPECT_EQ(log.entries(), (std::vector<std::string>{"2:parent sees hand", "2:part1", "3:hand handler", "3:part2",
-                                                     "4:hand handler", "4:part3",
-                                                     "5:hand handler"}));  // handlers run before the advance
+  EXPECT_EQ(log.entries(),
+            (std::vector<std::string>{"2:parent sees hand", "2:part1", "3:hand handler", "3:part2", "4:hand handler",
+                                      "4:part3", "5:hand handler"}));  // handlers run before the advance
   // Jumping back into the span makes a new instance.
   c->gotoAndStop(2);
   EXPECT_TRUE(first.expired());
@@ -198,7 +201,8 @@ TEST_F(DisplayTest, PlacedChildLivesWhileThePlayheadIsInItsSpan) {
 
 TEST_F(DisplayTest, MissingObjectStopsTheRestOfThatRunOnly) {
   auto t = std::make_shared<Timeline>(3);
-  t->at(1, note("first half"), [&](Clip& c) { c.child("nobody"); }, note("never"));
+  t->at(
+      1, note("first half"), [&](Clip& c) { c.child("nobody"); }, note("never"));
   t->at(2, note("next frame"));
   auto c = clip(t, "c");
   stage->addChild(c);
@@ -218,7 +222,8 @@ TEST_F(DisplayTest, MissingObjectStopsTheRestOfThatRunOnly) {
 
 TEST_F(DisplayTest, OtherErrorsInAScriptAreReportedAndContained) {
   auto t = std::make_shared<Timeline>(2);
-  t->at(1, [](Clip&) { throw std::runtime_error("boom"); }, note("never"));
+  t->at(
+      1, [](Clip&) { throw std::runtime_error("boom"); }, note("never"));
   t->at(2, note("two"));
   auto c = clip(t, "c");
   stage->addChild(c);
@@ -240,7 +245,8 @@ TEST_F(DisplayTest, ClipHandlersEndWithItIncludingStageHandlersItGuards) {
   int own = 0, nested = 0, onStage = 0;
   c->addFrameHandler("own", [&] { ++own; });
   inner->addFrameHandler("nested", [&] { ++nested; });
-  stage->addFrameHandler("walk", [&] { ++onStage; }, c.get());
+  stage->addFrameHandler(
+      "walk", [&] { ++onStage; }, c.get());
   run(2);
   std::weak_ptr<Clip> gone = c;
   holder->removeChild(*c);
@@ -299,7 +305,7 @@ TEST(ValueTest, ReadingsAndReferences) {
     std::string text;
   };
   const Case cases[] = {{Value(), false, "undefined"}, {Value::null(), false, "null"}, {Value(0), false, "0"},
-                        {Value(2.5), true, "2.5"},     {Value(""), false, ""},          {Value("0"), true, "0"},
+                        {Value(2.5), true, "2.5"},     {Value(""), false, ""},         {Value("0"), true, "0"},
                         {Value(true), true, "true"}};
   for (const auto& c : cases) {
     EXPECT_EQ(c.v.truthy(), c.truthy) << c.text;

@@ -77,15 +77,19 @@ class Value {
   // A reference that does not keep the object alive: it reads as null once the object is gone.
   template <class T, class = std::enable_if_t<std::is_base_of_v<Object, T>>>
   Value(const std::shared_ptr<T>& o) {
-    if (o) data_ = Ref{std::weak_ptr<Object>(std::static_pointer_cast<Object>(o)), nullptr};
-    else data_ = Null{};
+    if (o)
+      data_ = Ref{std::weak_ptr<Object>(std::static_pointer_cast<Object>(o)), nullptr};
+    else
+      data_ = Null{};
   }
   Value(Callable f) : data_(Fn{std::move(f)}) {}
   // A reference that keeps the object alive as long as the member holds it.
   static Value keep(std::shared_ptr<Object> o) {
     Value v;
-    if (o) v.data_ = Ref{o, o};
-    else v.data_ = Null{};
+    if (o)
+      v.data_ = Ref{o, o};
+    else
+      v.data_ = Null{};
     return v;
   }
 

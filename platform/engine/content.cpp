@@ -4,8 +4,7 @@
 
 namespace engine {
 
-Content::Content(std::filesystem::path appRoot)
-    : appRoot_(std::move(appRoot)), roster_(roster::loadRoster(appRoot_)) {}
+Content::Content(std::filesystem::path appRoot) : appRoot_(std::move(appRoot)), roster_(roster::loadRoster(appRoot_)) {}
 
 Movie Content::load(const std::string& arg, bool fighter) const {
   const char* kind = fighter ? "fighter" : "assist";

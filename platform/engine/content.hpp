@@ -6,7 +6,7 @@
 #include <string>
 
 #include "platform/engine/modules.hpp"
-#include "platform/engine/roster/roster.hpp"
+#include "platform/roster/roster.hpp"
 
 namespace engine {
 

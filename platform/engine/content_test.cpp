@@ -32,7 +32,8 @@ TEST(Content, MoviesByRosterIdOrFile) {
     std::string says;
   };
   const Case cases[] = {
-      {[] { shipped().fighter("quenthblood"); }, "fighter \"quenthblood\": its movie file assets/fighter/quenthblood.so is not part of this build"},
+      {[] { shipped().fighter("quenthblood"); },
+       "fighter \"quenthblood\": its movie file assets/fighter/quenthblood.so is not part of this build"},
       {[] { shipped().fighter("nobody"); }, "fighter \"nobody\": neither a roster id nor a movie file"},
       {[] { shipped().assist("tirn"); }, "assist \"tirn\": neither a roster id nor a movie file"},
       {[] { shipped().fighter(""); }, "fighter \"\": neither"},

@@ -13,7 +13,9 @@ using api::TraceList;
 using api::TraceValue;
 
 template <class R>
-concept Record = requires(const R& r) { r.fields(); };
+concept Record = requires(const R& r) {
+  r.fields();
+};
 
 void push(TraceList& l, const std::string& s) { l.emplace_back(s); }
 void push(TraceList& l, bool b) { l.emplace_back(b); }
@@ -23,8 +25,10 @@ void push(TraceList& l, double d) { l.emplace_back(d); }
 void push(TraceList& l, const api::FrameRef& f) { l.push_back(f.trace()); }
 void push(TraceList& l, const api::Range& r) { l.push_back(r.trace()); }
 void push(TraceList& l, const api::SlotLabel& s) {
-  if (s.kind() == api::SlotLabel::Kind::Label) l.emplace_back(s.label());
-  else if (s.kind() == api::SlotLabel::Kind::Null) l.emplace_back(nullptr);
+  if (s.kind() == api::SlotLabel::Kind::Label)
+    l.emplace_back(s.label());
+  else if (s.kind() == api::SlotLabel::Kind::Null)
+    l.emplace_back(nullptr);
 }
 void push(TraceList& l, const api::HitRect& r) {
   if (!r.absent()) l.push_back(r.trace());
@@ -39,8 +43,10 @@ void push(TraceList& l, const std::optional<T>& v) {
 }
 // A label argument where null is a value of its own (setHitTarget(child, null)).
 void pushNullable(TraceList& l, const std::optional<std::string>& v) {
-  if (v) l.emplace_back(*v);
-  else l.emplace_back(nullptr);
+  if (v)
+    l.emplace_back(*v);
+  else
+    l.emplace_back(nullptr);
 }
 
 template <class... A>
@@ -55,8 +61,10 @@ TraceList list(const A&... a) {
 bool goTo(display::Clip& c, const api::FrameRef& to, bool play) {
   if (to.isLabel() && !c.hasLabel(to.label())) return false;
   if (to.isFrame()) {
-    if (play) c.gotoAndPlay(to.frame());
-    else c.gotoAndStop(to.frame());
+    if (play)
+      c.gotoAndPlay(to.frame());
+    else
+      c.gotoAndStop(to.frame());
   } else if (play) {
     c.gotoAndPlay(to.label());
   } else {
@@ -74,7 +82,8 @@ Json toJson(const api::TraceValue& v) {
   return std::visit(
       [](const auto& d) -> Json {
         using T = std::decay_t<decltype(d)>;
-        if constexpr (std::is_same_v<T, std::monostate>) return nullptr;
+        if constexpr (std::is_same_v<T, std::monostate>)
+          return nullptr;
         else if constexpr (std::is_same_v<T, double>) {
           if (std::isfinite(d) && d == std::floor(d) && std::fabs(d) < 9e15) return static_cast<std::int64_t>(d);
           if (!std::isfinite(d)) return nullptr;
@@ -385,7 +394,8 @@ void FighterCtrlerImpl::initMc(display::Clip& body) {
   side_.body = std::static_pointer_cast<display::Clip>(body.self());
   side_.inSetup = false;
   side_.match.traceEvent("body_bound", side_.index,
-                         Json{{"body", body.name()}, {"class", body.className()},
+                         Json{{"body", body.name()},
+                              {"class", body.className()},
                               {"root_frame", side_.root ? side_.root->currentFrame() : 0}});
   side_.toStanding();
   if (side_.switching && body.hasLabel(api::label::entrance)) {
@@ -714,8 +724,10 @@ void McCtrlerImpl::setHitTarget(const std::string& child, api::NullableLabel nl)
   TraceList args = list(child);
   pushNullable(args, label);
   side_.traceCall("FighterMcCtrler", "setHitTarget", args);
-  if (label) side_.hitTargets[child] = *label;
-  else side_.hitTargets.erase(child);
+  if (label)
+    side_.hitTargets[child] = *label;
+  else
+    side_.hitTargets.erase(child);
 }
 
 void McCtrlerImpl::justHitToPlay(const std::string& move, const std::string& label, bool a, bool b) {
@@ -885,8 +897,10 @@ void AttackerImpl::setHitTarget(const std::string& child, api::NullableLabel nl)
   TraceList args = list(child);
   pushNullable(args, label);
   owner.traceCall("AttackerCtrler", "setHitTarget", args);
-  if (label) hitTargets[child] = *label;
-  else hitTargets.erase(child);
+  if (label)
+    hitTargets[child] = *label;
+  else
+    hitTargets.erase(child);
 }
 bool AttackerImpl::justHit(const std::string& move, std::optional<bool> flag) {
   owner.traceCall("AttackerCtrler", "justHit", list(move, flag));
@@ -976,8 +990,10 @@ void AssisterImpl::setHitTarget(const std::string& child, api::NullableLabel nl)
   TraceList args = list(child);
   pushNullable(args, label);
   owner.traceCall("AssisterCtrler", "setHitTarget", args);
-  if (label) hitTargets[child] = *label;
-  else hitTargets.erase(child);
+  if (label)
+    hitTargets[child] = *label;
+  else
+    hitTargets.erase(child);
 }
 bool AssisterImpl::justHit(const std::string& move, std::optional<std::string> label, std::optional<bool> flag) {
   owner.traceCall("AssisterCtrler", "justHit", list(move, label, flag));

@@ -35,9 +35,7 @@ TEST(MovieLoading, ErrorsNameTheFile) {
     std::filesystem::path file;
     std::string expect;
   };
-  const Case cases[] = {{dir / "missing.so", "no such file"},
-                        {text, "cannot be loaded"},
-                        {dir, "not a file"}};
+  const Case cases[] = {{dir / "missing.so", "no such file"}, {text, "cannot be loaded"}, {dir, "not a file"}};
   for (const auto& c : cases) {
     try {
       engine::loadMovie(c.file, "someid");
@@ -72,7 +70,8 @@ TEST_F(Probe, SetUpRunsThroughTheControllersAndBindsTheBody) {
   EXPECT_EQ(defs[0]->clipFrame, 2);
   EXPECT_EQ(defs[0]->recv, "FighterCtrler");
   EXPECT_EQ(defs[0]->recvSide, 1);
-  EXPECT_EQ(defs[0]->args.dump(), R"(["k1",{"power":30,"hitType":2,"hitx":1,"hity":0,"hurtTime":300,"hurtType":0,"isBreakDef":false}])");
+  EXPECT_EQ(defs[0]->args.dump(),
+            R"(["k1",{"power":30,"hitType":2,"hitx":1,"hity":0,"hurtTime":300,"hurtType":0,"isBreakDef":false}])");
   EXPECT_EQ(h.calls("speed", 1).at(0)->value, 9);
   ASSERT_NE(p1->bodyClip(), nullptr);
   EXPECT_EQ(h.bodyLabel(1), "站立");
@@ -380,9 +379,10 @@ TEST_F(Probe, TraceNamesCallerAndReceiver) {
   // The body's script on frame 52 calls addAttacker: side 1's movie, clip "mc" at its frame 52.
   auto adds = h.calls("addAttacker");
   ASSERT_EQ(adds.size(), 1u);
-  EXPECT_EQ(adds[0]->toJson().dump(),
-            R"({"frame":)" + std::to_string(adds[0]->frame) +
-                R"(,"side":1,"clip":"mc","clip_frame":52,"recv":"FighterMcCtrler","recv_side":1,"call":"addAttacker","args":["shot",{"applyG":false}]})");
+  EXPECT_EQ(
+      adds[0]->toJson().dump(),
+      R"({"frame":)" + std::to_string(adds[0]->frame) +
+          R"(,"side":1,"clip":"mc","clip_frame":52,"recv":"FighterMcCtrler","recv_side":1,"call":"addAttacker","args":["shot",{"applyG":false}]})");
   // A write from outside any script has no calling side.
   p2->fighter->setX(10);
   auto sets = h.calls("x");
@@ -430,7 +430,7 @@ TEST_F(Probe, FormSwitchRebindsTheBodyPlaysItsEntranceAndKeepsAttackers) {
   EXPECT_EQ(h.bodyLabel(1), "出场");
   EXPECT_EQ(p1->fighter->actionState(), api::action_state::transformation);
   EXPECT_NE(p1->mc->getAttacker("shot"), nullptr);  // outlives the switch
-  ASSERT_TRUE(h.stepToBodyFrame(1, 1, 20));          // the entrance ends in standing
+  ASSERT_TRUE(h.stepToBodyFrame(1, 1, 20));         // the entrance ends in standing
   EXPECT_EQ(p1->fighter->actionState(), api::action_state::standing);
   // No further form frame: nothing changes.
   static_cast<api::FighterCtrler&>(*p1->fc).doZarvu();

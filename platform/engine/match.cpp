@@ -18,19 +18,25 @@ int stateFor(api::Slot s) {
   namespace st = api::action_state;
   switch (s) {
     case Slot::attack:
-    case Slot::attackAIR: return st::normalAttack;
+    case Slot::attackAIR:
+      return st::normalAttack;
     case Slot::skill1:
     case Slot::skill2:
     case Slot::zhao1:
     case Slot::zhao2:
     case Slot::zhao3:
-    case Slot::skillAIR: return st::skill;
+    case Slot::skillAIR:
+      return st::skill;
     case Slot::bisha:
     case Slot::bishaUP:
-    case Slot::bishaAIR: return st::special;
-    case Slot::bishaSUPER: return st::super;
-    case Slot::dash: return st::dash;
-    case Slot::jump: return st::standing;
+    case Slot::bishaAIR:
+      return st::special;
+    case Slot::bishaSUPER:
+      return st::super;
+    case Slot::dash:
+      return st::dash;
+    case Slot::jump:
+      return st::standing;
   }
   return st::standing;
 }
@@ -39,19 +45,21 @@ double qiCost(api::Slot s) {
   switch (s) {
     case api::Slot::bisha:
     case api::Slot::bishaUP:
-    case api::Slot::bishaAIR: return 100;
-    case api::Slot::bishaSUPER: return 300;
-    default: return 0;
+    case api::Slot::bishaAIR:
+      return 100;
+    case api::Slot::bishaSUPER:
+      return 300;
+    default:
+      return 0;
   }
 }
 
-bool airSlot(api::Slot s) {
-  return s == api::Slot::attackAIR || s == api::Slot::skillAIR || s == api::Slot::bishaAIR;
-}
+bool airSlot(api::Slot s) { return s == api::Slot::attackAIR || s == api::Slot::skillAIR || s == api::Slot::bishaAIR; }
 
 // A display object's box in the fight layer's space; `fallback` (in the object's own space) when it has
 // no bounds of its own.
-display::Rect boxIn(const display::DisplayObject& o, const display::DisplayObject& space, const display::Rect& fallback) {
+display::Rect boxIn(const display::DisplayObject& o, const display::DisplayObject& space,
+                    const display::Rect& fallback) {
   display::Rect b = o.bounds();
   if (b.empty()) b = fallback;
   display::Point a = space.globalToLocal(o.localToGlobal({b.left(), b.top()}));
@@ -61,8 +69,10 @@ display::Rect boxIn(const display::DisplayObject& o, const display::DisplayObjec
 
 void toward(double& v, double step) {
   if (step <= 0) return;
-  if (v > 0) v = std::max(0.0, v - step);
-  else if (v < 0) v = std::min(0.0, v + step);
+  if (v > 0)
+    v = std::max(0.0, v - step);
+  else if (v < 0)
+    v = std::min(0.0, v + step);
 }
 
 }  // namespace
@@ -106,8 +116,10 @@ bool Side::playLabel(const std::string& label, bool play) {
     match.traceEvent("missing_label", index, Json{{"label", label}});
     return false;
   }
-  if (play) b->gotoAndPlay(label);
-  else b->gotoAndStop(label);
+  if (play)
+    b->gotoAndPlay(label);
+  else
+    b->gotoAndStop(label);
   return true;
 }
 
@@ -136,8 +148,10 @@ void Side::playMove(const api::FrameRef& from) {
   if (b == nullptr) return;
   newAction(api::action_state::normalAttack);
   match.traceEvent("play", index, Json{{"from", toJson(from.trace())}});
-  if (from.isFrame()) b->gotoAndPlay(from.frame());
-  else playIfLabel(from.label());
+  if (from.isFrame())
+    b->gotoAndPlay(from.frame());
+  else
+    playIfLabel(from.label());
   // Clips its first script adds start on their first frame with it, as they would in the engine's step.
   if (match.stage().phase() == display::Stage::Phase::Idle) match.stage().startNew();
 }
@@ -160,8 +174,10 @@ void Side::toStanding() {
   reopenLocks = true;
   action->resetToDefaults();
   if (display::Clip* b = bodyClip()) {
-    if (b->hasLabel(api::label::standing)) b->gotoAndStop(api::label::standing);
-    else b->gotoAndStop(1);
+    if (b->hasLabel(api::label::standing))
+      b->gotoAndStop(api::label::standing);
+    else
+      b->gotoAndStop(1);
   }
 }
 
@@ -315,11 +331,12 @@ void Side::dealHit(Side& from, HitVOImpl& hit, const std::string& area, Attacker
 }
 
 std::shared_ptr<AttackerImpl> Side::spawnAttacker(const std::string& child, std::optional<api::AddAttackerOpts> opts,
-                                                  const api::FireOpts* fire, const char* how,
-                                                  display::Clip* from) {
+                                                  const api::FireOpts* fire, const char* how, display::Clip* from) {
   std::vector<display::Clip*> holders;
-  if (from != nullptr) holders = {from};
-  else holders = {bodyClip(), root.get()};
+  if (from != nullptr)
+    holders = {from};
+  else
+    holders = {bodyClip(), root.get()};
   display::DisplayObject* src = nullptr;
   display::Clip* holder = nullptr;
   const display::Timeline::Placement* placement = nullptr;
@@ -344,8 +361,7 @@ std::shared_ptr<AttackerImpl> Side::spawnAttacker(const std::string& child, std:
     match.traceEvent("attacker_missing", index, Json{{"name", child}, {"how", how}, {"why", "not a clip"}});
     return nullptr;
   }
-  display::Point local = src ? display::Point{src->x, src->y}
-                             : display::Point{placement->where.x, placement->where.y};
+  display::Point local = src ? display::Point{src->x, src->y} : display::Point{placement->where.x, placement->where.y};
   display::Point at = match.fightLayer().globalToLocal(holder->localToGlobal(local));
   double sx = src ? src->scaleX : (placement ? placement->where.scaleX : 1);
   if (src != nullptr && src != clip.get()) src->removeFromParent();
@@ -361,8 +377,10 @@ std::shared_ptr<AttackerImpl> Side::spawnAttacker(const std::string& child, std:
     Side* opp = hasOpponent() ? &opponent() : nullptr;
     if (opts->x) {
       double off = opts->x->offset.value_or(0);
-      if (opts->x->moveToTarget.value_or(false) && opp) clip->x = opp->x + off * direct;
-      else clip->x += off * direct;
+      if (opts->x->moveToTarget.value_or(false) && opp)
+        clip->x = opp->x + off * direct;
+      else
+        clip->x += off * direct;
       if (opts->x->followTarget.value_or(false)) {
         a->followX = true;
         a->followOffX = off;
@@ -370,8 +388,10 @@ std::shared_ptr<AttackerImpl> Side::spawnAttacker(const std::string& child, std:
     }
     if (opts->y) {
       double off = opts->y->offset.value_or(0);
-      if (opts->y->moveToTarget.value_or(false) && opp) clip->y = opp->y + off;
-      else clip->y += off;
+      if (opts->y->moveToTarget.value_or(false) && opp)
+        clip->y = opp->y + off;
+      else
+        clip->y += off;
       if (opts->y->followTarget.value_or(false)) {
         a->followY = true;
         a->followOffY = off;
@@ -441,8 +461,7 @@ void Side::stepMotion() {
       other.x = std::clamp(other.x + push * s, o.stageLeft + kFighterHalfWidth, o.stageRight - kFighterHalfWidth);
       other.placeRoot();
     }
-    if (actionState == api::action_state::standing && !inAir && stun == 0 && alive && d != 0)
-      direct = d > 0 ? 1 : -1;
+    if (actionState == api::action_state::standing && !inAir && stun == 0 && alive && d != 0) direct = d > 0 ? 1 : -1;
   }
   if (stun > 0 && !flying && --stun == 0 && alive) toStanding();
   placeRoot();
@@ -579,8 +598,10 @@ void Side::resolveHits(Side& def) {
     Json fields{{"child", f.child}, {"label", f.label}};
     if (!f.body) fields["clip"] = f.owner;
     match.traceEvent("hit_target", index, std::move(fields));
-    if (f.body) playIfLabel(f.label);
-    else if (f.clip->hasLabel(f.label)) f.clip->gotoAndPlay(f.label);
+    if (f.body)
+      playIfLabel(f.label);
+    else if (f.clip->hasLabel(f.label))
+      f.clip->gotoAndPlay(f.label);
   }
 }
 
@@ -611,7 +632,8 @@ class GameView : public display::DisplayObject {
 
 }  // namespace
 
-Match::Match(MatchOptions options) : options_(options), random_(options.seed), stage_(std::make_shared<display::Stage>()) {
+Match::Match(MatchOptions options)
+    : options_(options), random_(options.seed), stage_(std::make_shared<display::Stage>()) {
   gameView_ = std::make_shared<GameView>(*this);
   world_ = std::make_shared<display::DisplayObject>("engine::World");
   world_->setName("world");
@@ -663,9 +685,10 @@ Side& Match::addFighter(int n, const Movie& movie, int form) {
   fightLayer_->addChild(s.root);
   s.placeRoot();
   s.root->start();  // frame 1: the root stops itself
-  for (auto [method, ctrl] : {std::pair<const char*, display::Value>{api::handover::setFighterCtrler, display::Value(s.fc)},
-                              {api::handover::setFighterMcCtrler, display::Value(s.mc)},
-                              {api::handover::setEffectCtrler, display::Value(s.fx)}}) {
+  for (auto [method, ctrl] :
+       {std::pair<const char*, display::Value>{api::handover::setFighterCtrler, display::Value(s.fc)},
+        {api::handover::setFighterMcCtrler, display::Value(s.mc)},
+        {api::handover::setEffectCtrler, display::Value(s.fx)}}) {
     if (!s.root->get(method).isCallable())
       throw MovieLoadError("movie " + movie.file.string() + ": its root clip has no " + method);
     display::runGuarded(s.root.get(), std::string(movie.info->name) + " " + method,
@@ -691,9 +714,8 @@ void Match::addAssist(int n, const Movie& movie) {
   s.assister = std::make_shared<AssisterImpl>(s, s.assistRoot);
   if (!s.assistRoot->get(api::handover::setAssistCtrler).isCallable())
     throw MovieLoadError("movie " + movie.file.string() + ": its root clip has no setAssistCtrler");
-  display::runGuarded(s.assistRoot.get(), std::string(movie.info->name) + " setAssistCtrler", [&] {
-    s.assistRoot->callMember(api::handover::setAssistCtrler, display::Value(s.assister));
-  });
+  display::runGuarded(s.assistRoot.get(), std::string(movie.info->name) + " setAssistCtrler",
+                      [&] { s.assistRoot->callMember(api::handover::setAssistCtrler, display::Value(s.assister)); });
   s.assistRoot->start();
   traceEvent("assist_loaded", n, Json{{"movie", movie.info->name}, {"from", movie.label}});
 }
@@ -739,8 +761,9 @@ void Match::step() {
   for (auto& s : sides_)
     if (s && std::exchange(s->reopenLocks, false) && s->actionState == api::action_state::standing)
       s->action->reopenLocks();
-  auto previous = display::Diagnostics::instance().setSink(
-      [this](const std::string& m) { traceEvent("script_stopped", std::nullopt, Json{{"message", m}}); });
+  auto previous = display::Diagnostics::instance().setSink([this](const std::string& m) {
+    traceEvent("script_stopped", std::nullopt, Json{{"message", m}});
+  });
   sound_.tick();
   stage_->tick([this] { engineStep(); });
   display::Diagnostics::instance().setSink(std::move(previous));
@@ -791,8 +814,10 @@ void Match::engineStep() {
       s.action->hurt = std::string(api::label::hurt);
     for (auto& a : s.attackers) {
       if (!a->alive) continue;
-      if (a->clip->parent() == nullptr) a->drop("removed");
-      else if (a->clip->started() && a->clip->currentFrame() >= a->clip->totalFrames()) a->drop("played out");
+      if (a->clip->parent() == nullptr)
+        a->drop("removed");
+      else if (a->clip->started() && a->clip->currentFrame() >= a->clip->totalFrames())
+        a->drop("played out");
     }
     s.attackers.erase(std::remove_if(s.attackers.begin(), s.attackers.end(),
                                      [](const std::shared_ptr<AttackerImpl>& a) { return !a->alive; }),
@@ -892,14 +917,18 @@ InputSource randomInput() {
       if (roll > 0.97) in.press = api::Slot::jump;
       return in;
     }
-    static constexpr api::Slot kPicks[] = {api::Slot::attack, api::Slot::attack,   api::Slot::attack,
-                                           api::Slot::zhao1,  api::Slot::zhao2,    api::Slot::zhao3,
-                                           api::Slot::skill1, api::Slot::skill2,   api::Slot::bisha,
+    static constexpr api::Slot kPicks[] = {api::Slot::attack,  api::Slot::attack,     api::Slot::attack,
+                                           api::Slot::zhao1,   api::Slot::zhao2,      api::Slot::zhao3,
+                                           api::Slot::skill1,  api::Slot::skill2,     api::Slot::bisha,
                                            api::Slot::bishaUP, api::Slot::bishaSUPER, api::Slot::dash};
-    if (roll < 0.3) in.press = kPicks[r.below(static_cast<int>(std::size(kPicks)))];
-    else if (roll < 0.305) in.transform = true;
-    else if (roll < 0.35) in.guard = true;
-    else if (roll < 0.4) in.back = true;
+    if (roll < 0.3)
+      in.press = kPicks[r.below(static_cast<int>(std::size(kPicks)))];
+    else if (roll < 0.305)
+      in.transform = true;
+    else if (roll < 0.35)
+      in.guard = true;
+    else if (roll < 0.4)
+      in.back = true;
     return in;
   };
 }

@@ -38,8 +38,8 @@ struct MatchOptions {
   std::uint64_t seed = 1;
   double stageLeft = -480;  // horizontal limits of the map
   double stageRight = 480;
-  double groundY = 0;       // y of the floor; y grows downward
-  int koFrames = 90;        // frames the match runs on after a knock-out
+  double groundY = 0;  // y of the floor; y grows downward
+  int koFrames = 90;   // frames the match runs on after a knock-out
 };
 
 // What a side's player does on one frame.

@@ -27,11 +27,16 @@ inline constexpr double kFighterHalfWidth = 25;
 // The labels that the engine opens for the slots that have no fixed default label.
 constexpr std::string_view engineDefaultLabel(api::Slot s) {
   switch (s) {
-    case api::Slot::attackAIR: return "跳砍";
-    case api::Slot::bishaAIR: return "空中必杀";
-    case api::Slot::dash: return "跑";
-    case api::Slot::jump: return "跳";
-    default: return "";
+    case api::Slot::attackAIR:
+      return "跳砍";
+    case api::Slot::bishaAIR:
+      return "空中必杀";
+    case api::Slot::dash:
+      return "跑";
+    case api::Slot::jump:
+      return "跳";
+    default:
+      return "";
   }
 }
 // The label a slot opens with no label given: its default, or the engine's.
@@ -53,6 +58,7 @@ class HitModelImpl : public api::HitModel {
  public:
   explicit HitModelImpl(Side& s) : side_(s) {}
   std::shared_ptr<api::HitVO> getHitVO(const std::string& name) override;
+
  private:
   Side& side_;
 };
@@ -92,6 +98,7 @@ class BuffImpl : public api::BuffCtrler {
   void speedUp(double amount, double duration) override;
   void defenseUp(double amount, double duration) override;
   void attackDown(double amount, double duration) override;
+
  private:
   void add(const char* kind, double amount, double duration);
   Side& side_;
@@ -101,6 +108,7 @@ class VoiceImpl : public api::VoiceCtrler {
  public:
   explicit VoiceImpl(Side& s) : side_(s) {}
   void playVoice(int n) override;
+
  private:
   Side& side_;
 };
@@ -112,6 +120,7 @@ class FighterMcImpl : public api::FighterMc {
                std::optional<api::GoFrameNext> next) override;
   std::optional<api::GoFrameNext> pending;
   std::uint64_t pendingAt = 0;
+
  private:
   Side& side_;
 };
@@ -164,6 +173,7 @@ class FighterImpl : public api::Fighter {
   void jump() override;
   void sayIntro() override;
   bool getIsTouchSide() override;
+
  private:
   Side& side_;
 };
@@ -209,6 +219,7 @@ class FighterCtrlerImpl : public api::FighterCtrler {
   void addHp(double n) override;
   void loseHp(double n) override;
   void loseHpPercent(double f) override;
+
  private:
   Side& side_;
 };
@@ -268,6 +279,7 @@ class McCtrlerImpl : public api::FighterMcCtrler {
   std::shared_ptr<api::FighterMc> getFighterMc() override;
   void startGlow(api::Rgb colour) override;
   void endGlow() override;
+
  private:
   void openSlot(const char* method, api::Slot s, const api::SlotLabel& label, api::TraceList extra = {});
   Side& side_;
@@ -296,11 +308,12 @@ class EffectImpl : public api::EffectCtrler {
   void endGlow() override;
 
   // Effects that span frames.
-  bool presenting = false, superPresentation = false, zarvu = false, shaking = false, shadowing = false,
-       ghost = false, glowing = false;
+  bool presenting = false, superPresentation = false, zarvu = false, shaking = false, shadowing = false, ghost = false,
+       glowing = false;
   std::string face;
   double slow = 1;
   api::Rgb glow = 0;
+
  private:
   Side& side_;
   const char* owner_;
@@ -345,9 +358,9 @@ class Side {
   std::string hurtFlySound, dieSound;
   double speed = 6, jumpPower = 15, heavy = 4;
   int defenseType = 0;
-  bool inSetup = false;    // between entering a form frame and its initMc
-  bool switching = false;  // a form switch is under way
-  bool hurtSpent = false;  // back in standing this frame: the armed hurt action ends after the frame's hits
+  bool inSetup = false;      // between entering a form frame and its initMc
+  bool switching = false;    // a form switch is under way
+  bool hurtSpent = false;    // back in standing this frame: the armed hurt action ends after the frame's hits
   bool reopenLocks = false;  // back in standing: locked slots open at the start of the next frame
 
   // Gauges and state.
@@ -365,8 +378,8 @@ class Side {
   double kbx = 0;  // knock-back along the stage's x
   bool applyG = true, inAir = false, walking = false, guardByInput = false;
   std::optional<std::string> touchFloor;
-  int stun = 0;        // frames left of a hurt reaction
-  bool flying = false;  // knocked flying
+  int stun = 0;                                   // frames left of a hurt reaction
+  bool flying = false;                            // knocked flying
   std::map<std::string, std::string> hitTargets;  // check child -> label
   // move -> the last frame on which its hit in this action counts as just landed
   std::map<std::string, std::uint64_t> hitsThisAction;
@@ -408,8 +421,8 @@ class Side {
   // Runs the child of that name as an attacker clip: a child of `from` when given, else of the body or the
   // root clip.
   std::shared_ptr<AttackerImpl> spawnAttacker(const std::string& child, std::optional<api::AddAttackerOpts> opts,
-                                               const api::FireOpts* fire, const char* how,
-                                               display::Clip* from = nullptr);
+                                              const api::FireOpts* fire, const char* how,
+                                              display::Clip* from = nullptr);
   void traceCall(const char* recv, const char* method, const api::TraceList& args) {
     match.traceCall(recv, index, method, args);
   }

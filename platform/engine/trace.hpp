@@ -16,16 +16,16 @@ using Json = nlohmann::ordered_json;
 
 struct TraceEntry {
   std::uint64_t frame = 0;
-  std::optional<int> side;   // the side whose movie made the call; none for the engine
-  std::string clip;          // instance name of the calling clip
+  std::optional<int> side;  // the side whose movie made the call; none for the engine
+  std::string clip;         // instance name of the calling clip
   std::optional<int> clipFrame;
-  std::string recv;          // the receiving interface
+  std::string recv;  // the receiving interface
   std::optional<int> recvSide;
-  std::string call;          // a call: method and arguments
+  std::string call;  // a call: method and arguments
   Json args = Json::array();
-  std::string set;           // a property write: property and value
+  std::string set;  // a property write: property and value
   Json value;
-  std::string event;         // an engine decision: its name and fields
+  std::string event;  // an engine decision: its name and fields
   Json fields = Json::object();
 
   Json toJson() const;

@@ -165,7 +165,6 @@ class SoundChannel : public display::Object {
   std::uint64_t start_, end_;
   State state_ = State::Playing;
   std::vector<Entry> handlers_;
-
 };
 
 struct SoundEvent {

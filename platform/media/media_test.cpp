@@ -40,7 +40,7 @@ TEST(Library, PictureInstanceHasClassNameAndBounds) {
   } cases[] = {
       {"bsface1", "quenth::bsface1", {-10, -20, 160, 120}},
       {"quenth::bsface1", "quenth::bsface1", {-10, -20, 160, 120}},  // by qualified class name
-      {"bstx", "bstx", {0, 0, 800, 480}},                              // class name defaults to the symbol
+      {"bstx", "bstx", {0, 0, 800, 480}},                            // class name defaults to the symbol
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.lookup);
@@ -94,8 +94,16 @@ TEST(Library, BadRegistrationsAreRejectedAndKeepWhatWasValid) {
       {"empty name", [](Library& l) { l.sound("", 4); }, "empty symbol name"},
       {"zero length", [](Library& l) { l.sound("pg2", 0); }, "length 0 frames"},
       {"negative length", [](Library& l) { l.sound("pg2", -3); }, "length -3 frames"},
-      {"negative width", [](Library& l) { l.picture("p", {0, 0, -1, 5}); }, "'p': bounds"},
-      {"NaN bounds", [](Library& l) { l.picture("p", {std::nan(""), 0, 1, 5}); }, "'p': bounds"},
+      {"negative width",
+       [](Library& l) {
+         l.picture("p", {0, 0, -1, 5});
+       },
+       "'p': bounds"},
+      {"NaN bounds",
+       [](Library& l) {
+         l.picture("p", {std::nan(""), 0, 1, 5});
+       },
+       "'p': bounds"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -191,8 +199,8 @@ TEST(SoundService, KeptSoundPlayedTwiceGivesTwoIndependentChannels) {
   ticks(service, 3);
   EXPECT_TRUE(a->stopped());
   EXPECT_TRUE(b->completed());
-  EXPECT_THAT(service.log(), ElementsAre("0 play heaven1 #1", "1 play heaven1 #2", "1 play pg1 #3",
-                                         "1 stop heaven1 #1", "2 complete pg1 #3", "4 complete heaven1 #2"));
+  EXPECT_THAT(service.log(), ElementsAre("0 play heaven1 #1", "1 play heaven1 #2", "1 play pg1 #3", "1 stop heaven1 #1",
+                                         "2 complete pg1 #3", "4 complete heaven1 #2"));
   EXPECT_EQ(service.count(Kind::Play, "heaven1"), 2);
   EXPECT_EQ(service.events(Kind::Complete, "heaven1").at(0).channel, b->id());
 }
@@ -314,7 +322,7 @@ TEST(CompleteHandlers, HandlerMayPlayAndStopOnTheSameTick) {
   auto second = lib.newSound("pg1")->play(service);  // due on the same tick
   std::shared_ptr<SoundChannel> next;
   first->addCompleteHandler("chain", [&](SoundChannel&) {
-    second->stop();                           // stopped before its completion runs
+    second->stop();                                 // stopped before its completion runs
     next = lib.newSound("heaven1")->play(service);  // the next line starts now
   });
   bool secondFired = false;
@@ -324,8 +332,8 @@ TEST(CompleteHandlers, HandlerMayPlayAndStopOnTheSameTick) {
   EXPECT_TRUE(second->stopped());
   ASSERT_TRUE(next);
   EXPECT_EQ(next->endFrame(), 4u);
-  EXPECT_THAT(service.log(), ElementsAre("0 play pg1 #1", "0 play pg1 #2", "1 complete pg1 #1", "1 stop pg1 #2",
-                                         "1 play heaven1 #3"));
+  EXPECT_THAT(service.log(),
+              ElementsAre("0 play pg1 #1", "0 play pg1 #2", "1 complete pg1 #1", "1 stop pg1 #2", "1 play heaven1 #3"));
 }
 
 TEST(CompleteHandlers, OwnerIsTheRunnerAndErrorsStayInside) {
@@ -335,19 +343,28 @@ TEST(CompleteHandlers, OwnerIsTheRunnerAndErrorsStayInside) {
   auto ch = lib.newSound("pg1")->play(service);
   display::DisplayObject* runner = nullptr;
   std::vector<std::string> ran;
-  ch->addCompleteHandler("missing", [&](SoundChannel&) {
-    ran.push_back("missing");
-    display::missing("no controller");
-    ran.push_back("after missing");
-  }, owner.get());
-  ch->addCompleteHandler("broken", [&](SoundChannel&) {
-    ran.push_back("broken");
-    throw std::runtime_error("boom");
-  }, owner.get());
-  ch->addCompleteHandler("owned", [&](SoundChannel&) {
-    ran.push_back("owned");
-    runner = display::currentRunner();
-  }, owner.get());
+  ch->addCompleteHandler(
+      "missing",
+      [&](SoundChannel&) {
+        ran.push_back("missing");
+        display::missing("no controller");
+        ran.push_back("after missing");
+      },
+      owner.get());
+  ch->addCompleteHandler(
+      "broken",
+      [&](SoundChannel&) {
+        ran.push_back("broken");
+        throw std::runtime_error("boom");
+      },
+      owner.get());
+  ch->addCompleteHandler(
+      "owned",
+      [&](SoundChannel&) {
+        ran.push_back("owned");
+        runner = display::currentRunner();
+      },
+      owner.get());
   display::Diagnostics::instance().take();
   EXPECT_NO_THROW(service.tick());
   EXPECT_THAT(ran, ElementsAre("missing", "broken", "owned"));
@@ -360,14 +377,17 @@ TEST(CompleteHandlers, OwnerIsTheRunnerAndErrorsStayInside) {
   // Once the owner is gone its handlers are skipped.
   auto ch2 = lib.newSound("pg1")->play(service);
   bool fired = false;
-  ch2->addCompleteHandler("owned", [&](SoundChannel&) { fired = true; }, owner.get());
+  ch2->addCompleteHandler(
+      "owned", [&](SoundChannel&) { fired = true; }, owner.get());
   owner.reset();
   service.tick();
   EXPECT_TRUE(ch2->completed());
   EXPECT_FALSE(fired);
 
   display::DisplayObject unshared;
-  EXPECT_THROW(ch2->addCompleteHandler("x", [](SoundChannel&) {}, &unshared), std::invalid_argument);
+  EXPECT_THROW(ch2->addCompleteHandler(
+                   "x", [](SoundChannel&) {}, &unshared),
+               std::invalid_argument);
 }
 
 }  // namespace

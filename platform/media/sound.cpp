@@ -28,8 +28,7 @@ std::shared_ptr<SoundChannel> Sound::play(SoundService& service) const { return 
 
 // ---- SoundChannel ----
 
-SoundChannel::SoundChannel(SoundService* service, int id, std::string sound, std::uint64_t start,
-                           std::uint64_t end)
+SoundChannel::SoundChannel(SoundService* service, int id, std::string sound, std::uint64_t start, std::uint64_t end)
     : service_(service), id_(id), sound_(std::move(sound)), start_(start), end_(end) {}
 
 void SoundChannel::stop() {
@@ -43,8 +42,7 @@ void SoundChannel::addCompleteHandler(const std::string& key, Handler fn, displa
     e.owner = owner->weak_from_this();
     if (e.owner.expired()) {
       throw std::invalid_argument("sound channel #" + std::to_string(id_) + " (" + sound_ +
-                                  "): the owner of completion handler '" + key +
-                                  "' is not held by a shared pointer");
+                                  "): the owner of completion handler '" + key + "' is not held by a shared pointer");
     }
   }
   handlers_.push_back(std::move(e));
@@ -83,11 +81,16 @@ void SoundChannel::runCompleteHandlers() {
 
 const char* kindName(SoundEvent::Kind kind) {
   switch (kind) {
-    case SoundEvent::Kind::Play: return "play";
-    case SoundEvent::Kind::Stop: return "stop";
-    case SoundEvent::Kind::Complete: return "complete";
-    case SoundEvent::Kind::Volume: return "volume";
-    case SoundEvent::Kind::Refused: return "refused";
+    case SoundEvent::Kind::Play:
+      return "play";
+    case SoundEvent::Kind::Stop:
+      return "stop";
+    case SoundEvent::Kind::Complete:
+      return "complete";
+    case SoundEvent::Kind::Volume:
+      return "volume";
+    case SoundEvent::Kind::Refused:
+      return "refused";
   }
   return "?";
 }
@@ -108,8 +111,7 @@ std::string SoundEvent::text() const {
 
 SoundService::SoundService(int maxChannels, std::uint64_t startFrame) : max_(maxChannels), frame_(startFrame) {
   if (maxChannels < 0) {
-    throw std::invalid_argument("sound service: " + std::to_string(maxChannels) +
-                                " channels, expected 0 or more");
+    throw std::invalid_argument("sound service: " + std::to_string(maxChannels) + " channels, expected 0 or more");
   }
 }
 

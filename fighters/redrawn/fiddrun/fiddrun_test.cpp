@@ -19,8 +19,11 @@ constexpr const char* kMovie = "assets/fighter/fiddrun.so";
 
 // A trace call as the tables below write it: M, E or F for the receiver, the method, the arguments.
 std::string text(const engine::TraceEntry& e) {
-  std::string recv = e.recv == "FighterMcCtrler" ? "M" : e.recv == "EffectCtrler" ? "E"
-                     : e.recv == "FighterCtrler"  ? "F" : e.recv == "AttackerCtrler" ? "A" : e.recv;
+  std::string recv = e.recv == "FighterMcCtrler"  ? "M"
+                     : e.recv == "EffectCtrler"   ? "E"
+                     : e.recv == "FighterCtrler"  ? "F"
+                     : e.recv == "AttackerCtrler" ? "A"
+                                                  : e.recv;
   std::string args = e.isCall() ? e.args.dump() : "[" + e.value.dump() + "]";
   return recv + "." + (e.isCall() ? e.call : e.set + "=") + "(" + args.substr(1, args.size() - 2) + ")";
 }
@@ -115,13 +118,13 @@ struct Fiddrun : ::testing::Test, Fight {};
 // The table as the engine receives it: name, then power, hitType, hitx, hity, hurtTime, hurtType and
 // isBreakDef.
 const std::vector<std::string> kMoveRows = {
-    "普攻1 20 2 1 0 400 0 false",   "普攻2 30 2 3 0 400 0 false",  "普攻3 30 3 1 0 400 0 false",
-    "普攻4 30 2 1 -2 400 0 false",  "普攻5 50 6 3 10 400 1 false", "下u1 10 11 0 0 4000 0 true",
-    "下u2 90 3 3 30 400 1 false",   "上j1 90 6 3 -7 1050 0 false", "上j2 90 6 3 10 500 1 false",
-    "u1 20 1 0 0 500 0 false",      "u2 60 6 3 10 500 1 false",    "下u 40 5 1 -1 500 0 true",
-    "上u 10 6 1 -1 500 0 false",    "踢 30 3 2 -1 1000 0 false",   "抓 10 11 0 0 1000 0 true",
-    "风 8 1 3 0 500 0 true",        "i 14 1 0 0 500 0 false",      "i2 60 6 9 -3 1000 1 true",
-    "波纹 10 2 0 0 1000 0 false",   "波纹2 60 7 9 -3 1000 1 true", "羽毛1 400 7 5 -4 1000 1 true",
+    "普攻1 20 2 1 0 400 0 false",   "普攻2 30 2 3 0 400 0 false",   "普攻3 30 3 1 0 400 0 false",
+    "普攻4 30 2 1 -2 400 0 false",  "普攻5 50 6 3 10 400 1 false",  "下u1 10 11 0 0 4000 0 true",
+    "下u2 90 3 3 30 400 1 false",   "上j1 90 6 3 -7 1050 0 false",  "上j2 90 6 3 10 500 1 false",
+    "u1 20 1 0 0 500 0 false",      "u2 60 6 3 10 500 1 false",     "下u 40 5 1 -1 500 0 true",
+    "上u 10 6 1 -1 500 0 false",    "踢 30 3 2 -1 1000 0 false",    "抓 10 11 0 0 1000 0 true",
+    "风 8 1 3 0 500 0 true",        "i 14 1 0 0 500 0 false",       "i2 60 6 9 -3 1000 1 true",
+    "波纹 10 2 0 0 1000 0 false",   "波纹2 60 7 9 -3 1000 1 true",  "羽毛1 400 7 5 -4 1000 1 true",
     "羽毛2 400 7 5 -4 1000 1 true", "羽毛3 400 7 5 -4 1000 1 true", "羽毛4 400 7 5 -4 1000 1 true"};
 
 TEST_F(Fiddrun, SetUpDefinesTheTableThenTheCryTheSettingsAndHitPointsAndBindsTheBodyLast) {
@@ -140,9 +143,15 @@ TEST_F(Fiddrun, SetUpDefinesTheTableThenTheCryTheSettingsAndHitPointsAndBindsThe
   }
   EXPECT_EQ(rows, kMoveRows);
   // No portrait, no energy; hp after defenseType, initMc last.
-  const std::vector<std::string> afterMoves = {
-      R"(F.defineHurtSound("snd_hurt1"))", R"(F.defineHurtFlySound("snd_hurt1"))", R"(F.defineDieSound("snd_hurt1"))",
-      "F.speed=(12)", "F.jumpPower=(20)", "F.heavy=(3)", "F.defenseType=(1)", "F.hp=(1200)", R"(F.initMc("mc"))"};
+  const std::vector<std::string> afterMoves = {R"(F.defineHurtSound("snd_hurt1"))",
+                                               R"(F.defineHurtFlySound("snd_hurt1"))",
+                                               R"(F.defineDieSound("snd_hurt1"))",
+                                               "F.speed=(12)",
+                                               "F.jumpPower=(20)",
+                                               "F.heavy=(3)",
+                                               "F.defenseType=(1)",
+                                               "F.hp=(1200)",
+                                               R"(F.initMc("mc"))"};
   EXPECT_EQ(rest, afterMoves);
   EXPECT_EQ(p1->hp, 1200);
   EXPECT_EQ(p1->hpMax, 1200);
@@ -229,8 +238,9 @@ std::map<int, std::string> expectedScripts() {
       {1199, R"(M.loop("输"))"},
       {1200, "E.bisha(false)"},
       {1210, "E.endBisha()"},
-      {1211, R"(M.fire("羽毛2",{"x":{"start":20},"y":0)" + fire + R"( M.fire("羽毛4",{"x":{"start":18},"y":{"start":3})" +
-                 fire + R"( M.fire("羽毛1",{"x":{"start":18},"y":{"start":-0.5})" + fire +
+      {1211, R"(M.fire("羽毛2",{"x":{"start":20},"y":0)" + fire +
+                 R"( M.fire("羽毛4",{"x":{"start":18},"y":{"start":3})" + fire +
+                 R"( M.fire("羽毛1",{"x":{"start":18},"y":{"start":-0.5})" + fire +
                  R"( M.fire("羽毛3",{"x":{"start":14},"y":{"start":1})" + fire},
       {1222, "M.idle()"},
   };
@@ -241,10 +251,10 @@ std::map<int, std::string> expectedScripts() {
 TEST_F(Fiddrun, EveryScriptedFrameOfTheBodyMakesItsCallsAndNoFrameElseCallsAnything) {
   // Each span, played from its label to its last scripted frame, covers the body from frame 2 to the end.
   const std::pair<const char*, int> spans[] = {
-      {"走", 53},      {"跑", 66},      {"被打", 97},    {"砍1", 108},    {"砍2", 121},   {"砍3", 133},
-      {"砍4", 146},    {"砍5", 167},    {"砍技1", 275},  {"砍技12", 291}, {"砍技2", 301}, {"跳砍", 319},
-      {"招1", 379},    {"招2", 407},    {"扔仓鼠", 444}, {"招3", 459},    {"击飞", 540},  {"必杀", 689},
-      {"超必杀", 981}, {"跳", 1049},    {"防御", 1129},  {"赢", 1168},    {"输", 1199},   {"上必杀", 1222}};
+      {"走", 53},      {"跑", 66},   {"被打", 97},    {"砍1", 108},    {"砍2", 121},   {"砍3", 133},
+      {"砍4", 146},    {"砍5", 167}, {"砍技1", 275},  {"砍技12", 291}, {"砍技2", 301}, {"跳砍", 319},
+      {"招1", 379},    {"招2", 407}, {"扔仓鼠", 444}, {"招3", 459},    {"击飞", 540},  {"必杀", 689},
+      {"超必杀", 981}, {"跳", 1049}, {"防御", 1129},  {"赢", 1168},    {"输", 1199},   {"上必杀", 1222}};
   // The opponent takes what the body's hits, figures and feathers deal without being knocked out.
   p2->hp = 100000;
   h.match().trace().clear();
@@ -282,7 +292,7 @@ TEST_F(Fiddrun, EveryScriptedFrameOfTheBodyMakesItsCallsAndNoFrameElseCallsAnyth
 TEST_F(Fiddrun, WindowsLetOnlyTheChainStepsTheU1AndTheThrowCutIn) {
   struct Case {
     const char* label;
-    int pressOn;   // the body frame entered on the step with the press
+    int pressOn;  // the body frame entered on the step with the press
     Slot slot;
     int expected;  // the body frame after that step
   };
@@ -345,12 +355,12 @@ TEST(FiddrunHealStance, HealsHalfAPointEachFrameTo266AndCountersAHitFrom169) {
     double hpAfter;  // at the stance's end, or right after the hit
   };
   const Case cases[] = {
-      {1000, 0, nullptr, 1049.5},         // 99 runs of 0.5
-      {1180, 0, nullptr, 1200},           // never above the maximum
-      {1000, 168, "被打", 1000.5 - 30},   // not armed yet: the plain reaction, and the heal stops
-      {1000, 169, "砍技12", 1001 - 30},   // armed: the counter strike, and the heal stops
-      {1000, 266, "砍技12", 1049.5 - 30}, // the last heal frame
-      {1000, 270, "砍技12", 1049.5 - 30}, // held without healing, still armed
+      {1000, 0, nullptr, 1049.5},          // 99 runs of 0.5
+      {1180, 0, nullptr, 1200},            // never above the maximum
+      {1000, 168, "被打", 1000.5 - 30},    // not armed yet: the plain reaction, and the heal stops
+      {1000, 169, "砍技12", 1001 - 30},    // armed: the counter strike, and the heal stops
+      {1000, 266, "砍技12", 1049.5 - 30},  // the last heal frame
+      {1000, 270, "砍技12", 1049.5 - 30},  // held without healing, still armed
   };
   for (const Case& c : cases) {
     Harness h;

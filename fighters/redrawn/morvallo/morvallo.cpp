@@ -35,37 +35,37 @@ const media::Library& library() {
 // its own, and "下j" hits from the trap clip.
 const routines::MoveTable& moves() {
   static const routines::MoveTable table = routines::MoveList()
-      .own("拉", moveDef(20, 3, 0, 0, 400, 0, false))
-      .own("拉回", moveDef(20, 2, -3, -3, 500, 0, false))
-      .own("手刃", moveDef(30, 2, 1, 3, 800, 0, false))
-      .own("跳招", moveDef(50, 3, 1, 30, 800, 1, false))
-      .own("普攻1", moveDef(30, 2, 0, 0, 500, 0, false))
-      .own("普攻2", moveDef(30, 2, 0, 0, 500, 0, false))
-      .own("普攻3", moveDef(30, 2, 1, -0.4, 800, 0, false))
-      .own("普攻4", moveDef(40, 3, 3, 0, 500, 0, false))
-      .own("普攻5", moveDef(50, 3, 5, -2, 500, 1, false))
-      .own("下j", moveDef(70, 3, 3, -4, 500, 0, true))
-      .own("套人", moveDef(50, 2, 2, 0, 1200, 0, true))
-      .own("Nappu", moveDef(9, 2, 0.5, -0.5, 500, 0, false))
-      .own("Nappu2", moveDef(9, 3, 3, -2, 500, 1, false))
-      .own("u3", moveDef(50, 3, 2, -2, 500, 0, false))
-      .own("u2", moveDef(50, 2, 2, 0.5, 500, 0, false))
-      .own("u1", moveDef(40, 3, 4, 0.5, 500, 0, false))
-      .own("下u", moveDef(50, 3, 5, 5, 500, 1, false))
-      .own("抓", moveDef(10, 11, 0, 0, 500, 0, true))
-      .own("j投", moveDef(30, 3, 3, 0, 800, 0, true))
-      .own("u投", moveDef(50, 3, 5, -1, 500, 1, true))
-      .own("必杀击中", moveDef(20, 3, 0, 0, 1000, 0, true))
-      .own("放链子", moveDef(50, 3, 0, 0, 50000, 0, true))
-      .own("必杀攻击", moveDef(10, 0, 0, 0, 5000, 0, true))
-      .own("必杀最后一击", moveDef(60, 0, 8, -3, 500, 1, true))
-      .own("必杀Nappu", moveDef(10, 2, 0, 2, 500, 0, true))
-      .own("超必杀1", moveDef(30, 2, 0, 0, 50000, 0, true))
-      .own("必杀Nappu2", moveDef(10, 3, 2, 0, 500, 0, true))
-      .own("击开", moveDef(20, 9, 9, 3, 5000, 0, true))
-      .own("必杀重拳", moveDef(70, 3, 10, -3, 500, 1, true))
-      .own("人型Nappu", moveDef(10, 2, 2, 3, 300, 0, false))
-      .own("上i", moveDef(30, 3, 8, -3, 300, 1, true));
+                                               .own("拉", moveDef(20, 3, 0, 0, 400, 0, false))
+                                               .own("拉回", moveDef(20, 2, -3, -3, 500, 0, false))
+                                               .own("手刃", moveDef(30, 2, 1, 3, 800, 0, false))
+                                               .own("跳招", moveDef(50, 3, 1, 30, 800, 1, false))
+                                               .own("普攻1", moveDef(30, 2, 0, 0, 500, 0, false))
+                                               .own("普攻2", moveDef(30, 2, 0, 0, 500, 0, false))
+                                               .own("普攻3", moveDef(30, 2, 1, -0.4, 800, 0, false))
+                                               .own("普攻4", moveDef(40, 3, 3, 0, 500, 0, false))
+                                               .own("普攻5", moveDef(50, 3, 5, -2, 500, 1, false))
+                                               .own("下j", moveDef(70, 3, 3, -4, 500, 0, true))
+                                               .own("套人", moveDef(50, 2, 2, 0, 1200, 0, true))
+                                               .own("Nappu", moveDef(9, 2, 0.5, -0.5, 500, 0, false))
+                                               .own("Nappu2", moveDef(9, 3, 3, -2, 500, 1, false))
+                                               .own("u3", moveDef(50, 3, 2, -2, 500, 0, false))
+                                               .own("u2", moveDef(50, 2, 2, 0.5, 500, 0, false))
+                                               .own("u1", moveDef(40, 3, 4, 0.5, 500, 0, false))
+                                               .own("下u", moveDef(50, 3, 5, 5, 500, 1, false))
+                                               .own("抓", moveDef(10, 11, 0, 0, 500, 0, true))
+                                               .own("j投", moveDef(30, 3, 3, 0, 800, 0, true))
+                                               .own("u投", moveDef(50, 3, 5, -1, 500, 1, true))
+                                               .own("必杀击中", moveDef(20, 3, 0, 0, 1000, 0, true))
+                                               .own("放链子", moveDef(50, 3, 0, 0, 50000, 0, true))
+                                               .own("必杀攻击", moveDef(10, 0, 0, 0, 5000, 0, true))
+                                               .own("必杀最后一击", moveDef(60, 0, 8, -3, 500, 1, true))
+                                               .own("必杀Nappu", moveDef(10, 2, 0, 2, 500, 0, true))
+                                               .own("超必杀1", moveDef(30, 2, 0, 0, 50000, 0, true))
+                                               .own("必杀Nappu2", moveDef(10, 3, 2, 0, 500, 0, true))
+                                               .own("击开", moveDef(20, 9, 9, 3, 5000, 0, true))
+                                               .own("必杀重拳", moveDef(70, 3, 10, -3, 500, 1, true))
+                                               .own("人型Nappu", moveDef(10, 2, 2, 3, 300, 0, false))
+                                               .own("上i", moveDef(30, 3, 8, -3, 300, 1, true));
   return table;
 }
 
@@ -236,10 +236,7 @@ void scripts(Timeline& b) {
   b.at(101, fx::jump()).at(127, mc::idle());
 
   // The air passages: the first opens the air skill on its default label, the second opens "跳招2".
-  b.at(128, mc::isApplyG(false), spawn("特效2"))
-      .at(146, mc::setSkillAIR())
-      .at(149, mc::stopMove())
-      .at(150, mc::idle());
+  b.at(128, mc::isApplyG(false), spawn("特效2")).at(146, mc::setSkillAIR()).at(149, mc::stopMove()).at(150, mc::idle());
   b.at(151, mc::isApplyG(false)).at(159, mc::setSkillAIR("跳招2")).at(162, mc::idle());
   b.at(163, mc::isApplyG(false), mc::move(-0.5, -0.5), spawn("特效2"))
       .at(165, spawn("黑影1"))
@@ -328,14 +325,14 @@ void children(Timeline& b) {
   // The hit areas of the moves that scripts test end before the test frames: 套人 before 278, u1 before 308,
   // 必杀击中 before 585, 超必杀1 before 814.
   static constexpr Area areas[] = {
-      {"手刃", 133, 140},       {"跳招", 154, 158},       {"普攻1", 181, 184},     {"普攻2", 192, 195},
-      {"普攻3", 203, 206},      {"普攻4", 215, 219},      {"普攻5", 229, 234},     {"套人", 270, 277},
-      {"拉", 293, 295},         {"拉回", 297, 300},       {"u1", 304, 307},        {"u2", 317, 320},
-      {"u3", 329, 332},         {"Nappu", 340, 360},      {"Nappu2", 362, 366},    {"下u", 388, 395},
-      {"抓", 428, 432},         {"j投", 440, 444},        {"u投", 450, 455},       {"必杀击中", 578, 584},
-      {"必杀攻击", 595, 605},   {"必杀Nappu", 625, 700},  {"必杀Nappu2", 703, 712}, {"必杀重拳", 716, 720},
-      {"必杀最后一击", 722, 728}, {"上i", 760, 768},      {"超必杀1", 808, 813},   {"放链子", 837, 845},
-      {"人型Nappu", 880, 1020}, {"击开", 1032, 1040},
+      {"手刃", 133, 140},         {"跳招", 154, 158},      {"普攻1", 181, 184},      {"普攻2", 192, 195},
+      {"普攻3", 203, 206},        {"普攻4", 215, 219},     {"普攻5", 229, 234},      {"套人", 270, 277},
+      {"拉", 293, 295},           {"拉回", 297, 300},      {"u1", 304, 307},         {"u2", 317, 320},
+      {"u3", 329, 332},           {"Nappu", 340, 360},     {"Nappu2", 362, 366},     {"下u", 388, 395},
+      {"抓", 428, 432},           {"j投", 440, 444},       {"u投", 450, 455},        {"必杀击中", 578, 584},
+      {"必杀攻击", 595, 605},     {"必杀Nappu", 625, 700}, {"必杀Nappu2", 703, 712}, {"必杀重拳", 716, 720},
+      {"必杀最后一击", 722, 728}, {"上i", 760, 768},       {"超必杀1", 808, 813},    {"放链子", 837, 845},
+      {"人型Nappu", 880, 1020},   {"击开", 1032, 1040},
   };
   for (const Area& a : areas) b.place(a.name, a.from, a.to, box(routines::kHitAreaBox));
 

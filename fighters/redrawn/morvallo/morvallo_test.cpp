@@ -21,8 +21,10 @@ constexpr const char* kRootName = "Morvallo";
 
 // A trace call as the tables below write it: M, E or F for the receiver, the method, the arguments.
 std::string text(const engine::TraceEntry& e) {
-  std::string recv = e.recv == "FighterMcCtrler" ? "M" : e.recv == "EffectCtrler" ? "E"
-                     : e.recv == "FighterCtrler"  ? "F" : e.recv;
+  std::string recv = e.recv == "FighterMcCtrler" ? "M"
+                     : e.recv == "EffectCtrler"  ? "E"
+                     : e.recv == "FighterCtrler" ? "F"
+                                                 : e.recv;
   std::string args = e.isCall() ? e.args.dump() : "[" + e.value.dump() + "]";
   return recv + "." + (e.isCall() ? e.call : e.set + "=") + "(" + args.substr(1, args.size() - 2) + ")";
 }
@@ -36,23 +38,27 @@ std::string row(const engine::TraceEntry& e) {
 
 // The 31 moves as the engine must receive them: power, hitType, hitx, hity, hurtTime, hurtType, isBreakDef.
 const std::vector<std::string> kMoveRows = {
-    "拉 20 3 0 0 400 0 false",          "拉回 20 2 -3 -3 500 0 false",       "手刃 30 2 1 3 800 0 false",
-    "跳招 50 3 1 30 800 1 false",       "普攻1 30 2 0 0 500 0 false",        "普攻2 30 2 0 0 500 0 false",
-    "普攻3 30 2 1 -0.4 800 0 false",    "普攻4 40 3 3 0 500 0 false",        "普攻5 50 3 5 -2 500 1 false",
-    "下j 70 3 3 -4 500 0 true",         "套人 50 2 2 0 1200 0 true",         "Nappu 9 2 0.5 -0.5 500 0 false",
-    "Nappu2 9 3 3 -2 500 1 false",      "u3 50 3 2 -2 500 0 false",          "u2 50 2 2 0.5 500 0 false",
-    "u1 40 3 4 0.5 500 0 false",        "下u 50 3 5 5 500 1 false",          "抓 10 11 0 0 500 0 true",
-    "j投 30 3 3 0 800 0 true",          "u投 50 3 5 -1 500 1 true",          "必杀击中 20 3 0 0 1000 0 true",
-    "放链子 50 3 0 0 50000 0 true",     "必杀攻击 10 0 0 0 5000 0 true",     "必杀最后一击 60 0 8 -3 500 1 true",
-    "必杀Nappu 10 2 0 2 500 0 true",    "超必杀1 30 2 0 0 50000 0 true",     "必杀Nappu2 10 3 2 0 500 0 true",
-    "击开 20 9 9 3 5000 0 true",        "必杀重拳 70 3 10 -3 500 1 true",    "人型Nappu 10 2 2 3 300 0 false",
+    "拉 20 3 0 0 400 0 false",       "拉回 20 2 -3 -3 500 0 false",    "手刃 30 2 1 3 800 0 false",
+    "跳招 50 3 1 30 800 1 false",    "普攻1 30 2 0 0 500 0 false",     "普攻2 30 2 0 0 500 0 false",
+    "普攻3 30 2 1 -0.4 800 0 false", "普攻4 40 3 3 0 500 0 false",     "普攻5 50 3 5 -2 500 1 false",
+    "下j 70 3 3 -4 500 0 true",      "套人 50 2 2 0 1200 0 true",      "Nappu 9 2 0.5 -0.5 500 0 false",
+    "Nappu2 9 3 3 -2 500 1 false",   "u3 50 3 2 -2 500 0 false",       "u2 50 2 2 0.5 500 0 false",
+    "u1 40 3 4 0.5 500 0 false",     "下u 50 3 5 5 500 1 false",       "抓 10 11 0 0 500 0 true",
+    "j投 30 3 3 0 800 0 true",       "u投 50 3 5 -1 500 1 true",       "必杀击中 20 3 0 0 1000 0 true",
+    "放链子 50 3 0 0 50000 0 true",  "必杀攻击 10 0 0 0 5000 0 true",  "必杀最后一击 60 0 8 -3 500 1 true",
+    "必杀Nappu 10 2 0 2 500 0 true", "超必杀1 30 2 0 0 50000 0 true",  "必杀Nappu2 10 3 2 0 500 0 true",
+    "击开 20 9 9 3 5000 0 true",     "必杀重拳 70 3 10 -3 500 1 true", "人型Nappu 10 2 2 3 300 0 false",
     "上i 30 3 8 -3 300 1 true"};
 
 // Everything after the moves, in order: no portraits, no hp, no energy; initMc last.
-const std::vector<std::string> kAfterMoves = {
-    R"(F.defineHurtSound("snd_hurt1"))", R"(F.defineHurtFlySound("snd_hurt1"))", R"(F.defineDieSound("snd_hurt1"))",
-    "F.speed=(8)",                        "F.jumpPower=(15)",                     "F.heavy=(3)",
-    "F.defenseType=(1)",                  R"(F.initMc("mc"))"};
+const std::vector<std::string> kAfterMoves = {R"(F.defineHurtSound("snd_hurt1"))",
+                                              R"(F.defineHurtFlySound("snd_hurt1"))",
+                                              R"(F.defineDieSound("snd_hurt1"))",
+                                              "F.speed=(8)",
+                                              "F.jumpPower=(15)",
+                                              "F.heavy=(3)",
+                                              "F.defenseType=(1)",
+                                              R"(F.initMc("mc"))"};
 
 struct Morvallo : ::testing::Test {
   Harness h;
@@ -73,8 +79,10 @@ TEST_F(Morvallo, SetUpDefinesTheTableThenSoundsAndSettingsWithoutPortraitsAndBin
   for (const auto& e : h.trace().entries()) {
     if (!(e.isCall() || e.isSet()) || e.clip != kRootName) continue;
     EXPECT_EQ(e.recvSide, 1) << text(e);
-    if (e.call == "defineAction") rows.push_back(row(e));
-    else rest.push_back(text(e));
+    if (e.call == "defineAction")
+      rows.push_back(row(e));
+    else
+      rest.push_back(text(e));
   }
   EXPECT_EQ(rows, kMoveRows);
   EXPECT_EQ(rest, kAfterMoves);
@@ -106,8 +114,8 @@ TEST_F(Morvallo, EveryHitAreaIsNamedLikeItsMoveAndTheBodyCarriesTheLabelsTheEngi
   EXPECT_FALSE(placed.count("下j"));
   for (const char* child : {"bdmn", "AImain", "收人", "必杀收回", "超必杀2"}) EXPECT_TRUE(placed.count(child)) << child;
 
-  std::vector<std::string> labels = {"站立", "走", "砍2", "砍3", "砍4", "砍5", "跳招2", "抓中", "u2", "u3", "u4",
-                                     "招3-组合", "遁入", "必杀闪", "超必杀2", "胜利", "输"};
+  std::vector<std::string> labels = {"站立", "走", "砍2",      "砍3",  "砍4",    "砍5",     "跳招2", "抓中", "u2",
+                                     "u3",   "u4", "招3-组合", "遁入", "必杀闪", "超必杀2", "胜利",  "输"};
   for (const auto& info : api::kSlots)
     if (info.slot != Slot::bishaAIR) labels.push_back(engine::slotDefault(info.slot));
   for (auto l : api::label::kHurtLabels) labels.emplace_back(l);
@@ -204,8 +212,9 @@ std::map<int, std::string> expectedScripts() {
       {729, idle},
       {730, "E.bisha(true)"},
       {773, "E.endBisha()"},
-      {775, R"(M.addAttacker("危险",{"x":{"followTarget":true,"offset":0},"y":{"followTarget":true,"offset":0},"applyG":false}) )" +
-                spawn("必杀躲避")},
+      {775,
+       R"(M.addAttacker("危险",{"x":{"followTarget":true,"offset":0},"y":{"followTarget":true,"offset":0},"applyG":false}) )" +
+           spawn("必杀躲避")},
       {789, idle},
       {803, idle},
       {814, R"(F.justHit("超必杀1",true))"},
@@ -229,12 +238,12 @@ TEST_F(Morvallo, EveryScriptedFrameOfTheBodyMakesItsCallsAndNoFrameElseCallsAnyt
   // end; the moves that test a hit miss (the opponent cannot be hit) and play on to their idle.
   p2->allowBeHit = false;
   const std::pair<const char*, int> passages[] = {
-      {"开场", 82},     {"跑", 100},     {"跳", 127},      {"跳砍", 150},     {"跳招", 162},    {"跳招2", 178},
-      {"砍1", 187},     {"砍2", 198},    {"砍3", 209},     {"砍4", 224},      {"砍5", 241},     {"砍技1", 266},
-      {"砍技2", 288},   {"抓中", 301},   {"招1", 313},     {"u2", 326},       {"u3", 337},      {"u4", 371},
-      {"招2", 402},     {"招3", 421},    {"招3-组合", 461}, {"落地", 473},     {"防御", 506},    {"必杀", 587},
-      {"遁入", 729},    {"上必杀", 789}, {"必杀闪", 803},  {"超必杀", 822},    {"超必杀2", 1056}, {"被打", 1072},
-      {"击飞", 1086},   {"击飞_落", 1148}, {"击飞_起", 1228}, {"胜利", 1260},   {"输", 1293}};
+      {"开场", 82},   {"跑", 100},       {"跳", 127},       {"跳砍", 150},   {"跳招", 162},     {"跳招2", 178},
+      {"砍1", 187},   {"砍2", 198},      {"砍3", 209},      {"砍4", 224},    {"砍5", 241},      {"砍技1", 266},
+      {"砍技2", 288}, {"抓中", 301},     {"招1", 313},      {"u2", 326},     {"u3", 337},       {"u4", 371},
+      {"招2", 402},   {"招3", 421},      {"招3-组合", 461}, {"落地", 473},   {"防御", 506},     {"必杀", 587},
+      {"遁入", 729},  {"上必杀", 789},   {"必杀闪", 803},   {"超必杀", 822}, {"超必杀2", 1056}, {"被打", 1072},
+      {"击飞", 1086}, {"击飞_落", 1148}, {"击飞_起", 1228}, {"胜利", 1260},  {"输", 1293}};
   h.match().trace().clear();
   int covered = 60;
   for (auto [label, end] : passages) {
@@ -278,22 +287,18 @@ TEST_F(Morvallo, CancelWindowsOpenTheNextStepFromTheirFrameUntilTheMoveEnds) {
     int expected;  // the body frame after that step
   };
   const Case cases[] = {
-      {"砍1", Slot::attack, 184, 184},    // before the window
-      {"砍1", Slot::attack, 185, 188},    // "砍2"
-      {"砍1", Slot::attack, 187, 179},    // the move ends on this frame: the press starts the chain anew
-      {"砍2", Slot::attack, 194, 194},
-      {"砍2", Slot::attack, 196, 199},    // "砍3"
-      {"砍3", Slot::attack, 205, 210},    // "砍4"
-      {"砍4", Slot::attack, 221, 225},    // "砍5"
-      {"砍5", Slot::attack, 235, 235},    // the last step opens nothing
-      {"招3", Slot::attack, 408, 408},
-      {"招3", Slot::attack, 409, 422},    // "招3-组合"
-      {"跳砍", Slot::skillAIR, 146, 151}, // the air skill's default "跳招"
-      {"跳招", Slot::skillAIR, 158, 158},
-      {"跳招", Slot::skillAIR, 159, 163}, // "跳招2"
-      {"砍1", Slot::bisha, 185, 185},     // no passage opens the specials, the skills or the dash
-      {"砍3", Slot::skill1, 205, 205},
-      {"砍4", Slot::dash, 221, 221},
+      {"砍1", Slot::attack, 184, 184},  // before the window
+      {"砍1", Slot::attack, 185, 188},  // "砍2"
+      {"砍1", Slot::attack, 187, 179},  // the move ends on this frame: the press starts the chain anew
+      {"砍2", Slot::attack, 194, 194},    {"砍2", Slot::attack, 196, 199},     // "砍3"
+      {"砍3", Slot::attack, 205, 210},                                         // "砍4"
+      {"砍4", Slot::attack, 221, 225},                                         // "砍5"
+      {"砍5", Slot::attack, 235, 235},                                         // the last step opens nothing
+      {"招3", Slot::attack, 408, 408},    {"招3", Slot::attack, 409, 422},     // "招3-组合"
+      {"跳砍", Slot::skillAIR, 146, 151},                                      // the air skill's default "跳招"
+      {"跳招", Slot::skillAIR, 158, 158}, {"跳招", Slot::skillAIR, 159, 163},  // "跳招2"
+      {"砍1", Slot::bisha, 185, 185},  // no passage opens the specials, the skills or the dash
+      {"砍3", Slot::skill1, 205, 205},    {"砍4", Slot::dash, 221, 221},
   };
   p1->qi = 300;
   for (const Case& c : cases) {
@@ -657,7 +662,13 @@ TEST(MorvalloDodgeStance, EveryHitFromTheStancesFrame2ToItsLastPlaysTheDodgeAndN
       // Its frame 2; the up-special's idle frame; the dodge's own idle frame clears the armed label, and the
       // stance re-arms it on the next frame, up to its frame 296; after that nothing re-arms it.
       {"hits through the span",
-       {{1, "必杀闪"}, {14, "必杀闪"}, {60, "必杀闪"}, {150, "必杀闪"}, {281, "必杀闪"}, {295, "必杀闪"}, {320, "被打"}}},
+       {{1, "必杀闪"},
+        {14, "必杀闪"},
+        {60, "必杀闪"},
+        {150, "必杀闪"},
+        {281, "必杀闪"},
+        {295, "必杀闪"},
+        {320, "被打"}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

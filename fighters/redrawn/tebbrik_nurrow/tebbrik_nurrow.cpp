@@ -1,7 +1,8 @@
 // The Tebbrik_Nurrow fighter: two forms on the template root, both bodies drawn and scripted anew.
 //
 //   root frame 2  form 1  30 moves (19 standard core rows)  speed 5, jumpPower 12, heavy 3   body Tobrask全动作_1
-//   root frame 3  form 2  20 moves of its own               speed 16, jumpPower 15, heavy 4,  body TobraskOskrel全动作_12
+//   root frame 3  form 2  20 moves of its own               speed 16, jumpPower 15, heavy 4,  body
+//   TobraskOskrel全动作_12
 //                                                          hp 2000, energy 1000
 //
 // Neither form registers a hurt, hurt-fly or die sound. Both register the same two faces, crossed: "必杀1"
@@ -40,9 +41,8 @@ constexpr int kFirstBodyFrames = 1229;
 constexpr int kSecondBodyFrames = 2218;
 
 const media::Library& library() {
-  static const media::Library lib = media::Library(kMovieName)
-                                        .picture("bsface1", {0, 0, 400, 240})
-                                        .picture("bsface2", {0, 0, 400, 240});
+  static const media::Library lib =
+      media::Library(kMovieName).picture("bsface1", {0, 0, 400, 240}).picture("bsface2", {0, 0, 400, 240});
   return lib;
 }
 
@@ -76,20 +76,20 @@ void placeAreas(Timeline& b, std::initializer_list<Area> areas) {
 // Nineteen core rows unchanged; "kj25" is the core row with hurtTime 500 instead of 400; ten rows of its own.
 const routines::MoveTable& firstFormMoves() {
   static const routines::MoveTable table = routines::MoveList()
-      .own("马", moveDef(60, 3, 8, 4, 400, 1, false))
-      .own("抓", moveDef(80, 11, 1, 1, 400, 1, true))
-      .own("砍1", moveDef(20, 3, 2, 0, 300, 0, false))
-      .own("砍2", moveDef(30, 3, 3, 0, 600, 0, false))
-      .own("牙弹", moveDef(100, 6, 5, 0, 600, 0, false))
-      .own("铁球", moveDef(50, 3, 5, -7, 500, 1, false))
-      .own("Bammo", moveDef(24, 1, 0, 1, 0, 0, true))
-      .core({"kj2", "kj22", "kj23", "kj24"})
-      .own("kj25", moveDef(40, 3, 4, -7, 500, 0, false))
-      .own("i", moveDef(200, 3, -10, 3, 300, 1, false))
-      .own("Bammo2", moveDef(20, 3, 10, 4, 300, 1, false))
-      .own("下爪弹", moveDef(30, 1, 5, 0, 500, 1, false))
-      .core({"zh32", "sh1", "sh12", "sh2", "sh21", "sh22", "bs1", "bs3", "bs", "sbs", "sbs2", "cbs1", "cbs2", "cbs3",
-             "cbs"});
+                                               .own("马", moveDef(60, 3, 8, 4, 400, 1, false))
+                                               .own("抓", moveDef(80, 11, 1, 1, 400, 1, true))
+                                               .own("砍1", moveDef(20, 3, 2, 0, 300, 0, false))
+                                               .own("砍2", moveDef(30, 3, 3, 0, 600, 0, false))
+                                               .own("牙弹", moveDef(100, 6, 5, 0, 600, 0, false))
+                                               .own("铁球", moveDef(50, 3, 5, -7, 500, 1, false))
+                                               .own("Bammo", moveDef(24, 1, 0, 1, 0, 0, true))
+                                               .core({"kj2", "kj22", "kj23", "kj24"})
+                                               .own("kj25", moveDef(40, 3, 4, -7, 500, 0, false))
+                                               .own("i", moveDef(200, 3, -10, 3, 300, 1, false))
+                                               .own("Bammo2", moveDef(20, 3, 10, 4, 300, 1, false))
+                                               .own("下爪弹", moveDef(30, 1, 5, 0, 500, 1, false))
+                                               .core({"zh32", "sh1", "sh12", "sh2", "sh21", "sh22", "bs1", "bs3", "bs",
+                                                      "sbs", "sbs2", "cbs1", "cbs2", "cbs3", "cbs"});
   return table;
 }
 
@@ -114,7 +114,8 @@ const api::FireOpts kSinkingShot{
     .x = {.start = 5, .add = 1, .max = 15}, .y = api::Ramp{.start = 3, .add = 1, .max = 4}, .hold = 5, .hits = 1};
 // One shot of the fan: only the vertical limit differs.
 api::FireOpts fanShot(double maxY) {
-  return {.x = {.start = 4, .add = 1, .max = 7}, .y = api::Ramp{.start = 2, .add = 1, .max = maxY}, .hold = 5, .hits = 1};
+  return {
+      .x = {.start = 4, .add = 1, .max = 7}, .y = api::Ramp{.start = 2, .add = 1, .max = maxY}, .hold = 5, .hits = 1};
 }
 // The fan leaves in this order of vertical limits.
 constexpr double kFan[] = {6, 5, 4, 3};
@@ -172,9 +173,7 @@ void firstScripts(Timeline& b) {
   b.at(369, mc::idle()).at(385, mc::idle());
 
   // The three specials, each with the face "必杀1".
-  b.at(386, fx::bisha(false, "必杀1"))
-      .at(403, mc::addAttacker("i", kAtTargetX), fx::endBisha())
-      .at(441, mc::idle());
+  b.at(386, fx::bisha(false, "必杀1")).at(403, mc::addAttacker("i", kAtTargetX), fx::endBisha()).at(441, mc::idle());
   b.at(442, fx::bisha(false, "必杀1")).at(454, fx::endBisha());
   for (double maxY : kFan) b.at(454, mc::fire("牙弹", fanShot(maxY)));
   b.at(505, mc::idle());
@@ -185,8 +184,8 @@ void firstScripts(Timeline& b) {
   // The transformation: the body ends its own presentation 31 frames after starting it, then pulls the
   // opponent to "必杀", a child it does not hold (the engine moves nothing); the switch comes last, with no
   // idle after it.
-  routines::addTransformationPassage(b, {.first = 797, .face = "必杀2", .cutIn = 797, .endCutInAt = 828,
-                                         .switchAt = 1229});
+  routines::addTransformationPassage(
+      b, {.first = 797, .face = "必杀2", .cutIn = 797, .endCutInAt = 828, .switchAt = 1229});
   b.at(828, mc::moveTarget({.followmc = "必杀", .speed = 100}));
 }
 
@@ -231,26 +230,26 @@ display::Factory firstBody() {
 // back by 1000; "Bammo" redefines the form-1 name with other values.
 const routines::MoveTable& secondFormMoves() {
   static const routines::MoveTable table = routines::MoveList()
-      .own("新牙弹", moveDef(80, 3, 3, 0, 300, 0, false))
-      .own("Sirvane冲击", moveDef(999999999, 3, 3, 5, 400, 0, false))
-      .own("回旋爪牙", moveDef(100, 3, 2, 0, 300, 0, false))
-      .own("牙三Bammo", moveDef(25, 2, 0, 0, 400, 0, false))
-      .own("冲击", moveDef(150, 3, 0, 0, 500, 0, false))
-      .own("Bammo", moveDef(60, 1, 0, 0, 0, 0, false))
-      .own("大Bammo", moveDef(40, 3, 0, 0, 800, 0, true))
-      .own("冲击Bammo", moveDef(100, 3, 1000, 0, 800, 1, false))
-      .own("zh1", moveDef(20, 1, 2, 0, 500, 0, false))
-      .own("zh11", moveDef(20, 2, -4, 0, 500, 0, false))
-      .own("zh2", moveDef(60, 3, 10, 0, 0, 1, false))
-      .own("sh1", moveDef(0, 11, 0, 0, 1000, 0, true))
-      .own("sh12", moveDef(50, 6, 5, -3, 1000, 0, false))
-      .own("sh2", moveDef(0, 11, 0, 0, 1000, 0, true))
-      .own("sh22", moveDef(150, 3, 10, 0, 1000, 1, false))
-      .own("zh3", moveDef(20, 1, 0, -5, 500, 0, false))
-      .own("bs1", moveDef(30, 4, 6, 0, 800, 0, false))
-      .own("bs2", moveDef(130, 5, 10, 0, 0, 1, false))
-      .own("sbs", moveDef(350, 3, 15, -15, 0, 1, false))
-      .own("cbs", moveDef(500, 5, 50, 0, 0, 1, false));
+                                               .own("新牙弹", moveDef(80, 3, 3, 0, 300, 0, false))
+                                               .own("Sirvane冲击", moveDef(999999999, 3, 3, 5, 400, 0, false))
+                                               .own("回旋爪牙", moveDef(100, 3, 2, 0, 300, 0, false))
+                                               .own("牙三Bammo", moveDef(25, 2, 0, 0, 400, 0, false))
+                                               .own("冲击", moveDef(150, 3, 0, 0, 500, 0, false))
+                                               .own("Bammo", moveDef(60, 1, 0, 0, 0, 0, false))
+                                               .own("大Bammo", moveDef(40, 3, 0, 0, 800, 0, true))
+                                               .own("冲击Bammo", moveDef(100, 3, 1000, 0, 800, 1, false))
+                                               .own("zh1", moveDef(20, 1, 2, 0, 500, 0, false))
+                                               .own("zh11", moveDef(20, 2, -4, 0, 500, 0, false))
+                                               .own("zh2", moveDef(60, 3, 10, 0, 0, 1, false))
+                                               .own("sh1", moveDef(0, 11, 0, 0, 1000, 0, true))
+                                               .own("sh12", moveDef(50, 6, 5, -3, 1000, 0, false))
+                                               .own("sh2", moveDef(0, 11, 0, 0, 1000, 0, true))
+                                               .own("sh22", moveDef(150, 3, 10, 0, 1000, 1, false))
+                                               .own("zh3", moveDef(20, 1, 0, -5, 500, 0, false))
+                                               .own("bs1", moveDef(30, 4, 6, 0, 800, 0, false))
+                                               .own("bs2", moveDef(130, 5, 10, 0, 0, 1, false))
+                                               .own("sbs", moveDef(350, 3, 15, -15, 0, 1, false))
+                                               .own("cbs", moveDef(500, 5, 50, 0, 0, 1, false));
   return table;
 }
 

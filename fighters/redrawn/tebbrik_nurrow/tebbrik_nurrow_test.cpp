@@ -50,41 +50,56 @@ FormTrace setUpFrom(const engine::Trace& trace, size_t from) {
   for (size_t i = from; i < trace.entries().size(); ++i) {
     const auto& e = trace.entries()[i];
     if (!(e.isCall() || e.isSet()) || e.clip != kRootName) continue;
-    if (e.call == "defineAction") s.rows.push_back(row(e));
-    else s.rest.push_back(text(e));
+    if (e.call == "defineAction")
+      s.rows.push_back(row(e));
+    else
+      s.rest.push_back(text(e));
   }
   return s;
 }
 
 // Form 1: the nineteen core names carry the core's values; the others these.
-const std::vector<std::string> kFirstFormNames = {
-    "马",  "抓",  "砍1", "砍2", "牙弹", "铁球", "Bammo", "kj2", "kj22", "kj23", "kj24", "kj25", "i",    "Bammo2", "下爪弹",
-    "zh32", "sh1", "sh12", "sh2", "sh21", "sh22", "bs1",   "bs3", "bs",   "sbs",  "sbs2", "cbs1", "cbs2", "cbs3",   "cbs"};
+const std::vector<std::string> kFirstFormNames = {"马",   "抓",   "砍1",  "砍2",  "牙弹", "铁球",   "Bammo",  "kj2",
+                                                  "kj22", "kj23", "kj24", "kj25", "i",    "Bammo2", "下爪弹", "zh32",
+                                                  "sh1",  "sh12", "sh2",  "sh21", "sh22", "bs1",    "bs3",    "bs",
+                                                  "sbs",  "sbs2", "cbs1", "cbs2", "cbs3", "cbs"};
 const std::map<std::string, std::string> kFirstFormOwnRows = {
-    {"马", "马 60 3 8 4 400 1 false"},          {"抓", "抓 80 11 1 1 400 1 true"},
-    {"砍1", "砍1 20 3 2 0 300 0 false"},        {"砍2", "砍2 30 3 3 0 600 0 false"},
-    {"牙弹", "牙弹 100 6 5 0 600 0 false"},     {"铁球", "铁球 50 3 5 -7 500 1 false"},
-    {"Bammo", "Bammo 24 1 0 1 0 0 true"},       {"kj25", "kj25 40 3 4 -7 500 0 false"},
-    {"i", "i 200 3 -10 3 300 1 false"},         {"Bammo2", "Bammo2 20 3 10 4 300 1 false"},
+    {"马", "马 60 3 8 4 400 1 false"},        {"抓", "抓 80 11 1 1 400 1 true"},
+    {"砍1", "砍1 20 3 2 0 300 0 false"},      {"砍2", "砍2 30 3 3 0 600 0 false"},
+    {"牙弹", "牙弹 100 6 5 0 600 0 false"},   {"铁球", "铁球 50 3 5 -7 500 1 false"},
+    {"Bammo", "Bammo 24 1 0 1 0 0 true"},     {"kj25", "kj25 40 3 4 -7 500 0 false"},
+    {"i", "i 200 3 -10 3 300 1 false"},       {"Bammo2", "Bammo2 20 3 10 4 300 1 false"},
     {"下爪弹", "下爪弹 30 1 5 0 500 1 false"}};
 
 const std::vector<std::string> kSecondFormRows = {
-    "新牙弹 80 3 3 0 300 0 false",        "Sirvane冲击 999999999 3 3 5 400 0 false", "回旋爪牙 100 3 2 0 300 0 false",
-    "牙三Bammo 25 2 0 0 400 0 false",     "冲击 150 3 0 0 500 0 false",              "Bammo 60 1 0 0 0 0 false",
-    "大Bammo 40 3 0 0 800 0 true",        "冲击Bammo 100 3 1000 0 800 1 false",      "zh1 20 1 2 0 500 0 false",
-    "zh11 20 2 -4 0 500 0 false",         "zh2 60 3 10 0 0 1 false",                 "sh1 0 11 0 0 1000 0 true",
-    "sh12 50 6 5 -3 1000 0 false",        "sh2 0 11 0 0 1000 0 true",                "sh22 150 3 10 0 1000 1 false",
-    "zh3 20 1 0 -5 500 0 false",          "bs1 30 4 6 0 800 0 false",                "bs2 130 5 10 0 0 1 false",
-    "sbs 350 3 15 -15 0 1 false",         "cbs 500 5 50 0 0 1 false"};
+    "新牙弹 80 3 3 0 300 0 false",    "Sirvane冲击 999999999 3 3 5 400 0 false",
+    "回旋爪牙 100 3 2 0 300 0 false", "牙三Bammo 25 2 0 0 400 0 false",
+    "冲击 150 3 0 0 500 0 false",     "Bammo 60 1 0 0 0 0 false",
+    "大Bammo 40 3 0 0 800 0 true",    "冲击Bammo 100 3 1000 0 800 1 false",
+    "zh1 20 1 2 0 500 0 false",       "zh11 20 2 -4 0 500 0 false",
+    "zh2 60 3 10 0 0 1 false",        "sh1 0 11 0 0 1000 0 true",
+    "sh12 50 6 5 -3 1000 0 false",    "sh2 0 11 0 0 1000 0 true",
+    "sh22 150 3 10 0 1000 1 false",   "zh3 20 1 0 -5 500 0 false",
+    "bs1 30 4 6 0 800 0 false",       "bs2 130 5 10 0 0 1 false",
+    "sbs 350 3 15 -15 0 1 false",     "cbs 500 5 50 0 0 1 false"};
 
 // After the moves: the two crossed faces, no sound, the settings, hp and energy in form 2, initMc last.
-const std::vector<std::string> kFirstFormRest = {
-    R"(F.defineBishaFace("必杀1","bsface2"))", R"(F.defineBishaFace("必杀2","bsface1"))",
-    "F.speed=(5)", "F.jumpPower=(12)", "F.heavy=(3)", "F.defenseType=(1)", R"(F.initMc("mc"))"};
-const std::vector<std::string> kSecondFormRest = {
-    R"(F.defineBishaFace("必杀1","bsface2"))", R"(F.defineBishaFace("必杀2","bsface1"))",
-    "F.speed=(16)", "F.jumpPower=(15)", "F.heavy=(4)", "F.defenseType=(1)", "F.hp=(2000)", "F.energy=(1000)",
-    R"(F.initMc("mc"))"};
+const std::vector<std::string> kFirstFormRest = {R"(F.defineBishaFace("必杀1","bsface2"))",
+                                                 R"(F.defineBishaFace("必杀2","bsface1"))",
+                                                 "F.speed=(5)",
+                                                 "F.jumpPower=(12)",
+                                                 "F.heavy=(3)",
+                                                 "F.defenseType=(1)",
+                                                 R"(F.initMc("mc"))"};
+const std::vector<std::string> kSecondFormRest = {R"(F.defineBishaFace("必杀1","bsface2"))",
+                                                  R"(F.defineBishaFace("必杀2","bsface1"))",
+                                                  "F.speed=(16)",
+                                                  "F.jumpPower=(15)",
+                                                  "F.heavy=(4)",
+                                                  "F.defenseType=(1)",
+                                                  "F.hp=(2000)",
+                                                  "F.energy=(1000)",
+                                                  R"(F.initMc("mc"))"};
 
 std::vector<std::string> firstFormRows() {
   std::vector<std::string> want;
@@ -212,7 +227,8 @@ TEST(TebbrikNurrowFirstBody, EveryPassageMakesTheCallsOfItsFrameTableAndNothingE
       {190, "M.addQi(10)"},
       {198, fire("铁球", R"({"x":{"start":15,"add":3,"max":30},"y":0,"hold":60,"hits":1,"hp":20})")},
       {219, "M.addQi(10)"},
-      {238, fire("牙弹", R"({"x":{"start":5,"add":1,"max":15},"y":{"start":-2,"add":-0.5,"max":-8},"hold":5,"hits":1})")},
+      {238,
+       fire("牙弹", R"({"x":{"start":5,"add":1,"max":15},"y":{"start":-2,"add":-0.5,"max":-8},"hold":5,"hits":1})")},
       {294, "M.addQi(10)"},
       {306, fire("牙弹", R"({"x":{"start":5,"add":1,"max":15},"y":{"start":3,"add":1,"max":4},"hold":5,"hits":1})")},
       {386, special},
@@ -228,12 +244,11 @@ TEST(TebbrikNurrowFirstBody, EveryPassageMakesTheCallsOfItsFrameTableAndNothingE
   for (int f : {92, 118, 127, 139, 158, 189, 218, 293, 350, 369, 385, 441, 505, 640, 658, 671, 701, 734, 766, 796})
     want[f] = "M.idle()";
   // The transformation passage (797-1229) switches the form: its own test plays it.
-  tourBody(h,
-           {{"走", 61, 2},      {"跳", 92, 1},      {"被打", 118, 1},   {"砍1", 127, 1},     {"砍2", 139, 1},
-            {"砍技1", 158, 1},  {"砍技2", 189, 1},  {"招1", 218, 1},    {"招2", 293, 1},     {"招3", 350, 1},
-            {"防御", 369, 1},   {"跳砍", 385, 1},   {"必杀", 441, 1},   {"上必杀", 505, 1},  {"超必杀", 640, 1},
-            {"击飞", 658, 1},   {"击飞_落", 671, 1}, {"击飞_弹", 701, 1}, {"击飞_倒", 734, 1}, {"击飞_起", 766, 1},
-            {"起身", 796, 1}},
+  tourBody(h, {{"走", 61, 2},     {"跳", 92, 1},       {"被打", 118, 1},    {"砍1", 127, 1},     {"砍2", 139, 1},
+               {"砍技1", 158, 1}, {"砍技2", 189, 1},   {"招1", 218, 1},     {"招2", 293, 1},     {"招3", 350, 1},
+               {"防御", 369, 1},  {"跳砍", 385, 1},    {"必杀", 441, 1},    {"上必杀", 505, 1},  {"超必杀", 640, 1},
+               {"击飞", 658, 1},  {"击飞_落", 671, 1}, {"击飞_弹", 701, 1}, {"击飞_倒", 734, 1}, {"击飞_起", 766, 1},
+               {"起身", 796, 1}},
            want, {797, 828, 1229});
   EXPECT_EQ(h.side(1).bodyClip()->timeline().frameOf("变身"), 797);
   EXPECT_EQ(h.side(1).root->currentFrame(), kFirstForm);
@@ -249,8 +264,10 @@ TEST(TebbrikNurrowSecondBody, EveryPassageMakesTheCallsOfItsFrameTableAndNothing
       {31, R"(M.loop("走"))"},
       {37, "M.dash(3)"},
       {53, "M.dashStop()"},
-      {136, R"(M.addAttacker("zz",{"x":{"followTarget":true,"offset":-10},"y":{"followTarget":true,"offset":-10},"applyG":false}))"},
-      {158, R"(M.addAttacker("hx",{"x":{"moveToTarget":true,"offset":-2},"y":{"moveToTarget":true,"offset":-2},"applyG":false}))"},
+      {136,
+       R"(M.addAttacker("zz",{"x":{"followTarget":true,"offset":-10},"y":{"followTarget":true,"offset":-10},"applyG":false}))"},
+      {158,
+       R"(M.addAttacker("hx",{"x":{"moveToTarget":true,"offset":-2},"y":{"moveToTarget":true,"offset":-2},"applyG":false}))"},
       {234, fire("冲击", R"({"x":{"start":15,"hit":3},"y":0,"hold":2,"hits":1,"hp":100})")},
       {290, special},
       {319, "E.endBisha()"},
@@ -262,9 +279,21 @@ TEST(TebbrikNurrowSecondBody, EveryPassageMakesTheCallsOfItsFrameTableAndNothing
   for (int f : {84, 120, 148, 178, 226, 251}) want[f] = "M.addQi(10)";
   for (int f : {54, 81, 119, 147, 177, 225, 250, 289, 532, 651, 675, 715, 774, 2218}) want[f] = "M.idle()";
   tourBody(h,
-           {{"走", 31, 2},     {"跑", 54, 1},     {"跳", 81, 1},     {"砍1", 119, 1},    {"砍技1", 147, 1},
-            {"砍技2", 177, 1}, {"招1", 225, 1},   {"招2", 250, 1},   {"招3", 289, 1},    {"必杀", 532, 1},
-            {"超必杀", 651, 1}, {"被打", 675, 1}, {"防御", 715, 1},  {"击飞", 774, 1},   {"胜利", 2218, 1}},
+           {{"走", 31, 2},
+            {"跑", 54, 1},
+            {"跳", 81, 1},
+            {"砍1", 119, 1},
+            {"砍技1", 147, 1},
+            {"砍技2", 177, 1},
+            {"招1", 225, 1},
+            {"招2", 250, 1},
+            {"招3", 289, 1},
+            {"必杀", 532, 1},
+            {"超必杀", 651, 1},
+            {"被打", 675, 1},
+            {"防御", 715, 1},
+            {"击飞", 774, 1},
+            {"胜利", 2218, 1}},
            want, {});
   EXPECT_EQ(h.side(1).root->currentFrame(), kSecondForm);
 }
@@ -311,9 +340,9 @@ TEST(TebbrikNurrowFormSwitch, TransformationEndsItsOwnCutInPullsNothingAndSwitch
     byBody.push_back(std::to_string(*e.clipFrame) + " " + text(e));
     if (e.call == "doZarvu") switchAt = i;
   }
-  EXPECT_EQ(byBody, (std::vector<std::string>{R"(797 E.startZarvu("必杀2"))", "828 E.endZarvu()",
-                                              R"(828 M.moveTarget({"followmc":"必杀","speed":100}))",
-                                              "1229 F.doZarvu()"}));
+  EXPECT_EQ(byBody,
+            (std::vector<std::string>{R"(797 E.startZarvu("必杀2"))", "828 E.endZarvu()",
+                                      R"(828 M.moveTarget({"followmc":"必杀","speed":100}))", "1229 F.doZarvu()"}));
   ASSERT_GT(switchAt, 0u);
 
   // Root frame 3 ran its whole set-up: hp 2000 and energy 1000 written before initMc take effect.
@@ -334,8 +363,7 @@ TEST(TebbrikNurrowFormSwitch, TransformationEndsItsOwnCutInPullsNothingAndSwitch
   h.step(5);
   EXPECT_EQ(h.bodyLabel(1), "站立");
   EXPECT_EQ(p1.root->currentFrame(), kSecondForm);
-  for (size_t i = after; i < h.trace().entries().size(); ++i)
-    EXPECT_NE(h.trace().entries()[i].call, "doZarvu");
+  for (size_t i = after; i < h.trace().entries().size(); ++i) EXPECT_NE(h.trace().entries()[i].call, "doZarvu");
 }
 
 // The chain: 砍1 opens 砍2 from 124 on, and 砍2 opens nothing; form 2 opens no window at all.
@@ -347,7 +375,7 @@ TEST(TebbrikNurrowChain, OnlyTheFirstStepOpensTheSecond) {
     int expected;  // the body frame after that step
   };
   const Case cases[] = {
-      {kFirstForm, "砍1", 123, 123}, {kFirstForm, "砍1", 124, 128}, {kFirstForm, "砍1", 126, 128},
+      {kFirstForm, "砍1", 123, 123}, {kFirstForm, "砍1", 124, 128},  {kFirstForm, "砍1", 126, 128},
       {kFirstForm, "砍2", 136, 136}, {kSecondForm, "砍1", 100, 100},
   };
   for (const Case& c : cases) {
@@ -373,10 +401,10 @@ TEST(TebbrikNurrowSpawns, ProjectilesAndFiguresStartWhereTheirRecordsPutThemAndH
     int touchFrom, touchTo;
   };
   const Case cases[] = {
-      {kFirstForm, "跳", 71, "马", "马", 1, 60},           {kFirstForm, "砍技2", 161, "牙弹", "牙弹", 1, 60},
-      {kFirstForm, "招1", 198, "铁球", "铁球", 1, 60},      {kFirstForm, "招2", 238, "牙弹", "牙弹", 1, 60},
-      {kFirstForm, "招3", 306, "牙弹", "牙弹", 1, 60},      {kFirstForm, "必杀", 403, "i", "i", 5, 15},
-      {kSecondForm, "砍技1", 136, "zz", "zh1", 3, 8},       {kSecondForm, "砍技2", 158, "hx", "回旋爪牙", 4, 14},
+      {kFirstForm, "跳", 71, "马", "马", 1, 60},        {kFirstForm, "砍技2", 161, "牙弹", "牙弹", 1, 60},
+      {kFirstForm, "招1", 198, "铁球", "铁球", 1, 60},  {kFirstForm, "招2", 238, "牙弹", "牙弹", 1, 60},
+      {kFirstForm, "招3", 306, "牙弹", "牙弹", 1, 60},  {kFirstForm, "必杀", 403, "i", "i", 5, 15},
+      {kSecondForm, "砍技1", 136, "zz", "zh1", 3, 8},   {kSecondForm, "砍技2", 158, "hx", "回旋爪牙", 4, 14},
       {kSecondForm, "招2", 234, "冲击", "冲击", 1, 40},
   };
   for (const Case& c : cases) {

@@ -34,30 +34,30 @@ const media::Library& library() {
 // time-stop clips.
 const routines::MoveTable& moves() {
   static const routines::MoveTable table = routines::MoveList()
-      .own("跳j", moveDef(30, 3, 3, 8, 400, 0, false))
-      .own("普攻1", moveDef(40, 2, 0, 1, 400, 0, false))
-      .own("普攻2", moveDef(30, 2, 2, 1, 400, 0, false))
-      .own("普攻3", moveDef(50, 3, 5, 1, 400, 0, false))
-      .own("上j", moveDef(50, 3, 4, -2, 2000, 0, false))
-      .own("下j", moveDef(50, 3, 4, -2, 1000, 1, false))
-      .own("u", moveDef(5, 2, 1, 1, 1000, 0, false))
-      .own("u2", moveDef(10, 3, 1, -6, 10, 0, false))
-      .own("下u", moveDef(70, 3, 2, -3, 10, 1, false))
-      .own("下u2", moveDef(100, 3, 5, -6, 10, 1, false))
-      .own("上u", moveDef(6, 2, 0.7, -0.05, 700, 0, false))
-      .own("上u2", moveDef(10, 2.6, 0.4, 50, 700, 1, false))
-      .own("抓", moveDef(10, 11, 0, 0, 1000, 0, true))
-      .own("j投", moveDef(30, 3, 0.4, 0, 800, 0, false))
-      .own("u投", moveDef(60, 3, 2, -5, 500, 1, false))
-      .own("时停结束", moveDef(2, 0, 0, 0, 0, 0, false))
-      .own("上i", moveDef(50, 3, 2, 0, 4000, 0, true))
-      .own("上i2", moveDef(230, 3, 30, -1, 4000, 1, true))
-      .own("下i", moveDef(30, 3, 0, 1, 4000, 0, true))
-      .own("超必杀Bammo", moveDef(5, 2, 0, 1, 4000, 0, true))
-      .own("超必杀重拳", moveDef(480, 3, 30, -1, 4000, 1, true))
-      .own("爆炸", moveDef(500, 3, 30, -1, 4000, 1, true))
-      .own("压", moveDef(30, 3, 0, 0, 4000, 0, true))
-      .own("压路机", moveDef(0, 0, 0, 0, 4000, 0, true));
+                                               .own("跳j", moveDef(30, 3, 3, 8, 400, 0, false))
+                                               .own("普攻1", moveDef(40, 2, 0, 1, 400, 0, false))
+                                               .own("普攻2", moveDef(30, 2, 2, 1, 400, 0, false))
+                                               .own("普攻3", moveDef(50, 3, 5, 1, 400, 0, false))
+                                               .own("上j", moveDef(50, 3, 4, -2, 2000, 0, false))
+                                               .own("下j", moveDef(50, 3, 4, -2, 1000, 1, false))
+                                               .own("u", moveDef(5, 2, 1, 1, 1000, 0, false))
+                                               .own("u2", moveDef(10, 3, 1, -6, 10, 0, false))
+                                               .own("下u", moveDef(70, 3, 2, -3, 10, 1, false))
+                                               .own("下u2", moveDef(100, 3, 5, -6, 10, 1, false))
+                                               .own("上u", moveDef(6, 2, 0.7, -0.05, 700, 0, false))
+                                               .own("上u2", moveDef(10, 2.6, 0.4, 50, 700, 1, false))
+                                               .own("抓", moveDef(10, 11, 0, 0, 1000, 0, true))
+                                               .own("j投", moveDef(30, 3, 0.4, 0, 800, 0, false))
+                                               .own("u投", moveDef(60, 3, 2, -5, 500, 1, false))
+                                               .own("时停结束", moveDef(2, 0, 0, 0, 0, 0, false))
+                                               .own("上i", moveDef(50, 3, 2, 0, 4000, 0, true))
+                                               .own("上i2", moveDef(230, 3, 30, -1, 4000, 1, true))
+                                               .own("下i", moveDef(30, 3, 0, 1, 4000, 0, true))
+                                               .own("超必杀Bammo", moveDef(5, 2, 0, 1, 4000, 0, true))
+                                               .own("超必杀重拳", moveDef(480, 3, 30, -1, 4000, 1, true))
+                                               .own("爆炸", moveDef(500, 3, 30, -1, 4000, 1, true))
+                                               .own("压", moveDef(30, 3, 0, 0, 4000, 0, true))
+                                               .own("压路机", moveDef(0, 0, 0, 0, 4000, 0, true));
   return table;
 }
 
@@ -193,7 +193,8 @@ const routines::Cooldown& downUCooldown() {
       .slots = {Slot::zhao2},
       .banStart = 1,
       .banEnd = {16},
-      .restore = {{.frame = 16, .reopen = {{.slot = Slot::zhao2, .plainMethod = true}},
+      .restore = {{.frame = 16,
+                   .reopen = {{.slot = Slot::zhao2, .plainMethod = true}},
                    .rule = routines::RestoreRule::ifStanding}},
   };
   return row;
@@ -215,10 +216,8 @@ constexpr Stop kStops[] = {
 };
 
 display::Factory timeStopClip(const Stop& s) {
-  auto t = routines::timeStopTimeline({.ownerSlots = {Slot::bisha},
-                                       .freezeStart = 1,
-                                       .freezeEnd = s.lastRun,
-                                       .frames = s.lastRun + 3});
+  auto t = routines::timeStopTimeline(
+      {.ownerSlots = {Slot::bisha}, .freezeStart = 1, .freezeEnd = s.lastRun, .frames = s.lastRun + 3});
   t->place("时停结束", s.lastRun + 1, s.lastRun + 3, routines::box(kEverywhere));
   return routines::attackerClipOf(std::move(t), s.className);
 }
@@ -293,10 +292,7 @@ void scripts(Timeline& b) {
   b.at(109, mc::idle());
 
   // Jump attack.
-  b.at(110, mc::isApplyG(false))
-      .at(113, mc::move(2, 2), fx::shake(1, 1))
-      .at(117, mc::stopMove())
-      .at(125, mc::idle());
+  b.at(110, mc::isApplyG(false)).at(113, mc::move(2, 2), fx::shake(1, 1)).at(117, mc::stopMove()).at(125, mc::idle());
 
   // The chain: 砍1 -> 砍2 -> 砍3, whose figure strikes on.
   b.at(129, fx::shake(1, 1)).at(131, mc::setAttack("砍2")).at(135, mc::idle());
@@ -316,25 +312,17 @@ void scripts(Timeline& b) {
   b.at(236, add("上j冷却"), mc::addQi(10)).at(251, mc::idle());
 
   // U and its figure.
-  b.at(252, mc::addQi(10), mc::addQi(10))
-      .at(255, add("u替身"))
-      .at(357, mc::setZhao2("蓄力攻击2"))
-      .at(360, mc::idle());
+  b.at(252, mc::addQi(10), mc::addQi(10)).at(255, add("u替身")).at(357, mc::setZhao2("蓄力攻击2")).at(360, mc::idle());
 
   // The charge ladder.
-  b.at(361, mc::addQi(10))
-      .at(363, add("蓄力"))
-      .at(372, mc::setZhao2("蓄力1"))
-      .at(373, mc::gotoAndPlay("蓄力攻击"));
+  b.at(361, mc::addQi(10)).at(363, add("蓄力")).at(372, mc::setZhao2("蓄力1")).at(373, mc::gotoAndPlay("蓄力攻击"));
   b.at(374, add("蓄力特效"), fx::shake(2, 2)).at(375, mc::gotoAndPlay("蓄力3"));
   b.at(392, mc::setZhao2("蓄力3")).at(393, mc::gotoAndPlay("蓄力攻击2"));
   b.at(394, add("下u冷"), fx::shake(3, 3)).at(426, mc::idle());
   b.at(427, add("下u冷"), add("地裂"), add("地开"), fx::shake(3, 6), mc::addQi(10)).at(459, mc::idle());
 
   // up+U, its figure and the follow-up that lands at the opponent.
-  b.at(460, add("上u"), mc::addQi(20))
-      .at(527, mc::justHitToPlay("上u", "Lanvish", true, false))
-      .at(528, mc::idle());
+  b.at(460, add("上u"), mc::addQi(20)).at(527, mc::justHitToPlay("上u", "Lanvish", true, false)).at(528, mc::idle());
   const api::AddAttackerOpts atTarget{.x = api::Axis{.moveToTarget = true, .offset = 0},
                                       .y = api::Axis{.moveToTarget = true, .offset = 0},
                                       .applyG = false};
@@ -377,11 +365,24 @@ void children(Timeline& b) {
   b.place("bdmn", 1, kBodyFrames, box(routines::kHurtBox));
   b.place("AImain", 1, kBodyFrames, box({}));
 
-  placeAreas(b, {{"跳j", 113, 117},  {"普攻1", 129, 131}, {"普攻2", 139, 142}, {"下j", 223, 229},
-                 {"上j", 240, 246},  {"下u", 396, 402},   {"下u2", 430, 438},  {"上u2", 532, 538},
-                 {"抓", 556, 559},   {"j投", 570, 574},   {"u投", 578, 582},   {"上i", 700, 710},
-                 {"上i2", 725, 740}, {"下i", 775, 785},   {"超必杀重拳", 990, 1000},
-                 {"压路机", 1030, 1040}, {"压", 1050, 1060}, {"爆炸", 1095, 1105}});
+  placeAreas(b, {{"跳j", 113, 117},
+                 {"普攻1", 129, 131},
+                 {"普攻2", 139, 142},
+                 {"下j", 223, 229},
+                 {"上j", 240, 246},
+                 {"下u", 396, 402},
+                 {"下u2", 430, 438},
+                 {"上u2", 532, 538},
+                 {"抓", 556, 559},
+                 {"j投", 570, 574},
+                 {"u投", 578, 582},
+                 {"上i", 700, 710},
+                 {"上i2", 725, 740},
+                 {"下i", 775, 785},
+                 {"超必杀重拳", 990, 1000},
+                 {"压路机", 1030, 1040},
+                 {"压", 1050, 1060},
+                 {"爆炸", 1095, 1105}});
   // The beating: eight light hits, each a new instance.
   for (int f = 840; f <= 910; f += 10) b.place("超必杀Bammo", f, f + 2, box(routines::kHitAreaBox));
   b.place("检测", 796, 832, box(routines::kHitAreaBox));

@@ -18,8 +18,10 @@ constexpr const char* kTemplate = "assets/fighter/tobrask_template.so";
 
 // A trace call as the tables below write it: M, E or F for the receiver, the method, the arguments.
 std::string text(const engine::TraceEntry& e) {
-  std::string recv = e.recv == "FighterMcCtrler" ? "M" : e.recv == "EffectCtrler" ? "E"
-                     : e.recv == "FighterCtrler"  ? "F" : e.recv;
+  std::string recv = e.recv == "FighterMcCtrler" ? "M"
+                     : e.recv == "EffectCtrler"  ? "E"
+                     : e.recv == "FighterCtrler" ? "F"
+                                                 : e.recv;
   std::string args = e.isCall() ? e.args.dump() : "[" + e.value.dump() + "]";
   return recv + "." + (e.isCall() ? e.call : e.set + "=") + "(" + args.substr(1, args.size() - 2) + ")";
 }
@@ -73,14 +75,14 @@ std::vector<std::uint64_t> span(std::uint64_t from, std::uint64_t to) {
 TEST(WhitePelvastSetUp, DefinesItsTwentyFourMovesThenOneCryAndItsSettingsAndBindsTheBodyWithoutPortraits) {
   Kit k;
   const std::vector<std::string> rows = {
-      "跳j 30 3 3 8 400 0 false",         "普攻1 40 2 0 1 400 0 false",      "普攻2 30 2 2 1 400 0 false",
-      "普攻3 50 3 5 1 400 0 false",       "上j 50 3 4 -2 2000 0 false",      "下j 50 3 4 -2 1000 1 false",
-      "u 5 2 1 1 1000 0 false",           "u2 10 3 1 -6 10 0 false",         "下u 70 3 2 -3 10 1 false",
-      "下u2 100 3 5 -6 10 1 false",       "上u 6 2 0.7 -0.05 700 0 false",   "上u2 10 2.6 0.4 50 700 1 false",
-      "抓 10 11 0 0 1000 0 true",         "j投 30 3 0.4 0 800 0 false",      "u投 60 3 2 -5 500 1 false",
-      "时停结束 2 0 0 0 0 0 false",       "上i 50 3 2 0 4000 0 true",        "上i2 230 3 30 -1 4000 1 true",
-      "下i 30 3 0 1 4000 0 true",         "超必杀Bammo 5 2 0 1 4000 0 true", "超必杀重拳 480 3 30 -1 4000 1 true",
-      "爆炸 500 3 30 -1 4000 1 true",     "压 30 3 0 0 4000 0 true",         "压路机 0 0 0 0 4000 0 true"};
+      "跳j 30 3 3 8 400 0 false",     "普攻1 40 2 0 1 400 0 false",      "普攻2 30 2 2 1 400 0 false",
+      "普攻3 50 3 5 1 400 0 false",   "上j 50 3 4 -2 2000 0 false",      "下j 50 3 4 -2 1000 1 false",
+      "u 5 2 1 1 1000 0 false",       "u2 10 3 1 -6 10 0 false",         "下u 70 3 2 -3 10 1 false",
+      "下u2 100 3 5 -6 10 1 false",   "上u 6 2 0.7 -0.05 700 0 false",   "上u2 10 2.6 0.4 50 700 1 false",
+      "抓 10 11 0 0 1000 0 true",     "j投 30 3 0.4 0 800 0 false",      "u投 60 3 2 -5 500 1 false",
+      "时停结束 2 0 0 0 0 0 false",   "上i 50 3 2 0 4000 0 true",        "上i2 230 3 30 -1 4000 1 true",
+      "下i 30 3 0 1 4000 0 true",     "超必杀Bammo 5 2 0 1 4000 0 true", "超必杀重拳 480 3 30 -1 4000 1 true",
+      "爆炸 500 3 30 -1 4000 1 true", "压 30 3 0 0 4000 0 true",         "压路机 0 0 0 0 4000 0 true"};
   std::vector<std::string> got, rest;
   for (const auto& e : k.h.trace().entries()) {
     if (!(e.isCall() || e.isSet()) || e.side != 1) continue;
@@ -155,7 +157,8 @@ std::map<int, std::string> expectedScripts() {
       {460, add("上u") + " M.addQi(20)"},
       {527, R"(M.justHitToPlay("上u","Lanvish",true,false))"},
       {528, "M.idle()"},
-      {541, R"(M.addAttacker("落地特效",{"x":{"moveToTarget":true,"offset":0},"y":{"moveToTarget":true,"offset":0},"applyG":false}))"},
+      {541,
+       R"(M.addAttacker("落地特效",{"x":{"moveToTarget":true,"offset":0},"y":{"moveToTarget":true,"offset":0},"applyG":false}))"},
       {553, "M.idle()"},
       {565, "M.idle()"},
       {586, "M.idle()"},
@@ -201,11 +204,11 @@ TEST(WhitePelvastBody, EveryScriptedFrameMakesItsCallsOnEveryVisitAndNoOtherFram
   // the defeat pose loop instead). Together they pass every frame; the jumps of the charge ladder and the
   // time-stop ladder are followed where they lead. The hidden super's own blast knocks the fighter away at
   // 1113, so its last frames get a run of their own.
-  const std::pair<int, int> runs[] = {
-      {2, 69},  {71, 0},  {83, 0},  {110, 0}, {126, 0}, {136, 0}, {148, 0},  {168, 0},  {219, 0},  {236, 0},
-      {252, 0}, {361, 0}, {374, 0}, {460, 0}, {529, 0}, {554, 0}, {566, 0},  {587, 0},  {604, 0},  {621, 0},
-      {639, 0}, {656, 0}, {694, 0}, {717, 0}, {767, 0}, {795, 0}, {833, 0},  {1023, 0}, {1114, 0}, {1116, 0},
-      {1205, 0}, {1273, 0}, {1303, 30}};
+  const std::pair<int, int> runs[] = {{2, 69},   {71, 0},   {83, 0},   {110, 0},  {126, 0},  {136, 0}, {148, 0},
+                                      {168, 0},  {219, 0},  {236, 0},  {252, 0},  {361, 0},  {374, 0}, {460, 0},
+                                      {529, 0},  {554, 0},  {566, 0},  {587, 0},  {604, 0},  {621, 0}, {639, 0},
+                                      {656, 0},  {694, 0},  {717, 0},  {767, 0},  {795, 0},  {833, 0}, {1023, 0},
+                                      {1114, 0}, {1116, 0}, {1205, 0}, {1273, 0}, {1303, 30}};
   k.h.match().trace().clear();
   std::set<int> visited;
   for (auto [from, steps] : runs) {
@@ -256,10 +259,12 @@ TEST(WhitePelvastBody, EveryScriptedFrameMakesItsCallsOnEveryVisitAndNoOtherFram
   EXPECT_EQ(scripted, wantFrames);
   EXPECT_EQ(body.totalFrames(), 1332);
   // Every label the code or the figures name is on the body.
-  for (const char* l : {"走", "砍2", "砍3", "砍技12", "隐藏超必杀", "蓄力1", "蓄力2", "蓄力3", "蓄力攻击", "蓄力攻击2",
-                        "Lanvish", "两秒", "三秒", "四秒", "五秒", "时停", "打", "超必杀2", "超必杀3", "失败", "砍技2",
-                        "招1", "招2", "招3", "上必杀", "超必杀", "防御", "跳砍", "站立", "砍1", "砍技1", "必杀", "跑",
-                        "跳", "被打", "击飞", "击飞_倒", "击飞_落", "击飞_弹", "击飞_起", "起身"})
+  for (const char* l :
+       {"走",        "砍2",     "砍3",     "砍技12",  "隐藏超必杀", "蓄力1", "蓄力2",  "蓄力3",  "蓄力攻击",
+        "蓄力攻击2", "Lanvish", "两秒",    "三秒",    "四秒",       "五秒",  "时停",   "打",     "超必杀2",
+        "超必杀3",   "失败",    "砍技2",   "招1",     "招2",        "招3",   "上必杀", "超必杀", "防御",
+        "跳砍",      "站立",    "砍1",     "砍技1",   "必杀",       "跑",    "跳",     "被打",   "击飞",
+        "击飞_倒",   "击飞_落", "击飞_弹", "击飞_起", "起身"})
     EXPECT_NE(body.frameOf(l), 0) << l;
 }
 
@@ -274,8 +279,11 @@ TEST(WhitePelvastTimeStop, EachStepReachedAddsOnlyItsOwnClipWhichFreezesForItsRu
     int addedOn;
     int lastRun;
   };
-  const Case cases[] = {{0, "一秒时停", 602, 43},  {1, "二秒时停", 619, 72},  {2, "三秒时停", 637, 105},
-                        {3, "四秒时停", 654, 140}, {4, "五秒时停", 669, 184}};
+  const Case cases[] = {{0, "一秒时停", 602, 43},
+                        {1, "二秒时停", 619, 72},
+                        {2, "三秒时停", 637, 105},
+                        {3, "四秒时停", 654, 140},
+                        {4, "五秒时停", 669, 184}};
   const int windows[] = {597, 613, 631, 648};
   const char* const steps[] = {"两秒", "三秒", "四秒", "五秒"};
   for (const Case& c : cases) {
@@ -479,7 +487,7 @@ TEST(WhitePelvastFigures, AFigureShutsItsInputEveryFrameAndLeavesWhenTheOwnerSho
     int runs;  // runs of its handler when it stays
   };
   const Case cases[] = {
-      {"招1", "u替身", Slot::zhao1, "防御", true, 0},  {"招1", "u替身", Slot::zhao1, "招3", true, 0},
+      {"招1", "u替身", Slot::zhao1, "防御", true, 0},   {"招1", "u替身", Slot::zhao1, "招3", true, 0},
       {"招1", "u替身", Slot::zhao1, "砍1", false, 104}, {"招1", "u替身", Slot::zhao1, nullptr, false, 104},
       {"招3", "上u", Slot::zhao3, "招1", true, 0},      {"招3", "上u", Slot::zhao3, "砍1", false, 75},
   };
@@ -595,8 +603,10 @@ TEST(WhitePelvastCooldowns, EachShutsItsSlotAndReopensItAtItsEndOnlyIfTheOwnerSt
     std::vector<std::string> got;
     for (int f = 2; f < c.from + static_cast<int>(c.after.size()); ++f) {
       if (f == c.from - 3) {
-        if (c.standing) k.p1->mc->idle();
-        else k.h.play(1, "砍1");
+        if (c.standing)
+          k.p1->mc->idle();
+        else
+          k.h.play(1, "砍1");
       }
       k.h.step();
       if (f >= c.from) got.push_back(slotText(*k.p1, c.slot));
@@ -613,8 +623,8 @@ TEST(WhitePelvastCounter, AHitFromFrame168PlaysTheStrikeAndDownIFrom177PlaysTheH
     bool hit;   // a hit, else down+I
     const char* label;
   };
-  const Case cases[] = {{150, true, "被打"},     {168, true, "砍技12"},      {200, true, "砍技12"},
-                        {176, false, "砍技1"},   {177, false, "隐藏超必杀"}, {217, false, "隐藏超必杀"}};
+  const Case cases[] = {{150, true, "被打"},   {168, true, "砍技12"},      {200, true, "砍技12"},
+                        {176, false, "砍技1"}, {177, false, "隐藏超必杀"}, {217, false, "隐藏超必杀"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.frame);
     Kit k;

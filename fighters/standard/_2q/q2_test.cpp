@@ -18,8 +18,10 @@ constexpr const char* kRootName = "_2q";
 
 // A trace call as the tables below write it: M, E or F for the receiver, the method, the arguments.
 std::string text(const engine::TraceEntry& e) {
-  std::string recv = e.recv == "FighterMcCtrler" ? "M" : e.recv == "EffectCtrler" ? "E"
-                     : e.recv == "FighterCtrler"  ? "F" : e.recv;
+  std::string recv = e.recv == "FighterMcCtrler" ? "M"
+                     : e.recv == "EffectCtrler"  ? "E"
+                     : e.recv == "FighterCtrler" ? "F"
+                                                 : e.recv;
   std::string args = e.isCall() ? e.args.dump() : "[" + e.value.dump() + "]";
   return recv + "." + (e.isCall() ? e.call : e.set + "=") + "(" + args.substr(1, args.size() - 2) + ")";
 }
@@ -34,27 +36,31 @@ std::string row(const engine::TraceEntry& e) {
 
 // The 38 rows as the engine receives them, in definition order.
 const std::vector<std::string> kMoveRows = {
-    "tk 30 2 3 8 400 0 false",         "tz 80 3 10 10 400 1 false",       "k1 20 2 2 0 300 0 false",
-    "k2 30 2 3 0 600 0 false",         "k3 40 2 5 0 600 0 false",         "k4 50 3 10 0 500 0 true",
-    "kj1 100 5 8 -1 0 1 true",         "kj2 50 5 3 0 250 0 false",        "kj22 20 2 5 0 400 0 false",
-    "kj23 20 2 3 0 300 0 false",       "kj24 40 3 5 0 400 0 false",       "kj25 40 3 4 -7 500 0 false",
-    "kj10 100 9 8 0 0 1 true",         "zh1 20 1 3 0 300 0 false",        "tw 20 1 6 0 300 0 false",
-    "tw2 20 11 -10 0 300 0 false",     "dazhao 20 11 0 0 1000 0 false",   "huoyan1 20 1 0 0 0 0 false",
-    "huoyan2 20 7 0 0 0 1 false",      "ol 25 1 0 0 200 0 false",         "ol1 20 5 -20 0 0 1 true",
-    "zh2 20 1 5 0 300 0 false",        "zh3 30 1 10 -7 500 0 false",      "zh32 60 3 8 0 0 1 false",
-    "sh1 0 11 0 0 1000 0 true",        "sh12 50 3 5 0 1000 0 false",      "sh2 0 11 0 0 1000 0 true",
-    "sh21 20 4 0 0 1000 0 false",      "sh22 20 4 -10 0 1000 1 false",    "bs1 10 2 0 0 1000 0 false",
-    "bs2 30 9 10 0 800 1 true",        "bs 100 5 10 0 0 1 true",          "sbs 30 2 0 2 800 0 false false",
-    "sbs2 30 1 10 0 0 1 false false",  "cbs1 15 1 0 0 1000 0 false",      "cbs2 20 1 0 -10 2000 0 false",
-    "cbs3 30 4 0 10 1000 0 true",      "cbs 200 5 20 0 0 1 false"};
+    "tk 30 2 3 8 400 0 false",        "tz 80 3 10 10 400 1 false",     "k1 20 2 2 0 300 0 false",
+    "k2 30 2 3 0 600 0 false",        "k3 40 2 5 0 600 0 false",       "k4 50 3 10 0 500 0 true",
+    "kj1 100 5 8 -1 0 1 true",        "kj2 50 5 3 0 250 0 false",      "kj22 20 2 5 0 400 0 false",
+    "kj23 20 2 3 0 300 0 false",      "kj24 40 3 5 0 400 0 false",     "kj25 40 3 4 -7 500 0 false",
+    "kj10 100 9 8 0 0 1 true",        "zh1 20 1 3 0 300 0 false",      "tw 20 1 6 0 300 0 false",
+    "tw2 20 11 -10 0 300 0 false",    "dazhao 20 11 0 0 1000 0 false", "huoyan1 20 1 0 0 0 0 false",
+    "huoyan2 20 7 0 0 0 1 false",     "ol 25 1 0 0 200 0 false",       "ol1 20 5 -20 0 0 1 true",
+    "zh2 20 1 5 0 300 0 false",       "zh3 30 1 10 -7 500 0 false",    "zh32 60 3 8 0 0 1 false",
+    "sh1 0 11 0 0 1000 0 true",       "sh12 50 3 5 0 1000 0 false",    "sh2 0 11 0 0 1000 0 true",
+    "sh21 20 4 0 0 1000 0 false",     "sh22 20 4 -10 0 1000 1 false",  "bs1 10 2 0 0 1000 0 false",
+    "bs2 30 9 10 0 800 1 true",       "bs 100 5 10 0 0 1 true",        "sbs 30 2 0 2 800 0 false false",
+    "sbs2 30 1 10 0 0 1 false false", "cbs1 15 1 0 0 1000 0 false",    "cbs2 20 1 0 -10 2000 0 false",
+    "cbs3 30 4 0 10 1000 0 true",     "cbs 200 5 20 0 0 1 false"};
 
 // Everything after the moves, in order: two portraits only, no hp, no energy, initMc last.
-const std::vector<std::string> kAfterMoves = {
-    R"(F.defineBishaFace("Tobrask1","bsface1"))", R"(F.defineBishaFace("Tobrask2","bsface2"))",
-    R"(F.defineHurtSound("snd_hurt1"))",          R"(F.defineHurtFlySound("snd_hurt1"))",
-    R"(F.defineDieSound("snd_hurt1"))",           "F.speed=(8)",
-    "F.jumpPower=(15)",                           "F.heavy=(3)",
-    "F.defenseType=(1)",                          R"(F.initMc("mc"))"};
+const std::vector<std::string> kAfterMoves = {R"(F.defineBishaFace("Tobrask1","bsface1"))",
+                                              R"(F.defineBishaFace("Tobrask2","bsface2"))",
+                                              R"(F.defineHurtSound("snd_hurt1"))",
+                                              R"(F.defineHurtFlySound("snd_hurt1"))",
+                                              R"(F.defineDieSound("snd_hurt1"))",
+                                              "F.speed=(8)",
+                                              "F.jumpPower=(15)",
+                                              "F.heavy=(3)",
+                                              "F.defenseType=(1)",
+                                              R"(F.initMc("mc"))"};
 
 // Side 1 is _2q, side 2 the probe; both put far apart so that nothing touches unless a test makes it.
 struct Q2 : ::testing::Test {
@@ -108,8 +114,8 @@ TEST_F(Q2, SetUpDefinesTheTableThenTwoPortraitsSoundsSettingsAndBindsTheBodyLast
       (core->def == def ? equalToCore : differFromCore).push_back(name);
     EXPECT_EQ(def.checkDirect, name == "sbs" || name == "sbs2" ? std::optional<bool>(false) : std::nullopt) << name;
   }
-  EXPECT_EQ(equalToCore, (std::vector<std::string>{"k1", "k2", "k3", "kj1", "kj22", "kj23", "kj24", "zh2",
-                                                   "zh3", "zh32", "sh1", "sh12", "sh2", "sh21", "sh22", "bs",
+  EXPECT_EQ(equalToCore, (std::vector<std::string>{"k1",  "k2",   "k3",   "kj1",  "kj22", "kj23", "kj24", "zh2",
+                                                   "zh3", "zh32", "sh1",  "sh12", "sh2",  "sh21", "sh22", "bs",
                                                    "sbs", "sbs2", "cbs1", "cbs2", "cbs3", "cbs"}));
   EXPECT_EQ(differFromCore, (std::vector<std::string>{"tk", "tz", "kj2", "kj25", "bs1"}));
   EXPECT_EQ(p1->moves.count("bs3"), 0u);
@@ -128,9 +134,9 @@ TEST_F(Q2, BodyHoldsExactlyItsHitAreasEachTiedToADefinitionButKj21atm) {
   std::set<std::string> names;
   for (const auto& p : p1->bodyClip()->timeline().placements()) names.insert(p.name);
   // Neither fenshen, fenshen2 and zh1atm, which scripts name, nor anything for huoyan1, huoyan2 or bs3.
-  EXPECT_EQ(names, (std::set<std::string>{"tkatm", "k1atm", "k3atm", "k4atm", "kj2atm", "kj21atm", "kj10atm",
-                                          "zh2atm", "twatm", "tw2atm", "dazhaoatm", "olatm", "ol1atm", "sh1atm",
-                                          "sh12atm", "bs1atm", "bs2atm", "bdmn", "AImain"}));
+  EXPECT_EQ(names, (std::set<std::string>{"tkatm", "k1atm", "k3atm", "k4atm", "kj2atm", "kj21atm", "kj10atm", "zh2atm",
+                                          "twatm", "tw2atm", "dazhaoatm", "olatm", "ol1atm", "sh1atm", "sh12atm",
+                                          "bs1atm", "bs2atm", "bdmn", "AImain"}));
   for (const std::string& n : names) {
     bool defined = p1->moveFor(n) != nullptr;
     bool expected = n != "kj21atm" && n != "bdmn" && n != "AImain";
@@ -225,12 +231,12 @@ TEST_F(Q2, EveryScriptedFrameOfTheBodyMakesItsCallsAndNoFrameElseCallsAnything) 
     const char* label;
     int end, after;
   };
-  const Span spans[] = {
-      {"走", 24, 2},        {"跑", 49, 1},       {"被打", 79, 1},     {"跳", 96, 1},       {"砍1", 113, 1},
-      {"砍2", 136, 1},      {"砍3", 165, 1},     {"砍4", 190, 1},     {"砍技1", 224, 1},   {"砍技12", 246, 1},
-      {"砍技2", 317, 1},    {"招1", 366, 1},     {"招2", 410, 1},     {"招3", 459, 1},     {"必杀", 555, 1},
-      {"超必杀", 580, 691}, {"超必杀打", 690, 1}, {"狗屁", 763, 1},    {"上必杀", 783, 1},  {"击飞", 856, 1},
-      {"胜利", 897, 897},   {"胜利2", 925, 925}, {"跳招", 943, 1}};
+  const Span spans[] = {{"走", 24, 2},        {"跑", 49, 1},       {"被打", 79, 1},    {"跳", 96, 1},
+                        {"砍1", 113, 1},      {"砍2", 136, 1},     {"砍3", 165, 1},    {"砍4", 190, 1},
+                        {"砍技1", 224, 1},    {"砍技12", 246, 1},  {"砍技2", 317, 1},  {"招1", 366, 1},
+                        {"招2", 410, 1},      {"招3", 459, 1},     {"必杀", 555, 1},   {"超必杀", 580, 691},
+                        {"超必杀打", 690, 1}, {"狗屁", 763, 1},    {"上必杀", 783, 1}, {"击飞", 856, 1},
+                        {"胜利", 897, 897},   {"胜利2", 925, 925}, {"跳招", 943, 1}};
   h.match().trace().clear();
   int covered = 1;
   for (const Span& s : spans) {
@@ -272,26 +278,20 @@ TEST_F(Q2, WindowsLetTheirInputsCutInFromTheirFrameUntilTheMoveEnds) {
   };
   using S = api::Slot;
   const Case cases[] = {
-      {"砍1", 106, S::attack, 106},       // before the window
-      {"砍1", 107, S::attack, 114},       // "砍2"
-      {"砍1", 108, S::attack, 114},       // the window stays open until the move ends
-      {"砍1", 107, S::zhao1, 318},        // the first shot
-      {"砍1", 107, S::bisha, 460},
-      {"砍2", 127, S::attack, 137},       // "砍3"
-      {"砍2", 127, S::skill2, 247},
-      {"砍3", 151, S::attack, 166},       // "砍4"
-      {"砍3", 151, S::skill1, 191},       // the rush
-      {"砍3", 151, S::zhao2, 367},
-      {"砍3", 151, S::bishaSUPER, 556},
-      {"砍4", 177, S::attack, 177},       // step 4 opens no attack label
-      {"砍4", 177, S::zhao3, 411},
-      {"砍4", 177, S::bishaUP, 764},
-      {"砍4", 177, S::dash, 25},
-      {"砍技2", 303, S::bishaUP, 764},
-      {"招1", 338, S::zhao2, 367},       // the first shot leads to the second
-      {"招1", 356, S::attack, 97},       // back into the chain at its start
-      {"跳", 92, S::skillAIR, 926},
-      {"跑", 35, S::bishaSUPER, 556},
+      {"砍1", 106, S::attack, 106},                                // before the window
+      {"砍1", 107, S::attack, 114},                                // "砍2"
+      {"砍1", 108, S::attack, 114},                                // the window stays open until the move ends
+      {"砍1", 107, S::zhao1, 318},                                 // the first shot
+      {"砍1", 107, S::bisha, 460},  {"砍2", 127, S::attack, 137},  // "砍3"
+      {"砍2", 127, S::skill2, 247}, {"砍3", 151, S::attack, 166},  // "砍4"
+      {"砍3", 151, S::skill1, 191},                                // the rush
+      {"砍3", 151, S::zhao2, 367},  {"砍3", 151, S::bishaSUPER, 556},
+      {"砍4", 177, S::attack, 177},  // step 4 opens no attack label
+      {"砍4", 177, S::zhao3, 411},  {"砍4", 177, S::bishaUP, 764},
+      {"砍4", 177, S::dash, 25},    {"砍技2", 303, S::bishaUP, 764},
+      {"招1", 338, S::zhao2, 367},  // the first shot leads to the second
+      {"招1", 356, S::attack, 97},  // back into the chain at its start
+      {"跳", 92, S::skillAIR, 926}, {"跑", 35, S::bishaSUPER, 556},
   };
   for (const Case& c : cases) {
     p1->qi = p1->qiMax;

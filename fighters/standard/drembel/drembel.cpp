@@ -52,21 +52,21 @@ const media::Library& library() {
 // and its "zh1" is its own, not the core's.
 const routines::MoveTable& firstFormMoves() {
   static const routines::MoveTable table = routines::MoveList()
-      .core({"tk", "tz", "k1", "k2", "k3"})
-      .own("da", moveDef(40, 2, 2, 0, 600, 0, false))
-      .own("捶", moveDef(50, 3, 5, 0, 500, 1, false))
-      .core({"kj1"})
-      .own("子弹", moveDef(50, 3, 2, 0, 300, 1, false))
-      .own("连打", moveDef(10, 2, 1, 0, 300, 0, false))
-      .own("僵直", moveDef(10, 2, 1, 0, 900, 0, false))
-      .own("反捶", moveDef(50, 3, -5, 0, 500, 1, false))
-      .own("Pravell神拳", moveDef(40, 2, -2, 0, 300, 0, false))
-      .own("连踢", moveDef(10, 2, 0, 0, 300, 0, false))
-      .own("跳k", moveDef(10, 2, 1, 1, 300, 0, false))
-      .core({"kj2", "kj22", "kj23", "kj24", "kj25"})
-      .own("zh1", moveDef(20, 1, 3, 0, 300, 0, false))
-      .core({"zh2", "zh3", "zh32", "sh1", "sh12", "sh2", "sh21", "sh22", "bs1", "bs3", "bs", "sbs", "sbs2",
-             "cbs1", "cbs2", "cbs3", "cbs"});
+                                               .core({"tk", "tz", "k1", "k2", "k3"})
+                                               .own("da", moveDef(40, 2, 2, 0, 600, 0, false))
+                                               .own("捶", moveDef(50, 3, 5, 0, 500, 1, false))
+                                               .core({"kj1"})
+                                               .own("子弹", moveDef(50, 3, 2, 0, 300, 1, false))
+                                               .own("连打", moveDef(10, 2, 1, 0, 300, 0, false))
+                                               .own("僵直", moveDef(10, 2, 1, 0, 900, 0, false))
+                                               .own("反捶", moveDef(50, 3, -5, 0, 500, 1, false))
+                                               .own("Pravell神拳", moveDef(40, 2, -2, 0, 300, 0, false))
+                                               .own("连踢", moveDef(10, 2, 0, 0, 300, 0, false))
+                                               .own("跳k", moveDef(10, 2, 1, 1, 300, 0, false))
+                                               .core({"kj2", "kj22", "kj23", "kj24", "kj25"})
+                                               .own("zh1", moveDef(20, 1, 3, 0, 300, 0, false))
+                                               .core({"zh2", "zh3", "zh32", "sh1", "sh12", "sh2", "sh21", "sh22", "bs1",
+                                                      "bs3", "bs", "sbs", "sbs2", "cbs1", "cbs2", "cbs3", "cbs"});
   return table;
 }
 
@@ -245,9 +245,9 @@ void firstChildren(Timeline& b) {
   };
   // kj21atm has no first-form definition; the engine decides what such an area does.
   static constexpr Area areas[] = {
-      {"k1atm", 125, 133},  {"捶", 148, 153},     {"k3atm", 170, 177},  {"连踢", 210, 220},
-      {"kj2atm", 320, 326}, {"kj21atm", 330, 340}, {"僵直", 385, 392},  {"sh1atm", 515, 520},
-      {"sh12atm", 535, 541}, {"sh2atm", 560, 566}, {"连打", 600, 615},
+      {"k1atm", 125, 133},   {"捶", 148, 153},      {"k3atm", 170, 177}, {"连踢", 210, 220},
+      {"kj2atm", 320, 326},  {"kj21atm", 330, 340}, {"僵直", 385, 392},  {"sh1atm", 515, 520},
+      {"sh12atm", 535, 541}, {"sh2atm", 560, 566},  {"连打", 600, 615},
   };
   for (const Area& a : areas) b.place(a.name, a.from, a.to, box(routines::kHitAreaBox));
 
@@ -349,7 +349,11 @@ void secondScripts(Timeline& b) {
       .at(279, mc::movePercent(1.5, 0), mc::dampingPercent(0.15, 0))
       .at(286, mc::endAct())
       .at(299, mc::idle());
-  b.at(312, mc::addQi(5)).at(315, fx::shine(16257056)).at(324, mc::setAttack("砍1")).at(331, mc::endAct()).at(335, mc::idle());
+  b.at(312, mc::addQi(5))
+      .at(315, fx::shine(16257056))
+      .at(324, mc::setAttack("砍1"))
+      .at(331, mc::endAct())
+      .at(335, mc::idle());
   b.at(340, mc::addQi(10)).at(346, fx::shine(16257056)).at(353, mc::endAct()).at(359, mc::idle());
   b.at(377, mc::addQi(5)).at(385, fx::shine(15652400)).at(405, mc::idle());
   b.at(412, mc::addQi(10)).at(426, mc::idle());
@@ -380,23 +384,23 @@ void secondScripts(Timeline& b) {
   b.at(820, mc::movePercent(0.5, 0)).at(824, mc::idle());
 
   // The entrance of this form; the second endShake finds no shake running.
-  routines::addEntrancePassage(b, {.first = 825, .startShakeAt = 875, .endShakeAt = {929, 974}, .endCutInAt = 980,
-                                   .idleAt = 990});
+  routines::addEntrancePassage(
+      b, {.first = 825, .startShakeAt = 875, .endShakeAt = {929, 974}, .endCutInAt = 980, .idleAt = 990});
   b.at(1031, mc::stop()).at(1059, mc::stop());
   // After the two end poses, the passage to the third form.
-  routines::addTransformationPassage(b, {.first = 1060, .face = "Tobrask4", .cutIn = 1069, .shakeAt = 1091,
-                                         .switchAt = 1141});
+  routines::addTransformationPassage(
+      b, {.first = 1060, .face = "Tobrask4", .cutIn = 1069, .shakeAt = 1091, .switchAt = 1141});
 }
 
 // One <name>atm hit area for each of the 20 names of the second-form set.
 void secondChildren(Timeline& b) {
   b.place("bdmn", 1, kSecondBodyFrames, routines::box(routines::kHurtBox));
   b.place("AImain", 1, kSecondBodyFrames, routines::box({}));
-  placeAreas(b, {{"tkatm", 93, 99},     {"tzatm", 113, 125},  {"k1atm", 134, 140},   {"k2atm", 154, 160},
-                 {"k3atm", 176, 184},   {"kj1atm", 203, 209}, {"kj2atm", 229, 233},  {"kj21atm", 234, 240},
-                 {"zh1atm", 263, 270},  {"zh11atm", 279, 286}, {"zh2atm", 315, 322}, {"sh1atm", 340, 344},
-                 {"sh12atm", 346, 352}, {"sh2atm", 377, 381}, {"sh22atm", 385, 392}, {"zh3atm", 412, 418},
-                 {"bs1atm", 496, 500},  {"bs2atm", 531, 540}, {"sbsatm", 586, 592}, {"cbsatm", 684, 700}});
+  placeAreas(b, {{"tkatm", 93, 99},     {"tzatm", 113, 125},   {"k1atm", 134, 140},   {"k2atm", 154, 160},
+                 {"k3atm", 176, 184},   {"kj1atm", 203, 209},  {"kj2atm", 229, 233},  {"kj21atm", 234, 240},
+                 {"zh1atm", 263, 270},  {"zh11atm", 279, 286}, {"zh2atm", 315, 322},  {"sh1atm", 340, 344},
+                 {"sh12atm", 346, 352}, {"sh2atm", 377, 381},  {"sh22atm", 385, 392}, {"zh3atm", 412, 418},
+                 {"bs1atm", 496, 500},  {"bs2atm", 531, 540},  {"sbsatm", 586, 592},  {"cbsatm", 684, 700}});
 }
 
 display::Factory secondBody() {
@@ -510,8 +514,8 @@ void thirdScripts(Timeline& b) {
   b.at(934, mc::movePercent(0.5, 0)).at(941, mc::idle());
   b.at(956, mc::idle());
 
-  routines::addEntrancePassage(b, {.first = 957, .startShakeAt = 971, .endShakeAt = {1025}, .endCutInAt = 1033,
-                                   .idleAt = 1043});
+  routines::addEntrancePassage(
+      b, {.first = 957, .startShakeAt = 971, .endShakeAt = {1025}, .endCutInAt = 1033, .idleAt = 1043});
   b.at(1084, mc::stop()).at(1112, mc::stop());
 }
 
@@ -524,10 +528,22 @@ display::Factory shot(const char* name, int frames) {
 void thirdChildren(Timeline& b) {
   b.place("bdmn", 1, kThirdBodyFrames, routines::box(routines::kHurtBox));
   b.place("AImain", 1, kThirdBodyFrames, routines::box({}));
-  placeAreas(b, {{"tkatm", 92, 99},     {"tzatm", 111, 121},  {"k1atm", 132, 137},   {"k2atm", 152, 158},
-                 {"kj1atm", 173, 179},  {"kj2atm", 200, 206}, {"zh2atm", 247, 253},  {"zh3atm", 325, 329},
-                 {"zh32atm", 330, 333}, {"zh33atm", 334, 338}, {"sh1atm", 404, 408}, {"sh12atm", 410, 415},
-                 {"sh22atm", 441, 447}, {"sbsatm", 688, 694}, {"cbs2atm", 801, 810}, {"cbs3atm", 811, 820}});
+  placeAreas(b, {{"tkatm", 92, 99},
+                 {"tzatm", 111, 121},
+                 {"k1atm", 132, 137},
+                 {"k2atm", 152, 158},
+                 {"kj1atm", 173, 179},
+                 {"kj2atm", 200, 206},
+                 {"zh2atm", 247, 253},
+                 {"zh3atm", 325, 329},
+                 {"zh32atm", 330, 333},
+                 {"zh33atm", 334, 338},
+                 {"sh1atm", 404, 408},
+                 {"sh12atm", 410, 415},
+                 {"sh22atm", 441, 447},
+                 {"sbsatm", 688, 694},
+                 {"cbs2atm", 801, 810},
+                 {"cbs3atm", 811, 820}});
   b.place("shou", 208, 234, routines::plainClip(30, std::string(kMovieName) + "::shou"));
   b.place("zh1atm", 389, 389, shot("zh1atm", 120));
   for (int f = 577; f < 607; f += 6) b.place("bsatm", f, f, shot("bsatm", 60));

@@ -23,8 +23,10 @@ constexpr const char* kRootName = "Drembel";
 
 // A trace call as the tables below write it: M, E or F for the receiver, the method, the arguments.
 std::string text(const engine::TraceEntry& e) {
-  std::string recv = e.recv == "FighterMcCtrler" ? "M" : e.recv == "EffectCtrler" ? "E"
-                     : e.recv == "FighterCtrler"  ? "F" : e.recv;
+  std::string recv = e.recv == "FighterMcCtrler" ? "M"
+                     : e.recv == "EffectCtrler"  ? "E"
+                     : e.recv == "FighterCtrler" ? "F"
+                                                 : e.recv;
   std::string args = e.isCall() ? e.args.dump() : "[" + e.value.dump() + "]";
   return recv + "." + (e.isCall() ? e.call : e.set + "=") + "(" + args.substr(1, args.size() - 2) + ")";
 }
@@ -39,37 +41,37 @@ std::string row(const engine::TraceEntry& e) {
 // ---- the three set-ups ---------------------------------------------------------------------------------
 
 const std::vector<std::string> kFirstRows = {
-    "tk 30 2 3 6 300 0 false",        "tz 50 3 3 5 400 0 false",        "k1 20 2 2 0 300 0 false",
-    "k2 30 2 3 0 600 0 false",        "k3 40 2 5 0 600 0 false",        "da 40 2 2 0 600 0 false",
-    "捶 50 3 5 0 500 1 false",        "kj1 100 5 8 -1 0 1 true",        "子弹 50 3 2 0 300 1 false",
-    "连打 10 2 1 0 300 0 false",      "僵直 10 2 1 0 900 0 false",      "反捶 50 3 -5 0 500 1 false",
-    "Pravell神拳 40 2 -2 0 300 0 false", "连踢 10 2 0 0 300 0 false",   "跳k 10 2 1 1 300 0 false",
-    "kj2 10 2 3 0 200 0 false",       "kj22 20 2 5 0 400 0 false",      "kj23 20 2 3 0 300 0 false",
-    "kj24 40 3 5 0 400 0 false",      "kj25 40 3 4 -7 400 0 false",     "zh1 20 1 3 0 300 0 false",
-    "zh2 20 1 5 0 300 0 false",       "zh3 30 1 10 -7 500 0 false",     "zh32 60 3 8 0 0 1 false",
-    "sh1 0 11 0 0 1000 0 true",       "sh12 50 3 5 0 1000 0 false",     "sh2 0 11 0 0 1000 0 true",
-    "sh21 20 4 0 0 1000 0 false",     "sh22 20 4 -10 0 1000 1 false",   "bs1 10 4 10 0 1000 0 false",
-    "bs3 30 4 0 0 800 0 false",       "bs 100 5 10 0 0 1 true",         "sbs 30 2 0 2 800 0 false false",
-    "sbs2 30 1 10 0 0 1 false false", "cbs1 15 1 0 0 1000 0 false",     "cbs2 20 1 0 -10 2000 0 false",
-    "cbs3 30 4 0 10 1000 0 true",     "cbs 200 5 20 0 0 1 false"};
+    "tk 30 2 3 6 300 0 false",           "tz 50 3 3 5 400 0 false",      "k1 20 2 2 0 300 0 false",
+    "k2 30 2 3 0 600 0 false",           "k3 40 2 5 0 600 0 false",      "da 40 2 2 0 600 0 false",
+    "捶 50 3 5 0 500 1 false",           "kj1 100 5 8 -1 0 1 true",      "子弹 50 3 2 0 300 1 false",
+    "连打 10 2 1 0 300 0 false",         "僵直 10 2 1 0 900 0 false",    "反捶 50 3 -5 0 500 1 false",
+    "Pravell神拳 40 2 -2 0 300 0 false", "连踢 10 2 0 0 300 0 false",    "跳k 10 2 1 1 300 0 false",
+    "kj2 10 2 3 0 200 0 false",          "kj22 20 2 5 0 400 0 false",    "kj23 20 2 3 0 300 0 false",
+    "kj24 40 3 5 0 400 0 false",         "kj25 40 3 4 -7 400 0 false",   "zh1 20 1 3 0 300 0 false",
+    "zh2 20 1 5 0 300 0 false",          "zh3 30 1 10 -7 500 0 false",   "zh32 60 3 8 0 0 1 false",
+    "sh1 0 11 0 0 1000 0 true",          "sh12 50 3 5 0 1000 0 false",   "sh2 0 11 0 0 1000 0 true",
+    "sh21 20 4 0 0 1000 0 false",        "sh22 20 4 -10 0 1000 1 false", "bs1 10 4 10 0 1000 0 false",
+    "bs3 30 4 0 0 800 0 false",          "bs 100 5 10 0 0 1 true",       "sbs 30 2 0 2 800 0 false false",
+    "sbs2 30 1 10 0 0 1 false false",    "cbs1 15 1 0 0 1000 0 false",   "cbs2 20 1 0 -10 2000 0 false",
+    "cbs3 30 4 0 10 1000 0 true",        "cbs 200 5 20 0 0 1 false"};
 
 const std::vector<std::string> kSecondRows = {
-    "tk 60 2 3 6 300 0 false",     "tz 80 3 3 5 400 0 false",       "k1 20 1 2 0 300 0 false",
-    "k2 60 3 3 0 300 0 false",     "k3 60 6 2 -7 500 0 false",      "kj1 200 3 10 0 0 1 false",
-    "kj2 10 11 0 0 800 0 true",    "kj21 190 3 15 0 0 1 false",     "zh1 20 1 2 0 500 0 false",
-    "zh11 20 2 -4 0 500 0 false",  "zh2 60 3 10 0 0 1 false",       "sh1 0 11 0 0 1000 0 true",
-    "sh12 50 6 5 -3 1000 0 false", "sh2 0 11 0 0 1000 0 true",      "sh22 150 3 10 0 1000 1 false",
-    "zh3 20 1 0 -5 500 0 false",   "bs1 30 4 6 0 800 0 false",      "bs2 130 5 10 0 0 1 false",
+    "tk 60 2 3 6 300 0 false",     "tz 80 3 3 5 400 0 false",   "k1 20 1 2 0 300 0 false",
+    "k2 60 3 3 0 300 0 false",     "k3 60 6 2 -7 500 0 false",  "kj1 200 3 10 0 0 1 false",
+    "kj2 10 11 0 0 800 0 true",    "kj21 190 3 15 0 0 1 false", "zh1 20 1 2 0 500 0 false",
+    "zh11 20 2 -4 0 500 0 false",  "zh2 60 3 10 0 0 1 false",   "sh1 0 11 0 0 1000 0 true",
+    "sh12 50 6 5 -3 1000 0 false", "sh2 0 11 0 0 1000 0 true",  "sh22 150 3 10 0 1000 1 false",
+    "zh3 20 1 0 -5 500 0 false",   "bs1 30 4 6 0 800 0 false",  "bs2 130 5 10 0 0 1 false",
     "sbs 350 3 15 -15 0 1 false",  "cbs 500 5 50 0 0 1 false"};
 
 const std::vector<std::string> kThirdRows = {
-    "tk 40 3 3 6 300 0 false",       "tz 80 3 3 5 400 0 false",      "k1 25 1 2 0 400 0 false",
-    "k2 50 3 10 0 600 0 false",      "k3 80 6 -7 -7 600 0 false",    "kj1 120 5 8 -5 0 1 true",
-    "kj2 100 5 8 -5 300 1 false",    "zh1 60 3 7 -3 0 1 false",      "zh2 110 5 10 0 0 1 false",
-    "zh3 20 1 2 -5 500 0 false",     "zh32 30 1 0 -6 500 0 false",   "zh33 30 1 5 -8 500 1 false",
-    "sh1 0 11 0 0 1000 0 true",      "sh12 50 6 5 -3 1000 0 false",  "sh2 0 11 0 0 1000 0 true",
-    "sh22 150 3 10 0 1000 1 false",  "bs 50 3 5 0 500 0 false",      "bs1 100 5 20 0 0 1 true",
-    "sbs 350 3 10 -15 0 1 false",    "cbs 350 5 20 0 0 1 false",     "cbs2 100 5 20 0 1000 0 false",
+    "tk 40 3 3 6 300 0 false",       "tz 80 3 3 5 400 0 false",     "k1 25 1 2 0 400 0 false",
+    "k2 50 3 10 0 600 0 false",      "k3 80 6 -7 -7 600 0 false",   "kj1 120 5 8 -5 0 1 true",
+    "kj2 100 5 8 -5 300 1 false",    "zh1 60 3 7 -3 0 1 false",     "zh2 110 5 10 0 0 1 false",
+    "zh3 20 1 2 -5 500 0 false",     "zh32 30 1 0 -6 500 0 false",  "zh33 30 1 5 -8 500 1 false",
+    "sh1 0 11 0 0 1000 0 true",      "sh12 50 6 5 -3 1000 0 false", "sh2 0 11 0 0 1000 0 true",
+    "sh22 150 3 10 0 1000 1 false",  "bs 50 3 5 0 500 0 false",     "bs1 100 5 20 0 0 1 true",
+    "sbs 350 3 10 -15 0 1 false",    "cbs 350 5 20 0 0 1 false",    "cbs2 100 5 20 0 1000 0 false",
     "cbs3 300 5 20 -20 1000 1 false"};
 
 struct FormCase {
@@ -302,7 +304,8 @@ TEST(DrembelForms, AnEntrancePassageEndsTheShakeAndThePresentationWhicheverBodyB
     ASSERT_EQ(s.bodyClip()->className(), c.body);
     EXPECT_EQ(fresh.bodyFrame(1), c.first);
     EXPECT_EQ(fresh.bodyLabel(1), "出场");
-    expectSetUp(fresh.trace(), kRootName, kForms[c.to - 2], indexOf(fresh.trace(), "F.doZarvu(" + std::to_string(c.to) + ")"));
+    expectSetUp(fresh.trace(), kRootName, kForms[c.to - 2],
+                indexOf(fresh.trace(), "F.doZarvu(" + std::to_string(c.to) + ")"));
     ASSERT_TRUE(fresh.stepToBodyFrame(1, c.endShakes[0] - 1, 200));
     EXPECT_TRUE(s.fx->shaking);
     fresh.step();
@@ -344,7 +347,9 @@ TEST(PassageHelpers, RejectFramesOutsideTheBodyTheOrderOrThePassage) {
        "a shine without the shake frame"},
       {[](auto& b) { routines::addTransformationPassage(b, {.first = 60, .switchAt = 90, .toForm = 1}); },
        "doZarvu(1)"},
-      {[](auto& b) { routines::addEntrancePassage(b, {.first = 10, .startShakeAt = 20, .endShakeAt = {15}, .idleAt = 40}); },
+      {[](auto& b) {
+         routines::addEntrancePassage(b, {.first = 10, .startShakeAt = 20, .endShakeAt = {15}, .idleAt = 40});
+       },
        "endShake on frame 15 comes before frame 21"},
       {[](auto& b) { routines::addEntrancePassage(b, {.first = 10, .endCutInAt = 45, .idleAt = 40}); },
        "endZarvu on frame 45 is outside the passage 10-40"},
@@ -562,7 +567,8 @@ Frames thirdBodyScripts() {
       {185, "M.endAct()"},
       {192, "M.idle()"},
       {200, "M.movePercent(0.5,0) M.dampingPercent(0.05,0)"},
-      {208, R"(M.addAttacker("shou",{"x":{"moveToTarget":true,"offset":0},"y":{"moveToTarget":false,"offset":0},"applyG":false}))"},
+      {208,
+       R"(M.addAttacker("shou",{"x":{"moveToTarget":true,"offset":0},"y":{"moveToTarget":false,"offset":0},"applyG":false}))"},
       {222, "M.setBishaUP() M.setZhao3() M.setDash()"},
       {229, "M.endAct()"},
       {234, "M.idle()"},
@@ -628,8 +634,8 @@ Frames thirdBodyScripts() {
 
 struct Span {
   const char* label;
-  int end;    // the span's last scripted frame
-  int after;  // the body frame after it: 1 after idle, the loop's label, the stopped frame
+  int end;             // the span's last scripted frame
+  int after;           // the body frame after it: 1 after idle, the loop's label, the stopped frame
   bool aloft = false;  // played high in the air, so that a dive loops instead of landing
 };
 struct BodyCase {
@@ -642,27 +648,27 @@ struct BodyCase {
 std::vector<BodyCase> bodies() {
   return {
       {2,
-       {{"走", 24, 2},       {"跑", 49, 1},       {"被打", 79, 1},     {"跳", 107, 1},     {"砍1", 140, 1},
-        {"砍2", 163, 1},     {"砍3", 192, 1},     {"砍4", 242, 1},     {"砍技1", 284, 1},  {"砍技2", 372, 1},
-        {"招1", 415, 1},     {"招12", 462, 1},    {"招13", 482, 1},    {"反击", 508, 1},   {"招14", 548, 1},
-        {"招2", 577, 1},     {"招3", 641, 1},     {"必杀", 742, 1},    {"上必杀", 863, 1}, {"超必杀", 1338, 1},
-        {"bisha", 1424, 1},  {"防御", 1439, 1},   {"击飞", 1520, 1},   {"胜利", 1593, 1593}, {"胜利2", 1660, 1660}},
+       {{"走", 24, 2},      {"跑", 49, 1},     {"被打", 79, 1},   {"跳", 107, 1},       {"砍1", 140, 1},
+        {"砍2", 163, 1},    {"砍3", 192, 1},   {"砍4", 242, 1},   {"砍技1", 284, 1},    {"砍技2", 372, 1},
+        {"招1", 415, 1},    {"招12", 462, 1},  {"招13", 482, 1},  {"反击", 508, 1},     {"招14", 548, 1},
+        {"招2", 577, 1},    {"招3", 641, 1},   {"必杀", 742, 1},  {"上必杀", 863, 1},   {"超必杀", 1338, 1},
+        {"bisha", 1424, 1}, {"防御", 1439, 1}, {"击飞", 1520, 1}, {"胜利", 1593, 1593}, {"胜利2", 1660, 1660}},
        firstBodyScripts(),
        {146}},
       {3,
-       {{"走", 26, 2},        {"跑", 50, 1},       {"被打", 81, 1},     {"跳", 101, 1},    {"跳招", 125, 113, true},
-        {"砍1", 146, 1},      {"砍2", 169, 1},     {"砍3", 198, 1},     {"砍4", 220, 1},   {"砍技1", 242, 1},
-        {"砍技2", 299, 1},    {"招1", 335, 1},     {"招12", 359, 1},    {"招13", 405, 1},  {"招2", 426, 1},
-        {"招3", 455, 1},      {"必杀", 556, 1},    {"上必杀", 612, 1},  {"超必杀", 734, 1}, {"招21", 824, 1},
-        {"出场", 990, 1},     {"胜利", 1031, 1031}, {"胜利2", 1059, 1059}, {"变身", 1141, 957}},
+       {{"走", 26, 2},     {"跑", 50, 1},        {"被打", 81, 1},       {"跳", 101, 1},     {"跳招", 125, 113, true},
+        {"砍1", 146, 1},   {"砍2", 169, 1},      {"砍3", 198, 1},       {"砍4", 220, 1},    {"砍技1", 242, 1},
+        {"砍技2", 299, 1}, {"招1", 335, 1},      {"招12", 359, 1},      {"招13", 405, 1},   {"招2", 426, 1},
+        {"招3", 455, 1},   {"必杀", 556, 1},     {"上必杀", 612, 1},    {"超必杀", 734, 1}, {"招21", 824, 1},
+        {"出场", 990, 1},  {"胜利", 1031, 1031}, {"胜利2", 1059, 1059}, {"变身", 1141, 957}},
        secondBodyScripts(),
        {}},
       {4,
-       {{"走", 26, 2},       {"跑", 43, 1},       {"被打", 80, 1},     {"跳", 101, 1},    {"跳招", 121, 111, true},
-        {"砍1", 144, 1},     {"砍2", 167, 1},     {"砍3", 192, 1},     {"砍4", 234, 1},   {"砍技1", 272, 1},
-        {"砍技2", 345, 1},   {"招1", 401, 1},     {"招12", 426, 1},    {"招13", 481, 1},  {"招2", 502, 1},
-        {"招3", 530, 1},     {"必杀", 636, 1},    {"上必杀", 718, 1},  {"超必杀", 847, 1}, {"招21", 941, 1},
-        {"防御", 956, 1},    {"出场", 1043, 1},   {"胜利", 1084, 1084}, {"胜利2", 1112, 1112}},
+       {{"走", 26, 2},     {"跑", 43, 1},     {"被打", 80, 1},      {"跳", 101, 1},       {"跳招", 121, 111, true},
+        {"砍1", 144, 1},   {"砍2", 167, 1},   {"砍3", 192, 1},      {"砍4", 234, 1},      {"砍技1", 272, 1},
+        {"砍技2", 345, 1}, {"招1", 401, 1},   {"招12", 426, 1},     {"招13", 481, 1},     {"招2", 502, 1},
+        {"招3", 530, 1},   {"必杀", 636, 1},  {"上必杀", 718, 1},   {"超必杀", 847, 1},   {"招21", 941, 1},
+        {"防御", 956, 1},  {"出场", 1043, 1}, {"胜利", 1084, 1084}, {"胜利2", 1112, 1112}},
        thirdBodyScripts(),
        {}},
   };
@@ -759,8 +765,8 @@ TEST(DrembelCounters, AHitAfterTheArmingFramePlaysTheArmedLabelUntilTheStanceEnd
     int bodyFrameAfter;
   };
   const Case cases[] = {
-      {"招13", 466, "被打", 50},      {"招13", 467, "反击", 483},   {"招13", 468, "反击", 483},
-      {"招13", 481, "反击", 483},     {"招13", 484, "被打", 50},    // after the stance's idle at 482
+      {"招13", 466, "被打", 50},      {"招13", 467, "反击", 483},     {"招13", 468, "反击", 483},
+      {"招13", 481, "反击", 483},     {"招13", 484, "被打", 50},  // after the stance's idle at 482
       {"超必杀", 878, "bisha", 1339}, {"超必杀", 879, "bisha", 1339}, {"超必杀", 1200, "bisha", 1339},
   };
   for (const Case& c : cases) {
@@ -809,8 +815,10 @@ TEST_F(Drembel, FiguresStandWhereTheirRecordsPutThem) {
     double yOffset;
   };
   const Case cases[] = {
-      {"砍4", "k4", false, 25, false, -1000}, {"反击", "踢", true, 15, true, -25},
-      {"招3", "Drembel", true, 15, false, 0},  {"砍技1", "下j", false, 25, false, 0},
+      {"砍4", "k4", false, 25, false, -1000},
+      {"反击", "踢", true, 15, true, -25},
+      {"招3", "Drembel", true, 15, false, 0},
+      {"砍技1", "下j", false, 25, false, 0},
   };
   for (const Case& c : cases) {
     h.match().trace().clear();
@@ -844,7 +852,7 @@ TEST_F(Drembel, TheRapidHitFigureLeavesAWhiteTrailOnTheOpponentFromItsFrame34) {
   h.step();
   EXPECT_TRUE(p2->fx->shadowing);
   EXPECT_FALSE(p1->fx->shadowing);
-  h.step(30);  // the body has gone back to standing; the figure plays on
+  h.step(30);                              // the body has gone back to standing; the figure plays on
   std::vector<std::pair<int, int>> calls;  // the figure's frame, the side whose effects received it
   for (const auto* e : h.calls("shadow", 1)) {
     EXPECT_EQ(e->clip, "下j");

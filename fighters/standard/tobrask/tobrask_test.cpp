@@ -18,8 +18,10 @@ constexpr const char* kMovie = "assets/fighter/tobrask.so";
 
 // A trace call as the tables below write it: M, E or F for the receiver, the method, the arguments.
 std::string text(const engine::TraceEntry& e) {
-  std::string recv = e.recv == "FighterMcCtrler" ? "M" : e.recv == "EffectCtrler" ? "E"
-                     : e.recv == "FighterCtrler"  ? "F" : e.recv;
+  std::string recv = e.recv == "FighterMcCtrler" ? "M"
+                     : e.recv == "EffectCtrler"  ? "E"
+                     : e.recv == "FighterCtrler" ? "F"
+                                                 : e.recv;
   std::string args = e.isCall() ? e.args.dump() : "[" + e.value.dump() + "]";
   return recv + "." + (e.isCall() ? e.call : e.set + "=") + "(" + args.substr(1, args.size() - 2) + ")";
 }
@@ -52,16 +54,16 @@ struct Tobrask : ::testing::Test {
 // The table as the engine receives it: name, then power, hitType, hitx, hity, hurtTime, hurtType, isBreakDef
 // and, where the row carries it, checkDirect.
 const std::vector<std::string> kMoveRows = {
-    "tk 30 2 3 4 500 0 false",         "tz 95 3 10 10 500 1 true",        "k1 30 2 2 0 400 0 false",
-    "k2 45 2 3 0 610 0 false",         "k3 95 7 5 0 600 1 true",          "k4 65 3 5 -7 610 0 false",
-    "kj1 20 2 0 0 500 0 false",        "kj2 10 2 3 0 200 0 false",        "kj22 20 2 5 0 400 0 false",
-    "kj23 20 2 3 0 300 0 false",       "kj24 40 3 5 0 400 0 false",       "kj25 40 3 4 -7 500 0 false",
-    "zh1 750 7 6 0 800 1 true",        "zh2 20 2 5 0 300 1 false",        "zh3 30 1 10 -7 500 0 false",
-    "zh32 60 3 8 0 0 1 false",         "sh1 0 11 0 0 1000 0 true",        "sh12 50 3 3 0 1000 0 false",
-    "sh2 0 11 0 0 1000 0 true",        "sh21 85 3 5 0 1000 1 false",      "sh22 15 2 0 0 1000 0 false",
-    "bs1 40 2 6 0 1000 1 false",       "bs3 30 4 0 0 800 0 false",        "bs 100 5 10 0 0 1 true",
-    "sbs 30 2 0 2 800 0 false false",  "sbs2 55 3 1 -6 500 0 false false", "cbs1 40 2 0 -4 1000 0 false",
-    "cbs2 45 7 3 -5 500 1 false",      "cbs3 70 3 2 0 1000 0 true",       "cbs 200 5 20 0 0 1 false"};
+    "tk 30 2 3 4 500 0 false",        "tz 95 3 10 10 500 1 true",         "k1 30 2 2 0 400 0 false",
+    "k2 45 2 3 0 610 0 false",        "k3 95 7 5 0 600 1 true",           "k4 65 3 5 -7 610 0 false",
+    "kj1 20 2 0 0 500 0 false",       "kj2 10 2 3 0 200 0 false",         "kj22 20 2 5 0 400 0 false",
+    "kj23 20 2 3 0 300 0 false",      "kj24 40 3 5 0 400 0 false",        "kj25 40 3 4 -7 500 0 false",
+    "zh1 750 7 6 0 800 1 true",       "zh2 20 2 5 0 300 1 false",         "zh3 30 1 10 -7 500 0 false",
+    "zh32 60 3 8 0 0 1 false",        "sh1 0 11 0 0 1000 0 true",         "sh12 50 3 3 0 1000 0 false",
+    "sh2 0 11 0 0 1000 0 true",       "sh21 85 3 5 0 1000 1 false",       "sh22 15 2 0 0 1000 0 false",
+    "bs1 40 2 6 0 1000 1 false",      "bs3 30 4 0 0 800 0 false",         "bs 100 5 10 0 0 1 true",
+    "sbs 30 2 0 2 800 0 false false", "sbs2 55 3 1 -6 500 0 false false", "cbs1 40 2 0 -4 1000 0 false",
+    "cbs2 45 7 3 -5 500 1 false",     "cbs3 70 3 2 0 1000 0 true",        "cbs 200 5 20 0 0 1 false"};
 
 TEST_F(Tobrask, SetUpDefinesItsTableThenAllFourFacesTheCrySettingsAndBindsTheBodyLast) {
   std::vector<std::string> rows, rest;
@@ -145,14 +147,15 @@ std::map<int, std::string> expectedScripts() {
       {360, "M.endAct()"},
       {366, "M.idle()"},
       {378, "M.addQi(5)"},
-      {394, R"(M.addAttacker("za1",)" + noG + R"() M.addAttacker("za2",)" + noG + R"() M.addAttacker("NIYANG",)" +
-                noG + ")"},
+      {394, R"(M.addAttacker("za1",)" + noG + R"() M.addAttacker("za2",)" + noG + R"() M.addAttacker("NIYANG",)" + noG +
+                ")"},
       {401, "M.idle()"},
       {406, "M.endAct()"},
       {407, "M.addQi(10)"},
       {440, "M.idle()"},
       {467, "M.addQi(5)"},
-      {476, R"(M.addAttacker("zhao",{"x":{"moveToTarget":true,"offset":0},"y":{"moveToTarget":true,"offset":0},"applyG":false}))"},
+      {476,
+       R"(M.addAttacker("zhao",{"x":{"moveToTarget":true,"offset":0},"y":{"moveToTarget":true,"offset":0},"applyG":false}))"},
       {477, R"(M.addAttacker("nc",)" + noG + ")"},
       {482, "M.setDash()"},
       {483, "M.setDash()"},
@@ -165,7 +168,8 @@ std::map<int, std::string> expectedScripts() {
       {571, "M.idle()"},
       {584, R"(E.bisha(false,"Tobrask1"))"},
       {590, "E.endBisha()"},
-      {591, R"(M.addAttacker("diyi",{"x":{"moveToTarget":true,"offset":0},"y":{"moveToTarget":false,"offset":0},"applyG":false}))"},
+      {591,
+       R"(M.addAttacker("diyi",{"x":{"moveToTarget":true,"offset":0},"y":{"moveToTarget":false,"offset":0},"applyG":false}))"},
       {683, "M.idle()"},
       {688, R"(E.bisha(false,"Tobrask1"))"},
       {700, "E.endBisha()"},
@@ -191,11 +195,10 @@ std::map<int, std::string> expectedScripts() {
 TEST_F(Tobrask, EveryScriptedFrameOfTheBodyMakesItsCallsAndNoOtherFrameCallsAnything) {
   // Each span, played from its label to its last scripted frame, covers the body from frame 2 to the end.
   const std::pair<const char*, int> spans[] = {
-      {"走", 25},       {"跑", 51},      {"被打", 81},     {"跳", 100},     {"跳招", 120},    {"砍1", 148},
-      {"砍2", 172},     {"砍3", 192},    {"砍技1", 232},   {"砍技2", 298},  {"砍技22", 366},  {"招1", 401},
-      {"招2", 440},     {"招3", 494},    {"招31", 520},    {"kj12", 571},   {"必杀", 683},    {"上必杀", 786},
-      {"超必杀", 879},  {"kj234", 952},  {"跳砍", 972},    {"击飞", 1045},  {"胜利", 1086},   {"胜利2", 1114},
-      {"招123", 1154},  {"招1232", 1181}};
+      {"走", 25},     {"跑", 51},     {"被打", 81},    {"跳", 100},     {"跳招", 120},   {"砍1", 148},   {"砍2", 172},
+      {"砍3", 192},   {"砍技1", 232}, {"砍技2", 298},  {"砍技22", 366}, {"招1", 401},    {"招2", 440},   {"招3", 494},
+      {"招31", 520},  {"kj12", 571},  {"必杀", 683},   {"上必杀", 786}, {"超必杀", 879}, {"kj234", 952}, {"跳砍", 972},
+      {"击飞", 1045}, {"胜利", 1086}, {"胜利2", 1114}, {"招123", 1154}, {"招1232", 1181}};
   h.match().trace().clear();
   int covered = 1;
   for (auto [label, end] : spans) {
@@ -259,10 +262,11 @@ TEST(TobraskChain, WindowsLetTheirInputsCutInFromTheirFrame) {
   // How long a window holds after its frame is the engine's; the body fixes the frame it opens on.
   const Case cases[] = {
       {"砍1", 140, Slot::attack, "砍1"},   {"砍1", 141, Slot::attack, "砍2"},
-      {"砍1", 141, Slot::zhao1, "招1"},    {"砍2", 164, Slot::attack, "砍3"},   {"砍2", 164, Slot::skill1, "kj12"},
-      {"砍2", 164, Slot::skill2, "砍技2"}, {"砍3", 184, Slot::attack, "砍3"},   {"砍3", 184, Slot::zhao3, "招31"},
-      {"砍3", 184, Slot::skill1, "砍技1"}, {"砍3", 184, Slot::bishaSUPER, "超必杀"}, {"砍技1", 222, Slot::zhao3, "招31"},
-      {"招1232", 1166, Slot::skill1, "kj12"},
+      {"砍1", 141, Slot::zhao1, "招1"},    {"砍2", 164, Slot::attack, "砍3"},
+      {"砍2", 164, Slot::skill1, "kj12"},  {"砍2", 164, Slot::skill2, "砍技2"},
+      {"砍3", 184, Slot::attack, "砍3"},   {"砍3", 184, Slot::zhao3, "招31"},
+      {"砍3", 184, Slot::skill1, "砍技1"}, {"砍3", 184, Slot::bishaSUPER, "超必杀"},
+      {"砍技1", 222, Slot::zhao3, "招31"}, {"招1232", 1166, Slot::skill1, "kj12"},
   };
   for (const Case& c : cases) {
     Harness fresh;
@@ -363,8 +367,8 @@ TEST_F(Tobrask, CooldownClipsBanTheirSlotFromFrameThreeAndReopenItOnTheirLastFra
     EXPECT_EQ(seen, expect);
     bool dropped = false;
     for (const auto* e : h.events("attacker_dropped"))
-      dropped = dropped || (e->fields["name"] == c.child && e->frame == first + c.last - 1 &&
-                            e->fields["why"] == "played out");
+      dropped = dropped ||
+                (e->fields["name"] == c.child && e->frame == first + c.last - 1 && e->fields["why"] == "played out");
     EXPECT_TRUE(dropped) << "plays out after its last frame";
   }
 }
@@ -393,8 +397,8 @@ TEST(TobraskCooldown, ABodyWindowDuringTheBanHoldsForItsFrameAndTheSlotStaysShut
     }
     // Frames 2 to 16 of the clip: the window on 5 only, nothing reopened on 9; 砍1 idles on frame 148 (clip
     // frame 12) and the engine gives the slot back at the start of the next frame.
-    EXPECT_EQ(seen, (std::vector<std::string>{"招1", "-", "-", "招1", "-", "-", "-", "-", "-", "-", "-", "招1",
-                                              "招1", "招1", "招1"}));
+    EXPECT_EQ(seen, (std::vector<std::string>{"招1", "-", "-", "招1", "-", "-", "-", "-", "-", "-", "-", "招1", "招1",
+                                              "招1", "招1"}));
     EXPECT_EQ(fresh.bodyLabel(1), "站立");
   }
 }

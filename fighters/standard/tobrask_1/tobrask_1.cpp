@@ -54,22 +54,22 @@ const media::Library& library() {
 // Every standard core row but "kj22", with eleven rows of the form's own between them.
 const routines::MoveTable& firstFormMoves() {
   static const routines::MoveTable table = routines::MoveList()
-      .core({"tk", "tz", "k1", "k2", "k3"})
-      .own("k4", moveDef(50, 3, 5, 0, 500, 0, false))
-      .own("一段", moveDef(100, 1, 5, 0, 600, 0, false))
-      .own("二段", moveDef(100, 3, 5, 0, 500, 1, false))
-      .core({"kj1", "kj2"})
-      .own("破", moveDef(10, 1, 3, 0, 400, 0, true))
-      .own("bisha", moveDef(30, 1, 1, 0, 400, 0, false))
-      .own("倒", moveDef(50, 1, 1, 0, 400, 1, false))
-      .own("刺", moveDef(50, 1, 1, 0, 400, 1, false))
-      .core({"kj23", "kj24", "kj25"})
-      .own("飞刀", moveDef(20, 1, 3, 0, 300, 0, false))
-      .own("飞刀3", moveDef(400, 1, 0, 0, 300, 1, false))
-      .own("爆", moveDef(30, 3, 5, -5, 300, 1, true))
-      .own("刀2", moveDef(20, 1, 3, 0, 300, 1, false))
-      .core({"zh2", "zh3", "zh32", "sh1", "sh12", "sh2", "sh21", "sh22", "bs1", "bs3", "bs", "sbs", "sbs2",
-             "cbs1", "cbs2", "cbs3", "cbs"});
+                                               .core({"tk", "tz", "k1", "k2", "k3"})
+                                               .own("k4", moveDef(50, 3, 5, 0, 500, 0, false))
+                                               .own("一段", moveDef(100, 1, 5, 0, 600, 0, false))
+                                               .own("二段", moveDef(100, 3, 5, 0, 500, 1, false))
+                                               .core({"kj1", "kj2"})
+                                               .own("破", moveDef(10, 1, 3, 0, 400, 0, true))
+                                               .own("bisha", moveDef(30, 1, 1, 0, 400, 0, false))
+                                               .own("倒", moveDef(50, 1, 1, 0, 400, 1, false))
+                                               .own("刺", moveDef(50, 1, 1, 0, 400, 1, false))
+                                               .core({"kj23", "kj24", "kj25"})
+                                               .own("飞刀", moveDef(20, 1, 3, 0, 300, 0, false))
+                                               .own("飞刀3", moveDef(400, 1, 0, 0, 300, 1, false))
+                                               .own("爆", moveDef(30, 3, 5, -5, 300, 1, true))
+                                               .own("刀2", moveDef(20, 1, 3, 0, 300, 1, false))
+                                               .core({"zh2", "zh3", "zh32", "sh1", "sh12", "sh2", "sh21", "sh22", "bs1",
+                                                      "bs3", "bs", "sbs", "sbs2", "cbs1", "cbs2", "cbs3", "cbs"});
   return table;
 }
 
@@ -266,10 +266,10 @@ void firstChildren(Timeline& b) {
   };
   // kj21atm has no definition in the first form; the engine decides what a hit area without one does.
   static constexpr Area areas[] = {
-      {"k1atm", 124, 132},   {"破", 148, 153},       {"k3atm", 170, 177},   {"k4atm", 197, 204},
-      {"kj2atm", 253, 258},  {"kj21atm", 262, 268},  {"一段", 354, 359},    {"二段", 362, 370},
-      {"sh1atm", 524, 527},  {"sh12atm", 530, 536},  {"cbsatm", 1095, 1140}, {"cbs3atm", 1150, 1165},
-      {"倒", 1216, 1222},    {"tkatm", 1342, 1350},
+      {"k1atm", 124, 132},  {"破", 148, 153},      {"k3atm", 170, 177},    {"k4atm", 197, 204},
+      {"kj2atm", 253, 258}, {"kj21atm", 262, 268}, {"一段", 354, 359},     {"二段", 362, 370},
+      {"sh1atm", 524, 527}, {"sh12atm", 530, 536}, {"cbsatm", 1095, 1140}, {"cbs3atm", 1150, 1165},
+      {"倒", 1216, 1222},   {"tkatm", 1342, 1350},
   };
   for (const Area& a : areas) b.place(a.name, a.from, a.to, box(routines::kHitAreaBox));
   // The strikes that follow a blink. The blink lands the fighter on the opponent, 4 past it along its
@@ -322,8 +322,8 @@ void secondScripts(Timeline& b) {
   b.at(39, blink()).at(44, mc::idle());
   // The span back to the first form carries no other script.
   routines::addTransformationPassage(b, {.first = 82, .switchAt = 321, .toForm = 2});
-  for (int f : {50, 81, 336, 339, 376, 411, 436, 465, 563, 564, 629, 750, 757, 774, 787, 794, 803, 810, 818, 849,
-                875, 1008, 1039})
+  for (int f : {50,  81,  336, 339, 376, 411, 436, 465, 563, 564,  629, 750,
+                757, 774, 787, 794, 803, 810, 818, 849, 875, 1008, 1039})
     b.at(f, mc::idle());
 }
 

@@ -20,9 +20,9 @@ constexpr int kSecondForm = 3;
 
 // A trace call as the tables below write it: M, E, F or A for the receiver, the method, the arguments.
 std::string text(const engine::TraceEntry& e) {
-  std::string recv = e.recv == "FighterMcCtrler" ? "M"
-                     : e.recv == "EffectCtrler"  ? "E"
-                     : e.recv == "FighterCtrler" ? "F"
+  std::string recv = e.recv == "FighterMcCtrler"  ? "M"
+                     : e.recv == "EffectCtrler"   ? "E"
+                     : e.recv == "FighterCtrler"  ? "F"
                      : e.recv == "AttackerCtrler" ? "A"
                                                   : e.recv;
   std::string args = e.isCall() ? e.args.dump() : "[" + e.value.dump() + "]";
@@ -51,40 +51,52 @@ FormTrace setUpFrom(const engine::Trace& trace, size_t from) {
   for (size_t i = from; i < trace.entries().size(); ++i) {
     const auto& e = trace.entries()[i];
     if (!(e.isCall() || e.isSet()) || e.clip != kRootName) continue;
-    if (e.call == "defineAction") s.rows.push_back(row(e));
-    else s.rest.push_back(text(e));
+    if (e.call == "defineAction")
+      s.rows.push_back(row(e));
+    else
+      s.rest.push_back(text(e));
   }
   return s;
 }
 
 // The first form: 38 names in order; the 27 core names carry the core's values, the other eleven these.
 const std::vector<std::string> kFirstFormNames = {
-    "tk",   "tz",   "k1",  "k2",   "k3",  "k4",  "一段", "二段", "kj1", "kj2", "破",   "bisha", "倒",
-    "刺",   "kj23", "kj24", "kj25", "飞刀", "飞刀3", "爆",  "刀2",  "zh2", "zh3", "zh32", "sh1",  "sh12",
-    "sh2",  "sh21", "sh22", "bs1",  "bs3", "bs",  "sbs",  "sbs2", "cbs1", "cbs2", "cbs3", "cbs"};
+    "tk",  "tz",   "k1",   "k2",   "k3",   "k4",    "一段", "二段", "kj1",  "kj2",  "破",   "bisha", "倒",
+    "刺",  "kj23", "kj24", "kj25", "飞刀", "飞刀3", "爆",   "刀2",  "zh2",  "zh3",  "zh32", "sh1",   "sh12",
+    "sh2", "sh21", "sh22", "bs1",  "bs3",  "bs",    "sbs",  "sbs2", "cbs1", "cbs2", "cbs3", "cbs"};
 const std::map<std::string, std::string> kFirstFormOwnRows = {
-    {"k4", "k4 50 3 5 0 500 0 false"},         {"一段", "一段 100 1 5 0 600 0 false"},
-    {"二段", "二段 100 3 5 0 500 1 false"},     {"破", "破 10 1 3 0 400 0 true"},
-    {"bisha", "bisha 30 1 1 0 400 0 false"},   {"倒", "倒 50 1 1 0 400 1 false"},
-    {"刺", "刺 50 1 1 0 400 1 false"},         {"飞刀", "飞刀 20 1 3 0 300 0 false"},
-    {"飞刀3", "飞刀3 400 1 0 0 300 1 false"},   {"爆", "爆 30 3 5 -5 300 1 true"},
+    {"k4", "k4 50 3 5 0 500 0 false"},        {"一段", "一段 100 1 5 0 600 0 false"},
+    {"二段", "二段 100 3 5 0 500 1 false"},   {"破", "破 10 1 3 0 400 0 true"},
+    {"bisha", "bisha 30 1 1 0 400 0 false"},  {"倒", "倒 50 1 1 0 400 1 false"},
+    {"刺", "刺 50 1 1 0 400 1 false"},        {"飞刀", "飞刀 20 1 3 0 300 0 false"},
+    {"飞刀3", "飞刀3 400 1 0 0 300 1 false"}, {"爆", "爆 30 3 5 -5 300 1 true"},
     {"刀2", "刀2 20 1 3 0 300 1 false"}};
 
-const std::vector<std::string> kFirstFormRest = {
-    R"(F.defineBishaFace("Danvoss","Danvoss2"))", R"(F.defineBishaFace("Tobrask2","bsface2"))",
-    R"(F.defineBishaFace("Tobrask3","bsface3"))", R"(F.defineBishaFace("Tobrask4","bsface4"))",
-    R"(F.defineHurtSound("snd_hurt1"))",          R"(F.defineHurtFlySound("snd_hurt1"))",
-    R"(F.defineDieSound("snd_hurt1"))",           "F.speed=(8)",
-    "F.jumpPower=(15)",                           "F.heavy=(3)",
-    "F.defenseType=(1)",                          R"(F.initMc("mc"))"};
+const std::vector<std::string> kFirstFormRest = {R"(F.defineBishaFace("Danvoss","Danvoss2"))",
+                                                 R"(F.defineBishaFace("Tobrask2","bsface2"))",
+                                                 R"(F.defineBishaFace("Tobrask3","bsface3"))",
+                                                 R"(F.defineBishaFace("Tobrask4","bsface4"))",
+                                                 R"(F.defineHurtSound("snd_hurt1"))",
+                                                 R"(F.defineHurtFlySound("snd_hurt1"))",
+                                                 R"(F.defineDieSound("snd_hurt1"))",
+                                                 "F.speed=(8)",
+                                                 "F.jumpPower=(15)",
+                                                 "F.heavy=(3)",
+                                                 "F.defenseType=(1)",
+                                                 R"(F.initMc("mc"))"};
 
-const std::vector<std::string> kSecondFormRest = {
-    R"(F.defineBishaFace("Tobrask1","bsface1"))", R"(F.defineBishaFace("Tobrask2","bsface2"))",
-    R"(F.defineBishaFace("Tobrask3","bsface3"))", R"(F.defineBishaFace("Tobrask4","bsface4"))",
-    R"(F.defineHurtSound("snd_hurt1"))",          R"(F.defineHurtFlySound("snd_hurt1"))",
-    R"(F.defineDieSound("snd_hurt1"))",           "F.speed=(12)",
-    "F.jumpPower=(15)",                           "F.heavy=(4)",
-    "F.defenseType=(1)",                          R"(F.initMc("mc"))"};
+const std::vector<std::string> kSecondFormRest = {R"(F.defineBishaFace("Tobrask1","bsface1"))",
+                                                  R"(F.defineBishaFace("Tobrask2","bsface2"))",
+                                                  R"(F.defineBishaFace("Tobrask3","bsface3"))",
+                                                  R"(F.defineBishaFace("Tobrask4","bsface4"))",
+                                                  R"(F.defineHurtSound("snd_hurt1"))",
+                                                  R"(F.defineHurtFlySound("snd_hurt1"))",
+                                                  R"(F.defineDieSound("snd_hurt1"))",
+                                                  "F.speed=(12)",
+                                                  "F.jumpPower=(15)",
+                                                  "F.heavy=(4)",
+                                                  "F.defenseType=(1)",
+                                                  R"(F.initMc("mc"))"};
 
 void expectFirstForm(const FormTrace& s) {
   std::vector<std::string> want;
@@ -192,11 +204,17 @@ TEST_F(Tobrask1, FirstBodyMakesEveryCallOfItsFrameTableAndNothingElse) {
   const std::string blink = "F.moveToTarget(4,0,true)";
   const std::string present = R"(E.shine(16777215) E.bisha(false,"Danvoss"))";
   const std::map<int, std::string> want = {
-      {14, "E.walk()"}, {22, "E.walk()"}, {24, R"(M.loop("走"))"},
-      {36, blink}, {41, "M.idle()"},
+      {14, "E.walk()"},
+      {22, "E.walk()"},
+      {24, R"(M.loop("走"))"},
+      {36, blink},
+      {41, "M.idle()"},
       {79, "M.idle()"},
-      {85, "M.setAirMove(false)"}, {92, R"(M.setSkillAIR("跳招") M.endAct())"}, {96, "M.idle()"},
-      {105, R"(M.fire("刀2",)" + knifeDown + ")"}, {114, "M.idle()"},
+      {85, "M.setAirMove(false)"},
+      {92, R"(M.setSkillAIR("跳招") M.endAct())"},
+      {96, "M.idle()"},
+      {105, R"(M.fire("刀2",)" + knifeDown + ")"},
+      {114, "M.idle()"},
       {130, "M.movePercent(0.25,0)"},
       {134, R"(M.setAttack("砍2") M.setZhao1() M.setBisha() M.stopMove())"},
       {140, "M.idle()"},
@@ -212,43 +230,66 @@ TEST_F(Tobrask1, FirstBodyMakesEveryCallOfItsFrameTableAndNothingElse) {
       {204, "M.setBishaUP() M.setZhao3() M.setDash() M.setSkill2() M.setSkill1() M.stopMove()"},
       {212, "M.endAct()"},
       {217, "M.idle()"},
-      {227, blink + " M.addQi(10)"}, {237, "M.idle()"},
-      {252, "M.dampingPercent(0.2,0) E.endShadow()"}, {274, "M.idle()"},
-      {295, R"(M.fire("飞刀",)" + knife + ") M.addQi(5)"}, {313, "M.idle()"},
-      {350, "M.addQi(10)"}, {353, "M.movePercent(1,0)"}, {359, "M.dampingPercent(0.05,0)"},
-      {377, "M.setBishaUP() M.setZhao3() M.setDash()"}, {385, "M.endAct()"}, {391, "M.idle()"},
-      {437, R"(M.addAttacker("爆",{"x":{"moveToTarget":true,"offset":-30},"y":{"moveToTarget":true,"offset":-50},"applyG":false}) M.addQi(20))"},
+      {227, blink + " M.addQi(10)"},
+      {237, "M.idle()"},
+      {252, "M.dampingPercent(0.2,0) E.endShadow()"},
+      {274, "M.idle()"},
+      {295, R"(M.fire("飞刀",)" + knife + ") M.addQi(5)"},
+      {313, "M.idle()"},
+      {350, "M.addQi(10)"},
+      {353, "M.movePercent(1,0)"},
+      {359, "M.dampingPercent(0.05,0)"},
+      {377, "M.setBishaUP() M.setZhao3() M.setDash()"},
+      {385, "M.endAct()"},
+      {391, "M.idle()"},
+      {437,
+       R"(M.addAttacker("爆",{"x":{"moveToTarget":true,"offset":-30},"y":{"moveToTarget":true,"offset":-50},"applyG":false}) M.addQi(20))"},
       {462, "M.idle()"},
-      {494, R"(M.addAttacker("陷阱",{"x":{"moveToTarget":false,"offset":50},"y":{"moveToTarget":false,"offset":0},"applyG":true}))"},
+      {494,
+       R"(M.addAttacker("陷阱",{"x":{"moveToTarget":false,"offset":50},"y":{"moveToTarget":false,"offset":0},"applyG":true}))"},
       {503, "M.idle()"},
-      {522, "M.addQi(10)"}, {541, "M.idle()"},
-      {552, "M.addQi(20)"}, {569, blink}, {605, "M.idle()"},
-      {612, present}, {628, "E.endBisha() " + blink}, {638, blink}, {653, blink}, {665, blink},
+      {522, "M.addQi(10)"},
+      {541, "M.idle()"},
+      {552, "M.addQi(20)"},
+      {569, blink},
+      {605, "M.idle()"},
+      {612, present},
+      {628, "E.endBisha() " + blink},
+      {638, blink},
+      {653, blink},
+      {665, blink},
       {688, "M.idle()"},
       {723, present},
-      {748, R"(M.addAttacker("飞刀3",{"x":{"moveToTarget":true,"offset":0},"y":{"moveToTarget":true,"offset":0},"applyG":false}) E.endBisha())"},
+      {748,
+       R"(M.addAttacker("飞刀3",{"x":{"moveToTarget":true,"offset":0},"y":{"moveToTarget":true,"offset":0},"applyG":false}) E.endBisha())"},
       {768, "M.idle()"},
-      {841, present}, {1092, "E.endBisha()"}, {1192, "M.idle()"},
-      {1215, "E.shine() E.shake(0,5)"}, {1254, "M.hurtFly(-15,-5)"}, {1332, "M.movePercent(0.5,0)"},
+      {841, present},
+      {1092, "E.endBisha()"},
+      {1192, "M.idle()"},
+      {1215, "E.shine() E.shake(0,5)"},
+      {1254, "M.hurtFly(-15,-5)"},
+      {1332, "M.movePercent(0.5,0)"},
       {1337, "M.idle()"},
-      {1358, "M.idle()"}, {1504, "M.idle()"}, {1528, "M.stop()"}, {1614, "M.stop()"},
+      {1358, "M.idle()"},
+      {1504, "M.idle()"},
+      {1528, "M.stop()"},
+      {1614, "M.stop()"},
   };
   // The switch span (392-422) has its own test; its frames 415 and 422 carry scripts. Frame 146 carries an
   // empty one. The recoil flies the fighter off at 1254: it lands on 击飞_落 and stands before the rest of
   // its span is played from 1255.
-  tourBody(h,
-           {{"走", 24, 2},      {"跑", 41, 1},      {"被打", 79, 1},    {"跳", 96, 1},     {"跳招", 114, 1},
-            {"砍1", 140, 1},    {"砍2", 163, 1},    {"砍3", 192, 1},    {"砍4", 217, 1},   {"砍技1", 237, 1},
-            {"砍技2", 274, 1},  {"投刀", 313, 1},   {"招1", 391, 1},    {"爆炸", 462, 1},  {"布阵", 503, 1},
-            {"招2", 541, 1},    {"招3", 605, 1},    {"必杀", 688, 1},   {"上必杀", 768, 1}, {"超必杀", 1192, 1},
-            {"反震", 1254, 1254}, {1255, 1337, 1},  {"跳砍", 1358, 1},  {"击飞", 1504, 1}, {"胜利", 1528, 1528},
-            {"胜利2", 1614, 1614}},
+  tourBody(h, {{"走", 24, 2},        {"跑", 41, 1},    {"被打", 79, 1},   {"跳", 96, 1},      {"跳招", 114, 1},
+               {"砍1", 140, 1},      {"砍2", 163, 1},  {"砍3", 192, 1},   {"砍4", 217, 1},    {"砍技1", 237, 1},
+               {"砍技2", 274, 1},    {"投刀", 313, 1}, {"招1", 391, 1},   {"爆炸", 462, 1},   {"布阵", 503, 1},
+               {"招2", 541, 1},      {"招3", 605, 1},  {"必杀", 688, 1},  {"上必杀", 768, 1}, {"超必杀", 1192, 1},
+               {"反震", 1254, 1254}, {1255, 1337, 1},  {"跳砍", 1358, 1}, {"击飞", 1504, 1},  {"胜利", 1528, 1528},
+               {"胜利2", 1614, 1614}},
            want, {146, 415, 422});
   expectContiguous(p1->bodyClip()->timeline(),
-                   {{"走", 24},    {"跑", 41},     {"被打", 79},   {"跳", 96},      {"跳招", 114},  {"砍1", 140},
-                    {"砍2", 163},  {"砍3", 192},   {"砍4", 217},   {"砍技1", 237},  {"砍技2", 274}, {"投刀", 313},
-                    {"招1", 391},  {"变身", 422},  {"爆炸", 462},  {"布阵", 503},   {"招2", 541},   {"招3", 605},
-                    {"必杀", 688}, {"上必杀", 768}, {"超必杀", 1192}, {"反震", 1337}, {"跳砍", 1358}, {"击飞", 1504},
+                   {{"走", 24},     {"跑", 41},      {"被打", 79},     {"跳", 96},     {"跳招", 114},  {"砍1", 140},
+                    {"砍2", 163},   {"砍3", 192},    {"砍4", 217},     {"砍技1", 237}, {"砍技2", 274}, {"投刀", 313},
+                    {"招1", 391},   {"变身", 422},   {"爆炸", 462},    {"布阵", 503},  {"招2", 541},   {"招3", 605},
+                    {"必杀", 688},  {"上必杀", 768}, {"超必杀", 1192}, {"反震", 1337}, {"跳砍", 1358}, {"击飞", 1504},
                     {"胜利", 1528}, {"胜利2", 1614}});
 }
 
@@ -261,17 +302,16 @@ TEST(Tobrask1SecondForm, BodyOnlyReturnsToStandingAndCarriesNoHitAreaNorHurtBox)
 
   std::map<int, std::string> want = {
       {18, "E.walk()"}, {22, "E.walk()"}, {26, R"(M.loop("走"))"}, {39, "F.moveToTarget(4,0,true)"}};
-  for (int f : {44, 50, 81, 336, 339, 376, 411, 436, 465, 563, 564, 629, 750, 757, 774, 787, 794, 803, 810, 818,
-                849, 875, 1008, 1039})
+  for (int f : {44,  50,  81,  336, 339, 376, 411, 436, 465, 563, 564,  629,
+                750, 757, 774, 787, 794, 803, 810, 818, 849, 875, 1008, 1039})
     want[f] = "M.idle()";
   // Every slot's label and every hurt label plays a span that only idles; the span back to the first form
   // (82-321) has its own test.
-  tourBody(h,
-           {{"走", 26, 2},      {"跑", 44, 1},      {"防御", 50, 1},    {"跳", 81, 1},      {"跳招", 336, 1},
-            {"砍1", 339, 1},    {"砍技1", 376, 1},  {"砍技2", 411, 1},  {"招1", 436, 1},    {"招2", 465, 1},
-            {"招3", 563, 1},    {"必杀", 564, 1},   {"上必杀", 629, 1}, {"超必杀", 750, 1}, {"被打", 757, 1},
-            {"击飞", 774, 1},   {"击飞_落", 787, 1}, {"击飞_弹", 794, 1}, {"击飞_倒", 803, 1}, {"击飞_起", 810, 1},
-            {"起身", 818, 1},   {"跳砍", 849, 1},   {"空中必杀", 875, 1}, {"胜利", 1008, 1}, {"胜利2", 1039, 1}},
+  tourBody(h, {{"走", 26, 2},    {"跑", 44, 1},       {"防御", 50, 1},      {"跳", 81, 1},       {"跳招", 336, 1},
+               {"砍1", 339, 1},  {"砍技1", 376, 1},   {"砍技2", 411, 1},    {"招1", 436, 1},     {"招2", 465, 1},
+               {"招3", 563, 1},  {"必杀", 564, 1},    {"上必杀", 629, 1},   {"超必杀", 750, 1},  {"被打", 757, 1},
+               {"击飞", 774, 1}, {"击飞_落", 787, 1}, {"击飞_弹", 794, 1},  {"击飞_倒", 803, 1}, {"击飞_起", 810, 1},
+               {"起身", 818, 1}, {"跳砍", 849, 1},    {"空中必杀", 875, 1}, {"胜利", 1008, 1},   {"胜利2", 1039, 1}},
            want, {321});
   EXPECT_EQ(p1.root->currentFrame(), kSecondForm);
 
@@ -347,7 +387,7 @@ TEST(Tobrask1Blink, EveryBlinkPutsTheFighterAtTheOpponentOffsetFourAlongTheOppon
     std::vector<int> blinks;
   };
   const Case cases[] = {
-      {2, "跑", {36}},  {2, "砍技1", {227}}, {2, "招3", {569}}, {2, "必杀", {628, 638, 653, 665}},
+      {2, "跑", {36}},           {2, "砍技1", {227}}, {2, "招3", {569}}, {2, "必杀", {628, 638, 653, 665}},
       {kSecondForm, "跑", {39}},
   };
   for (const Case& c : cases) {
@@ -489,15 +529,15 @@ TEST_F(Tobrask1, WindowsLetTheirInputCutInFromTheirFrameAndNotBefore) {
     int expected;  // the body frame after that step
   };
   const Case cases[] = {
-      {"跳", api::Slot::skillAIR, 91, 91},   {"跳", api::Slot::skillAIR, 92, 97},  // the thrown knife
-      {"跳", api::Slot::attack, 91, 91},      // still acting
-      {"跳", api::Slot::attack, 93, 115},     // the acting part ended at 92: a standing input plays
-      {"砍1", api::Slot::attack, 133, 133},   {"砍1", api::Slot::attack, 134, 141},
-      {"砍2", api::Slot::attack, 153, 153},   {"砍2", api::Slot::attack, 154, 164},
-      {"砍2", api::Slot::skill2, 154, 238},   {"砍3", api::Slot::attack, 171, 193},
-      {"砍4", api::Slot::attack, 204, 204},   // the last step opens no attack
-      {"砍4", api::Slot::skill1, 204, 218},   {"招1", api::Slot::zhao3, 377, 542},
-      {"跑", api::Slot::attack, 37, 37},      // the blink opens no window
+      {"跳", api::Slot::skillAIR, 91, 91},  {"跳", api::Slot::skillAIR, 92, 97},  // the thrown knife
+      {"跳", api::Slot::attack, 91, 91},                                          // still acting
+      {"跳", api::Slot::attack, 93, 115},  // the acting part ended at 92: a standing input plays
+      {"砍1", api::Slot::attack, 133, 133}, {"砍1", api::Slot::attack, 134, 141},
+      {"砍2", api::Slot::attack, 153, 153}, {"砍2", api::Slot::attack, 154, 164},
+      {"砍2", api::Slot::skill2, 154, 238}, {"砍3", api::Slot::attack, 171, 193},
+      {"砍4", api::Slot::attack, 204, 204},  // the last step opens no attack
+      {"砍4", api::Slot::skill1, 204, 218}, {"招1", api::Slot::zhao3, 377, 542},
+      {"跑", api::Slot::attack, 37, 37},  // the blink opens no window
   };
   for (const Case& c : cases) {
     h.play(1, c.label);
@@ -509,9 +549,9 @@ TEST_F(Tobrask1, WindowsLetTheirInputCutInFromTheirFrameAndNotBefore) {
 }
 
 TEST_F(Tobrask1, EveryHitAreaOfTheFirstBodyIsTiedToAMoveOfTheFirstForm) {
-  const std::set<std::string> areas = {"tkatm",  "k1atm",  "k3atm",  "k4atm",  "kj1atm", "kj2atm", "kj21atm",
+  const std::set<std::string> areas = {"tkatm",  "k1atm",   "k3atm",  "k4atm",   "kj1atm",  "kj2atm", "kj21atm",
                                        "sh1atm", "sh12atm", "sh2atm", "sh21atm", "sh22atm", "cbsatm", "cbs3atm",
-                                       "一段",   "二段",   "破",     "bisha",  "倒"};
+                                       "一段",   "二段",    "破",     "bisha",   "倒"};
   const std::set<std::string> spawned = {"刀2", "飞刀", "爆", "陷阱", "飞刀3"};
   std::set<std::string> children;
   for (const auto& p : p1->bodyClip()->timeline().placements()) {

@@ -34,33 +34,33 @@ const media::Library& library() {
 // bs3, bs, cbs3, cbs); the others are the template's own values.
 const routines::MoveTable& moves() {
   static const routines::MoveTable table = routines::MoveList()
-      .own("tk", moveDef(40, 2, -2, 0, 400, 0, false))
-      .own("tz", moveDef(65, 3, 10, 10, 400, 1, true))
-      .own("k1", moveDef(30, 2, 1, 0, 300, 0, false))
-      .own("k2", moveDef(35, 2, 2, 0, 600, 0, false))
-      .own("k3", moveDef(40, 3, 3, 0, 650, 0, false))
-      .own("k4", moveDef(50, 3, 5, 0, 500, 0, true))
-      .own("kj1", moveDef(60, 5, 8, -1, 0, 1, true))
-      .own("kj2", moveDef(10, 2, 2, 0, 200, 0, false))
-      .own("kj22", moveDef(80, 3, 2, -7, 700, 0, true))
-      .own("kj23", moveDef(20, 2, 2, 0, 600, 0, false))
-      .own("kj24", moveDef(40, 3, 2, 0, 600, 0, false))
-      .own("kj25", moveDef(40, 3, -4, 0, 500, 0, false))
-      .own("zh1", moveDef(10, 2, 1, 0, 350, 0, false))
-      .core({"zh2"})
-      .own("zh3", moveDef(100, 6, 3, 0, 500, 1, true))
-      .core({"zh32", "sh1"})
-      .own("sh12", moveDef(50, 3, 4, 0, 1000, 0, true))
-      .core({"sh2"})
-      .own("sh21", moveDef(60, 3, -6, 0, 500, 0, false))
-      .own("sh22", moveDef(65, 3, -4, 0, 1000, 1, false))
-      .own("bs1", moveDef(250, 3, 10, 0, 1000, 0, true))
-      .core({"bs3", "bs"})
-      .own("sbs", moveDef(35, 2, 3, 0, 800, 1, false, false))
-      .own("sbs2", moveDef(30, 3, 0, -2, 700, 0, true, false))
-      .own("cbs1", moveDef(150, 2, 0, 0, 1000, 0, true))
-      .own("cbs2", moveDef(300, 3, 25, 0, 2000, 1, false))
-      .core({"cbs3", "cbs"});
+                                               .own("tk", moveDef(40, 2, -2, 0, 400, 0, false))
+                                               .own("tz", moveDef(65, 3, 10, 10, 400, 1, true))
+                                               .own("k1", moveDef(30, 2, 1, 0, 300, 0, false))
+                                               .own("k2", moveDef(35, 2, 2, 0, 600, 0, false))
+                                               .own("k3", moveDef(40, 3, 3, 0, 650, 0, false))
+                                               .own("k4", moveDef(50, 3, 5, 0, 500, 0, true))
+                                               .own("kj1", moveDef(60, 5, 8, -1, 0, 1, true))
+                                               .own("kj2", moveDef(10, 2, 2, 0, 200, 0, false))
+                                               .own("kj22", moveDef(80, 3, 2, -7, 700, 0, true))
+                                               .own("kj23", moveDef(20, 2, 2, 0, 600, 0, false))
+                                               .own("kj24", moveDef(40, 3, 2, 0, 600, 0, false))
+                                               .own("kj25", moveDef(40, 3, -4, 0, 500, 0, false))
+                                               .own("zh1", moveDef(10, 2, 1, 0, 350, 0, false))
+                                               .core({"zh2"})
+                                               .own("zh3", moveDef(100, 6, 3, 0, 500, 1, true))
+                                               .core({"zh32", "sh1"})
+                                               .own("sh12", moveDef(50, 3, 4, 0, 1000, 0, true))
+                                               .core({"sh2"})
+                                               .own("sh21", moveDef(60, 3, -6, 0, 500, 0, false))
+                                               .own("sh22", moveDef(65, 3, -4, 0, 1000, 1, false))
+                                               .own("bs1", moveDef(250, 3, 10, 0, 1000, 0, true))
+                                               .core({"bs3", "bs"})
+                                               .own("sbs", moveDef(35, 2, 3, 0, 800, 1, false, false))
+                                               .own("sbs2", moveDef(30, 3, 0, -2, 700, 0, true, false))
+                                               .own("cbs1", moveDef(150, 2, 0, 0, 1000, 0, true))
+                                               .own("cbs2", moveDef(300, 3, 25, 0, 2000, 1, false))
+                                               .core({"cbs3", "cbs"});
   return table;
 }
 
@@ -133,7 +133,9 @@ void scripts(Timeline& b) {
   b.at(79, mc::idle());
 
   // Jump and jump attack.
-  b.at(85, mc::setAirMove(true), mc::move(0, -5), mc::damping(0, 0.5)).at(93, mc::setSkillAIR("跳招")).at(97, mc::idle());
+  b.at(85, mc::setAirMove(true), mc::move(0, -5), mc::damping(0, 0.5))
+      .at(93, mc::setSkillAIR("跳招"))
+      .at(97, mc::idle());
   b.at(101, mc::isApplyG(false), mc::move(0, -5), mc::damping(0, 0.5)).at(115, mc::idle());
 
   // The attack chain: 砍1 -> 砍2 -> 砍21 -> 砍41.
@@ -227,10 +229,7 @@ void scripts(Timeline& b) {
   b.at(1320, mc::stop()).at(1348, mc::stop());
 
   // The chain step that opens "砍3", and the last span.
-  b.at(1358, mc::movePercent(0.25, 0))
-      .at(1362, mc::stopMove())
-      .at(1364, mc::setAttack("砍3"))
-      .at(1372, mc::idle());
+  b.at(1358, mc::movePercent(0.25, 0)).at(1362, mc::stopMove()).at(1364, mc::setAttack("砍3")).at(1372, mc::idle());
   b.at(1421, mc::idle());
 }
 
@@ -247,9 +246,9 @@ void children(Timeline& b) {
   };
   // kj21atm has no definition in the table; the engine decides what a hit area without one does.
   static constexpr Area areas[] = {
-      {"tzatm", 102, 110},   {"k1atm", 124, 131},   {"k3atm", 165, 171},   {"k4atm", 190, 197},
-      {"kj2atm", 266, 272},  {"kj21atm", 273, 279}, {"kj22atm", 281, 288}, {"sh1atm", 405, 409},
-      {"sh12atm", 414, 420}, {"sh2atm", 436, 440},  {"sh21atm", 450, 456}, {"sh22atm", 468, 475},
+      {"tzatm", 102, 110},   {"k1atm", 124, 131},    {"k3atm", 165, 171},     {"k4atm", 190, 197},
+      {"kj2atm", 266, 272},  {"kj21atm", 273, 279},  {"kj22atm", 281, 288},   {"sh1atm", 405, 409},
+      {"sh12atm", 414, 420}, {"sh2atm", 436, 440},   {"sh21atm", 450, 456},   {"sh22atm", 468, 475},
       {"cbs1atm", 975, 983}, {"cbs2atm", 990, 1050}, {"cbs3atm", 1077, 1095}, {"k3atm", 1353, 1361},
       {"tkatm", 1380, 1390},
   };
@@ -260,7 +259,7 @@ void children(Timeline& b) {
     int from, to, frames;
   };
   static constexpr Spawned spawned[] = {
-      {"shu10", 261, 294, 30}, {"bsmc", 364, 401, 40}, {"wa", 402, 432, 30},
+      {"shu10", 261, 294, 30},  {"bsmc", 364, 401, 40}, {"wa", 402, 432, 30},
       {"chishi", 433, 487, 36}, {"shou", 691, 771, 48},
   };
   for (const Spawned& s : spawned)

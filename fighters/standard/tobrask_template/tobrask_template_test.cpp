@@ -18,8 +18,10 @@ constexpr const char* kRootName = "恢复_恢复_恢复_Tobrask模板";
 
 // A trace call as the tables below write it: M, E or F for the receiver, the method, the arguments.
 std::string text(const engine::TraceEntry& e) {
-  std::string recv = e.recv == "FighterMcCtrler" ? "M" : e.recv == "EffectCtrler" ? "E"
-                     : e.recv == "FighterCtrler"  ? "F" : e.recv;
+  std::string recv = e.recv == "FighterMcCtrler" ? "M"
+                     : e.recv == "EffectCtrler"  ? "E"
+                     : e.recv == "FighterCtrler" ? "F"
+                                                 : e.recv;
   std::string args = e.isCall() ? e.args.dump() : "[" + e.value.dump() + "]";
   return recv + "." + (e.isCall() ? e.call : e.set + "=") + "(" + args.substr(1, args.size() - 2) + ")";
 }
@@ -35,16 +37,16 @@ std::vector<std::string> setUpBy(const engine::Trace& trace, const std::string& 
 // The template's table as the engine receives it: name, then the values in key order (power, hitType,
 // hitx, hity, hurtTime, hurtType, isBreakDef[, checkDirect]).
 const std::vector<std::string> kMoveRows = {
-    "tk 40 2 -2 0 400 0 false",         "tz 65 3 10 10 400 1 true",       "k1 30 2 1 0 300 0 false",
-    "k2 35 2 2 0 600 0 false",          "k3 40 3 3 0 650 0 false",        "k4 50 3 5 0 500 0 true",
-    "kj1 60 5 8 -1 0 1 true",           "kj2 10 2 2 0 200 0 false",       "kj22 80 3 2 -7 700 0 true",
-    "kj23 20 2 2 0 600 0 false",        "kj24 40 3 2 0 600 0 false",      "kj25 40 3 -4 0 500 0 false",
-    "zh1 10 2 1 0 350 0 false",         "zh2 20 1 5 0 300 0 false",       "zh3 100 6 3 0 500 1 true",
-    "zh32 60 3 8 0 0 1 false",          "sh1 0 11 0 0 1000 0 true",       "sh12 50 3 4 0 1000 0 true",
-    "sh2 0 11 0 0 1000 0 true",         "sh21 60 3 -6 0 500 0 false",     "sh22 65 3 -4 0 1000 1 false",
-    "bs1 250 3 10 0 1000 0 true",       "bs3 30 4 0 0 800 0 false",       "bs 100 5 10 0 0 1 true",
-    "sbs 35 2 3 0 800 1 false false",   "sbs2 30 3 0 -2 700 0 true false", "cbs1 150 2 0 0 1000 0 true",
-    "cbs2 300 3 25 0 2000 1 false",     "cbs3 30 4 0 10 1000 0 true",     "cbs 200 5 20 0 0 1 false"};
+    "tk 40 2 -2 0 400 0 false",       "tz 65 3 10 10 400 1 true",        "k1 30 2 1 0 300 0 false",
+    "k2 35 2 2 0 600 0 false",        "k3 40 3 3 0 650 0 false",         "k4 50 3 5 0 500 0 true",
+    "kj1 60 5 8 -1 0 1 true",         "kj2 10 2 2 0 200 0 false",        "kj22 80 3 2 -7 700 0 true",
+    "kj23 20 2 2 0 600 0 false",      "kj24 40 3 2 0 600 0 false",       "kj25 40 3 -4 0 500 0 false",
+    "zh1 10 2 1 0 350 0 false",       "zh2 20 1 5 0 300 0 false",        "zh3 100 6 3 0 500 1 true",
+    "zh32 60 3 8 0 0 1 false",        "sh1 0 11 0 0 1000 0 true",        "sh12 50 3 4 0 1000 0 true",
+    "sh2 0 11 0 0 1000 0 true",       "sh21 60 3 -6 0 500 0 false",      "sh22 65 3 -4 0 1000 1 false",
+    "bs1 250 3 10 0 1000 0 true",     "bs3 30 4 0 0 800 0 false",        "bs 100 5 10 0 0 1 true",
+    "sbs 35 2 3 0 800 1 false false", "sbs2 30 3 0 -2 700 0 true false", "cbs1 150 2 0 0 1000 0 true",
+    "cbs2 300 3 25 0 2000 1 false",   "cbs3 30 4 0 10 1000 0 true",      "cbs 200 5 20 0 0 1 false"};
 
 // A defineAction entry as kMoveRows writes it.
 std::string row(const engine::TraceEntry& e) {
@@ -54,13 +56,18 @@ std::string row(const engine::TraceEntry& e) {
 }
 
 // Everything after the moves, in order; initMc last.
-const std::vector<std::string> kAfterMoves = {
-    R"(F.defineBishaFace("Tobrask1","bsface1"))", R"(F.defineBishaFace("Tobrask2","bsface2"))",
-    R"(F.defineBishaFace("Tobrask3","bsface3"))", R"(F.defineBishaFace("Tobrask4","bsface4"))",
-    R"(F.defineHurtSound("snd_hurt1"))",          R"(F.defineHurtFlySound("snd_hurt1"))",
-    R"(F.defineDieSound("snd_hurt1"))",           "F.speed=(9)",
-    "F.jumpPower=(15)",                           "F.heavy=(4)",
-    "F.defenseType=(1)",                          R"(F.initMc("mc"))"};
+const std::vector<std::string> kAfterMoves = {R"(F.defineBishaFace("Tobrask1","bsface1"))",
+                                              R"(F.defineBishaFace("Tobrask2","bsface2"))",
+                                              R"(F.defineBishaFace("Tobrask3","bsface3"))",
+                                              R"(F.defineBishaFace("Tobrask4","bsface4"))",
+                                              R"(F.defineHurtSound("snd_hurt1"))",
+                                              R"(F.defineHurtFlySound("snd_hurt1"))",
+                                              R"(F.defineDieSound("snd_hurt1"))",
+                                              "F.speed=(9)",
+                                              "F.jumpPower=(15)",
+                                              "F.heavy=(4)",
+                                              "F.defenseType=(1)",
+                                              R"(F.initMc("mc"))"};
 
 // Checks one complete set-up run: the 30 rows in table order, then kAfterMoves, all on one controller.
 void expectWholeSetUp(const engine::Trace& trace, const std::string& clip, int recvSide) {
@@ -68,8 +75,10 @@ void expectWholeSetUp(const engine::Trace& trace, const std::string& clip, int r
   for (const auto& e : trace.entries()) {
     if (!(e.isCall() || e.isSet()) || e.clip != clip) continue;
     EXPECT_EQ(e.recvSide, recvSide) << text(e);
-    if (e.call == "defineAction") rows.push_back(row(e));
-    else got.push_back(text(e));
+    if (e.call == "defineAction")
+      rows.push_back(row(e));
+    else
+      got.push_back(text(e));
   }
   EXPECT_EQ(rows, kMoveRows);
   EXPECT_EQ(got, kAfterMoves);
@@ -101,10 +110,12 @@ TEST_F(TemplateFighter, SetUpDefinesTheTableThenPortraitsSoundsSettingsAndBindsT
   ASSERT_EQ(defs.size(), kMoveRows.size());
   EXPECT_EQ(defs[0]->args.dump(),
             R"(["tk",{"power":40,"hitType":2,"hitx":-2,"hity":0,"hurtTime":400,"hurtType":0,"isBreakDef":false}])");
-  EXPECT_EQ(defs[24]->args.dump(),
-            R"(["sbs",{"power":35,"hitType":2,"hitx":3,"hity":0,"hurtTime":800,"hurtType":1,"isBreakDef":false,"checkDirect":false}])");
-  EXPECT_EQ(defs[25]->args.dump(),
-            R"(["sbs2",{"power":30,"hitType":3,"hitx":0,"hity":-2,"hurtTime":700,"hurtType":0,"isBreakDef":true,"checkDirect":false}])");
+  EXPECT_EQ(
+      defs[24]->args.dump(),
+      R"(["sbs",{"power":35,"hitType":2,"hitx":3,"hity":0,"hurtTime":800,"hurtType":1,"isBreakDef":false,"checkDirect":false}])");
+  EXPECT_EQ(
+      defs[25]->args.dump(),
+      R"(["sbs2",{"power":30,"hitType":3,"hitx":0,"hity":-2,"hurtTime":700,"hurtType":0,"isBreakDef":true,"checkDirect":false}])");
   // The root's mc is the body bound, standing.
   ASSERT_NE(p1->bodyClip(), nullptr);
   EXPECT_EQ(p1->root->get("mc").object().get(), p1->bodyClip());
@@ -124,7 +135,7 @@ TEST_F(TemplateFighter, FormFrameBeforeTheFighterControllerDoesNothingUntilEnter
   root->callMember("setFighterMcCtrler", Value(p1->mc));
   root->callMember("setEffectCtrler", Value(p1->fx));
   root->gotoAndStop(2);
-  EXPECT_NE(root->childByName("mc"), nullptr);  // the body is placed, but nothing is defined or bound
+  EXPECT_NE(root->childByName("mc"), nullptr);          // the body is placed, but nothing is defined or bound
   root->callMember("setFighterCtrler", Value(p1->fc));  // the setter alone runs no set-up
   h.step();
   EXPECT_TRUE(setUpBy(h.trace(), "fresh").empty());
@@ -217,7 +228,8 @@ std::map<int, std::string> expectedScripts() {
       {598, "M.endAct()"},
       {690, "M.idle()"},
       {694, R"(E.bisha(false,"Tobrask1"))"},
-      {703, R"(M.addAttacker("shou",{"x":{"moveToTarget":true,"offset":0},"y":{"moveToTarget":false,"offset":0},"applyG":false}) E.endBisha())"},
+      {703,
+       R"(M.addAttacker("shou",{"x":{"moveToTarget":true,"offset":0},"y":{"moveToTarget":false,"offset":0},"applyG":false}) E.endBisha())"},
       {770, "M.endAct()"},
       {771, "M.idle()"},
       {774, R"(E.bisha(true,"Tobrask2"))"},
@@ -253,11 +265,11 @@ std::map<int, std::string> expectedScripts() {
 TEST_F(TemplateFighter, EveryScriptedFrameOfTheBodyMakesItsCallsAndNoFrameElseCallsAnything) {
   // Each span, played from its label to its last scripted frame, covers the body from frame 2 to the end.
   const std::pair<const char*, int> spans[] = {
-      {"走", 24},     {"跑", 49},      {"被打", 79},    {"跳", 97},       {"跳招", 115},   {"砍1", 139},
-      {"砍2", 162},   {"砍21", 186},   {"砍41", 219},   {"砍技1", 260},   {"砍技2", 294},  {"招1", 363},
-      {"招12", 401},  {"抓1", 432},    {"抓2", 487},    {"招2", 510},     {"招3", 567},    {"必杀", 690},
-      {"上必杀", 771}, {"超必杀", 1113}, {"招21", 1186}, {"防御", 1206},   {"击飞", 1279},  {"胜利", 1320},
-      {"胜利2", 1348}, {"砍3", 1372},   {"跳砍", 1421}};
+      {"走", 24},      {"跑", 49},       {"被打", 79},   {"跳", 97},     {"跳招", 115},  {"砍1", 139},
+      {"砍2", 162},    {"砍21", 186},    {"砍41", 219},  {"砍技1", 260}, {"砍技2", 294}, {"招1", 363},
+      {"招12", 401},   {"抓1", 432},     {"抓2", 487},   {"招2", 510},   {"招3", 567},   {"必杀", 690},
+      {"上必杀", 771}, {"超必杀", 1113}, {"招21", 1186}, {"防御", 1206}, {"击飞", 1279}, {"胜利", 1320},
+      {"胜利2", 1348}, {"砍3", 1372},    {"跳砍", 1421}};
   h.match().trace().clear();
   int covered = 1;
   for (auto [label, end] : spans) {
@@ -303,15 +315,14 @@ TEST_F(TemplateFighter, ChainWindowsLetTheAttackInputCutInFromTheirFrameUntilThe
     int expected;  // the body frame after that step
   };
   const Case cases[] = {
-      {"砍1", 132, 132},    // before the window
-      {"砍1", 133, 140},    // "砍2"
-      {"砍1", 134, 140},    // the window stays open until the move ends
-      {"砍2", 155, 163},    // "砍21"
-      {"砍21", 174, 187},   // "砍41"
-      {"砍41", 204, 204},   // step 4 opens no attack label
-      {"砍41", 209, 209},
-      {"砍技1", 245, 116},  // back into the chain on the default "砍1"
-      {"砍3", 1364, 1349},  // "砍3" opens itself again
+      {"砍1", 132, 132},                         // before the window
+      {"砍1", 133, 140},                         // "砍2"
+      {"砍1", 134, 140},                         // the window stays open until the move ends
+      {"砍2", 155, 163},                         // "砍21"
+      {"砍21", 174, 187},                        // "砍41"
+      {"砍41", 204, 204},                        // step 4 opens no attack label
+      {"砍41", 209, 209},  {"砍技1", 245, 116},  // back into the chain on the default "砍1"
+      {"砍3", 1364, 1349},                       // "砍3" opens itself again
   };
   for (const Case& c : cases) {
     h.play(1, c.label);

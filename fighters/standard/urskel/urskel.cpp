@@ -46,24 +46,24 @@ const media::Library& library() {
 // the fighter's own.
 const routines::MoveTable& moves() {
   static const routines::MoveTable table = routines::MoveList()
-      .core({"tk", "tz", "k1"})
-      .own("血", moveDef(1, 2, 5, 0, 9999, 0, false))
-      .own("kong", moveDef(0, 10, 0, 0, 9999, 0, true))
-      .own("穿胸", moveDef(500, 2, 0, 0, 90000, 0, false))
-      .own("下劈", moveDef(800, 3, 0, 0, 900, 1, false))
-      .core({"k2"})
-      .own("k3", moveDef(40, 2, 3, 0, 600, 0, false))
-      .own("tui", moveDef(20, 2, 3, 0, 600, 0, false))
-      .own("k", moveDef(20, 3, 2, 0, 600, 0, false))
-      .own("倒", moveDef(70, 3, 5, 0, 500, 1, false))
-      .own("冲", moveDef(60, 3, 300, 0, 500, 1, false))
-      .own("飞", moveDef(100, 3, 5, -7, 500, 1, false))
-      .core({"kj1"})
-      .own("连打", moveDef(30, 2, 2, 0, 300, 0, false))
-      .core({"kj2", "kj22", "kj23", "kj24", "kj25"})
-      .own("zh1", moveDef(20, 1, 3, 0, 300, 0, false))
-      .core({"zh2", "zh3", "zh32", "sh1", "sh12", "sh2", "sh21", "sh22", "bs1", "bs3", "bs", "sbs", "sbs2",
-             "cbs1", "cbs2", "cbs3", "cbs"});
+                                               .core({"tk", "tz", "k1"})
+                                               .own("血", moveDef(1, 2, 5, 0, 9999, 0, false))
+                                               .own("kong", moveDef(0, 10, 0, 0, 9999, 0, true))
+                                               .own("穿胸", moveDef(500, 2, 0, 0, 90000, 0, false))
+                                               .own("下劈", moveDef(800, 3, 0, 0, 900, 1, false))
+                                               .core({"k2"})
+                                               .own("k3", moveDef(40, 2, 3, 0, 600, 0, false))
+                                               .own("tui", moveDef(20, 2, 3, 0, 600, 0, false))
+                                               .own("k", moveDef(20, 3, 2, 0, 600, 0, false))
+                                               .own("倒", moveDef(70, 3, 5, 0, 500, 1, false))
+                                               .own("冲", moveDef(60, 3, 300, 0, 500, 1, false))
+                                               .own("飞", moveDef(100, 3, 5, -7, 500, 1, false))
+                                               .core({"kj1"})
+                                               .own("连打", moveDef(30, 2, 2, 0, 300, 0, false))
+                                               .core({"kj2", "kj22", "kj23", "kj24", "kj25"})
+                                               .own("zh1", moveDef(20, 1, 3, 0, 300, 0, false))
+                                               .core({"zh2", "zh3", "zh32", "sh1", "sh12", "sh2", "sh21", "sh22", "bs1",
+                                                      "bs3", "bs", "sbs", "sbs2", "cbs1", "cbs2", "cbs3", "cbs"});
   return table;
 }
 
@@ -153,7 +153,11 @@ display::Factory strikeClip(const Strike& s) {
 const std::vector<Strike>& strikes() {
   static const std::vector<Strike> list = {
       {"k4", 207, "_4_39", 46, 0, {{"冲", 6, 12}}},
-      {"da", 416, "lianda_gif_32", 67, 58,
+      {"da",
+       416,
+       "lianda_gif_32",
+       67,
+       58,
        {{"连打", 6, 9}, {"连打", 14, 17}, {"连打", 22, 25}, {"连打", 30, 33}, {"倒", 42, 48}}},
       {"sp", 521, "二段_46", 41, 30, {{"飞", 6, 12}}},
       {"下捶", 239, "捶地_17", 40, 30, {{"飞", 8, 14}}},
@@ -232,8 +236,10 @@ void scripts(Timeline& b) {
     if (masked(body)) routines::mcCtrler(body).gotoAndPlay(api::FrameRef("mzm"));
   });
   b.at(20, [](Clip& body) {
-    if (masked(body)) routines::mcCtrler(body).gotoAndPlay(api::FrameRef("mzm"));
-    else routines::mcCtrler(body).idle();
+    if (masked(body))
+      routines::mcCtrler(body).gotoAndPlay(api::FrameRef("mzm"));
+    else
+      routines::mcCtrler(body).idle();
   });
 
   // Walk, dash, the unscripted dodge.
@@ -325,8 +331,8 @@ void children(Timeline& b) {
     int from, to;
   };
   static constexpr Area areas[] = {
-      {"tkatm", 114, 120}, {"k1atm", 142, 145}, {"k3atm", 182, 188}, {"倒", 296, 300},   {"sh1atm", 450, 453},
-      {"sh12atm", 460, 466}, {"血", 506, 508},  {"kong", 676, 680},  {"穿胸", 720, 726},
+      {"tkatm", 114, 120},   {"k1atm", 142, 145}, {"k3atm", 182, 188}, {"倒", 296, 300},   {"sh1atm", 450, 453},
+      {"sh12atm", 460, 466}, {"血", 506, 508},    {"kong", 676, 680},  {"穿胸", 720, 726},
   };
   for (const Area& a : areas) b.place(a.name, a.from, a.to, box(routines::kHitAreaBox));
 

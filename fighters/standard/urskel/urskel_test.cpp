@@ -20,8 +20,11 @@ constexpr const char* kRootName = "Urskel";
 
 // A trace call as the tables below write it: M, E, F or A for the receiver, the method, the arguments.
 std::string text(const engine::TraceEntry& e) {
-  std::string recv = e.recv == "FighterMcCtrler" ? "M" : e.recv == "EffectCtrler" ? "E"
-                     : e.recv == "FighterCtrler"  ? "F" : e.recv == "AttackerCtrler" ? "A" : e.recv;
+  std::string recv = e.recv == "FighterMcCtrler"  ? "M"
+                     : e.recv == "EffectCtrler"   ? "E"
+                     : e.recv == "FighterCtrler"  ? "F"
+                     : e.recv == "AttackerCtrler" ? "A"
+                                                  : e.recv;
   std::string args = e.isCall() ? e.args.dump() : "[" + e.value.dump() + "]";
   return recv + "." + (e.isCall() ? e.call : e.set + "=") + "(" + args.substr(1, args.size() - 2) + ")";
 }
@@ -36,30 +39,36 @@ std::string row(const engine::TraceEntry& e) {
 // The 39 moves as the engine must receive them: power, hitType, hitx, hity, hurtTime, hurtType,
 // isBreakDef[, checkDirect]. All but k3 and the fighter's own eleven are the standard core's values.
 const std::vector<std::string> kMoveRows = {
-    "tk 30 2 3 6 300 0 false",         "tz 50 3 3 5 400 0 false",          "k1 20 2 2 0 300 0 false",
-    "血 1 2 5 0 9999 0 false",         "kong 0 10 0 0 9999 0 true",        "穿胸 500 2 0 0 90000 0 false",
-    "下劈 800 3 0 0 900 1 false",      "k2 30 2 3 0 600 0 false",          "k3 40 2 3 0 600 0 false",
-    "tui 20 2 3 0 600 0 false",        "k 20 3 2 0 600 0 false",           "倒 70 3 5 0 500 1 false",
-    "冲 60 3 300 0 500 1 false",       "飞 100 3 5 -7 500 1 false",        "kj1 100 5 8 -1 0 1 true",
-    "连打 30 2 2 0 300 0 false",       "kj2 10 2 3 0 200 0 false",         "kj22 20 2 5 0 400 0 false",
-    "kj23 20 2 3 0 300 0 false",       "kj24 40 3 5 0 400 0 false",        "kj25 40 3 4 -7 400 0 false",
-    "zh1 20 1 3 0 300 0 false",        "zh2 20 1 5 0 300 0 false",         "zh3 30 1 10 -7 500 0 false",
-    "zh32 60 3 8 0 0 1 false",         "sh1 0 11 0 0 1000 0 true",         "sh12 50 3 5 0 1000 0 false",
-    "sh2 0 11 0 0 1000 0 true",        "sh21 20 4 0 0 1000 0 false",       "sh22 20 4 -10 0 1000 1 false",
-    "bs1 10 4 10 0 1000 0 false",      "bs3 30 4 0 0 800 0 false",         "bs 100 5 10 0 0 1 true",
-    "sbs 30 2 0 2 800 0 false false",  "sbs2 30 1 10 0 0 1 false false",   "cbs1 15 1 0 0 1000 0 false",
-    "cbs2 20 1 0 -10 2000 0 false",    "cbs3 30 4 0 10 1000 0 true",       "cbs 200 5 20 0 0 1 false"};
+    "tk 30 2 3 6 300 0 false",        "tz 50 3 3 5 400 0 false",        "k1 20 2 2 0 300 0 false",
+    "血 1 2 5 0 9999 0 false",        "kong 0 10 0 0 9999 0 true",      "穿胸 500 2 0 0 90000 0 false",
+    "下劈 800 3 0 0 900 1 false",     "k2 30 2 3 0 600 0 false",        "k3 40 2 3 0 600 0 false",
+    "tui 20 2 3 0 600 0 false",       "k 20 3 2 0 600 0 false",         "倒 70 3 5 0 500 1 false",
+    "冲 60 3 300 0 500 1 false",      "飞 100 3 5 -7 500 1 false",      "kj1 100 5 8 -1 0 1 true",
+    "连打 30 2 2 0 300 0 false",      "kj2 10 2 3 0 200 0 false",       "kj22 20 2 5 0 400 0 false",
+    "kj23 20 2 3 0 300 0 false",      "kj24 40 3 5 0 400 0 false",      "kj25 40 3 4 -7 400 0 false",
+    "zh1 20 1 3 0 300 0 false",       "zh2 20 1 5 0 300 0 false",       "zh3 30 1 10 -7 500 0 false",
+    "zh32 60 3 8 0 0 1 false",        "sh1 0 11 0 0 1000 0 true",       "sh12 50 3 5 0 1000 0 false",
+    "sh2 0 11 0 0 1000 0 true",       "sh21 20 4 0 0 1000 0 false",     "sh22 20 4 -10 0 1000 1 false",
+    "bs1 10 4 10 0 1000 0 false",     "bs3 30 4 0 0 800 0 false",       "bs 100 5 10 0 0 1 true",
+    "sbs 30 2 0 2 800 0 false false", "sbs2 30 1 10 0 0 1 false false", "cbs1 15 1 0 0 1000 0 false",
+    "cbs2 20 1 0 -10 2000 0 false",   "cbs3 30 4 0 10 1000 0 true",     "cbs 200 5 20 0 0 1 false"};
 
-const std::vector<std::string> kAfterMoves = {
-    R"(F.defineBishaFace("Tobrask1","bsface1"))", R"(F.defineBishaFace("Tobrask2","bsface2"))",
-    R"(F.defineBishaFace("Tobrask3","bsface3"))", R"(F.defineBishaFace("Tobrask4","bsface4"))",
-    R"(F.defineHurtSound("snd_hurt1"))",          R"(F.defineHurtFlySound("snd_hurt1"))",
-    R"(F.defineDieSound("snd_hurt1"))",           "F.speed=(8)",
-    "F.jumpPower=(15)",                           "F.heavy=(3)",
-    "F.defenseType=(1)",                          R"(F.initMc("mc"))"};
+const std::vector<std::string> kAfterMoves = {R"(F.defineBishaFace("Tobrask1","bsface1"))",
+                                              R"(F.defineBishaFace("Tobrask2","bsface2"))",
+                                              R"(F.defineBishaFace("Tobrask3","bsface3"))",
+                                              R"(F.defineBishaFace("Tobrask4","bsface4"))",
+                                              R"(F.defineHurtSound("snd_hurt1"))",
+                                              R"(F.defineHurtFlySound("snd_hurt1"))",
+                                              R"(F.defineDieSound("snd_hurt1"))",
+                                              "F.speed=(8)",
+                                              "F.jumpPower=(15)",
+                                              "F.heavy=(3)",
+                                              "F.defenseType=(1)",
+                                              R"(F.initMc("mc"))"};
 
 // The options of every child started ahead of the fighter.
-const std::string kAhead = R"({"x":{"moveToTarget":false,"offset":25},"y":{"moveToTarget":false,"offset":0},"applyG":false})";
+const std::string kAhead =
+    R"({"x":{"moveToTarget":false,"offset":25},"y":{"moveToTarget":false,"offset":0},"applyG":false})";
 
 struct Urskel : ::testing::Test {
   Harness h;
@@ -81,8 +90,10 @@ TEST_F(Urskel, SetUpDefinesTheTableThenPortraitsSoundsSettingsAndBindsTheBodyLas
   for (const auto& e : h.trace().entries()) {
     if (!(e.isCall() || e.isSet()) || e.clip != kRootName) continue;
     EXPECT_EQ(e.recvSide, 1) << text(e);
-    if (e.call == "defineAction") rows.push_back(row(e));
-    else rest.push_back(text(e));
+    if (e.call == "defineAction")
+      rows.push_back(row(e));
+    else
+      rest.push_back(text(e));
   }
   EXPECT_EQ(rows, kMoveRows);
   EXPECT_EQ(rest, kAfterMoves);
@@ -107,8 +118,8 @@ TEST_F(Urskel, SetUpDefinesTheTableThenPortraitsSoundsSettingsAndBindsTheBodyLas
 }
 
 TEST_F(Urskel, BodyCarriesTheLabelsThatCodeAndEngineNameAndItsHitAreas) {
-  std::vector<std::string> wanted = {"站立", "走",  "跳招", "砍2", "砍3", "砍4", "mzm", "二段", "chi", "躲",
-                                     "跑",   "跳",  "变身"};
+  std::vector<std::string> wanted = {"站立", "走",  "跳招", "砍2", "砍3", "砍4", "mzm",
+                                     "二段", "chi", "躲",   "跑",  "跳",  "变身"};
   for (const auto& info : api::kSlots)
     if (!info.defaultLabel.empty()) wanted.emplace_back(info.defaultLabel);
   for (auto l : api::label::kHurtLabels) wanted.emplace_back(l);
@@ -117,8 +128,8 @@ TEST_F(Urskel, BodyCarriesTheLabelsThatCodeAndEngineNameAndItsHitAreas) {
 
   std::set<std::string> placed;
   for (const auto& p : body().placements()) placed.insert(p.name);
-  for (const char* n : {"tkatm", "k1atm", "k3atm", "sh1atm", "sh12atm", "血", "kong", "穿胸", "倒", "bdmn", "AImain",
-                        "tk", "k4", "下捶", "连击", "da", "hw", "sp", "上必", "下劈1"})
+  for (const char* n : {"tkatm",  "k1atm", "k3atm", "sh1atm", "sh12atm", "血", "kong", "穿胸", "倒",   "bdmn",
+                        "AImain", "tk",    "k4",    "下捶",   "连击",    "da", "hw",   "sp",   "上必", "下劈1"})
     EXPECT_TRUE(placed.count(n)) << n;
 }
 
@@ -211,11 +222,11 @@ TEST_F(Urskel, EveryScriptedFrameOfTheBodyMakesItsCallsAndNoFrameElseCallsAnythi
   // Each span, played from its first frame to its last scripted frame, covers the body; the calls of each
   // span's own frames are taken while it plays.
   const std::pair<api::FrameRef, int> spans[] = {
-      {1, 20},        {"走", 35},      {"跑", 60},       {"躲", 90},      {"跳", 107},    {"跳招", 137},
-      {"砍1", 151},   {"砍2", 174},    {"砍3", 203},     {"砍4", 228},    {"砍技1", 285}, {"砍技2", 358},
-      {"招1", 444},   {"招12", 504},   {"抓1", 520},     {"二段", 534},   {"招2", 555},   {"招3", 619},
-      {"必杀", 662},  {"chi", 975},    {"上必杀", 1027}, {"后撤", 1039},  {"超必杀", 1459}, {"招21", 1531},
-      {"mzm", 1551},  {"被打", 1964},  {"胜利", 2028},   {"胜利2", 2056}, {"变身", 2209}};
+      {1, 20},       {"走", 35},     {"跑", 60},       {"躲", 90},      {"跳", 107},      {"跳招", 137},
+      {"砍1", 151},  {"砍2", 174},   {"砍3", 203},     {"砍4", 228},    {"砍技1", 285},   {"砍技2", 358},
+      {"招1", 444},  {"招12", 504},  {"抓1", 520},     {"二段", 534},   {"招2", 555},     {"招3", 619},
+      {"必杀", 662}, {"chi", 975},   {"上必杀", 1027}, {"后撤", 1039},  {"超必杀", 1459}, {"招21", 1531},
+      {"mzm", 1551}, {"被打", 1964}, {"胜利", 2028},   {"胜利2", 2056}, {"变身", 2209}};
   p2->allowBeHit = false;  // no accidental hit turns a span aside
   std::map<int, std::string> got;
   int covered = 0;
@@ -266,7 +277,7 @@ TEST_F(Urskel, ChainWindowsOpenTheNextStepFromTheirFrameToTheEndOfTheMove) {
       {"砍1", 144, 144}, {"砍1", 145, 152}, {"砍1", 150, 152},  // "砍2" from 145 on
       {"砍2", 164, 164}, {"砍2", 165, 175},                     // "砍3"
       {"砍3", 188, 188}, {"砍3", 189, 204},                     // "砍4"
-      {"砍4", 220, 220},                                       // step 4 opens nothing
+      {"砍4", 220, 220},                                        // step 4 opens nothing
   };
   for (const Case& c : cases) {
     h.play(1, c.label);
@@ -375,9 +386,9 @@ TEST_F(Urskel, MaskStanceClosesTheUpSpecialMakesHitsDodgeAndHoldsTheMaskedPoseFo
 TEST(UrskelStrikes, EachStartedChildRunsAheadHitsWithItsAreasAndEndsAsItsClipSays) {
   struct Case {
     const char* name;
-    int startAt;            // the body frame that starts it
+    int startAt;  // the body frame that starts it
     const char* className;
-    int removeSelfAt;       // 0: no script ends it, it plays out
+    int removeSelfAt;               // 0: no script ends it, it plays out
     std::vector<std::string> hits;  // the moves its hit areas deal, in order, when they touch
   };
   const Case cases[] = {
@@ -440,7 +451,8 @@ TEST(UrskelDismissals, TheSpecialDismissesEachLiveStrikeAndPlaysOnWhereNoneIsAli
     EXPECT_EQ(p1.qi, qi + 5);
     std::vector<std::string> dismissed;
     for (const auto* e : h.calls("gotoAndPlay", 1))
-      if (e->recv == "AttackerCtrler") dismissed.push_back(e->args[0].get<std::string>() + "@" + std::to_string(*e->clipFrame));
+      if (e->recv == "AttackerCtrler")
+        dismissed.push_back(e->args[0].get<std::string>() + "@" + std::to_string(*e->clipFrame));
     const std::vector<std::string> all = {"B@412", "B@413", "B@414", "B@415"};
     EXPECT_EQ(dismissed, live ? all : std::vector<std::string>());
     for (const auto& [name, a] : before) {

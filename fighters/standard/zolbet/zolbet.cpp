@@ -82,23 +82,23 @@ void placeAreas(Timeline& b, std::initializer_list<Area> areas) {
 // form's own, not the template's.
 const routines::MoveTable& firstFormMoves() {
   static const routines::MoveTable table = routines::MoveList()
-      .core({"tk", "tz", "k1"})
-      .own("lianda", moveDef(20, 2, 2, 0, 300, 0, false))
-      .own("lianda1", moveDef(60, 7, 2, 0, 300, 0, false))
-      .own("shao", moveDef(60, 7, 0, 0, 300, 0, false))
-      .own("shao1", moveDef(60, 2, 0, -7, 300, 1, false))
-      .own("shang", moveDef(60, 7, 1, -5, 300, 0, false))
-      .own("dao", moveDef(50, 7, 2, -5, 300, 1, false))
-      .own("bao", moveDef(200, 7, 2, -5, 300, 1, false))
-      .own("bao2", moveDef(30, 7, 2, -1, 300, 0, false))
-      .core({"k2", "k3"})
-      .own("k4", moveDef(50, 3, 5, -7, 500, 0, false))
-      .core({"kj1", "kj2", "kj22", "kj23", "kj24", "kj25"})
-      .own("zh1", moveDef(20, 7, 3, 0, 300, 0, false))
-      .own("shizi", moveDef(60, 1, 3, 0, 300, 0, false))
-      .own("gj", moveDef(90, 7, 3, 0, 300, 0, false))
-      .core({"zh2", "zh3", "zh32", "sh1", "sh12", "sh2", "sh21", "sh22", "bs1", "bs3", "bs", "sbs", "sbs2",
-             "cbs1", "cbs2", "cbs3", "cbs"});
+                                               .core({"tk", "tz", "k1"})
+                                               .own("lianda", moveDef(20, 2, 2, 0, 300, 0, false))
+                                               .own("lianda1", moveDef(60, 7, 2, 0, 300, 0, false))
+                                               .own("shao", moveDef(60, 7, 0, 0, 300, 0, false))
+                                               .own("shao1", moveDef(60, 2, 0, -7, 300, 1, false))
+                                               .own("shang", moveDef(60, 7, 1, -5, 300, 0, false))
+                                               .own("dao", moveDef(50, 7, 2, -5, 300, 1, false))
+                                               .own("bao", moveDef(200, 7, 2, -5, 300, 1, false))
+                                               .own("bao2", moveDef(30, 7, 2, -1, 300, 0, false))
+                                               .core({"k2", "k3"})
+                                               .own("k4", moveDef(50, 3, 5, -7, 500, 0, false))
+                                               .core({"kj1", "kj2", "kj22", "kj23", "kj24", "kj25"})
+                                               .own("zh1", moveDef(20, 7, 3, 0, 300, 0, false))
+                                               .own("shizi", moveDef(60, 1, 3, 0, 300, 0, false))
+                                               .own("gj", moveDef(90, 7, 3, 0, 300, 0, false))
+                                               .core({"zh2", "zh3", "zh32", "sh1", "sh12", "sh2", "sh21", "sh22", "bs1",
+                                                      "bs3", "bs", "sbs", "sbs2", "cbs1", "cbs2", "cbs3", "cbs"});
   return table;
 }
 
@@ -255,10 +255,7 @@ void firstScripts(Timeline& b) {
   b.at(694, mc::moveTarget({.followmc = "sh1", .speed = 0})).at(748, mc::idle());
 
   // The two presentations without a cut-in face.
-  b.at(787, fx::bisha(false))
-      .at(817, fx::endBisha())
-      .at(823, mc::addAttacker("juf", ahead(25)))
-      .at(891, mc::idle());
+  b.at(787, fx::bisha(false)).at(817, fx::endBisha()).at(823, mc::addAttacker("juf", ahead(25))).at(891, mc::idle());
   b.at(911, fx::bisha(true)).at(988, fx::endBisha());
   for (const auto& [frame, y] : barrage()) b.at(frame, mc::fire("bao2", shot(y)));
   b.at(1081, mc::idle());
@@ -270,8 +267,8 @@ void firstScripts(Timeline& b) {
 
   // The transformation passage: cut-in face "Tobrask3", then the yellow flash with the shake, and the
   // switch to the next form frame. The presentation and the shake run on into the second body.
-  routines::addTransformationPassage(b, {.first = 1484, .face = "Tobrask3", .cutIn = 1499, .shakeAt = 1521,
-                                         .shine = kYellow, .switchAt = 1636});
+  routines::addTransformationPassage(
+      b, {.first = 1484, .face = "Tobrask3", .cutIn = 1499, .shakeAt = 1521, .shine = kYellow, .switchAt = 1636});
 }
 
 // Hurt box and AImain on every frame; hit areas on the active frames of their moves; the grab's check clip
@@ -280,8 +277,14 @@ void firstScripts(Timeline& b) {
 void firstChildren(Timeline& b) {
   b.place("bdmn", 1, kFirstBodyFrames, routines::box(routines::kHurtBox));
   b.place("AImain", 1, kFirstBodyFrames, routines::box({}));
-  placeAreas(b, {{"tkatm", 104, 115},   {"k1atm", 134, 137},   {"lianda", 150, 156}, {"k3atm", 173, 180},
-                 {"k4atm", 200, 207},   {"sh1atm", 494, 498},  {"dao", 505, 512},    {"sh12atm", 705, 712},
+  placeAreas(b, {{"tkatm", 104, 115},
+                 {"k1atm", 134, 137},
+                 {"lianda", 150, 156},
+                 {"k3atm", 173, 180},
+                 {"k4atm", 200, 207},
+                 {"sh1atm", 494, 498},
+                 {"dao", 505, 512},
+                 {"sh12atm", 705, 712},
                  {"bao", 1072, 1080}});
   // The check clip covers the watch's frames; the pin point stands ahead of the fighter, clear of the
   // distance at which the engine pushes two fighters apart.
@@ -387,10 +390,22 @@ void laterCommon(Timeline& b, int frames) {
   b.place("bdmn", 1, frames, routines::box(routines::kHurtBox));
   b.place("AImain", 1, frames, routines::box({}));
   // The names that both form sets define.
-  placeAreas(b, {{"tzatm", 90, 98},     {"tkatm", 104, 110},  {"k1atm", 121, 124},  {"k2atm", 137, 141},
-                 {"k3atm", 155, 162},   {"kj1atm", 178, 186}, {"zh1atm", 233, 237}, {"zh2atm", 258, 265},
-                 {"zh3atm", 283, 287},  {"sh1atm", 305, 309}, {"sh12atm", 315, 321}, {"sh2atm", 335, 339},
-                 {"sh22atm", 345, 351}, {"bs1atm", 400, 408}, {"sbsatm", 445, 455}, {"cbsatm", 565, 575}});
+  placeAreas(b, {{"tzatm", 90, 98},
+                 {"tkatm", 104, 110},
+                 {"k1atm", 121, 124},
+                 {"k2atm", 137, 141},
+                 {"k3atm", 155, 162},
+                 {"kj1atm", 178, 186},
+                 {"zh1atm", 233, 237},
+                 {"zh2atm", 258, 265},
+                 {"zh3atm", 283, 287},
+                 {"sh1atm", 305, 309},
+                 {"sh12atm", 315, 321},
+                 {"sh2atm", 335, 339},
+                 {"sh22atm", 345, 351},
+                 {"bs1atm", 400, 408},
+                 {"sbsatm", 445, 455},
+                 {"cbsatm", 565, 575}});
 }
 
 display::Factory secondBody() {
@@ -398,8 +413,8 @@ display::Factory secondBody() {
     auto b = std::make_shared<Timeline>(kSecondBodyFrames);
     laterCommon(*b, kSecondBodyFrames);
     placeAreas(*b, {{"kj2atm", 203, 207}, {"kj21atm", 212, 218}, {"zh11atm", 240, 245}, {"bs2atm", 385, 392}});
-    routines::addTransformationPassage(*b, {.first = 781, .face = "Tobrask3", .cutIn = 796, .shakeAt = 818,
-                                            .shine = kYellow, .switchAt = 933});
+    routines::addTransformationPassage(
+        *b, {.first = 781, .face = "Tobrask3", .cutIn = 796, .shakeAt = 818, .shine = kYellow, .switchAt = 933});
     return b;
   }();
   return routines::clipOf(timeline, kSecondBodyClass);
@@ -409,8 +424,12 @@ display::Factory thirdBody() {
   static const std::shared_ptr<const Timeline> timeline = [] {
     auto b = std::make_shared<Timeline>(kThirdBodyFrames);
     laterCommon(*b, kThirdBodyFrames);
-    placeAreas(*b, {{"kj2atm", 203, 210},  {"zh32atm", 288, 292}, {"zh33atm", 293, 297}, {"bsatm", 385, 392},
-                    {"cbs2atm", 525, 540}, {"cbs3atm", 545, 560}});
+    placeAreas(*b, {{"kj2atm", 203, 210},
+                    {"zh32atm", 288, 292},
+                    {"zh33atm", 293, 297},
+                    {"bsatm", 385, 392},
+                    {"cbs2atm", 525, 540},
+                    {"cbs3atm", 545, 560}});
     return b;
   }();
   return routines::clipOf(timeline, kThirdBodyClass);

@@ -17,8 +17,11 @@ constexpr const char* kMovie = "assets/fighter/zolbet.so";
 
 // A trace call as the tables below write it: M, E, F or A for the receiver, the method, the arguments.
 std::string text(const engine::TraceEntry& e) {
-  std::string recv = e.recv == "FighterMcCtrler" ? "M" : e.recv == "EffectCtrler" ? "E"
-                     : e.recv == "FighterCtrler"  ? "F" : e.recv == "AttackerCtrler" ? "A" : e.recv;
+  std::string recv = e.recv == "FighterMcCtrler"  ? "M"
+                     : e.recv == "EffectCtrler"   ? "E"
+                     : e.recv == "FighterCtrler"  ? "F"
+                     : e.recv == "AttackerCtrler" ? "A"
+                                                  : e.recv;
   std::string args = e.isCall() ? e.args.dump() : "[" + e.value.dump() + "]";
   return recv + "." + (e.isCall() ? e.call : e.set + "=") + "(" + args.substr(1, args.size() - 2) + ")";
 }
@@ -35,10 +38,14 @@ std::vector<std::string> rowsOf(const routines::MoveTable& table) {
     std::string r = m.name;
     for (const auto& [key, value] : m.def.fields()) {
       const auto& d = value.data;
-      if (auto* b = std::get_if<bool>(&d)) r += *b ? " true" : " false";
-      else if (auto* i = std::get_if<std::int64_t>(&d)) r += " " + std::to_string(*i);
-      else if (double n = std::get<double>(d); n == static_cast<std::int64_t>(n)) r += " " + std::to_string(static_cast<std::int64_t>(n));
-      else r += " " + engine::Json(n).dump();
+      if (auto* b = std::get_if<bool>(&d))
+        r += *b ? " true" : " false";
+      else if (auto* i = std::get_if<std::int64_t>(&d))
+        r += " " + std::to_string(*i);
+      else if (double n = std::get<double>(d); n == static_cast<std::int64_t>(n))
+        r += " " + std::to_string(static_cast<std::int64_t>(n));
+      else
+        r += " " + engine::Json(n).dump();
     }
     out.push_back(r);
   }
@@ -47,29 +54,35 @@ std::vector<std::string> rowsOf(const routines::MoveTable& table) {
 
 // The first form's 40 rows, in definition order: the 28 core rows with the form's twelve own between them.
 const std::vector<std::string> kFirstFormRows = {
-    "tk 30 2 3 6 300 0 false",        "tz 50 3 3 5 400 0 false",        "k1 20 2 2 0 300 0 false",
-    "lianda 20 2 2 0 300 0 false",    "lianda1 60 7 2 0 300 0 false",   "shao 60 7 0 0 300 0 false",
-    "shao1 60 2 0 -7 300 1 false",    "shang 60 7 1 -5 300 0 false",    "dao 50 7 2 -5 300 1 false",
-    "bao 200 7 2 -5 300 1 false",     "bao2 30 7 2 -1 300 0 false",     "k2 30 2 3 0 600 0 false",
-    "k3 40 2 5 0 600 0 false",        "k4 50 3 5 -7 500 0 false",       "kj1 100 5 8 -1 0 1 true",
-    "kj2 10 2 3 0 200 0 false",       "kj22 20 2 5 0 400 0 false",      "kj23 20 2 3 0 300 0 false",
-    "kj24 40 3 5 0 400 0 false",      "kj25 40 3 4 -7 400 0 false",     "zh1 20 7 3 0 300 0 false",
-    "shizi 60 1 3 0 300 0 false",     "gj 90 7 3 0 300 0 false",        "zh2 20 1 5 0 300 0 false",
-    "zh3 30 1 10 -7 500 0 false",     "zh32 60 3 8 0 0 1 false",        "sh1 0 11 0 0 1000 0 true",
-    "sh12 50 3 5 0 1000 0 false",     "sh2 0 11 0 0 1000 0 true",       "sh21 20 4 0 0 1000 0 false",
-    "sh22 20 4 -10 0 1000 1 false",   "bs1 10 4 10 0 1000 0 false",     "bs3 30 4 0 0 800 0 false",
-    "bs 100 5 10 0 0 1 true",         "sbs 30 2 0 2 800 0 false false", "sbs2 30 1 10 0 0 1 false false",
-    "cbs1 15 1 0 0 1000 0 false",     "cbs2 20 1 0 -10 2000 0 false",   "cbs3 30 4 0 10 1000 0 true",
+    "tk 30 2 3 6 300 0 false",      "tz 50 3 3 5 400 0 false",        "k1 20 2 2 0 300 0 false",
+    "lianda 20 2 2 0 300 0 false",  "lianda1 60 7 2 0 300 0 false",   "shao 60 7 0 0 300 0 false",
+    "shao1 60 2 0 -7 300 1 false",  "shang 60 7 1 -5 300 0 false",    "dao 50 7 2 -5 300 1 false",
+    "bao 200 7 2 -5 300 1 false",   "bao2 30 7 2 -1 300 0 false",     "k2 30 2 3 0 600 0 false",
+    "k3 40 2 5 0 600 0 false",      "k4 50 3 5 -7 500 0 false",       "kj1 100 5 8 -1 0 1 true",
+    "kj2 10 2 3 0 200 0 false",     "kj22 20 2 5 0 400 0 false",      "kj23 20 2 3 0 300 0 false",
+    "kj24 40 3 5 0 400 0 false",    "kj25 40 3 4 -7 400 0 false",     "zh1 20 7 3 0 300 0 false",
+    "shizi 60 1 3 0 300 0 false",   "gj 90 7 3 0 300 0 false",        "zh2 20 1 5 0 300 0 false",
+    "zh3 30 1 10 -7 500 0 false",   "zh32 60 3 8 0 0 1 false",        "sh1 0 11 0 0 1000 0 true",
+    "sh12 50 3 5 0 1000 0 false",   "sh2 0 11 0 0 1000 0 true",       "sh21 20 4 0 0 1000 0 false",
+    "sh22 20 4 -10 0 1000 1 false", "bs1 10 4 10 0 1000 0 false",     "bs3 30 4 0 0 800 0 false",
+    "bs 100 5 10 0 0 1 true",       "sbs 30 2 0 2 800 0 false false", "sbs2 30 1 10 0 0 1 false false",
+    "cbs1 15 1 0 0 1000 0 false",   "cbs2 20 1 0 -10 2000 0 false",   "cbs3 30 4 0 10 1000 0 true",
     "cbs 200 5 20 0 0 1 false"};
 
 // The calls of a form frame after its moves; the same faces and sounds in every form.
 std::vector<std::string> afterMoves(int speed, int heavy) {
-  return {R"(F.defineBishaFace("Tobrask1","bsface1"))", R"(F.defineBishaFace("Tobrask2","bsface2"))",
-          R"(F.defineBishaFace("Tobrask3","bsface3"))", R"(F.defineBishaFace("Tobrask4","bsface4"))",
-          R"(F.defineHurtSound("snd_hurt1"))",          R"(F.defineHurtFlySound("snd_hurt1"))",
-          R"(F.defineDieSound("snd_hurt1"))",           "F.speed=(" + std::to_string(speed) + ")",
-          "F.jumpPower=(15)",                           "F.heavy=(" + std::to_string(heavy) + ")",
-          "F.defenseType=(1)",                          R"(F.initMc("mc"))"};
+  return {R"(F.defineBishaFace("Tobrask1","bsface1"))",
+          R"(F.defineBishaFace("Tobrask2","bsface2"))",
+          R"(F.defineBishaFace("Tobrask3","bsface3"))",
+          R"(F.defineBishaFace("Tobrask4","bsface4"))",
+          R"(F.defineHurtSound("snd_hurt1"))",
+          R"(F.defineHurtFlySound("snd_hurt1"))",
+          R"(F.defineDieSound("snd_hurt1"))",
+          "F.speed=(" + std::to_string(speed) + ")",
+          "F.jumpPower=(15)",
+          "F.heavy=(" + std::to_string(heavy) + ")",
+          "F.defenseType=(1)",
+          R"(F.initMc("mc"))"};
 }
 
 engine::MatchOptions wideStage() {
@@ -228,10 +241,9 @@ std::map<int, std::string> expectedFirstBody() {
       {1636, "F.doZarvu()"},
   };
   const std::pair<int, int> barrage[] = {
-      {992, 0},   {995, 12},   {997, -12},  {1001, 13},  {1004, -22}, {1007, 12},  {1009, 0},
-      {1012, 12}, {1015, 0},   {1018, -12}, {1021, 0},   {1024, 12},  {1027, 0},   {1030, -12},
-      {1033, 0},  {1036, 12},  {1039, 0},   {1042, -12}, {1045, 0},   {1048, 12},  {1051, 0},
-      {1054, -12}, {1057, 0},  {1060, 12},  {1063, 0},   {1066, -12}, {1069, 0}};
+      {992, 0},    {995, 12},  {997, -12}, {1001, 13},  {1004, -22}, {1007, 12}, {1009, 0},  {1012, 12},  {1015, 0},
+      {1018, -12}, {1021, 0},  {1024, 12}, {1027, 0},   {1030, -12}, {1033, 0},  {1036, 12}, {1039, 0},   {1042, -12},
+      {1045, 0},   {1048, 12}, {1051, 0},  {1054, -12}, {1057, 0},   {1060, 12}, {1063, 0},  {1066, -12}, {1069, 0}};
   for (auto [frame, y] : barrage) m.emplace(frame, fire("bao2", y));
   return m;
 }
@@ -239,11 +251,10 @@ std::map<int, std::string> expectedFirstBody() {
 TEST_F(Zolbet, EveryScriptedFrameOfTheFirstBodyMakesItsCallsAndNoFrameElseCallsAnything) {
   // Each span, played from its label to its last scripted frame, covers the body up to the passage.
   const std::pair<const char*, int> spans[] = {
-      {"走", 24},      {"跑", 49},     {"被打", 79},   {"跳", 96},     {"跳招", 130},   {"砍1", 143},
-      {"砍2", 166},    {"砍3", 195},   {"砍4", 220},   {"砍技1", 265}, {"砍技2", 331},  {"招1", 429},
-      {"招12", 472},   {"招13", 582},  {"招2", 604},   {"招3", 668},   {"必杀", 693},   {"招32", 748},
-      {"上必杀", 891}, {"超必杀", 1081}, {"招21", 1184}, {"防御", 1204}, {"击飞", 1370},  {"胜利", 1455},
-      {"胜利2", 1483}};
+      {"走", 24},     {"跑", 49},     {"被打", 79},   {"跳", 96},     {"跳招", 130},   {"砍1", 143},     {"砍2", 166},
+      {"砍3", 195},   {"砍4", 220},   {"砍技1", 265}, {"砍技2", 331}, {"招1", 429},    {"招12", 472},    {"招13", 582},
+      {"招2", 604},   {"招3", 668},   {"必杀", 693},  {"招32", 748},  {"上必杀", 891}, {"超必杀", 1081}, {"招21", 1184},
+      {"防御", 1204}, {"击飞", 1370}, {"胜利", 1455}, {"胜利2", 1483}};
   h.match().trace().clear();
   int covered = 1;
   for (auto [label, end] : spans) {
@@ -279,7 +290,8 @@ TEST_F(Zolbet, EveryScriptedFrameOfTheFirstBodyMakesItsCallsAndNoFrameElseCallsA
   // The figures and shots that the body starts run as attacker clips: each child is on its frame.
   std::map<std::string, int> added;
   for (const auto* e : h.events("attacker_added")) ++added[e->fields["name"].get<std::string>()];
-  EXPECT_EQ(added, (std::map<std::string, int>{{"an", 1}, {"bao2", 27}, {"da", 1}, {"juf", 1}, {"sd", 1}, {"zh1atm", 1}}));
+  EXPECT_EQ(added,
+            (std::map<std::string, int>{{"an", 1}, {"bao2", 27}, {"da", 1}, {"juf", 1}, {"sd", 1}, {"zh1atm", 1}}));
   EXPECT_TRUE(h.events("attacker_missing").empty());
   // Nothing on the way asked for another form, and the specials named no face.
   EXPECT_TRUE(h.calls("doZarvu", 1).empty());
@@ -295,20 +307,15 @@ TEST_F(Zolbet, ChainAndSpanWindowsLetTheirInputsCutInOnTheirFrameOnly) {
   };
   using api::Slot;
   const Case cases[] = {
-      {"砍1", 136, Slot::attack, 136},  // before the window
-      {"砍1", 137, Slot::attack, 144},  // "砍2"
-      {"砍1", 142, Slot::attack, 144},  // the window stays open until the move ends
-      {"砍1", 137, Slot::zhao1, 332},
-      {"砍2", 157, Slot::attack, 167},  // "砍3"
-      {"砍2", 157, Slot::skill2, 266},
-      {"砍3", 181, Slot::attack, 196},  // "砍4"
-      {"砍3", 181, Slot::skill1, 221},
-      {"砍3", 181, Slot::zhao2, 583},
+      {"砍1", 136, Slot::attack, 136},                                   // before the window
+      {"砍1", 137, Slot::attack, 144},                                   // "砍2"
+      {"砍1", 142, Slot::attack, 144},                                   // the window stays open until the move ends
+      {"砍1", 137, Slot::zhao1, 332},  {"砍2", 157, Slot::attack, 167},  // "砍3"
+      {"砍2", 157, Slot::skill2, 266}, {"砍3", 181, Slot::attack, 196},  // "砍4"
+      {"砍3", 181, Slot::skill1, 221}, {"砍3", 181, Slot::zhao2, 583},
       {"砍4", 207, Slot::attack, 207},  // step 4 opens no attack
-      {"砍4", 207, Slot::zhao3, 605},
-      {"砍4", 207, Slot::dash, 25},
-      {"招1", 414, Slot::zhao2, 583},
-      {"跳", 92, Slot::skillAIR, 97},
+      {"砍4", 207, Slot::zhao3, 605},  {"砍4", 207, Slot::dash, 25},
+      {"招1", 414, Slot::zhao2, 583},  {"跳", 92, Slot::skillAIR, 97},
   };
   for (const Case& c : cases) {
     apart(2000);
@@ -316,8 +323,8 @@ TEST_F(Zolbet, ChainAndSpanWindowsLetTheirInputsCutInOnTheirFrameOnly) {
     ASSERT_TRUE(h.stepToBodyFrame(1, c.pressOn - 1)) << c.label;
     h.match().press(1, c.slot);
     h.step();
-    EXPECT_EQ(h.bodyFrame(1), c.expected) << c.label << " pressed on " << c.pressOn << " slot "
-                                         << api::slotName(c.slot);
+    EXPECT_EQ(h.bodyFrame(1), c.expected)
+        << c.label << " pressed on " << c.pressOn << " slot " << api::slotName(c.slot);
   }
 }
 
@@ -405,7 +412,8 @@ TEST(ZolbetProjectile, LoopsItsFlightUntilItTouchesThenSlowsBurstsAndRunsOut) {
     h.step(120);
     std::map<int, std::string> calls;
     for (const auto& e : h.trace().entries())
-      if (e.isCall() && e.clip == "sd" && e.clipFrame) calls[*e.clipFrame] += (calls[*e.clipFrame].empty() ? "" : " ") + text(e);
+      if (e.isCall() && e.clip == "sd" && e.clipFrame)
+        calls[*e.clipFrame] += (calls[*e.clipFrame].empty() ? "" : " ") + text(e);
     auto dropped = h.events("attacker_dropped");
     std::vector<std::string> hits;
     for (const auto* e : h.events("hit")) hits.push_back(e->fields["move"].get<std::string>());
@@ -465,16 +473,30 @@ TEST_F(Zolbet, TransformationLeadsFormByFormToTheThirdWhichStays) {
     }
     if (!e.isCall() || e.side != 1) continue;
     if (e.call == "defineAction") ++defines;
-    static const std::set<std::string> watched = {"startZarvu", "endZarvu", "startShake", "endShake", "shine",
-                                                  "doZarvu",    "initMc",   "idle"};
-    if (watched.count(e.call)) seq.push_back(text(e) + (e.clipFrame && e.clip == "mc" ? "@" + std::to_string(*e.clipFrame) : ""));
+    static const std::set<std::string> watched = {"startZarvu", "endZarvu", "startShake", "endShake",
+                                                  "shine",      "doZarvu",  "initMc",     "idle"};
+    if (watched.count(e.call))
+      seq.push_back(text(e) + (e.clipFrame && e.clip == "mc" ? "@" + std::to_string(*e.clipFrame) : ""));
   }
   definesPerForm.push_back(defines);
-  const std::vector<std::string> want = {
-      R"(E.startZarvu("Tobrask3")@1499)", "E.shine(16776960)@1521", "E.startShake(0,3)@1521", "F.doZarvu()@1636",
-      "form 3", R"(F.initMc("mc"))", "E.endShake()@690", "E.endZarvu()@700", "M.idle()@710",
-      R"(E.startZarvu("Tobrask3")@796)", "E.shine(16776960)@818", "E.startShake(0,3)@818", "F.doZarvu()@933",
-      "form 4", R"(F.initMc("mc"))", "E.endShake()@690", "E.endZarvu()@700", "M.idle()@710"};
+  const std::vector<std::string> want = {R"(E.startZarvu("Tobrask3")@1499)",
+                                         "E.shine(16776960)@1521",
+                                         "E.startShake(0,3)@1521",
+                                         "F.doZarvu()@1636",
+                                         "form 3",
+                                         R"(F.initMc("mc"))",
+                                         "E.endShake()@690",
+                                         "E.endZarvu()@700",
+                                         "M.idle()@710",
+                                         R"(E.startZarvu("Tobrask3")@796)",
+                                         "E.shine(16776960)@818",
+                                         "E.startShake(0,3)@818",
+                                         "F.doZarvu()@933",
+                                         "form 4",
+                                         R"(F.initMc("mc"))",
+                                         "E.endShake()@690",
+                                         "E.endZarvu()@700",
+                                         "M.idle()@710"};
   EXPECT_EQ(seq, want);
   EXPECT_EQ(definesPerForm, (std::vector<int>{20, 22}));
   EXPECT_EQ(p1->speed, 10);
@@ -486,11 +508,11 @@ TEST_F(Zolbet, TransformationLeadsFormByFormToTheThirdWhichStays) {
 TEST(ZolbetLaterBodies, EverySpanEndsWhereItsLastScriptPutsIt) {
   // label, last scripted frame, the body frame after it (1 standing, 2 the walk's loop, else a held pose).
   const std::tuple<const char*, int, int> spans[] = {
-      {"走", 24, 2},       {"跑", 44, 1},     {"被打", 64, 1},   {"跳", 84, 1},     {"跳招", 100, 1},
-      {"跳砍", 114, 1},    {"砍1", 130, 1},   {"砍2", 148, 1},   {"砍3", 170, 1},   {"砍技1", 195, 1},
-      {"砍技2", 225, 1},   {"招1", 250, 1},   {"招2", 275, 1},   {"招3", 300, 1},   {"抓1", 330, 1},
-      {"抓2", 360, 1},     {"必杀", 420, 1},  {"上必杀", 480, 1}, {"超必杀", 580, 1}, {"防御", 600, 1},
-      {"击飞", 660, 1},    {"出场", 710, 1},  {"胜利", 750, 750}, {"胜利2", 780, 780}};
+      {"走", 24, 2},     {"跑", 44, 1},    {"被打", 64, 1},    {"跳", 84, 1},      {"跳招", 100, 1},
+      {"跳砍", 114, 1},  {"砍1", 130, 1},  {"砍2", 148, 1},    {"砍3", 170, 1},    {"砍技1", 195, 1},
+      {"砍技2", 225, 1}, {"招1", 250, 1},  {"招2", 275, 1},    {"招3", 300, 1},    {"抓1", 330, 1},
+      {"抓2", 360, 1},   {"必杀", 420, 1}, {"上必杀", 480, 1}, {"超必杀", 580, 1}, {"防御", 600, 1},
+      {"击飞", 660, 1},  {"出场", 710, 1}, {"胜利", 750, 750}, {"胜利2", 780, 780}};
   for (int form : {3, 4}) {
     Harness h;
     Side& p1 = h.load(1, kMovie, form);
