@@ -127,3 +127,17 @@ TEST(Launch, BadArgumentsGetUsageAndStatus2) {
   EXPECT_EQ(r.status, 1);
   EXPECT_NE(r.out.find("not part of this build"), std::string::npos) << r.out;
 }
+
+TEST(Launch, ATruncatedModuleIsAnErrorNamingTheFile) {
+  // A movie module cut to a few kilobytes, named by its file: an error and status 1, not a fault in the loader.
+  auto file = std::filesystem::temp_directory_path() / "fc_launch_cut.so";
+  std::ifstream in(testkit::appRoot() / "assets/fighter/tobrask.so", std::ios::binary);
+  std::string bytes(std::istreambuf_iterator<char>(in), {});
+  ASSERT_GT(bytes.size(), 3000u);
+  std::ofstream(file, std::ios::binary).write(bytes.data(), 3000);
+  for (const std::string args : {"play " + file.string() + " 1", "match tirn " + file.string()}) {
+    Result r = launch(args);
+    EXPECT_EQ(r.status, 1) << args << "\n" << r.out;
+    EXPECT_NE(r.out.find(file.string() + "): cannot be loaded: cut short"), std::string::npos) << args << "\n" << r.out;
+  }
+}

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+
 #include "platform/engine/side.hpp"
 #include "testing/harness.hpp"
 
@@ -40,6 +43,25 @@ TEST(Content, MoviesByRosterIdOrFile) {
       {[] { shipped().map("nowhere"); }, "map \"nowhere\": no such id"},
   };
   for (const auto& c : cases) EXPECT_NE(errorOf(c.load).find(c.says), std::string::npos) << errorOf(c.load);
+}
+
+TEST(Content, ATruncatedModuleNamesTheRosterIdAndTheFile) {
+  // An app root whose roster is the shipped one and whose template fighter's module was cut to 8 KB.
+  const auto root = std::filesystem::temp_directory_path() / "fc_content_test_cut";
+  std::filesystem::remove_all(root);
+  std::filesystem::create_directories(root / "assets/fighter");
+  for (const char* dir : {"assets/config", "assets/sounds"})
+    std::filesystem::copy(testkit::appRoot() / dir, root / dir, std::filesystem::copy_options::recursive);
+  std::ifstream in(testkit::appRoot() / "assets/fighter/tobrask_template.so", std::ios::binary);
+  std::string bytes(std::istreambuf_iterator<char>(in), {});
+  ASSERT_GT(bytes.size(), 8192u);
+  std::ofstream(root / "assets/fighter/tobrask_template.so", std::ios::binary).write(bytes.data(), 8192);
+  const engine::Content cut(root);
+  const std::string says = errorOf([&] { cut.fighter("tirn"); });
+  EXPECT_NE(says.find("movie tirn (" + (root / "assets/fighter/tobrask_template.so").string() +
+                      "): cannot be loaded: cut short"),
+            std::string::npos)
+      << says;
 }
 
 TEST(Content, StageRatesScaleTheOpponent) {

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <elf.h>
+#include <link.h>
+
 #include <fstream>
+#include <iterator>
 
 #include "platform/engine/match.hpp"
 #include "platform/engine/side.hpp"
@@ -47,6 +51,71 @@ TEST(MovieLoading, ErrorsNameTheFile) {
       EXPECT_NE(m.find(c.expect), std::string::npos) << m;
     }
   }
+}
+
+// A module cut short (a copy or a download that stopped) must fail its load with an error naming the file, not
+// fault the process when the loader touches a segment that is not there.
+TEST(MovieLoading, ATruncatedModuleIsAnErrorNotACrash) {
+  const auto real = testkit::appRoot() / "assets/fighter/tobrask_template.so";
+  std::ifstream in(real, std::ios::binary);
+  const std::string bytes(std::istreambuf_iterator<char>(in), {});
+  ASSERT_GT(bytes.size(), sizeof(ElfW(Ehdr)));
+  ElfW(Ehdr) eh;
+  std::memcpy(&eh, bytes.data(), sizeof eh);
+  std::vector<ElfW(Phdr)> ph(eh.e_phnum);
+  std::memcpy(ph.data(), bytes.data() + eh.e_phoff, ph.size() * sizeof(ElfW(Phdr)));
+  struct Cut {
+    std::string where;
+    size_t size;
+  };
+  std::vector<Cut> cuts = {{"no bytes", 0},
+                           {"inside the ELF header", 40},
+                           {"inside the program headers", eh.e_phoff + ph.size() * sizeof(ElfW(Phdr)) / 2}};
+  for (size_t i = 0; i < ph.size(); ++i) {
+    if (ph[i].p_type != PT_LOAD || ph[i].p_filesz < 2) continue;
+    cuts.push_back({"inside loadable segment " + std::to_string(i), ph[i].p_offset + ph[i].p_filesz / 2});
+    cuts.push_back({"one byte short of loadable segment " + std::to_string(i), ph[i].p_offset + ph[i].p_filesz - 1});
+  }
+  ASSERT_GE(cuts.size(), 5u);
+  auto dir = std::filesystem::temp_directory_path() / "fc_engine_test_cut";
+  std::filesystem::create_directories(dir);
+  for (size_t n = 0; n < cuts.size(); ++n) {
+    const auto& c = cuts[n];
+    auto file = dir / ("cut" + std::to_string(n) + ".so");
+    std::ofstream(file, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(c.size));
+    try {
+      engine::loadMovie(file, "someid");
+      ADD_FAILURE() << c.where << ": loaded";
+    } catch (const engine::MovieLoadError& e) {
+      std::string m = e.what();
+      EXPECT_NE(m.find("movie someid (" + file.string() + "): cannot be loaded: "), std::string::npos)
+          << c.where << ": " << m;
+      EXPECT_NE(m.find(c.size == 0 ? "not a module" : "cut short"), std::string::npos) << c.where << ": " << m;
+    }
+  }
+  // The sections after the last segment (symbols, debug data) are not loaded: a file cut there still loads.
+  size_t segmentsEnd = 0;
+  for (const auto& p : ph) segmentsEnd = std::max<size_t>(segmentsEnd, p.p_offset + p.p_filesz);
+  ASSERT_LT(segmentsEnd, bytes.size());
+  auto whole = dir / "segments_only.so";
+  std::ofstream(whole, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(segmentsEnd));
+  EXPECT_STREQ(engine::loadMovie(whole, "someid").info->name, engine::loadMovie(real).info->name);
+}
+
+// A module that loads but whose timeline build throws: the error names the module's file and the movie.
+TEST(MovieLoading, ATimelineThatCannotBeBuiltNamesTheModuleAndTheMovie) {
+  Harness h;
+  try {
+    h.load(1, "assets/test/broken_timeline.so");
+    ADD_FAILURE() << "loaded";
+  } catch (const engine::MovieLoadError& e) {
+    std::string m = e.what();
+    EXPECT_NE(m.find((testkit::appRoot() / "assets/test/broken_timeline.so").string()), std::string::npos) << m;
+    EXPECT_NE(m.find("\"broken_timeline\""), std::string::npos) << m;
+    EXPECT_NE(m.find("its timeline cannot be built: timeline: \"body\" is not placed on frame 4"), std::string::npos)
+        << m;
+  }
+  EXPECT_FALSE(h.match().hasSide(1));
 }
 
 TEST(MovieLoading, AFormFrameTheRootLacksIsAnError) {
