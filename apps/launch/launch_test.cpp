@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <fstream>
@@ -19,8 +20,8 @@ struct Result {
   std::string out;
 };
 
-Result launch(const std::string& args) {
-  std::string cmd = "cd '" + testkit::appRoot().string() + "' && ./launch " + args + " 2>&1";
+// Runs a shell command line, with its error output, and returns its status and output.
+Result shell(const std::string& cmd) {
   FILE* p = popen(cmd.c_str(), "r");
   if (p == nullptr) return {-1, ""};
   std::string out;
@@ -29,6 +30,11 @@ Result launch(const std::string& args) {
   while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) out.append(buf.data(), n);
   int st = pclose(p);
   return {WIFEXITED(st) ? WEXITSTATUS(st) : -1, out};
+}
+
+// Runs launch from the app root, as users do.
+Result launch(const std::string& args) {
+  return shell("cd '" + testkit::appRoot().string() + "' && ./launch " + args + " 2>&1");
 }
 
 std::vector<nlohmann::json> lines(const std::string& text) {
@@ -135,9 +141,38 @@ TEST(Launch, ATruncatedModuleIsAnErrorNamingTheFile) {
   std::string bytes(std::istreambuf_iterator<char>(in), {});
   ASSERT_GT(bytes.size(), 3000u);
   std::ofstream(file, std::ios::binary).write(bytes.data(), 3000);
-  for (const std::string args : {"play " + file.string() + " 1", "match tirn " + file.string()}) {
+  for (const std::string& args : {"play " + file.string() + " 1", "match tirn " + file.string()}) {
     Result r = launch(args);
     EXPECT_EQ(r.status, 1) << args << "\n" << r.out;
     EXPECT_NE(r.out.find(file.string() + "): cannot be loaded: cut short"), std::string::npos) << args << "\n" << r.out;
   }
+}
+
+TEST(Launch, ACopyOfTheAppRootRunsOnItsOwnSharedLayers) {
+  // The app root holds the shared layers, and launch and the movie modules find them relative to themselves:
+  // a copy of it runs from wherever it is put, on its own layers, with nothing reaching back into the build.
+  const auto copy = std::filesystem::temp_directory_path() / "fc_launch_app_copy";
+  std::filesystem::remove_all(copy);
+  std::filesystem::copy(testkit::appRoot(), copy, std::filesystem::copy_options::recursive);
+  // The loader names every library it starts (LD_DEBUG=libs); launch's own output is dropped.
+  Result r = shell("cd '" + copy.string() + "' && LD_DEBUG=libs ./launch play tirn 砍1 --frames 5 2>&1 >/dev/null");
+  ASSERT_EQ(r.status, 0) << r.out;
+  std::vector<std::string> layers;
+  std::istringstream in(r.out);
+  for (std::string line; std::getline(in, line);) {
+    auto at = line.find("calling init: ");
+    if (at == std::string::npos || line.find("libfc_") == std::string::npos) continue;
+    std::string file = line.substr(at + 14);
+    EXPECT_EQ(file.rfind(copy.string() + "/", 0), 0u) << "a shared layer from outside the copy: " << file;
+    layers.push_back(file);
+  }
+  // launch's layers and fc_routines, which only the movie modules need.
+  EXPECT_GE(layers.size(), 4u) << r.out;
+  EXPECT_TRUE(std::any_of(layers.begin(), layers.end(), [](const std::string& f) {
+    return f.ends_with("/lib/libfc_routines.so");
+  })) << r.out;
+  r = shell("cd / && '" + copy.string() + "/launch' match tirn tirn --frames 300 2>&1");
+  EXPECT_EQ(r.status, 0) << r.out;
+  EXPECT_NE(r.out.find("winner: "), std::string::npos) << r.out;
+  std::filesystem::remove_all(copy);
 }
