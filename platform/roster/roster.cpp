@@ -438,6 +438,8 @@ class FileReader {
     if (path.empty()) return "empty";
     if (path.find('\0') != std::string_view::npos) return "holds a NUL character";
     if (path.front() == '/') return "absolute";
+    // Folders are divided by "/" only: a backslash divides them elsewhere, where "..\\" would lead out.
+    if (path.find('\\') != std::string_view::npos) return "holds a backslash (folders are divided by \"/\")";
     std::size_t start = 0;
     while (start <= path.size()) {
       std::size_t end = path.find('/', start);
@@ -500,6 +502,11 @@ std::vector<FighterEntry> readFighters(FileReader& r, pugi::xml_node root) {
     const pugi::xml_node file = r.requireChild(node, "file");
     e.movieUrl = r.requirePath(file, "url");
     e.startFrame = r.requireInt(file, "startFrame");
+    if (e.startFrame < 1) {
+      r.warn(file, "fighter", e.id,
+             fmt::format("startFrame {} is below 1, the first frame of a movie; read as 1", e.startFrame));
+      e.startFrame = 1;
+    }
     const pugi::xml_node face = r.requireChild(node, "face");
     e.faces.url = r.requirePath(face, "url");
     e.faces.bigUrl = r.requirePath(face, "big_url");
@@ -596,6 +603,17 @@ std::vector<ArcadeDesign> readDesigns(FileReader& r, pugi::xml_node root) {
       stage.map.id = r.requireText(s, "map");
       stage.attackRate = r.optionalInt(s, "attackRate");
       stage.hpRate = r.optionalInt(s, "hpRate");
+      // A rate scales the stage's opponents: an attack rate of 0 takes their damage away, but a negative one
+      // means nothing, and neither do hit points scaled to 0 or below. Such a rate is left out.
+      const std::string where = fmt::format("design {}, stage {}", out.size() + 1, d.stages.size() + 1);
+      if (stage.attackRate && *stage.attackRate < 0) {
+        r.warn(s, "stage", "", fmt::format("{}: attackRate {} is below 0, ignored", where, *stage.attackRate));
+        stage.attackRate.reset();
+      }
+      if (stage.hpRate && *stage.hpRate <= 0) {
+        r.warn(s, "stage", "", fmt::format("{}: hpRate {} is not above 0, ignored", where, *stage.hpRate));
+        stage.hpRate.reset();
+      }
       d.stages.push_back(std::move(stage));
     }
     if (d.stages.size() != kStagesPerRun) {

@@ -50,7 +50,7 @@ class RosterError : public std::runtime_error {
 };
 
 // Something that does not stop the load: an id that resolves to nothing, a duplicate, an element that
-// the reader does not know.
+// the reader does not know, a number out of its range (read as its default, or left out).
 struct Warning {
   std::string file;          // relative path of the file, as relativePath() gives it
   int line = 0;              // line of the element in that file
@@ -77,7 +77,7 @@ struct FighterEntry {
   std::string name;
   int side = 0;                      // comic_type
   std::string movieUrl;              // <file url>, relative to the app root
-  int startFrame = 1;                // <file startFrame>
+  int startFrame = 1;                // <file startFrame>, 1 or more
   Faces faces;                       // <face>
   std::vector<std::string> friends;  // texts of <contact><friend>, placeholders as empty texts
   std::vector<std::string> enemies;  // texts of <contact><enemy>
@@ -117,8 +117,8 @@ struct Stage {
   std::vector<Ref> fighters;  // the comma list of `fighter`, in order
   Ref assister;
   Ref map;
-  std::optional<int> attackRate;  // absent on all but the last stage of a run
-  std::optional<int> hpRate;
+  std::optional<int> attackRate;  // absent on all but the last stage of a run; 0 or more
+  std::optional<int> hpRate;      // above 0
   int line = 0;
 };
 

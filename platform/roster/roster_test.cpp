@@ -607,6 +607,11 @@ std::vector<BrokenCase> brokenCases() {
        "<assist_config><fighter id='a' name='A' comic_type='0'>\n<file url='assets/../../etc/passwd'/>"
        "<face url='a.png' big_url='a_b.png'/></fighter></assist_config>",
        2, "leads out through \"..\""},
+      {"BackslashInAMovieUrl", RosterFile::Fighters,
+       kFighterHead + "<fighter id='a' name='A' comic_type='0'>\n<file url='assets\\..\\..\\x.so' startFrame='1'/>\n"
+                      "<face url='f.png' big_url='f_b.png' bar_url='f_m.png' win_url='f_m.png'/>\n"
+                      "<bgm url='a.mp3' rate='100'/></fighter></fighter_config>",
+       3, "<file> attribute \"url\" is \"assets\\..\\..\\x.so\": holds a backslash"},
       {"AbsoluteBgm", RosterFile::Maps,
        "<map_config><map id='m' name='M'><file url='m.so'/><img url='m.png'/>\n<bgm url='/tmp/x.mp3'/>"
        "</map></map_config>",
@@ -736,6 +741,15 @@ std::vector<WarningCase> warningCases() {
        "<design comicType=\"0\" gameMode=\"0\">", "design", "", "arcade run 1 has 4 stages, expected 5"},
       {"DuplicateFighterEntry", RosterFile::Fighters, "<fighter id=\"tozzek\"", "<fighter id=\"drem\"",
        "<fighter id=\"drem\" name=\"Drembel\"", "fighter", "drem", "duplicate id, the entry on line"},
+      {"StartFrameBelowOne", RosterFile::Fighters, "<file url=\"assets/fighter/oddren_guvrand.so\" startFrame=\"1\"/>",
+       "<file url=\"assets/fighter/oddren_guvrand.so\" startFrame=\"0\"/>", "", "fighter", "oddren_guvrand",
+       "startFrame 0 is below 1, the first frame of a movie; read as 1"},
+      {"HpRateOfZero", RosterFile::Missions, "attackRate=\"2\" hpRate=\"2\"", "attackRate=\"2\" hpRate=\"0\"", "",
+       "stage", "", "design 1, stage 5: hpRate 0 is not above 0, ignored"},
+      {"NegativeHpRate", RosterFile::Missions, "attackRate=\"2\" hpRate=\"2\"", "attackRate=\"2\" hpRate=\"-3\"", "",
+       "stage", "", "design 1, stage 5: hpRate -3 is not above 0, ignored"},
+      {"NegativeAttackRate", RosterFile::Missions, "attackRate=\"2\" hpRate=\"2\"", "attackRate=\"-1\" hpRate=\"2\"",
+       "", "stage", "", "design 1, stage 5: attackRate -1 is below 0, ignored"},
       {"UnknownElement", RosterFile::Maps, "<img url=\"assets/map/red.png\"/>",
        "<img url=\"assets/map/red.png\"/><imgs url=\"x\"/>", "", "<imgs>", "",
        "unexpected element in <map id=\"red\">, ignored"},
@@ -765,6 +779,26 @@ TEST_P(RosterWarning, NamesFileLineElementAndId) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, RosterWarning, ::testing::ValuesIn(warningCases()),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST(RosterReading, ValuesOutOfRangeAreReadAsTheirDefaults) {
+  // A start frame below 1 is read as 1; a rate that means nothing is left out, as if the stage had none. An
+  // attack rate of 0 (opponents that deal no damage) is a rate and stays.
+  RosterTexts texts = shippedTexts();
+  std::string& fighters = texts[static_cast<std::size_t>(RosterFile::Fighters)];
+  fighters = replaced(fighters, "oddren_guvrand.so\" startFrame=\"1\"", "oddren_guvrand.so\" startFrame=\"-4\"");
+  std::string& missions = texts[static_cast<std::size_t>(RosterFile::Missions)];
+  missions = replaced(missions, "attackRate=\"2\" hpRate=\"2\"", "attackRate=\"-2\" hpRate=\"0\"");
+  missions = replaced(missions, "attackRate=\"2\" hpRate=\"2\"", "attackRate=\"0\" hpRate=\"1\"");
+  const Roster roster = readRoster(texts);
+  EXPECT_EQ(roster.findFighter("oddren_guvrand")->startFrame, 1);
+  const Stage& first = roster.designs[0].stages[4];
+  EXPECT_FALSE(first.attackRate.has_value());
+  EXPECT_FALSE(first.hpRate.has_value());
+  const Stage& second = roster.designs[1].stages[4];
+  EXPECT_EQ(second.attackRate, 0);
+  EXPECT_EQ(second.hpRate, 1);
+  EXPECT_EQ(roster.warnings.size(), shipped().warnings.size() + 3);
+}
 
 TEST(RosterLookup, DuplicateIdsFindTheFirstEntry) {
   RosterTexts texts = shippedTexts();
