@@ -1,46 +1,297 @@
-// Speed of the stand-in engine on the shipped content: whole matches and movie set-up.
+// Speed of the stand-in engine on the shipped content: the cost of a displayed frame in seeded matches and
+// with live attacker clips, heap allocations in steady frames, the slowest frame of a long match against
+// its median, module load and set-up (cold and warm), and the roster read. After the benchmarks, a table
+// of the goals with what this run measured (the instruction counts per frame are tools/callgrind's).
 #include <benchmark/benchmark.h>
 
-#include "platform/engine/content.hpp"
-#include "platform/engine/match.hpp"
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <map>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "bench/scenes.hpp"
+#include "platform/engine/side.hpp"
+#include "platform/roster/roster.hpp"
 #include "testing/harness.hpp"
+
+// ---- heap allocations: every operator new of the process is counted ------------------------------------
+
+namespace {
+std::uint64_t g_allocations = 0;
+
+void* counted(std::size_t n) {
+  ++g_allocations;
+  if (void* p = std::malloc(n == 0 ? 1 : n)) return p;
+  throw std::bad_alloc();
+}
+void* countedAligned(std::size_t n, std::align_val_t a) {
+  ++g_allocations;
+  std::size_t al = static_cast<std::size_t>(a);
+  if (void* p = std::aligned_alloc(al, (std::max<std::size_t>(n, 1) + al - 1) / al * al)) return p;
+  throw std::bad_alloc();
+}
+}  // namespace
+
+void* operator new(std::size_t n) { return counted(n); }
+void* operator new[](std::size_t n) { return counted(n); }
+void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
+  ++g_allocations;
+  return std::malloc(n == 0 ? 1 : n);
+}
+void* operator new[](std::size_t n, const std::nothrow_t&) noexcept {
+  ++g_allocations;
+  return std::malloc(n == 0 ? 1 : n);
+}
+void* operator new(std::size_t n, std::align_val_t a) { return countedAligned(n, a); }
+void* operator new[](std::size_t n, std::align_val_t a) { return countedAligned(n, a); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
+void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
+void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::align_val_t) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
 
 namespace {
 
-const engine::Content& content() {
-  static const engine::Content c(testkit::appRoot());
-  return c;
+// ---- the goals and what this run measured ---------------------------------------------------------------
+
+struct Goal {
+  std::string what;
+  double measured;
+  double limit;  // at most
+  std::string unit;
+};
+std::map<std::string, Goal>& goals() {
+  static std::map<std::string, Goal> g;
+  return g;
+}
+void measured(const std::string& key, std::string what, double value, double limit, std::string unit) {
+  goals()[key] = {std::move(what), value, limit, std::move(unit)};
 }
 
-// A whole match, template against template with seeded random input; counts displayed frames.
-void BM_TemplateMatch(benchmark::State& state) {
-  engine::Movie m = content().fighter("tirn");
-  std::uint64_t frames = 0, seed = 1;
+using bench::kLongHp;
+
+using Clock = std::chrono::steady_clock;
+double micros(Clock::duration d) { return std::chrono::duration<double, std::micro>(d).count(); }
+
+// ---- one displayed frame --------------------------------------------------------------------------------
+
+// Per-frame time of a seeded match between two fighters, random input on both sides.
+void BM_Frame(benchmark::State& state, const char* p1, const char* p2) {
+  std::uint64_t seed = 1;
+  auto m = bench::seededMatch(p1, p2, seed, kLongHp);
   for (auto _ : state) {
-    engine::Match match(engine::MatchOptions{.seed = seed++});
-    match.addFighter(1, m);
-    match.addFighter(2, m);
-    match.setInput(1, engine::randomInput());
-    match.setInput(2, engine::randomInput());
-    for (int i = 0; i < static_cast<int>(state.range(0)) && !match.over(); ++i) match.step();
-    frames += match.frame();
-    benchmark::DoNotOptimize(match.trace().entries().size());
+    m->step();
+    if (m->over()) {
+      state.PauseTiming();
+      m = bench::seededMatch(p1, p2, ++seed, kLongHp);
+      state.ResumeTiming();
+    }
   }
-  state.counters["frames/s"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate);
+  state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_TemplateMatch)->Arg(5400)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Frame, template_vs_template, bench::kTemplate, bench::kTemplate)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_Frame, heaviest_pair, bench::kHeaviest, bench::kHeaviest)->Unit(benchmark::kMicrosecond);
 
-// Loading a movie module (already open after the first time, as in a running game) and its set-up: root
-// clip, controllers, form frame with every definition, body bound.
-void BM_LoadAndSetUp(benchmark::State& state) {
+// Per-frame time of both template fighters standing with K live attacker clips; the scene is made again
+// before its clips run out.
+void BM_AttackerFrame(benchmark::State& state) {
+  int count = static_cast<int>(state.range(0));
+  auto scene = std::make_unique<bench::AttackerScene>(count);
+  int age = 0;
+  for (auto _ : state) {
+    if (++age == bench::AttackerScene::kAttackerLife) {
+      state.PauseTiming();
+      scene = std::make_unique<bench::AttackerScene>(count);
+      age = 1;
+      state.ResumeTiming();
+    }
+    scene->match->step();
+  }
+  state.counters["live"] = scene->live();
+}
+BENCHMARK(BM_AttackerFrame)->Arg(0)->Arg(8)->Unit(benchmark::kMicrosecond);
+
+// ---- heap allocations in steady frames ------------------------------------------------------------------
+
+// Steps `frames` frames; counts the allocations of each frame in which no display object came or went and
+// every clip had started (no clip started or ended).
+void countSteady(benchmark::State& state, engine::Match& m, int frames, const std::string& key,
+                 const std::string& what) {
+  int steady = 0, withAllocation = 0;
+  std::uint64_t total = 0, worst = 0, worstFrame = 0;
+  for (int i = 0; i < frames; ++i) {
+    auto before = bench::TreeSnapshot::of(m.stage());
+    std::uint64_t a0 = g_allocations;
+    m.step();
+    std::uint64_t n = g_allocations - a0;
+    auto after = bench::TreeSnapshot::of(m.stage());
+    if (!before.steadyUntil(after)) continue;
+    ++steady;
+    total += n;
+    if (n > 0) ++withAllocation;
+    if (n > worst) {
+      worst = n;
+      worstFrame = m.frame();
+    }
+  }
+  state.counters["steady_frames"] = steady;
+  state.counters["frames_with_allocation"] = withAllocation;
+  state.counters["allocations_per_steady_frame"] = steady ? static_cast<double>(total) / steady : 0;
+  state.counters["most_in_one_frame"] = static_cast<double>(worst);
+  state.counters["at_frame"] = static_cast<double>(worstFrame);
+  measured(key, what, static_cast<double>(worst), 0, "allocations");
+}
+
+void BM_SteadyFrameAllocations(benchmark::State& state, const char* p1, const char* p2) {
+  for (auto _ : state) {
+    auto m = bench::seededMatch(p1, p2, 1, kLongHp);
+    countSteady(state, *m, 3000, std::string("allocations ") + p1 + ":" + p2,
+                std::string("heap allocations in a steady frame, ") + p1 + " vs " + p2);
+  }
+}
+BENCHMARK_CAPTURE(BM_SteadyFrameAllocations, template_vs_template, bench::kTemplate, bench::kTemplate)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_SteadyFrameAllocations, heaviest_pair, bench::kHeaviest, bench::kHeaviest)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+
+void BM_SteadyFrameAllocationsAttackers(benchmark::State& state) {
+  for (auto _ : state) {
+    bench::AttackerScene scene(8);
+    countSteady(state, *scene.match, bench::AttackerScene::kAttackerLife - 2, "allocations attackers",
+                "heap allocations in a steady frame, eight live attacker clips");
+  }
+}
+BENCHMARK(BM_SteadyFrameAllocationsAttackers)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// ---- the slowest frame of a long match ------------------------------------------------------------------
+
+// A 10,000-frame seeded match, played five times: each frame's time is its fastest of the five (what the
+// machine did meanwhile falls out; what the frame itself does stays), then the slowest frame against the
+// median frame.
+void BM_SlowestFrameOverMedian(benchmark::State& state, const char* p1, const char* p2) {
+  constexpr int kFrames = 10000, kRuns = 5;
+  for (auto _ : state) {
+    std::vector<double> best(kFrames, 1e300);
+    for (int r = 0; r < kRuns; ++r) {
+      auto m = bench::seededMatch(p1, p2, 1, kLongHp);
+      for (int i = 0; i < kFrames; ++i) {
+        auto t0 = Clock::now();
+        m->step();
+        best[static_cast<size_t>(i)] = std::min(best[static_cast<size_t>(i)], micros(Clock::now() - t0));
+      }
+    }
+    std::vector<double> sorted = best;
+    std::nth_element(sorted.begin(), sorted.begin() + kFrames / 2, sorted.end());
+    double median = sorted[kFrames / 2];
+    auto slowest = std::max_element(best.begin(), best.end());
+    state.counters["median_us"] = median;
+    state.counters["slowest_us"] = *slowest;
+    state.counters["at_frame"] = static_cast<double>(slowest - best.begin() + 1);
+    state.counters["slowest_over_median"] = *slowest / median;
+    measured(std::string("slowest ") + p1 + ":" + p2,
+             std::string("slowest frame / median, 10,000 frames, ") + p1 + " vs " + p2, *slowest / median, 10, "x");
+  }
+}
+BENCHMARK_CAPTURE(BM_SlowestFrameOverMedian, template_vs_template, bench::kTemplate, bench::kTemplate)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_SlowestFrameOverMedian, heaviest_pair, bench::kHeaviest, bench::kHeaviest)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+
+// ---- module load, set-up and the roster -----------------------------------------------------------------
+
+// Cold: a fresh process (bench_frames setup) opens the module and sets the fighter up for the first time,
+// building the movie's shared timelines. Manual time: the load and the set-up as that process times them.
+void BM_LoadAndSetUpCold(benchmark::State& state) {
+  auto tool = std::filesystem::read_symlink("/proc/self/exe").parent_path() / "bench_frames";
+  std::string cmd = "'" + tool.string() + "' setup " + bench::kTemplate;
+  double load = 0, setUp = 0;
+  for (auto _ : state) {
+    FILE* p = popen(cmd.c_str(), "r");
+    if (p == nullptr) {
+      state.SkipWithError("cannot run bench_frames");
+      return;
+    }
+    char line[256];
+    while (std::fgets(line, sizeof line, p) != nullptr) {
+      std::sscanf(line, "load_us: %lf", &load);
+      std::sscanf(line, "setup_us: %lf", &setUp);
+    }
+    if (pclose(p) != 0) {
+      state.SkipWithError("bench_frames setup failed");
+      return;
+    }
+    state.SetIterationTime((load + setUp) / 1e6);
+  }
+  state.counters["load_us"] = load;
+  state.counters["setup_us"] = setUp;
+}
+BENCHMARK(BM_LoadAndSetUpCold)->UseManualTime()->Iterations(5)->Unit(benchmark::kMicrosecond);
+
+// Warm: the module is open and its timelines built, as in a running game; the movie is looked up again
+// (roster id to module) and a fighter set up: root clip, controllers, form frame with every definition,
+// body bound. The match around it is made and dropped outside the time.
+void BM_LoadAndSetUpWarm(benchmark::State& state) {
+  bench::content().fighter(bench::kTemplate);
   for (auto _ : state) {
     engine::Match match;
-    match.addFighter(1, content().fighter("tirn"));
-    benchmark::DoNotOptimize(match.trace().entries().size());
+    auto t0 = Clock::now();
+    match.addFighter(1, bench::content().fighter(bench::kTemplate));
+    auto t = Clock::now() - t0;
+    state.SetIterationTime(std::chrono::duration<double>(t).count());
   }
 }
-BENCHMARK(BM_LoadAndSetUp)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LoadAndSetUpWarm)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+void BM_RosterRead(benchmark::State& state) {
+  for (auto _ : state) benchmark::DoNotOptimize(engine::roster::loadRoster(testkit::appRoot()));
+}
+BENCHMARK(BM_RosterRead)->Unit(benchmark::kMicrosecond);
+
+// Reports the goals of the timed benchmarks from their results.
+class GoalReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const Run& r : runs) {
+      if (r.run_type != Run::RT_Iteration || r.error_occurred) continue;
+      double us = r.GetAdjustedRealTime();  // in the benchmark's unit, microseconds here
+      std::string name = r.benchmark_name();
+      if (name.rfind("BM_LoadAndSetUpWarm", 0) == 0)
+        measured("setup warm", "warm module load and set-up (tirn)", us, 20, "us");
+      else if (name.rfind("BM_RosterRead", 0) == 0)
+        measured("roster", "roster read", us / 1000, 0.5, "ms");
+    }
+    ConsoleReporter::ReportRuns(runs);
+  }
+};
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  GoalReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+  if (goals().empty()) return 0;
+  std::printf("\n%-66s %12s %12s  %s\n", "goal", "measured", "at most", "");
+  for (const auto& [key, g] : goals())
+    std::printf("%-66s %12.3g %12.3g  %s %s\n", g.what.c_str(), g.measured, g.limit, g.unit.c_str(),
+                g.measured <= g.limit ? "met" : "NOT MET");
+  std::printf("(instructions per frame: tools/callgrind)\n");
+  return 0;
+}

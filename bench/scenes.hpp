@@ -1,0 +1,51 @@
+// The matches that the benchmarks and bench_frames run: seeded matches between two fighters of the shipped
+// content, and two standing template fighters with live attacker clips.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/engine/content.hpp"
+#include "platform/engine/match.hpp"
+
+namespace bench {
+
+const engine::Content& content();
+
+inline constexpr const char* kTemplate = "tirn";
+// The pair of built fighters with the most instructions a frame (tools/callgrind over every pair).
+inline constexpr const char* kHeaviest = "Morvallo";
+
+// Hit-point rate that keeps a seeded match going for as long as a benchmark runs.
+inline constexpr int kLongHp = 1000;
+
+// A seeded match with random input on both sides. `hpRate` multiplies both fighters' hit points, for
+// matches that must run long.
+std::unique_ptr<engine::Match> seededMatch(const std::string& p1, const std::string& p2, std::uint64_t seed,
+                                           int hpRate = 1);
+
+// Both template fighters standing (no input), and `count` live attacker clips of side 1 in the fight
+// layer, away from the opponent. The clips are symbols of the heaviest fighter that outlive kAttackerLife
+// frames: plain effect clips, traps (a ban handler, a hit-target watch, a check child) and dodge stances
+// (a handler), mixed.
+struct AttackerScene {
+  static constexpr int kAttackerLife = 290;  // frames after the spawn during which every clip lives
+  explicit AttackerScene(int count);
+  std::unique_ptr<engine::Match> match;
+  int live() const;  // attacker clips of side 1 still running
+};
+
+// Every display object under the stage, and the clips among them that have not shown a frame: the set
+// before and after a frame tells whether a clip started or ended during it.
+struct TreeSnapshot {
+  std::vector<std::weak_ptr<display::Object>> objects;
+  std::vector<const display::DisplayObject*> raw;
+  int unstarted = 0;
+  static TreeSnapshot of(display::Stage& stage);
+  // No object came or went, and every clip had started already.
+  bool steadyUntil(const TreeSnapshot& after) const;
+};
+
+}  // namespace bench
