@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <map>
 #include <set>
 #include <sstream>
@@ -39,6 +40,24 @@ const std::vector<AreaWithoutMove> kAreasWithoutMove = {
     {"assets/fighter/tobrask_1.so", 2, "kj21atm"},
     {"assets/fighter/_2q.so", 2, "kj21atm"},
 };
+
+// CTest runs this test once per built movie and names the movie in FC_MOVIE, so that a run loads that movie
+// only; run without it, the test covers every built movie.
+const char* selectedMovie() {
+  const char* only = std::getenv("FC_MOVIE");
+  return only != nullptr && *only != '\0' ? only : nullptr;
+}
+bool selected(const std::string& file) { return selectedMovie() == nullptr || file == selectedMovie(); }
+std::vector<std::string> selectedFiles() {
+  std::vector<std::string> out;
+  for (const auto& f : testkit::builtMovies())
+    if (selected(f)) out.push_back(f);
+  return out;
+}
+std::vector<RosterMovie> selectedOf(std::vector<RosterMovie> all) {
+  std::erase_if(all, [](const RosterMovie& m) { return !selected(m.file); });
+  return all;
+}
 
 const Content& content() {
   static const Content c(testkit::appRoot());
@@ -109,6 +128,11 @@ TEST(Roster, ReadsAndNamesTheFightersTheBuildMakes) {
   EXPECT_FALSE(testkit::builtFighters().empty()) << "no roster entry names a fighter movie that the build makes";
 }
 
+TEST(Selection, NamesAMovieThatTheBuildMakes) {
+  if (selectedMovie() == nullptr) GTEST_SKIP() << "every built movie is tested";
+  EXPECT_FALSE(selectedFiles().empty()) << "FC_MOVIE=" << selectedMovie() << " names no movie that the build makes";
+}
+
 struct BuiltMovie : ::testing::TestWithParam<std::string> {};
 
 TEST_P(BuiltMovie, IsNamedByARosterEntryAndLoadsFromEachEntryThatNamesIt) {
@@ -137,7 +161,7 @@ TEST_P(BuiltMovie, IsNamedByARosterEntryAndLoadsFromEachEntryThatNamesIt) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Build, BuiltMovie, ::testing::ValuesIn(testkit::builtMovies()),
+INSTANTIATE_TEST_SUITE_P(Build, BuiltMovie, ::testing::ValuesIn(selectedFiles()),
                          [](const auto& info) { return testkit::caseName(info.param); });
 GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(BuiltMovie);  // a build without movies
 
@@ -203,7 +227,7 @@ TEST_P(BuiltFighter, EveryHitAreaNamesAMoveThatItsFormDefines) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Roster, BuiltFighter, ::testing::ValuesIn(testkit::builtFighters()),
+INSTANTIATE_TEST_SUITE_P(Roster, BuiltFighter, ::testing::ValuesIn(selectedOf(testkit::builtFighters())),
                          [](const auto& info) { return testkit::caseName(info.param.file); });
 GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(BuiltFighter);  // Roster.ReadsAndNamesTheFightersTheBuildMakes fails
 
@@ -227,7 +251,7 @@ void PrintTo(const SpanCase& c, std::ostream* os) {
 std::vector<SpanCase> spanCases() {
   std::vector<SpanCase> out;
   std::set<std::string> names;
-  for (const RosterMovie& m : testkit::builtFighters()) {
+  for (const RosterMovie& m : selectedOf(testkit::builtFighters())) {
     try {
       for (int form : formFrames(m.id)) {
         Loaded l(m.id, form);
@@ -287,7 +311,7 @@ TEST_P(BuiltAssist, IsCalledTwiceAndPlaysWithoutAScriptError) {
   EXPECT_TRUE(found.empty()) << m.file << ": script errors:" << joined(found);
 }
 
-INSTANTIATE_TEST_SUITE_P(Roster, BuiltAssist, ::testing::ValuesIn(testkit::builtAssists()),
+INSTANTIATE_TEST_SUITE_P(Roster, BuiltAssist, ::testing::ValuesIn(selectedOf(testkit::builtAssists())),
                          [](const auto& info) { return testkit::caseName(info.param.file); });
 GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(BuiltAssist);  // no assist is built yet
 

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -47,6 +48,11 @@ struct Pairing {
   std::optional<RosterMovie> assist;  // called by `assistSide`
   int assistSide = 1;
 };
+
+void PrintTo(const Pairing& p, std::ostream* os) {
+  *os << p.p1.id << " vs " << p.p2.id << ", seed " << p.seed;
+  if (p.assist) *os << ", side " << p.assistSide << " calls " << p.assist->id;
+}
 
 std::string caseName(const Pairing& p) {
   std::string name = testkit::caseName(p.p1.file) + "__vs__" + testkit::caseName(p.p2.file);
