@@ -1,0 +1,231 @@
+// The soak: built fighters against each other in seeded matches of random play, each built assist called in
+// some of them. A match fails on any script error; under the sanitizers any report ends the process, and so
+// fails its case. The normal build plays every ordered pair; the sanitizer build (FC_SANITIZE) a seeded
+// sample in which every fighter plays on both sides. A sample of matches is played twice and must give the
+// same trace. The pairs come from the build, so the soak grows with it.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "platform/engine/content.hpp"
+#include "platform/engine/match.hpp"
+#include "testing/built_movies.hpp"
+
+using testkit::RosterMovie;
+
+namespace {
+
+constexpr int kFrames = 3000;         // the length of a match, if no knock-out ends it sooner
+constexpr int kFirstAssistCall = 30;  // the frame of an assist's first call
+constexpr int kAssistPeriod = 400;    // and how often it is called again (a call while it plays is ignored)
+#ifdef FC_SANITIZE
+constexpr bool kSample = true;
+#else
+constexpr bool kSample = false;
+#endif
+constexpr int kSamplePerSide = 2;     // sanitizer build: matches of each fighter on each side
+constexpr int kDeterminismCases = 4;  // matches played twice
+
+// A stable hash of a few names (FNV-1a), so that a pair keeps its seed, and its place in the samples, when
+// other movies join the build.
+std::uint64_t hashOf(std::initializer_list<std::string> parts) {
+  std::uint64_t h = 0xcbf29ce484222325ull;
+  for (const auto& p : parts) {
+    for (unsigned char c : p) h = (h ^ c) * 0x100000001b3ull;
+    h = (h ^ 0xff) * 0x100000001b3ull;  // a separator: ("ab", "c") is not ("a", "bc")
+  }
+  return h;
+}
+
+struct Pairing {
+  RosterMovie p1, p2;
+  std::uint64_t seed;
+  std::optional<RosterMovie> assist;  // called by `assistSide`
+  int assistSide = 1;
+};
+
+void PrintTo(const Pairing& p, std::ostream* os) {
+  *os << p.p1.id << " vs " << p.p2.id << ", seed " << p.seed;
+  if (p.assist) *os << ", side " << p.assistSide << " calls " << p.assist->id;
+}
+
+std::string caseName(const Pairing& p) {
+  std::string name = testkit::caseName(p.p1.file) + "__vs__" + testkit::caseName(p.p2.file);
+  if (p.assist) name += "__" + std::to_string(p.assistSide) + "_calls_" + testkit::caseName(p.assist->file);
+  return name;
+}
+
+// The ordered pairs a build plays: all of them, or the sample. For each fighter on each side the sample takes
+// the kSamplePerSide opponents whose pair hashes lowest, so every fighter plays on both sides.
+std::vector<std::pair<size_t, size_t>> pairsToPlay(const std::vector<RosterMovie>& fighters, bool sample) {
+  const size_t n = fighters.size();
+  std::vector<std::pair<size_t, size_t>> out;
+  if (!sample) {
+    for (size_t a = 0; a < n; ++a)
+      for (size_t b = 0; b < n; ++b) out.emplace_back(a, b);
+    return out;
+  }
+  std::vector<std::vector<bool>> taken(n, std::vector<bool>(n, false));
+  for (size_t f = 0; f < n; ++f)
+    for (int side = 1; side <= 2; ++side) {
+      std::vector<size_t> others(n);
+      for (size_t o = 0; o < n; ++o) others[o] = o;
+      auto key = [&](size_t o) {
+        const auto& [a, b] = side == 1 ? std::pair(f, o) : std::pair(o, f);
+        return hashOf({"sample", std::to_string(side), fighters[a].file, fighters[b].file});
+      };
+      std::sort(others.begin(), others.end(), [&](size_t x, size_t y) { return key(x) < key(y); });
+      for (size_t k = 0; k < std::min<size_t>(kSamplePerSide, n); ++k) {
+        auto [a, b] = side == 1 ? std::pair(f, others[k]) : std::pair(others[k], f);
+        taken[a][b] = true;
+      }
+    }
+  for (size_t a = 0; a < n; ++a)
+    for (size_t b = 0; b < n; ++b)
+      if (taken[a][b]) out.emplace_back(a, b);
+  return out;
+}
+
+// The matches of this build. Two of every three carry an assist, the built assists in turn, on sides 1 and 2
+// in turn, so each is called in some match of either build while most of them are.
+std::vector<Pairing> plan() {
+  std::vector<RosterMovie> fighters = testkit::builtFighters(), assists = testkit::builtAssists();
+  std::vector<Pairing> out;
+  size_t assisted = 0;
+  for (auto [a, b] : pairsToPlay(fighters, kSample)) {
+    Pairing p{fighters[a], fighters[b], hashOf({"seed", fighters[a].file, fighters[b].file}), {}, 1};
+    if (!assists.empty() && out.size() % 3 != 2) {
+      p.assist = assists[assisted % assists.size()];
+      p.assistSide = static_cast<int>(assisted / assists.size() % 2) + 1;
+      ++assisted;
+    }
+    out.push_back(std::move(p));
+  }
+  return out;
+}
+
+const std::vector<Pairing>& thePlan() {
+  static const std::vector<Pairing> p = plan();
+  return p;
+}
+
+// The matches played twice: those whose names hash lowest, with one that calls an assist among them when
+// any does.
+std::vector<Pairing> determinismSample() {
+  std::vector<Pairing> all = thePlan();
+  std::sort(all.begin(), all.end(), [](const Pairing& x, const Pairing& y) {
+    return hashOf({"twice", caseName(x)}) < hashOf({"twice", caseName(y)});
+  });
+  std::vector<Pairing> out(all.begin(), all.begin() + std::min<size_t>(kDeterminismCases, all.size()));
+  bool anyAssist = std::any_of(out.begin(), out.end(), [](const Pairing& p) { return p.assist.has_value(); });
+  auto withAssist = std::find_if(all.begin(), all.end(), [](const Pairing& p) { return p.assist.has_value(); });
+  if (!anyAssist && withAssist != all.end() && !out.empty()) out.back() = *withAssist;
+  return out;
+}
+
+const engine::Content& content() {
+  static const engine::Content c(testkit::appRoot());
+  return c;
+}
+
+// What a pair's soak played and found.
+struct Played {
+  int matches = 0;
+  int assistCalls = 0;
+  std::vector<std::string> errors;  // script errors, each with the match and frame after which it was found
+  std::string trace;                // every match's trace in turn, when asked for
+};
+
+// Plays a pair for kFrames frames, both sides as the engine's seeded random players: a match on the pair's
+// seed until its knock-out has played, then a rematch on the next seed, and so on, so that every pair plays as
+// long whenever its matches end.
+Played play(const Pairing& p, bool keepTrace = false) {
+  Played out;
+  int played = 0;
+  for (std::uint64_t seed = p.seed; played < kFrames; ++seed) {
+    testkit::ScriptErrors errors;
+    testkit::Harness h(seed);
+    engine::Match& m = h.match();
+    m.addFighter(1, content().fighter(p.p1.id));
+    m.addFighter(2, content().fighter(p.p2.id));
+    if (p.assist) m.addAssist(p.assistSide, content().assist(p.assist->id));
+    m.setInput(1, engine::randomInput());
+    m.setInput(2, engine::randomInput());
+    std::uint64_t overAt = 0;
+    while (played < kFrames) {
+      if (p.assist && m.frame() >= kFirstAssistCall && (m.frame() - kFirstAssistCall) % kAssistPeriod == 0)
+        m.callAssist(p.assistSide);
+      m.step();
+      ++played;
+      if (m.over()) {
+        if (overAt == 0) overAt = m.frame();
+        if (m.frame() >= overAt + static_cast<std::uint64_t>(m.options().koFrames)) break;
+      }
+    }
+    ++out.matches;
+    out.assistCalls += static_cast<int>(h.events("assist_called").size());
+    for (const auto& e : errors.take(h))
+      out.errors.push_back("match on seed " + std::to_string(seed) + ", by frame " + std::to_string(m.frame()) + ": " +
+                           e);
+    if (keepTrace) out.trace += h.trace().jsonl();
+  }
+  return out;
+}
+
+struct Soak : ::testing::TestWithParam<Pairing> {};
+
+TEST_P(Soak, PlaysWithoutAScriptError) {
+  const Pairing& p = GetParam();
+  Played played = play(p);
+  EXPECT_TRUE(played.errors.empty()) << played.matches << " matches, script errors:" << testkit::joined(played.errors);
+  if (p.assist) {
+    EXPECT_GT(played.assistCalls, 0) << "the assist was never called";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Pairs, Soak, ::testing::ValuesIn(thePlan()),
+                         [](const auto& info) { return caseName(info.param); });
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(Soak);  // no fighter built: the test of every movie fails
+
+struct SoakTwice : ::testing::TestWithParam<Pairing> {};
+
+TEST_P(SoakTwice, GivesTheSameTraceOnASecondRun) {
+  const Pairing& p = GetParam();
+  std::string first = play(p, true).trace;
+  std::string second = play(p, true).trace;
+  ASSERT_FALSE(first.empty());
+  if (first == second) return;
+  // Where the two runs part.
+  size_t at = std::mismatch(first.begin(), first.end(), second.begin(), second.end()).first - first.begin();
+  size_t line = first.rfind('\n', at);
+  line = line == std::string::npos ? 0 : line + 1;
+  auto lineAt = [&](const std::string& s) { return s.substr(line, s.find('\n', line) - line); };
+  ADD_FAILURE() << "seed " << p.seed << ": the traces part at\n  first:  " << lineAt(first)
+                << "\n  second: " << lineAt(second);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sample, SoakTwice, ::testing::ValuesIn(determinismSample()),
+                         [](const auto& info) { return caseName(info.param); });
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(SoakTwice);
+
+// Every built fighter plays on both sides, and every built assist is called, in this build's matches.
+TEST(SoakPlan, CoversEveryBuiltFighterOnBothSidesAndEveryBuiltAssist) {
+  for (const auto& f : testkit::builtFighters()) {
+    auto on = [&](bool first) {
+      return std::any_of(thePlan().begin(), thePlan().end(),
+                         [&](const Pairing& p) { return (first ? p.p1 : p.p2).file == f.file; });
+    };
+    EXPECT_TRUE(on(true) && on(false)) << f.file << " does not play on both sides";
+  }
+  for (const auto& a : testkit::builtAssists())
+    EXPECT_TRUE(std::any_of(thePlan().begin(), thePlan().end(),
+                            [&](const Pairing& p) { return p.assist && p.assist->file == a.file; }))
+        << a.file << " is called in no match";
+}
+
+}  // namespace
