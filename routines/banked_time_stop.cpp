@@ -1,0 +1,161 @@
+#include "routines/banked_time_stop.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <stdexcept>
+
+#include "engine_api/fighter.hpp"
+#include "platform/media/media.hpp"
+
+namespace routines {
+
+namespace {
+
+constexpr const char* kPending = "unbs";
+constexpr const char* kReference = "thp";
+constexpr const char* kBank = "fthp";
+// The global volume as it was before the stop silenced the game; unset while the game is not silenced by
+// a stop of this root.
+constexpr const char* kVolumeBefore = "volumeBefore";
+
+const FreezeRelease kRelease{.guard = FreezeRelease::Guard::contains, .spares = HurtList::all};
+
+double bankOf(const display::Clip& root) {
+  const display::Value v = root.get(kBank);
+  return v.isNumber() && std::isfinite(v.number()) ? v.number() : 0;
+}
+
+void silence(display::Clip& root) {
+  media::SoundService* sound = media::SoundService::current();
+  if (sound == nullptr) return;
+  if (root.get(kVolumeBefore).isUndefined()) root.set(kVolumeBefore, sound->volume());
+  sound->setVolume(0);
+}
+
+void soundBack(display::Clip& root) {
+  const display::Value before = root.get(kVolumeBefore);
+  if (before.isUndefined()) return;
+  root.unset(kVolumeBefore);
+  if (media::SoundService* sound = media::SoundService::current()) sound->setVolume(before.number());
+}
+
+// The release, then what the stop changed in the game itself: its rate and its volume. These come back
+// also when the target cannot be reached, so that a stop never leaves the game slowed or silent.
+void release(display::Clip& root, const BankedTimeStop& row) {
+  root.removeFrameHandler(row.handler);
+  auto restoreGame = [&root] {
+    soundBack(root);
+    display::require(assisterCtrler(root).effect(), "effect").endSlowDown();
+  };
+  try {
+    FreezeTarget opponent = opponentOf(assisterCtrler(root));
+    opponent.mc().isApplyG(true);
+    releaseFreeze(opponent, kRelease);
+    api::Fighter& t = opponent.fighter();
+    // The whole bank in one write; a bank larger than what is left takes the target to 0, not below.
+    t.setHp(std::max(0.0, t.hp() - bankOf(root)));
+  } catch (const display::MissingObject&) {
+    restoreGame();
+    throw;
+  }
+  restoreGame();
+}
+
+void bank(display::Clip& root, FreezeTarget& opponent) {
+  api::Fighter& t = opponent.fighter();
+  const double reference = root.get(kReference).number();
+  const double hp = t.hp();
+  if (hp < reference) {
+    root.set(kBank, bankOf(root) + (reference - hp));
+    t.setHp(reference);
+  }
+}
+
+void freezeRun(display::Clip& root, const BankedTimeStop& row, const FreezeWork& hold) {
+  // An ended call holds the clip stopped: the stop ends with it instead of holding the target on.
+  if (!root.isPlaying()) {
+    release(root, row);
+    return;
+  }
+  FreezeTarget opponent = opponentOf(assisterCtrler(root));
+  hold(root, opponent);
+  bank(root, opponent);
+}
+
+[[noreturn]] void bad(const BankedTimeStop& row, const std::string& what) {
+  throw std::invalid_argument("banked time stop " + (row.handler.empty() ? std::string("(no handler key)") : row.handler) +
+                              ": " + what);
+}
+
+void validate(const BankedTimeStop& row, int total) {
+  if (row.handler.empty()) bad(row, "the freeze step needs a handler key");
+  if (row.onSteps.empty()) bad(row, "no on-step");
+  auto inside = [&](int frame, const std::string& what) {
+    if (frame < 2 || frame > total)
+      bad(row, what + " " + std::to_string(frame) + " lies outside the call's frames 2 to " + std::to_string(total));
+  };
+  auto after = [&](int earlier, const std::string& earlierWhat, int later, const std::string& laterWhat) {
+    if (later <= earlier)
+      bad(row, laterWhat + " " + std::to_string(later) + " is not after " + earlierWhat + " " + std::to_string(earlier));
+  };
+  inside(row.setupAt, "set-up");
+  int previous = row.setupAt;
+  std::string previousWhat = "set-up";
+  for (int f : row.onSteps) {
+    inside(f, "on-step");
+    after(previous, previousWhat, f, "on-step");
+    previous = f;
+    previousWhat = "on-step";
+  }
+  inside(row.releaseAt, "release");
+  inside(row.soundBackAt, "sound back");
+  inside(row.emptyBankEndAt, "empty-bank end");
+  after(row.onSteps.back(), "the last on-step", row.releaseAt, "release");
+  after(row.onSteps.front(), "the first on-step", row.soundBackAt, "sound back");
+  if (row.soundBackAt > row.releaseAt)
+    bad(row, "sound back " + std::to_string(row.soundBackAt) + " is after the release " + std::to_string(row.releaseAt));
+  after(row.releaseAt, "release", row.emptyBankEndAt, "empty-bank end");
+  after(row.emptyBankEndAt, "empty-bank end", row.hurtShow.frame, "hurt show");
+}
+
+}  // namespace
+
+void addBankedTimeStop(display::Timeline& timeline, const BankedTimeStop& row) {
+  validate(row, timeline.totalFrames());
+  auto shared = std::make_shared<const BankedTimeStop>(row);
+  auto hold = std::make_shared<const FreezeWork>(frameHoldStep(FrameHold{}, kPending));
+
+  timeline.at(row.setupAt, [shared](display::Clip& root) {
+    // A stop of an earlier call that is still registered ends before this one starts.
+    if (root.hasFrameHandler(shared->handler)) release(root, *shared);
+    root.set(kPending, true);
+    root.set(kReference, target(assisterCtrler(root)).hp());
+    root.set(kBank, 0.0);
+  });
+  for (int f : row.onSteps) {
+    timeline.at(f, [shared, hold](display::Clip& root) {
+      silence(root);
+      display::Clip* raw = &root;  // the handler lives on the root and ends with it
+      root.addFrameHandler(shared->handler, [raw, shared, hold] { freezeRun(*raw, *shared, *hold); });
+      display::require(assisterCtrler(root).effect(), "effect").slowDown(shared->slowRate);
+    });
+  }
+  timeline.at(row.soundBackAt, [](display::Clip& root) { soundBack(root); });
+  timeline.at(row.releaseAt, [shared](display::Clip& root) {
+    if (root.hasFrameHandler(shared->handler)) release(root, *shared);
+  });
+  timeline.at(row.emptyBankEndAt, [](display::Clip& root) {
+    if (bankOf(root) == 0) assisterCtrler(root).finish();
+  });
+  InstantKill show = row.hurtShow;
+  show.zeroHp = false;
+  if (show.name == InstantKill{}.name) show.name = "hurt show of " + row.handler;
+  addInstantKill(timeline, show);
+}
+
+void endBankedTimeStop(display::Clip& root, const BankedTimeStop& row) {
+  if (root.hasFrameHandler(row.handler)) release(root, row);
+}
+
+}  // namespace routines
