@@ -21,8 +21,8 @@ Script onEffect(F f) {
 
 void inside(const display::Timeline& t, int frame, const std::string& what, const std::string& row) {
   if (frame < 2 || frame > t.totalFrames())
-    throw std::invalid_argument(row + ": " + what + " " + std::to_string(frame) + " lies outside the call's frames 2 to " +
-                                std::to_string(t.totalFrames()));
+    throw std::invalid_argument(row + ": " + what + " " + std::to_string(frame) +
+                                " lies outside the call's frames 2 to " + std::to_string(t.totalFrames()));
 }
 
 void after(int earlier, const char* earlierWhat, int later, const char* laterWhat, const std::string& row) {
@@ -108,7 +108,8 @@ Script addAttacker(std::string child) {
   return onAssist([child = std::move(child)](AssisterCtrler& a) { a.addAttacker(child); });
 }
 Script addAttacker(std::string child, api::AddAttackerOpts opts) {
-  return onAssist([child = std::move(child), opts = std::move(opts)](AssisterCtrler& a) { a.addAttacker(child, opts); });
+  return onAssist(
+      [child = std::move(child), opts = std::move(opts)](AssisterCtrler& a) { a.addAttacker(child, opts); });
 }
 Script move(double dx, std::optional<double> dy) {
   return onAssist([=](AssisterCtrler& a) { a.move(dx, dy); });

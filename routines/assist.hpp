@@ -53,11 +53,11 @@ std::shared_ptr<display::Clip> newAssistRoot(std::shared_ptr<const display::Time
                                              MoveTable moves);
 
 // The roads of an assist to the fighters, each asked anew.
-api::Fighter& target(api::AssisterCtrler& assist);            // getTarget()
-api::Fighter& owner(api::AssisterCtrler& assist);             // getOwner()
+api::Fighter& target(api::AssisterCtrler& assist);              // getTarget()
+api::Fighter& owner(api::AssisterCtrler& assist);               // getOwner()
 api::FighterCtrler& targetCtrler(api::AssisterCtrler& assist);  // getTarget().getCtrler()
-api::FighterMcCtrler& targetMc(api::AssisterCtrler& assist);  // getTarget().getCtrler().getMcCtrl()
-display::Clip& targetBody(api::AssisterCtrler& assist);       // owner_fighter_ctrler.target.mc
+api::FighterMcCtrler& targetMc(api::AssisterCtrler& assist);    // getTarget().getCtrler().getMcCtrl()
+display::Clip& targetBody(api::AssisterCtrler& assist);         // owner_fighter_ctrler.target.mc
 // The target as a time stop sees it: body through the owner's controller, the rest through getTarget().
 FreezeTarget opponentOf(api::AssisterCtrler& assist);
 
@@ -93,9 +93,9 @@ enum class CallEnd { finish, removeSelf };
 // The assist cut-in opening: a special-move presentation with no face, its end, and a screen shine; the
 // assist's own action follows. The defaults are the opening's one row.
 struct CutIn {
-  int bishaAt = 16;       // effect.bisha(false)
-  int endBishaAt = 38;    // effect.endBisha()
-  int shineAt = 44;       // effect.shine(shineColour)
+  int bishaAt = 16;     // effect.bisha(false)
+  int endBishaAt = 38;  // effect.endBisha()
+  int shineAt = 44;     // effect.shine(shineColour)
   api::Rgb shineColour = 0x906038;
 };
 // Adds the opening's scripts. Frames out of order or outside the timeline (or on frame 1, the rest) are an

@@ -149,11 +149,10 @@ TEST(InstantKill, ACallThatAHandlerEndsBeforeTheKillFrameNeverKillsAndAPassiveOn
       }
     });
   });
-  routines::addInstantKill(
-      *t, {.frame = 20,
-           .firstSteps = [](display::Clip& r) { r.removeFrameHandler("follow1"); },
-           .armAgainAt = 23,
-           .endAt = 30});
+  routines::addInstantKill(*t, {.frame = 20,
+                                .firstSteps = [](display::Clip& r) { r.removeFrameHandler("follow1"); },
+                                .armAgainAt = 23,
+                                .endAt = 30});
 
   Kit acting(t);
   acting.call();

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine_api/movie.hpp"
+#include "platform/engine/assist.hpp"
 #include "routines/assist.hpp"
 #include "testing/harness.hpp"
 

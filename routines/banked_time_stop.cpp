@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "engine_api/fighter.hpp"
+#include "engine_api/names.hpp"
 #include "platform/media/media.hpp"
 
 namespace routines {
@@ -15,11 +16,6 @@ namespace {
 constexpr const char* kPending = "unbs";
 constexpr const char* kReference = "thp";
 constexpr const char* kBank = "fthp";
-// The global volume as it was before the stop silenced the game; unset while the game is not silenced by
-// a stop of this root.
-constexpr const char* kVolumeBefore = "volumeBefore";
-
-const FreezeRelease kRelease{.guard = FreezeRelease::Guard::contains, .spares = HurtList::all};
 
 double bankOf(const display::Clip& root) {
   const display::Value v = root.get(kBank);
@@ -27,39 +23,32 @@ double bankOf(const display::Clip& root) {
 }
 
 void silence(display::Clip& root) {
-  media::SoundService* sound = media::SoundService::current();
-  if (sound == nullptr) return;
-  if (root.get(kVolumeBefore).isUndefined()) root.set(kVolumeBefore, sound->volume());
-  sound->setVolume(0);
+  if (media::SoundService* sound = media::SoundService::current()) sound->holdSilence(&root);
 }
 
 void soundBack(display::Clip& root) {
-  const display::Value before = root.get(kVolumeBefore);
-  if (before.isUndefined()) return;
-  root.unset(kVolumeBefore);
-  if (media::SoundService* sound = media::SoundService::current()) sound->setVolume(before.number());
+  if (media::SoundService* sound = media::SoundService::current()) sound->releaseSilence(&root);
 }
 
-// The release, then what the stop changed in the game itself: its rate and its volume. These come back
-// also when the target cannot be reached, so that a stop never leaves the game slowed or silent.
+// The release, then what the stop changed in the game itself: its volume and its rate. These come back
+// also when the target cannot be reached, so that a stop never leaves the game silent or slowed.
 void release(display::Clip& root, const BankedTimeStop& row) {
   root.removeFrameHandler(row.handler);
-  auto restoreGame = [&root] {
-    soundBack(root);
-    display::require(assisterCtrler(root).effect(), "effect").endSlowDown();
-  };
-  try {
-    FreezeTarget opponent = opponentOf(assisterCtrler(root));
-    opponent.mc().isApplyG(true);
-    releaseFreeze(opponent, kRelease);
-    api::Fighter& t = opponent.fighter();
-    // The whole bank in one write; a bank larger than what is left takes the target to 0, not below.
-    t.setHp(std::max(0.0, t.hp() - bankOf(root)));
-  } catch (const display::MissingObject&) {
-    restoreGame();
-    throw;
-  }
-  restoreGame();
+  struct RestoreGame {
+    display::Clip& root;
+    ~RestoreGame() {
+      soundBack(root);
+      if (auto ctrl = root.get(api::member::assisterCtrler).as<api::AssisterCtrler>())
+        if (auto fx = ctrl->effect()) fx->endSlowDown();
+    }
+  } restore{root};
+  FreezeTarget opponent = opponentOf(assisterCtrler(root));
+  opponent.mc().isApplyG(true);
+  releaseFreeze(opponent, row.release);
+  api::Fighter& t = opponent.fighter();
+  // The whole bank in one write; a bank larger than what is left takes the target to 0, not below, so that
+  // every test of hp == 0 sees it.
+  t.setHp(std::max(0.0, t.hp() - bankOf(root)));
 }
 
 void bank(display::Clip& root, FreezeTarget& opponent) {
@@ -72,20 +61,9 @@ void bank(display::Clip& root, FreezeTarget& opponent) {
   }
 }
 
-void freezeRun(display::Clip& root, const BankedTimeStop& row, const FreezeWork& hold) {
-  // An ended call holds the clip stopped: the stop ends with it instead of holding the target on.
-  if (!root.isPlaying()) {
-    release(root, row);
-    return;
-  }
-  FreezeTarget opponent = opponentOf(assisterCtrler(root));
-  hold(root, opponent);
-  bank(root, opponent);
-}
-
 [[noreturn]] void bad(const BankedTimeStop& row, const std::string& what) {
-  throw std::invalid_argument("banked time stop " + (row.handler.empty() ? std::string("(no handler key)") : row.handler) +
-                              ": " + what);
+  throw std::invalid_argument("banked time stop " +
+                              (row.handler.empty() ? std::string("(no handler key)") : row.handler) + ": " + what);
 }
 
 void validate(const BankedTimeStop& row, int total) {
@@ -97,7 +75,8 @@ void validate(const BankedTimeStop& row, int total) {
   };
   auto after = [&](int earlier, const std::string& earlierWhat, int later, const std::string& laterWhat) {
     if (later <= earlier)
-      bad(row, laterWhat + " " + std::to_string(later) + " is not after " + earlierWhat + " " + std::to_string(earlier));
+      bad(row,
+          laterWhat + " " + std::to_string(later) + " is not after " + earlierWhat + " " + std::to_string(earlier));
   };
   inside(row.setupAt, "set-up");
   int previous = row.setupAt;
@@ -114,7 +93,8 @@ void validate(const BankedTimeStop& row, int total) {
   after(row.onSteps.back(), "the last on-step", row.releaseAt, "release");
   after(row.onSteps.front(), "the first on-step", row.soundBackAt, "sound back");
   if (row.soundBackAt > row.releaseAt)
-    bad(row, "sound back " + std::to_string(row.soundBackAt) + " is after the release " + std::to_string(row.releaseAt));
+    bad(row,
+        "sound back " + std::to_string(row.soundBackAt) + " is after the release " + std::to_string(row.releaseAt));
   after(row.releaseAt, "release", row.emptyBankEndAt, "empty-bank end");
   after(row.emptyBankEndAt, "empty-bank end", row.hurtShow.frame, "hurt show");
 }
@@ -124,11 +104,11 @@ void validate(const BankedTimeStop& row, int total) {
 void addBankedTimeStop(display::Timeline& timeline, const BankedTimeStop& row) {
   validate(row, timeline.totalFrames());
   auto shared = std::make_shared<const BankedTimeStop>(row);
-  auto hold = std::make_shared<const FreezeWork>(frameHoldStep(FrameHold{}, kPending));
+  auto hold = std::make_shared<const FreezeWork>(frameHoldStep(row.hold, kPending));
 
-  timeline.at(row.setupAt, [shared](display::Clip& root) {
-    // A stop of an earlier call that is still registered ends before this one starts.
-    if (root.hasFrameHandler(shared->handler)) release(root, *shared);
+  // Back on frame 1 with the stop still running: the call ended before the release.
+  timeline.at(1, [shared](display::Clip& root) { endBankedTimeStop(root, *shared); });
+  timeline.at(row.setupAt, [](display::Clip& root) {
     root.set(kPending, true);
     root.set(kReference, target(assisterCtrler(root)).hp());
     root.set(kBank, 0.0);
@@ -137,14 +117,16 @@ void addBankedTimeStop(display::Timeline& timeline, const BankedTimeStop& row) {
     timeline.at(f, [shared, hold](display::Clip& root) {
       silence(root);
       display::Clip* raw = &root;  // the handler lives on the root and ends with it
-      root.addFrameHandler(shared->handler, [raw, shared, hold] { freezeRun(*raw, *shared, *hold); });
+      root.addFrameHandler(shared->handler, [raw, hold] {
+        FreezeTarget opponent = opponentOf(assisterCtrler(*raw));
+        (*hold)(*raw, opponent);
+        bank(*raw, opponent);
+      });
       display::require(assisterCtrler(root).effect(), "effect").slowDown(shared->slowRate);
     });
   }
   timeline.at(row.soundBackAt, [](display::Clip& root) { soundBack(root); });
-  timeline.at(row.releaseAt, [shared](display::Clip& root) {
-    if (root.hasFrameHandler(shared->handler)) release(root, *shared);
-  });
+  timeline.at(row.releaseAt, [shared](display::Clip& root) { endBankedTimeStop(root, *shared); });
   timeline.at(row.emptyBankEndAt, [](display::Clip& root) {
     if (bankOf(root) == 0) assisterCtrler(root).finish();
   });

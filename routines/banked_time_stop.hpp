@@ -6,14 +6,14 @@
 // Its pieces, on the assist's root clip (fields "unbs", "thp", "fthp" as the movies name them):
 //   set-up     unbs = true (the target's presentation not yet ended), thp = the target's hp (the reference),
 //              fthp = 0 (the bank)
-//   on-step    the global volume to 0, the freeze step registered as a per-frame handler (a later on-step's
+//   on-step    the game silenced, the freeze step registered as a per-frame handler (a later on-step's
 //              registration changes nothing), the assist's effect.slowDown(slowRate)
-//   freeze     the frame-hold freeze of time_stop.hpp (all seven hurt labels spared), then the banking:
-//              an hp below thp adds thp - hp to fthp and writes hp back to thp
-//   sound back the global volume as it was before the first on-step
+//   freeze     the frame-hold freeze of time_stop.hpp (all seven hurt labels spared, the frame-hold flag
+//              reset), then the banking: an hp below thp adds thp - hp to fthp and writes hp back to thp
+//   sound back the game as loud as it was before the stop silenced it
 //   release    the handler removed, gravity back, the freeze release (standing set or a label that contains
 //              "防御": idle; a hurt label: nothing; else played on from its frame), then hp - fthp in one
-//              write, never below 0; the slow motion ended
+//              write, never below 0; the slow motion ended, and the sound back if it is not yet
 //   empty bank finish() when fthp is 0
 //   hurt show  the hurt hold (an InstantKill row without its hit-point write)
 //
@@ -26,10 +26,11 @@
 // frames before addBankedTimeStop runs before the row's statements there, what it adds after runs after
 // them (an entrance effect before the set-up, a marker attacker after the on-step).
 //
-// A call that ends while the stop holds the target (the engine holds an ended call's clip stopped, and the
-// freeze step sees it on its next run) ends the stop there: the target is released and the bank taken as at
-// the release, the volume and the rate of the game come back, and no hurt is shown. A set-up that finds a
-// stop of an earlier call still registered ends it the same way first.
+// The silence is a hold on the match's sound service (media::SoundService::holdSilence): two stops that
+// overlap leave the game as loud as it was before the first. A call that ends while the stop holds the
+// target (the engine brings an ended call's root back to frame 1) ends the stop on frame 1: the target is
+// released and the bank taken as at the release, the sound and the rate of the game come back, and no hurt
+// is shown.
 #pragma once
 
 #include <string>
@@ -51,6 +52,9 @@ struct BankedTimeStop {
   // The hurt show after a non-empty bank; its zeroHp is ignored (the bank already took the hit points).
   InstantKill hurtShow = {};
   double slowRate = 2;
+  // The freeze step and the release; the defaults are both rows'.
+  FrameHold hold = {};
+  FreezeRelease release = {.guard = FreezeRelease::Guard::contains, .spares = HurtList::all};
 };
 
 // Adds the row's scripts. A row that makes no sense (an empty handler key, no on-step, frames outside the

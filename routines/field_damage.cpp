@@ -19,7 +19,8 @@ void validate(const display::Timeline& t, const FieldDamage& row) {
   if (row.from < 2 || row.to > t.totalFrames())
     bad(row, "span " + std::to_string(row.from) + " to " + std::to_string(row.to) +
                  " does not lie within the call's frames 2 to " + std::to_string(t.totalFrames()));
-  if (row.to < row.from) bad(row, "span ends on " + std::to_string(row.to) + " before it starts on " + std::to_string(row.from));
+  if (row.to < row.from)
+    bad(row, "span ends on " + std::to_string(row.to) + " before it starts on " + std::to_string(row.from));
   if (!(row.loss > 0)) bad(row, "a loss of " + std::to_string(row.loss) + " hit points takes nothing");
   if (row.killLabel.empty()) bad(row, "no kill label");
   const int kill = t.frameOf(row.killLabel);
@@ -42,13 +43,14 @@ FieldTest touching(std::string child) {
 
 FieldTest belowHighestPoint(std::string member, double margin) {
   return FieldTest{
-      .costs = [member, margin](display::Clip& root, api::AssisterCtrler& assist) {
-        const double y = target(assist).y();
-        const double highest = root.get(member).number();
-        if (y - highest > margin) return true;
-        if (y < highest) root.set(member, y);
-        return false;
-      },
+      .costs =
+          [member, margin](display::Clip& root, api::AssisterCtrler& assist) {
+            const double y = target(assist).y();
+            const double highest = root.get(member).number();
+            if (y - highest > margin) return true;
+            if (y < highest) root.set(member, y);
+            return false;
+          },
       .record = [member](display::Clip& root, api::AssisterCtrler& assist) { root.set(member, target(assist).y()); },
   };
 }
