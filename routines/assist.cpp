@@ -150,6 +150,13 @@ Script slowDown(double n) {
 
 }  // namespace assist
 
+void endCall(api::AssisterCtrler& assist, CallEnd how) {
+  if (how == CallEnd::finish)
+    assist.finish();
+  else
+    assist.removeSelf();
+}
+
 void addCutInOpening(display::Timeline& timeline, const CutIn& row) {
   const std::string name = "cut-in opening";
   inside(timeline, row.bishaAt, "presentation start", name);
@@ -178,7 +185,55 @@ void addInstantKill(display::Timeline& timeline, const InstantKill& row) {
     target(a).setIsAllowBeHit(true);
   });
   timeline.at(row.armAgainAt, [](display::Clip& root) { target(assisterCtrler(root)).setIsAllowBeHit(true); });
-  timeline.at(row.endAt, row.end == CallEnd::finish ? assist::finish() : assist::removeSelf());
+  timeline.at(row.endAt, [how = row.end](display::Clip& root) { endCall(assisterCtrler(root), how); });
+}
+
+void playVoiceLine(display::Clip& root, const media::Sound& line, const VoiceLine& how) {
+  display::Clip* raw = &root;  // the step works for the root, which outlives its channels' handlers
+  auto complete = [raw, how](media::SoundChannel* channel) {
+    if (channel != nullptr) channel->removeCompleteHandler(how.handler);
+    if (how.then) how.then(*raw);
+    endCall(assisterCtrler(*raw), how.end);
+  };
+  std::shared_ptr<media::SoundChannel> channel = line.play();
+  root.set(how.channel, channel ? display::Value::keep(channel) : display::Value::null());
+  if (!channel) {
+    complete(nullptr);
+    return;
+  }
+  channel->addCompleteHandler(
+      how.handler, [complete](media::SoundChannel& c) { complete(&c); }, raw);
+}
+
+void addWaitForOpening(display::Timeline& timeline, const WaitForOpening& row) {
+  const std::string name = "wait for an opening " + row.name;
+  auto bad = [&](const std::string& what) { throw std::invalid_argument(name + ": " + what); };
+  if (!row.opening) bad("no test");
+  inside(timeline, row.testAt, "test frame", name);
+  const int wait = timeline.frameOf(row.waitLabel);
+  if (wait == 0) bad("the timeline has no label \"" + row.waitLabel + "\"");
+  if (wait < 2 || wait >= row.testAt)
+    bad("wait label \"" + row.waitLabel + "\" on frame " + std::to_string(wait) +
+        " does not lie on the call's frames before the test frame " + std::to_string(row.testAt));
+  if (row.maxWaits < 1) bad("maxWaits " + std::to_string(row.maxWaits) + " allows no wait");
+  if (row.counter.empty()) bad("no counter member");
+
+  timeline.at(1, [counter = row.counter](display::Clip& root) { root.set(counter, 0); });
+  timeline.at(row.testAt, [row](display::Clip& root) {
+    api::AssisterCtrler& a = assisterCtrler(root);
+    if (row.opening(root, a)) {
+      if (row.onOpening) row.onOpening(root);
+      return;
+    }
+    const display::Value waits = root.get(row.counter);
+    const double done = waits.isNumber() ? waits.number() : 0;
+    if (done >= row.maxWaits) {
+      endCall(a, row.giveUp);
+      return;
+    }
+    root.set(row.counter, done + 1);
+    a.gotoAndPlay(row.waitLabel);
+  });
 }
 
 }  // namespace routines

@@ -24,12 +24,14 @@
 // the current run, like any missing object.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 
 #include "engine_api/controllers.hpp"
 #include "platform/display/display.hpp"
+#include "platform/media/media.hpp"
 #include "routines/moves.hpp"
 #include "routines/time_stop.hpp"
 
@@ -89,6 +91,8 @@ Script slowDown(double n);
 
 // How a path of an assist ends its call.
 enum class CallEnd { finish, removeSelf };
+// Ends the call that way.
+void endCall(api::AssisterCtrler& assist, CallEnd how);
 
 // The assist cut-in opening: a special-move presentation with no face, its end, and a screen shine; the
 // assist's own action follows. The defaults are the opening's one row.
@@ -126,5 +130,41 @@ struct InstantKill {
 // Adds the row's scripts. Frames that are not k < armAgainAt < endAt inside the timeline, or k on frame 1,
 // are an std::invalid_argument naming the row and the frame.
 void addInstantKill(display::Timeline& timeline, const InstantKill& row);
+
+// A voice line that ends the call when it has played: the line starts, its channel goes into the root's
+// member `channel` (null when it could not start), and the completion step (key `handler`) is attached to
+// that channel. When the line has played, the step detaches itself, runs `then` and ends the call its way.
+// A line that cannot start (no channel free, no sound service) runs the completion step at once, so that a
+// call never waits for a line that is not playing.
+//
+//   routines::playVoiceLine(root, *line, {.then = [](display::Clip& r) { ...endGhostStep, fzqi 50... }});
+struct VoiceLine {
+  std::string channel = "s1";
+  std::string handler = "soundCompleteHandler";
+  display::Script then = {};
+  CallEnd end = CallEnd::finish;
+};
+void playVoiceLine(display::Clip& root, const media::Sound& line, const VoiceLine& how);
+
+// A test that sends the call back to wait for an opening: on frame `testAt` the test runs; when it holds,
+// `onOpening` runs and the clip plays on; otherwise the call goes back to the label `waitLabel`, which lies
+// before testAt, and tests again on the next pass. At most `maxWaits` times in one call: the test that fails
+// after them ends the call its way instead, so that a target that never gives an opening (a passive one)
+// cannot hold the assist for ever. The waits are counted in the root's member `counter`, which frame 1 sets
+// back to 0 for the next call.
+struct WaitForOpening {
+  std::string name = "wait";  // names the row in errors
+  int testAt = 0;
+  std::string waitLabel = "loop";
+  std::function<bool(display::Clip& root, api::AssisterCtrler& assist)> opening = {};
+  display::Script onOpening = {};
+  int maxWaits = 0;
+  CallEnd giveUp = CallEnd::finish;
+  std::string counter = "waits";
+};
+// Adds the row's scripts. A row that makes no sense (no test, a test frame outside the call, a wait label
+// that the timeline lacks or that does not lie on frames 2 to testAt - 1, no positive maxWaits, no counter)
+// is an std::invalid_argument naming the row and what is wrong. Labels go on the timeline before the row.
+void addWaitForOpening(display::Timeline& timeline, const WaitForOpening& row);
 
 }  // namespace routines

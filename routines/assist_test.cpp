@@ -194,3 +194,95 @@ TEST(InstantKill, ARowThatMakesNoSenseIsAnErrorNamingTheRowAndTheFrame) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(VoiceLine, TheCallEndsWhenTheLineHasPlayedOrAtOnceWhenItCannotStart) {
+  static const media::Library lib = media::Library("test_assist").sound("line", 10).sound("long", 1000);
+  auto t = routines::assistTimeline(8);
+  t->label(5, "loop");
+  t->at(3, [](display::Clip& r) {
+    routines::playVoiceLine(r, *lib.newSound("line"), {.then = [](display::Clip& root) { bump(root, "thens"); }});
+  });
+  t->at(6, routines::assist::gotoAndPlay("loop"));  // waits for the line
+
+  for (bool free : {true, false}) {
+    SCOPED_TRACE(free ? "a channel free" : "every channel busy");
+    Kit k(t);
+    k.root->set("thens", 0);
+    std::vector<std::shared_ptr<media::SoundChannel>> busy;
+    if (!free)
+      while (auto c = k.h.match().sound().play(lib.soundSymbol("long"))) busy.push_back(c);
+    k.call();
+    k.runTo(3);
+    if (free) {
+      EXPECT_TRUE(k.root->get("s1").as<media::SoundChannel>()->playing());
+      k.h.step(9);
+      EXPECT_EQ(k.ended(), "") << "waiting in the loop while the line plays";
+      k.h.step(1);
+    } else {
+      EXPECT_TRUE(k.root->get("s1").isNull());
+    }
+    EXPECT_EQ(k.ended(), "finish");
+    EXPECT_EQ(count(*k.root, "thens"), 1);
+    k.h.step(20);
+    EXPECT_EQ(k.root->currentFrame(), 1) << "at rest until the next call";
+  }
+}
+
+TEST(WaitForOpening, ThePassesWaitAtMostTheirNumberInACallAndAnOpeningPlaysOn) {
+  auto t = routines::assistTimeline(12);
+  t->label(5, "loop");
+  routines::addWaitForOpening(*t,
+                              {.testAt = 9,
+                               .opening = [](display::Clip& r, api::AssisterCtrler&) { return r.get("open").isTrue(); },
+                               .onOpening = [](display::Clip& r) { bump(r, "strikes"); },
+                               .maxWaits = 3});
+  t->at(11, routines::assist::finish());
+  Kit k(t);
+  k.root->set("strikes", 0);
+
+  // A passive target: three waits, then the call ends on the fourth test.
+  for (int call = 1; call <= 2; ++call) {
+    SCOPED_TRACE(call);
+    k.root->set("open", false);
+    k.call();
+    k.h.step(40);
+    EXPECT_EQ(k.framesOf("gotoAndPlay \"loop\"").size(), 3u) << "the count starts again with every call";
+    EXPECT_EQ(k.framesOf("finish").size(), 1u);
+    EXPECT_EQ(k.ended(), "finish");
+    EXPECT_EQ(count(*k.root, "strikes"), 0);
+  }
+
+  // An opening on the second test: one wait, the strike, and the call's own end.
+  k.root->set("open", false);
+  k.call();
+  k.runTo(9);
+  k.root->set("open", true);
+  k.h.step(20);
+  EXPECT_EQ(k.framesOf("gotoAndPlay \"loop\"").size(), 1u);
+  EXPECT_EQ(count(*k.root, "strikes"), 1);
+  EXPECT_EQ(k.ended(), "finish");
+
+  struct Case {
+    routines::WaitForOpening row;
+    const char* says;
+  };
+  auto open = [](display::Clip&, api::AssisterCtrler&) { return true; };
+  const Case cases[] = {
+      {{.testAt = 9, .maxWaits = 1}, "wait for an opening wait: no test"},
+      {{.testAt = 13, .opening = open, .maxWaits = 1}, "test frame 13 lies outside the call's frames 2 to 12"},
+      {{.testAt = 9, .waitLabel = "back", .opening = open, .maxWaits = 1}, "the timeline has no label \"back\""},
+      {{.testAt = 5, .opening = open, .maxWaits = 1},
+       "wait label \"loop\" on frame 5 does not lie on the call's frames before the test frame 5"},
+      {{.testAt = 9, .opening = open}, "maxWaits 0 allows no wait"},
+  };
+  for (const Case& c : cases) {
+    auto bad = routines::assistTimeline(12);
+    bad->label(5, "loop");
+    std::string m = errorOf([&] { routines::addWaitForOpening(*bad, c.row); });
+    EXPECT_NE(m.find(c.says), std::string::npos) << m;
+  }
+}
+
+}  // namespace
