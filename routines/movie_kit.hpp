@@ -211,7 +211,8 @@ class Movie {
  public:
   explicit Movie(std::string name);
 
-  // Library symbols. A name given twice is an std::invalid_argument naming the movie and the symbol.
+  // Library symbols. A name given twice is the library's std::invalid_argument naming the movie and the
+  // symbol.
   Movie& picture(std::string name, display::Rect bounds = kPortrait);
   Movie& sound(std::string name, int lengthFrames);
   // The symbols of the standard set-up: the portraits bsface1 to bsface4 and the cry snd_hurt1 (20 frames).
