@@ -9,15 +9,22 @@
 // FC_FIGHTER exports the module's entry.
 //
 //   routines::Body body() {
-//     return routines::Body("Tobrask全动作_1", 1421)
+//     using namespace routines;
+//     return Body("Tobrask全动作_1", 1421)
 //         .span(1, 1, "站立", "standing, held by the engine")
 //         .span(116, 139, "砍1", "chain step 1",
-//               at(129, mc::movePercent(0.25, 0)),
-//               at(133, mc::setAttack("砍2"), mc::setZhao1(), mc::setBisha()),
-//               at(139, mc::idle()),
-//               area("k1atm", 124, 131))
+//               {
+//                   at(129, mc::movePercent(0.25, 0)),
+//                   at(133, mc::setAttack("砍2"), mc::setZhao1(), mc::setBisha()),
+//                   at(139, mc::idle()),
+//                   area("k1atm", 124, 131),
+//               })
 //         .span(568, 690, "必杀", "counter stance",
-//               each(595, 597, mc::setHurtAction("招21")), at(598, mc::endAct()), at(690, mc::idle()));
+//               {
+//                   each(595, 597, mc::setHurtAction("招21")),
+//                   at(598, mc::endAct()),
+//                   at(690, mc::idle()),
+//               });
 //   }
 //
 //   routines::Movie movie() {
