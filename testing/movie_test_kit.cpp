@@ -163,6 +163,10 @@ void BodyTour::play(const std::vector<TourSpan>& spans) {
   engine::Side& s = h_.side(side_);
   ASSERT_NE(s.bodyClip(), nullptr) << "no body to tour";
   const display::Timeline& body = s.bodyClip()->timeline();
+  if (first_ == 0) {
+    totalFrames_ = body.totalFrames();
+    scripted_ = scriptedFrames(body);
+  }
   for (const TourSpan& span : spans) {
     const int start = span.from.isFrame() ? span.from.frame() : body.frameOf(span.from.label());
     ASSERT_GT(start, 0) << spanName(span) << " is not on the body";
@@ -194,12 +198,15 @@ void BodyTour::expectCalls(const Frames& want) const {
     EXPECT_TRUE(want.count(frame)) << "body frame " << frame << " calls what no frame should: " << calls;
 }
 
+void BodyTour::expectCoversTheBody(int first) const {
+  EXPECT_EQ(first_, first) << "the tour's first frame";
+  EXPECT_EQ(covered_, totalFrames_) << "the tour's last frame against the body's";
+}
+
 void BodyTour::expectScriptedFrames(const Frames& want, const std::set<int>& alsoScripted) const {
-  const display::Clip* body = h_.side(side_).bodyClip();
-  ASSERT_NE(body, nullptr);
   std::set<int> expected = alsoScripted;
   for (const auto& [frame, calls] : want) expected.insert(frame);
-  EXPECT_EQ(scriptedFrames(body->timeline()), expected) << "the body frames that carry a script";
+  EXPECT_EQ(scripted_, expected) << "the body frames that carry a script";
 }
 
 std::set<int> scriptedFrames(const display::Timeline& t) {

@@ -182,8 +182,7 @@ TEST_F(Q2, EveryScriptedFrameOfTheBodyMakesItsCallsAndNoFrameElseCallsAnything) 
                  {"砍技2", 317, 1},    {"招1", 366, 1},      {"招2", 410, 1},  {"招3", 459, 1},    {"必杀", 555, 1},
                  {"超必杀", 580, 691}, {"超必杀打", 690, 1}, {"狗屁", 763, 1}, {"上必杀", 783, 1}, {"击飞", 856, 1},
                  {"胜利", 897, 897},   {"胜利2", 925, 925},  {"跳招", 943, 1}}));
-  EXPECT_EQ(tour.first(), 2);
-  EXPECT_EQ(tour.covered(), p1->bodyClip()->totalFrames());
+  tour.expectCoversTheBody();
   auto want = expectedScripts();
   tour.expectCalls(want);
   // The frames that carry a script are exactly these and 119 and 684, whose scripts are empty.

@@ -159,8 +159,7 @@ TEST_F(Tobrask, EveryScriptedFrameOfTheBodyMakesItsCallsAndNoOtherFrameCallsAnyt
        {"招2", 440},    {"招3", 494},    {"招31", 520},  {"kj12", 571},  {"必杀", 683},        {"上必杀", 786},
        {"超必杀", 879}, {"kj234", 952},  {"跳砍", 972},  {"击飞", 1045}, {"胜利", 1086, 1086}, {"胜利2", 1114, 1114},
        {"招123", 1154}, {"招1232", 1181}}));
-  EXPECT_EQ(tour.first(), 2);
-  EXPECT_EQ(tour.covered(), p1->bodyClip()->totalFrames());
+  tour.expectCoversTheBody();
   EXPECT_TRUE(h.events("hit_target").empty()) << "the grab touched nothing, so its span ran to its idle";
   auto want = expectedScripts();
   tour.expectCalls(want);

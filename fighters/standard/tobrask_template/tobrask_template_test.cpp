@@ -216,8 +216,7 @@ TEST_F(TemplateFighter, EveryScriptedFrameOfTheBodyMakesItsCallsAndNoFrameElseCa
        {"招12", 401},         {"抓1", 432},     {"抓2", 487},   {"招2", 510},   {"招3", 567},   {"必杀", 690},
        {"上必杀", 771},       {"超必杀", 1113}, {"招21", 1186}, {"防御", 1206}, {"击飞", 1279}, {"胜利", 1320, 1320},
        {"胜利2", 1348, 1348}, {"砍3", 1372},    {"跳砍", 1421}}));
-  EXPECT_EQ(tour.first(), 2);
-  EXPECT_EQ(tour.covered(), p1->bodyClip()->totalFrames());
+  tour.expectCoversTheBody();
   auto want = expectedScripts();
   tour.expectCalls(want);
   // The frames that carry a script are exactly these and frame 145, whose script is empty (it made no call

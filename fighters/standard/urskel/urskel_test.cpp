@@ -200,8 +200,7 @@ TEST_F(Urskel, EveryScriptedFrameOfTheBodyMakesItsCallsAndNoFrameElseCallsAnythi
                                      {"胜利", 2028, 2028},
                                      {"胜利2", 2056, 2056},
                                      {"变身", 2209, 2209}}));
-  EXPECT_EQ(tour.first(), 1);
-  EXPECT_EQ(tour.covered(), p1->bodyClip()->totalFrames());
+  tour.expectCoversTheBody(1);
   auto want = expectedScripts();
   tour.expectCalls(want);
   // Scripted frames are exactly these, the standing test on frame 1 and the empty script of frame 157.
