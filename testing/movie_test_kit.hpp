@@ -99,6 +99,9 @@ struct TourSpan {
   bool played = true;  // false: a span that its own test plays (a form switch), counted but not played
 };
 
+// A span that its own test plays (a form switch, say): the tour counts its frames and does not play it.
+inline TourSpan playedElsewhere(api::FrameRef from, int end) { return {std::move(from), end, 1, false}; }
+
 // Plays a side's body span by span, each from its first frame as a move the engine starts, and collects
 // every call that the body makes on the way, by body frame.
 class BodyTour {
