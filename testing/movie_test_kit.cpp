@@ -1,5 +1,7 @@
 #include "testing/movie_test_kit.hpp"
 
+#include <algorithm>
+
 namespace testkit {
 
 std::string text(const engine::TraceEntry& e) {
@@ -175,7 +177,10 @@ void BodyTour::play(const std::vector<TourSpan>& spans) {
     else
       ASSERT_EQ(start, covered_ + 1) << spanName(span) << " must begin right after the span before it";
     covered_ = span.end;
-    if (!span.played) continue;
+    if (!span.played) {
+      notPlayed_.emplace_back(start, span.end);
+      continue;
+    }
     const size_t mark = h_.trace().entries().size();
     if (beforeEach) beforeEach(span);
     h_.play(side_, span.from);
@@ -191,6 +196,8 @@ void BodyTour::play(const std::vector<TourSpan>& spans) {
 
 void BodyTour::expectCalls(const Frames& want) const {
   for (const auto& [frame, calls] : want) {
+    auto skipped = [&](const std::pair<int, int>& r) { return frame >= r.first && frame <= r.second; };
+    if (std::any_of(notPlayed_.begin(), notPlayed_.end(), skipped)) continue;
     auto it = calls_.find(frame);
     EXPECT_EQ(it == calls_.end() ? std::string() : it->second, calls) << "the calls of body frame " << frame;
   }

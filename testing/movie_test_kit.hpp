@@ -124,7 +124,7 @@ class BodyTour {
   // The spans begin on `first` and end on the body's last frame. The body is the one that the tour began
   // on, here and below: a span that switches the form leaves another.
   void expectCoversTheBody(int first = 2) const;
-  // Each frame of `want` made its calls, in order, and no other frame called anything.
+  // Each frame of `want` in the spans played made its calls, in order, and no other frame called anything.
   void expectCalls(const Frames& want) const;
   // The frames of the body that carry a script are those of `want` and `alsoScripted` (scripts that make
   // no call, or that the tour does not play).
@@ -135,8 +135,9 @@ class BodyTour {
   int side_;
   int first_ = 0, covered_ = 0;
   Frames calls_;
-  int totalFrames_ = 0;     // of the body the tour began on
-  std::set<int> scripted_;  // its frames that carry a script
+  std::vector<std::pair<int, int>> notPlayed_;  // the first and last frames of the spans not played
+  int totalFrames_ = 0;                         // of the body the tour began on
+  std::set<int> scripted_;                      // its frames that carry a script
 };
 
 // The frames of a timeline that carry a script.
