@@ -764,6 +764,7 @@ void Match::step() {
   auto previous = display::Diagnostics::instance().setSink([this](const std::string& m) {
     traceEvent("script_stopped", std::nullopt, Json{{"message", m}});
   });
+  for (auto& f : frameStart_) f(*this);
   sound_.tick();
   stage_->tick([this] { engineStep(); });
   display::Diagnostics::instance().setSink(std::move(previous));
