@@ -119,11 +119,45 @@ TEST(Launch, RosterPrintsTheGrids) {
 }
 
 TEST(Launch, BadArgumentsGetUsageAndStatus2) {
-  for (const char* args : {"bogus", "play", "play tirn 砍1 --press zhao9@3", "play tirn 砍1 --touch k1atm@5",
-                           "match tirn", "arcade 9", "play tirn 砍1 --frames -3"}) {
-    Result r = launch(args);
-    EXPECT_EQ(r.status, 2) << args << "\n" << r.out;
-    EXPECT_NE(r.out.find("usage"), std::string::npos) << args;
+  // Each bad command line and the message that names what was wrong; the bounds stated are the ones applied.
+  struct Case {
+    const char* args;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"bogus", "not expected: bogus"},
+      {"play", "MOVIE is required"},
+      {"match tirn", "P2 is required"},
+      {"arcade 9", "N: Value 9 not in range 1 to 4"},
+      {"play tirn 砍1 --press zhao9@3", "--press: unknown slot \"zhao9\" in \"zhao9@3\""},
+      {"play tirn 砍1 --press attack@+5", "--press: expected a frame number (1 or more) after @ in \"attack@+5\""},
+      {"play tirn 砍1 --press attack@0", "--press: expected a frame number (1 or more) after @ in \"attack@0\""},
+      {"play tirn 砍1 --press 3.attack@5", "--press: unknown side \"3\" in \"3.attack@5\", expected 1 or 2"},
+      {"play tirn 砍1 --touch k1atm@5", "--touch: expected AREA@FROM-TO, got \"k1atm@5\""},
+      {"play tirn 砍1 --touch k1atm@0-5", "--touch: expected frame numbers FROM-TO (1 or more, FROM first)"},
+      {"play tirn 砍1 --touch k1atm@9-5", "--touch: expected frame numbers FROM-TO (1 or more, FROM first)"},
+      // A hit area that no clip of the movie places, at any depth, on any frame.
+      {"play tirn 砍1 --touch nosuch@1-5", "--touch: \"nosuch@1-5\": no clip of tirn has a child named \"nosuch\""},
+      {"play tirn 砍1 --frames -3", "--frames: expected a whole number of frames from 1 to 324000, got \"-3\""},
+      {"play tirn 砍1 --frames 0", "--frames: expected a whole number of frames from 1 to 324000, got \"0\""},
+      {"match tirn tirn --frames 324001", "--frames: expected a whole number of frames from 1 to 324000, got"},
+      {"match tirn tirn --frames 99999999999999999999999", "--frames: expected a whole number of frames from 1 to"},
+      {"arcade 1 --frames 1e3", "--frames: expected a whole number of frames from 1 to 324000, got \"1e3\""},
+      {"match tirn tirn --seed -1", "--seed: expected a whole number from 0 to 18446744073709551615, got \"-1\""},
+      {"match tirn tirn --seed 18446744073709551616", "--seed: expected a whole number from 0 to 18446744073709551615"},
+      {"match tirn tirn --seed 1.5", "--seed: expected a whole number from 0 to 18446744073709551615, got \"1.5\""},
+      // The body of the template fighter has frames 1 to 1421.
+      {"play tirn 0", "FROM: 0 is not a frame of the body of tirn, whose frames are 1 to 1421"},
+      {"play tirn 1422", "FROM: 1422 is not a frame of the body of tirn, whose frames are 1 to 1421"},
+      {"play tirn 99999999999", "FROM: 99999999999 is not a frame of the body of tirn, whose frames are 1 to 1421"},
+      {"play tirn -5", "FROM: \"-5\" is neither a label of the body of tirn nor a frame from 1 to 1421"},
+      {"play tirn 砍9", "FROM: \"砍9\" is neither a label of the body of tirn nor a frame from 1 to 1421"},
+  };
+  for (const Case& c : cases) {
+    Result r = launch(c.args);
+    EXPECT_EQ(r.status, 2) << c.args << "\n" << r.out;
+    EXPECT_NE(r.out.find(c.message), std::string::npos) << c.args << "\n" << r.out;
+    EXPECT_NE(r.out.find("usage"), std::string::npos) << c.args;
   }
   // Valid arguments that name nothing: a clear error, status 1.
   Result r = launch("match nope tirn");
@@ -132,6 +166,19 @@ TEST(Launch, BadArgumentsGetUsageAndStatus2) {
   r = launch("match quenthblood tirn");  // a grid fighter whose movie the build does not make
   EXPECT_EQ(r.status, 1);
   EXPECT_NE(r.out.find("not part of this build"), std::string::npos) << r.out;
+}
+
+TEST(Launch, TheBoundsOfEachNumberAreAccepted) {
+  // The edges of every range stated above run; the seed's are different matches.
+  for (const char* args :
+       {"play tirn 1 --frames 1", "play tirn 1421 --frames 3", "match tirn tirn --frames 324000",
+        "match tirn tirn --seed 0 --frames 600", "match tirn tirn --seed 18446744073709551615 --frames 600",
+        "play tirn 砍1 --press attack@133 --touch k1atm@1-1"}) {
+    Result r = launch(args);
+    EXPECT_EQ(r.status, 0) << args << "\n" << r.out.substr(0, 2000);
+  }
+  EXPECT_NE(launch("match tirn tirn --seed 0 --frames 600").out,
+            launch("match tirn tirn --seed 18446744073709551615 --frames 600").out);
 }
 
 TEST(Launch, ATruncatedModuleIsAnErrorNamingTheFile) {

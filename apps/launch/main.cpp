@@ -36,8 +36,15 @@ namespace {
 constexpr const char* kDefaultFighter = "tirn";  // the template fighter's roster id
 constexpr int kMatchFrames = 5400;
 constexpr int kPlayFrames = 2000;  // a play without --frames ends when the fighter idles, or after this many
-// The most frames one run takes: over nine hours of play at 30 frames a second.
-constexpr int kMaxFrames = 1'000'000;
+// The most frames one run takes: three hours of play at 30 frames a second, sixty default matches.
+constexpr int kMaxFrames = 324'000;
+
+// A command line whose values only the loaded movie shows to be wrong (a frame past the body's end, a hit
+// area no clip has): reported as a usage error, like the ones the parser finds.
+class UsageError : public std::invalid_argument {
+ public:
+  UsageError(const std::string& option, const std::string& message) : std::invalid_argument(option + ": " + message) {}
+};
 
 std::filesystem::path appRoot() {
   // The app root is where launch lives.
@@ -298,8 +305,8 @@ int main(int argc, char** argv) {
       setUpExtras(content, m, playOpts);
       for (const auto& t : touchList) {
         if (!engine::placesChild(*s.root, t.area) && !(s.assistRoot && engine::placesChild(*s.assistRoot, t.area)))
-          throw std::invalid_argument("--touch " + t.spec + ": no clip of " + playMovie + " has a child named \"" +
-                                      t.area + "\"");
+          throw UsageError("--touch",
+                           "\"" + t.spec + "\": no clip of " + playMovie + " has a child named \"" + t.area + "\"");
         m.touch(1, t.area, t.from, t.to);
       }
       m.setInput(1, [pressList](engine::Match& mm, int n) {
@@ -320,18 +327,20 @@ int main(int argc, char** argv) {
       m.step();  // the set-up frame
       api::FrameRef from = playFrom;
       display::Clip* body = s.bodyClip();
+      if (body == nullptr) throw std::runtime_error("play: " + playMovie + " bound no body in its set-up");
+      const std::string last = std::to_string(body->totalFrames());
       if (!playFrom.empty() && playFrom.find_first_not_of("0123456789") == std::string::npos) {
-        int last = body ? body->totalFrames() : 0;
-        auto f = wholeNumber(playFrom, 1, static_cast<std::uint64_t>(last));
+        auto f = wholeNumber(playFrom, 1, static_cast<std::uint64_t>(body->totalFrames()));
         if (!f)
-          throw std::invalid_argument("play: " + playFrom + " is not a frame of the body of " + playMovie +
-                                      " (its frames are 1 to " + std::to_string(last) + ")");
+          throw UsageError(
+              "FROM", playFrom + " is not a frame of the body of " + playMovie + ", whose frames are 1 to " + last);
         from = api::FrameRef(static_cast<int>(*f));
-      } else if (body == nullptr || !body->hasLabel(playFrom)) {
-        throw std::invalid_argument("play: the body of " + playMovie + " has no label \"" + playFrom + "\"");
+      } else if (!body->hasLabel(playFrom)) {
+        throw UsageError("FROM", "\"" + playFrom + "\" is neither a label of the body of " + playMovie +
+                                     " nor a frame from 1 to " + last);
       }
-      playScenario.apply(m);
-      s.playMove(from);
+      // The writes come once the move has begun, so that its first frame's scripts read them.
+      s.playMove(from, [&] { playScenario.apply(m); });
       int limit = playOpts.frames > 0 ? playOpts.frames : kPlayFrames;
       int before = s.standings;
       for (int i = 0; i < limit; ++i) {
@@ -396,7 +405,10 @@ int main(int argc, char** argv) {
     if (!matchOpts.trace.empty()) writeTrace(m, matchOpts.trace);
     printSummary(m, std::cout);
     return 0;
+  } catch (const UsageError& e) {
+    return usage(e.what());
   } catch (const engine::ScenarioError& e) {
+    // Only a root member's type is known after the set-up; every other write was checked with the options.
     return usage(std::string("--root: ") + e.what());
   } catch (const engine::roster::RosterError& e) {
     std::cerr << "launch: roster: " << e.what() << "\n";

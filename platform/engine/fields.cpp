@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <climits>
 #include <cmath>
 #include <memory>
 
@@ -164,7 +165,8 @@ FieldWrite parseFieldWrite(std::string_view spec) {
     return w;
   }
   auto v = number(text);
-  if (!v || (f->type == FieldType::Integer && *v != std::floor(*v)))
+  bool whole = v && *v == std::floor(*v) && std::fabs(*v) <= INT_MAX;  // an Integer field holds an int
+  if (!v || (f->type == FieldType::Integer && !whole))
     throw ScenarioError(inQuotes(spec) + ": " + f->name + " takes " +
                         (f->type == FieldType::Integer ? "a whole number" : "a number") + ", not " + inQuotes(text));
   if (f->fits && !f->fits(*v))

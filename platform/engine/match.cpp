@@ -143,11 +143,12 @@ void Side::newAction(int state) {
   for (double& p : action->price) p = -1;
 }
 
-void Side::playMove(const api::FrameRef& from) {
+void Side::playMove(const api::FrameRef& from, const std::function<void()>& ready) {
   display::Clip* b = bodyClip();
   if (b == nullptr) return;
   newAction(api::action_state::normalAttack);
   match.traceEvent("play", index, Json{{"from", toJson(from.trace())}});
+  if (ready) ready();
   if (from.isFrame())
     b->gotoAndPlay(from.frame());
   else
