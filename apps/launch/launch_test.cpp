@@ -152,6 +152,13 @@ TEST(Launch, BadArgumentsGetUsageAndStatus2) {
       {"play tirn 99999999999", "FROM: 99999999999 is not a frame of the body of tirn, whose frames are 1 to 1421"},
       {"play tirn -5", "FROM: \"-5\" is neither a label of the body of tirn nor a frame from 1 to 1421"},
       {"play tirn 砍9", "FROM: \"砍9\" is neither a label of the body of tirn nor a frame from 1 to 1421"},
+      // Scenario writes: side, field and value are checked before the match; a root member against what it holds.
+      {"play tirn 砍1 --set 3.qi=1", "--set: \"3.qi=1\": unknown side \"3\", expected 1 or 2"},
+      {"match tirn tirn --set 1.qq=1", "--set: \"1.qq=1\": unknown fighter field \"qq\", expected one of x, y,"},
+      {"match tirn tirn --hold 2.hp=lots", "--hold: \"2.hp=lots\": hp takes a number, not \"lots\""},
+      {"play tirn 砍1 --hold 1.isCross=yes", "--hold: \"1.isCross=yes\": isCross takes true or false, not \"yes\""},
+      {"play tirn 砍1 --root 1=true", "--root: \"1=true\": expected SIDE.NAME=VALUE, e.g. 1.qi=300"},
+      {"match tirn tirn --root 1.mc=1", "--root: \"1.mc=1\": the member \"mc\" holds an object, which is not written"},
   };
   for (const Case& c : cases) {
     Result r = launch(c.args);
@@ -222,4 +229,54 @@ TEST(Launch, ACopyOfTheAppRootRunsOnItsOwnSharedLayers) {
   EXPECT_EQ(r.status, 0) << r.out;
   EXPECT_NE(r.out.find("winner: "), std::string::npos) << r.out;
   std::filesystem::remove_all(copy);
+}
+
+TEST(Launch, SetWritesAFighterFieldThatTheMoveFindsOnItsFirstFrame) {
+  // The template's chain step 1 opens the special on frame 133; without qi its input does nothing.
+  auto specials = [](const std::string& out) {
+    int n = 0;
+    for (const auto& e : lines(out))
+      if (e.value("event", "") == "input" && e.value("slot", "") == "bisha") ++n;
+    return n;
+  };
+  Result without = launch("play tirn 砍1 --press bisha@133");
+  Result with = launch("play tirn 砍1 --press bisha@133 --set 1.qi=300 --set 2.hp=100");
+  ASSERT_EQ(with.status, 0) << with.out;
+  EXPECT_EQ(specials(without.out), 0);
+  EXPECT_EQ(specials(with.out), 1);
+  // The writes come after the move began and before its first frame's scripts.
+  auto t = lines(with.out);
+  auto at = [&](auto pred) { return std::find_if(t.begin(), t.end(), pred) - t.begin(); };
+  auto play = at([](const nlohmann::json& e) { return e.value("event", "") == "play"; });
+  auto qi = at([](const nlohmann::json& e) { return e.value("set", "") == "qi" && e["recv_side"] == 1; });
+  auto hp = at([](const nlohmann::json& e) { return e.value("set", "") == "hp" && e["recv_side"] == 2; });
+  auto first = at([](const nlohmann::json& e) { return e.value("clip", "") == "mc" && e["frame"].get<int>() >= 1; });
+  EXPECT_LT(play, qi);
+  EXPECT_LT(qi, hp);
+  EXPECT_LT(hp, first);
+  EXPECT_EQ(t[static_cast<size_t>(qi)]["value"], 300);
+  EXPECT_TRUE(t[static_cast<size_t>(qi)]["side"].is_null());  // a write no movie made
+}
+
+TEST(Launch, HoldWritesAFieldAgainOnEveryFrame) {
+  // Side 2's hit points are held: it is hit, and ends the match with all of them.
+  Result r = launch("match tirn tirn --seed 5 --frames 3000 --hold 2.hp=1000");
+  ASSERT_EQ(r.status, 0) << r.out;
+  auto side2 = r.out.find("side 2 (");
+  ASSERT_NE(side2, std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("hp left 1000 of 1000\n", side2), std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find("side 1 (恢复_恢复_恢复_Tobrask模板): hits 0,"), std::string::npos) << r.out;
+}
+
+TEST(Launch, RootWritesAMemberThatTheMovieReads) {
+  // Shadow Urskel's standing goes to its mask stance "mzm" at its end while the root flag zhanli is true.
+  auto endOfStanding = [](const std::string& args) {
+    Result r = launch(args);
+    EXPECT_EQ(r.status, 0) << r.out;
+    for (const auto& e : lines(r.out))
+      if (e.value("clip", "") == "mc" && e.value("clip_frame", 0) == 20) return e.value("call", "") + e["args"].dump();
+    return std::string("nothing");
+  };
+  EXPECT_EQ(endOfStanding("play shurskel 站立 --frames 30"), "idle[]");
+  EXPECT_EQ(endOfStanding("play shurskel 站立 --frames 30 --root 1.zhanli=true"), "gotoAndPlay[\"mzm\"]");
 }
