@@ -280,3 +280,47 @@ TEST(Launch, RootWritesAMemberThatTheMovieReads) {
   EXPECT_EQ(endOfStanding("play shurskel 站立 --frames 30"), "idle[]");
   EXPECT_EQ(endOfStanding("play shurskel 站立 --frames 30 --root 1.zhanli=true"), "gotoAndPlay[\"mzm\"]");
 }
+
+TEST(Launch, PlayPressesTheOpponentsInputOnAMatchFrame) {
+  // 白衣Pelvast's counter stance from body frame 168 answers a hit with "砍技12": the opponent, moved in close,
+  // attacks on match frame 3 and its chain step lands.
+  Result r = launch("play new_pelvast 168 --set 2.x=-60 --press 2.attack@3 --frames 40");
+  ASSERT_EQ(r.status, 0) << r.out;
+  std::vector<std::string> events;
+  for (const auto& e : lines(r.out)) {
+    std::string ev = e.value("event", "");
+    if (ev == "input" || ev == "hit" || ev == "hurt")
+      events.push_back(std::to_string(e["frame"].get<int>()) + " " + std::to_string(e["side"].get<int>()) + " " + ev +
+                       " " + e.value("label", e.value("area", "")));
+  }
+  ASSERT_GE(events.size(), 3u) << r.out.substr(0, 4000);
+  EXPECT_EQ(events[0], "3 2 input 砍1");
+  EXPECT_EQ(events[1], "11 2 hit k1atm");
+  EXPECT_EQ(events[2], "11 1 hurt 砍技12");
+  // Without the opponent's press, nothing hits the fighter.
+  r = launch("play new_pelvast 168 --set 2.x=-60 --frames 40");
+  EXPECT_EQ(r.out.find("\"event\":\"hit\""), std::string::npos);
+}
+
+TEST(Launch, PlayRunsOnThroughAFormSwitchUntilTheNewBodyIdles) {
+  // The body bindings after the set-up and the idles, with their frames, and the frame of the trace's end.
+  auto summary = [](const std::string& args) {
+    Result r = launch(args);
+    EXPECT_EQ(r.status, 0) << r.out.substr(0, 2000);
+    std::vector<std::string> out;
+    auto t = lines(r.out);
+    for (const auto& e : t) {
+      std::string frame = " " + std::to_string(e["frame"].get<int>());
+      if (e.value("event", "") == "body_bound" && e["frame"].get<int>() > 0) out.push_back("bound" + frame);
+      if (e.value("call", "") == "idle") out.push_back("idle" + frame);
+    }
+    out.push_back("end" + std::to_string(t.back()["frame"].get<int>()));
+    return out;
+  };
+  // Kestrin's transformation binds the body of its next form on frame 153, which plays its entrance and idles.
+  EXPECT_EQ(summary("play kestrin 变身"), (std::vector<std::string>{"bound 153", "idle 202", "end202"}));
+  // With --frames the play runs that many frames, whatever the fighter does.
+  EXPECT_EQ(summary("play kestrin 变身 --frames 190"), (std::vector<std::string>{"bound 153", "end182"}));
+  // A form without an entrance idles as it binds: the play ends there.
+  EXPECT_EQ(summary("play assets/fighter/tobrask_1.so 变身"), (std::vector<std::string>{"bound 24", "end24"}));
+}
