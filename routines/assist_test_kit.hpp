@@ -56,6 +56,11 @@ struct Kit {
     h.match().addAssist(1, engine::Movie{kRootName, kRootName, &kInfo});
     root = owner->assistRoot.get();
   }
+  // Loads a built assist module (testkit::movie("assets/fighter/fz/....so")).
+  explicit Kit(const engine::Movie& movie) {
+    h.match().addAssist(1, movie);
+    root = owner->assistRoot.get();
+  }
   // Loads an assist root on that timeline with those moves.
   explicit Kit(std::shared_ptr<const display::Timeline> timeline, routines::MoveTable moves = {})
       : Kit([timeline, moves] { return routines::newAssistRoot(timeline, "test::AssistRoot", moves); }) {}

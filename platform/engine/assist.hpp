@@ -32,7 +32,7 @@ namespace engine {
 struct AssistRules {
   // A random player (randomInput) calls its assist on a frame with this chance, while it stands, no call
   // of its assist runs and the match is not over.
-  double randomCallChance = 0.004;
+  double randomCallChance = 0.01;
 };
 inline constexpr AssistRules kAssistRules{};
 
