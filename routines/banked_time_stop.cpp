@@ -117,7 +117,13 @@ void addBankedTimeStop(display::Timeline& timeline, const BankedTimeStop& row) {
     timeline.at(f, [shared, hold](display::Clip& root) {
       silence(root);
       display::Clip* raw = &root;  // the handler lives on the root and ends with it
-      root.addFrameHandler(shared->handler, [raw, hold] {
+      root.addFrameHandler(shared->handler, [raw, shared, hold] {
+        // Resting on frame 1 while the stop runs: frame 1's script could not end it (its run stopped
+        // before); the stop ends now.
+        if (raw->currentFrame() == 1 && !raw->isPlaying()) {
+          endBankedTimeStop(*raw, *shared);
+          return;
+        }
         FreezeTarget opponent = opponentOf(assisterCtrler(*raw));
         (*hold)(*raw, opponent);
         bank(*raw, opponent);

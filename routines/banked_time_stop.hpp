@@ -30,7 +30,8 @@
 // overlap leave the game as loud as it was before the first. A call that ends while the stop holds the
 // target (the engine brings an ended call's root back to frame 1) ends the stop on frame 1: the target is
 // released and the bank taken as at the release, the sound and the rate of the game come back, and no hurt
-// is shown.
+// is shown; should frame 1's run stop before (a reset of the movie's that reaches a missing object), the
+// freeze step ends the stop on the next frame instead of holding on.
 #pragma once
 
 #include <string>

@@ -179,6 +179,17 @@ TEST(BankedTimeStop, ACallThatEndsWhileTheStopHoldsReleasesTheTargetAndGivesBack
   k.call();
   k.runTo(131);
   EXPECT_EQ(k.did(131).front(), "gotoAndStop " + std::to_string(k.opp->bodyClip()->currentFrame()));
+
+  // A frame 1 whose run stops at a reset before the stop's own script: the freeze step ends it a frame later.
+  auto t = routines::assistTimeline(220, [](display::Clip& r) { r.child("no such child"); });
+  routines::addBankedTimeStop(*t, kTimeStopAssist);
+  t->at(150, routines::assist::finish());
+  Kit stopped(t);
+  stopped.call();
+  stopped.runTo(151);
+  EXPECT_FALSE(stopped.root->hasFrameHandler("velMoraHandler"));
+  EXPECT_EQ(stopped.framesOf("endSlowDown"), std::vector<int>{151});
+  EXPECT_EQ(releaseOn(stopped, 151), (Strings{"idle", "hp=1000"}));
 }
 
 TEST(BankedTimeStop, ARowThatMakesNoSenseIsAnErrorNamingTheHandlerAndTheFrame) {
