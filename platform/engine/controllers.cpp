@@ -371,6 +371,8 @@ double FighterCtrlerImpl::hp() const { return side_.hp; }
 void FighterCtrlerImpl::setHp(double v) {
   side_.traceSet("FighterCtrler", "hp", v);
   // In a form's set-up the value is the fighter's hit points, maximum and current; in play, the current.
+  // After the knock-out a form's set-up leaves them as they stand.
+  if (side_.inSetup && side_.match.over()) return;
   if (side_.inSetup) {
     side_.hpMax = v;
     side_.hp = v;
