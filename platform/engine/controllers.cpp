@@ -739,12 +739,12 @@ void McCtrlerImpl::justHitToPlay(const std::string& move, const std::string& lab
 
 void McCtrlerImpl::addAttacker(const std::string& child, std::optional<api::AddAttackerOpts> opts) {
   side_.traceCall("FighterMcCtrler", "addAttacker", list(child, opts));
-  side_.spawnAttacker(child, opts, nullptr, "addAttacker");
+  side_.bodyStartedClip(side_.spawnAttacker(child, opts, nullptr, "addAttacker"));
 }
 
 void McCtrlerImpl::fire(const std::string& child, const api::FireOpts& opts) {
   side_.traceCall("FighterMcCtrler", "fire", list(child, opts));
-  side_.spawnAttacker(child, std::nullopt, &opts, "fire");
+  side_.bodyStartedClip(side_.spawnAttacker(child, std::nullopt, &opts, "fire"));
 }
 
 std::shared_ptr<api::AttackerCtrler> McCtrlerImpl::getAttacker(const std::string& name) {

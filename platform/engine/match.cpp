@@ -181,6 +181,22 @@ void Side::toStanding() {
   }
 }
 
+void Side::bodyStartedClip(const std::shared_ptr<AttackerImpl>& a) {
+  if (!a || display::currentRunner() != bodyClip()) return;  // started by the body's own script or handler
+  if (clipsStartedOn != match.frame()) clipsStarted.clear();
+  clipsStartedOn = match.frame();
+  StartedClip started{a->clip, {}};
+  std::copy(std::begin(action->open), std::end(action->open), started.open.begin());
+  clipsStarted.push_back(std::move(started));
+}
+
+bool Side::committedBefore(size_t slot) const {
+  if (clipsStartedOn != match.frame()) return false;
+  for (const StartedClip& c : clipsStarted)
+    if (auto clip = c.clip.lock(); clip && c.open[slot] && clip->hasFrameHandlers()) return true;
+  return false;
+}
+
 bool Side::tryInput(api::Slot s) {
   if (!alive || bodyClip() == nullptr) return false;
   size_t i = api::slotIndex(s);
@@ -192,6 +208,8 @@ bool Side::tryInput(api::Slot s) {
     // standing fighter acts, with ground inputs on the ground and air ones aloft.
     if (!standing) return false;
     if (airSlot(s) != inAir) return false;
+  } else if (committedBefore(i)) {
+    return false;  // the step started its clip on this frame, after the window opened: too late to leave it
   }
   if (held()) return false;
   double cost = action->price[i] >= 0 ? action->price[i] : qiCost(s);
