@@ -28,14 +28,6 @@
 
 namespace engine {
 
-// The assist side's rules that no movie fixes.
-struct AssistRules {
-  // A random player (randomInput) calls its assist on a frame with this chance, while it stands, no call
-  // of its assist runs and the match is not over.
-  double randomCallChance = 0.01;
-};
-inline constexpr AssistRules kAssistRules{};
-
 class AssisterImpl : public api::AssisterCtrler {
  public:
   AssisterImpl(Side& owner, std::shared_ptr<display::Clip> clip);
