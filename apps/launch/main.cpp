@@ -166,7 +166,7 @@ void runMatch(engine::Match& m, int frames, const Common& o) {
     stepWithAssist(m, o);
     if (m.over()) {
       if (overAt == 0) overAt = m.frame();
-      if (m.frame() >= overAt + static_cast<std::uint64_t>(m.options().koFrames)) break;
+      if (m.frame() >= overAt + static_cast<std::uint64_t>(m.rules().koFrames)) break;
     }
   }
 }
