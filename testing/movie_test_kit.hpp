@@ -130,9 +130,15 @@ class BodyTour {
   // no call, or that the tour does not play).
   void expectScriptedFrames(const Frames& want, const std::set<int>& alsoScripted = {}) const;
 
+  // The whole check of a body's frame table: plays the spans, which cover the body from `first` on, and
+  // checks the calls of every frame and the frames that carry a script, as above.
+  void expectFrameTable(const std::vector<TourSpan>& spans, const Frames& want, const std::set<int>& alsoScripted = {},
+                        int first = 2);
+
  private:
   Harness& h_;
   int side_;
+  bool played_ = false;  // every span played as its row says
   int first_ = 0, covered_ = 0;
   Frames calls_;
   std::vector<std::pair<int, int>> notPlayed_;  // the first and last frames of the spans not played
