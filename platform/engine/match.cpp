@@ -143,11 +143,12 @@ void Side::newAction(int state) {
   for (double& p : action->price) p = -1;
 }
 
-void Side::playMove(const api::FrameRef& from) {
+void Side::playMove(const api::FrameRef& from, const std::function<void()>& ready) {
   display::Clip* b = bodyClip();
   if (b == nullptr) return;
   newAction(api::action_state::normalAttack);
   match.traceEvent("play", index, Json{{"from", toJson(from.trace())}});
+  if (ready) ready();
   if (from.isFrame())
     b->gotoAndPlay(from.frame());
   else
@@ -764,6 +765,7 @@ void Match::step() {
   auto previous = display::Diagnostics::instance().setSink([this](const std::string& m) {
     traceEvent("script_stopped", std::nullopt, Json{{"message", m}});
   });
+  for (auto& f : frameStart_) f(*this);
   sound_.tick();
   stage_->tick([this] { engineStep(); });
   display::Diagnostics::instance().setSink(std::move(previous));

@@ -80,6 +80,9 @@ class Match {
   // carries it, whatever the geometry.
   void touch(int side, std::string area, int from, int to);
 
+  // Runs at the start of every later frame, before its handlers and scripts (a scenario's held writes).
+  void onFrameStart(std::function<void(Match&)> f) { frameStart_.push_back(std::move(f)); }
+
   // One displayed frame: handlers, scripts, then the engine's step.
   void step();
   void run(int frames);
@@ -129,6 +132,7 @@ class Match {
     int from, to;
   };
   std::vector<Touch> touches_;
+  std::vector<std::function<void(Match&)>> frameStart_;
   bool over_ = false;
   bool inStep_ = false;
   std::optional<int> winner_;

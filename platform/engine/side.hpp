@@ -406,8 +406,9 @@ class Side {
   void toStanding();
   void newAction(int state);
   bool held() const;
-  // Plays the body from a label or frame as a move (the engine's own start of a move).
-  void playMove(const api::FrameRef& from);
+  // Plays the body from a label or frame as a move (the engine's own start of a move). `ready`, when given,
+  // runs once the move's action has begun and before the body enters its first frame (a scenario's writes).
+  void playMove(const api::FrameRef& from, const std::function<void()>& ready = {});
   int standings = 0;  // how many times the fighter went back to standing
   bool tryInput(api::Slot s);
   void handleInput(const Input& in);
