@@ -242,15 +242,14 @@ TEST_F(Fiddrun, WindowsLetOnlyTheChainStepsTheU1AndTheThrowCutIn) {
 // frame 13, three steps later; the input plays the stance's frame 168 in the step that takes it, before
 // that step's hits.
 void hitInTheStanceOn(Harness& h, int frame) {
-  h.match().touch(2, "k1atm", 13, 15);
   if (frame > 170) {
     h.match().press(1, Slot::skill1);
     h.step();
-    ASSERT_TRUE(h.stepToBodyFrame(1, frame - 3));
-    h.play(2, "砍1");
-    h.step(3);
+    testkit::probeHitsOn(h, frame);
     return;
   }
+  // Sooner: the probe starts before the input is taken.
+  h.match().touch(2, "k1atm", 13, 15);
   h.play(2, "砍1");
   int before = 170 - frame;  // steps before the one that takes the input
   h.step(before);
