@@ -114,8 +114,8 @@ class BodyTour {
   // to makes, such as the standing frame's own script).
   bool ownFramesOnly = false;
 
-  // Plays the spans in turn, each for end − first steps, and checks the frame that its last script leaves
-  // the body on. Each span begins right after the one before.
+  // Plays the spans in turn, each from its first frame to its end, and checks the frame that its last
+  // script leaves the body on. Each span begins right after the one before.
   void play(const std::vector<TourSpan>& spans);
   int first() const { return first_; }      // the first span's first frame
   int covered() const { return covered_; }  // the last span's end
