@@ -150,12 +150,7 @@ void printSummary(engine::Match& m, std::ostream& out) {
     out << "side " << n << " (" << side.movie.info->name << "): hits " << s.hits[n - 1] << ", damage dealt "
         << std::round(s.damage[n - 1] * 10) / 10 << ", hp left " << side.hp << " of " << side.hpMax << "\n";
   }
-  if (m.winner())
-    out << "winner: side " << *m.winner() << " (" << m.side(*m.winner()).movie.info->name << ")\n";
-  else if (m.over())
-    out << "winner: none (double knock-out)\n";
-  else
-    out << "winner: none (frame limit)\n";
+  out << engine::outcome(m) << "\n";
 }
 
 struct Common;
@@ -168,7 +163,7 @@ void runMatch(engine::Match& m, int frames, const Common& o) {
     stepWithAssist(m, o);
     if (m.over()) {
       if (overAt == 0) overAt = m.frame();
-      if (m.frame() >= overAt + static_cast<std::uint64_t>(m.options().koFrames)) break;
+      if (m.frame() >= overAt + static_cast<std::uint64_t>(m.rules().koFrames)) break;
     }
   }
 }

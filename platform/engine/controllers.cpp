@@ -151,13 +151,14 @@ void ActionImpl::resetToDefaults() {
     // A lock stays for now: reopening it here would let the input through on the frame a move idles in
     // the middle of a cooldown's ban. The match reopens it at the start of the next frame.
     if (!s) continue;
-    s = slotDefault(info.slot);
+    s = side_.match.rules().slotDefault(info.slot);
   }
 }
 
 void ActionImpl::reopenLocks() {
   for (const auto& info : api::kSlots)
-    if (!slots[api::slotIndex(info.slot)]) slots[api::slotIndex(info.slot)] = slotDefault(info.slot);
+    if (!slots[api::slotIndex(info.slot)])
+      slots[api::slotIndex(info.slot)] = side_.match.rules().slotDefault(info.slot);
 }
 
 void BuffImpl::add(const char* kind, double amount, double duration) {
@@ -191,7 +192,7 @@ double FighterImpl::y() const { return side_.y; }
 void FighterImpl::setY(double v) {
   side_.traceSet("Fighter", "y", v);
   side_.y = v;
-  side_.inAir = v < side_.match.options().groundY;
+  side_.inAir = v < side_.match.rules().groundY;
   side_.placeRoot();
 }
 int FighterImpl::direct() const { return side_.direct; }
@@ -317,8 +318,8 @@ void FighterImpl::jump() {
 void FighterImpl::sayIntro() { side_.traceCall("Fighter", "sayIntro", {}); }
 bool FighterImpl::getIsTouchSide() {
   side_.traceCall("Fighter", "getIsTouchSide", {});
-  const auto& o = side_.match.options();
-  return side_.x <= o.stageLeft + kFighterHalfWidth || side_.x >= o.stageRight - kFighterHalfWidth;
+  const Rules& o = side_.match.rules();
+  return side_.x <= o.stageLeft + o.fighterHalfWidth || side_.x >= o.stageRight - o.fighterHalfWidth;
 }
 
 // ---- FighterCtrler -------------------------------------------------------------------------------
@@ -371,6 +372,8 @@ double FighterCtrlerImpl::hp() const { return side_.hp; }
 void FighterCtrlerImpl::setHp(double v) {
   side_.traceSet("FighterCtrler", "hp", v);
   // In a form's set-up the value is the fighter's hit points, maximum and current; in play, the current.
+  // After the knock-out a form's set-up leaves them as they stand.
+  if (side_.inSetup && side_.match.over()) return;
   if (side_.inSetup) {
     side_.hpMax = v;
     side_.hp = v;
@@ -467,7 +470,7 @@ void FighterCtrlerImpl::moveToTarget(double dx, double dy, std::optional<bool> f
   side_.x = o.x + dx * o.direct;
   side_.y = o.y + dy;
   if (flag.value_or(false) && o.x != side_.x) side_.direct = o.x > side_.x ? 1 : -1;
-  side_.inAir = side_.y < side_.match.options().groundY;
+  side_.inAir = side_.y < side_.match.rules().groundY;
   side_.placeRoot();
 }
 
@@ -475,7 +478,7 @@ void FighterCtrlerImpl::moveOnce(double dx, std::optional<double> dy) {
   side_.traceCall("FighterCtrler", "moveOnce", list(dx, dy));
   side_.x += dx * side_.direct;
   side_.y += dy.value_or(0);
-  side_.inAir = side_.y < side_.match.options().groundY;
+  side_.inAir = side_.y < side_.match.rules().groundY;
   side_.placeRoot();
 }
 
@@ -630,7 +633,7 @@ void McCtrlerImpl::moveTarget(const api::MoveTargetOpts& opts) {
     o.x += dx * k;
     o.y += dy * k;
   }
-  o.inAir = o.y < side_.match.options().groundY;
+  o.inAir = o.y < side_.match.rules().groundY;
   o.placeRoot();
 }
 
@@ -652,7 +655,7 @@ void McCtrlerImpl::openSlot(const char* method, api::Slot s, const api::SlotLabe
   auto& slot = side_.action->slots[api::slotIndex(s)];
   switch (label.kind()) {
     case api::SlotLabel::Kind::Default: {
-      slot = slotDefault(s);
+      slot = side_.match.rules().slotDefault(s);
       side_.action->open[api::slotIndex(s)] = true;
       break;
     }
@@ -697,7 +700,7 @@ void McCtrlerImpl::setZarvu(api::SlotLabel l) { side_.traceCall("FighterMcCtrler
 void McCtrlerImpl::setAllAct() {
   side_.traceCall("FighterMcCtrler", "setAllAct", {});
   for (const auto& info : api::kSlots) {
-    side_.action->slots[api::slotIndex(info.slot)] = slotDefault(info.slot);
+    side_.action->slots[api::slotIndex(info.slot)] = side_.match.rules().slotDefault(info.slot);
     side_.action->open[api::slotIndex(info.slot)] = true;
   }
 }
@@ -737,12 +740,12 @@ void McCtrlerImpl::justHitToPlay(const std::string& move, const std::string& lab
 
 void McCtrlerImpl::addAttacker(const std::string& child, std::optional<api::AddAttackerOpts> opts) {
   side_.traceCall("FighterMcCtrler", "addAttacker", list(child, opts));
-  side_.spawnAttacker(child, opts, nullptr, "addAttacker");
+  side_.bodyStartedClip(side_.spawnAttacker(child, opts, nullptr, "addAttacker"));
 }
 
 void McCtrlerImpl::fire(const std::string& child, const api::FireOpts& opts) {
   side_.traceCall("FighterMcCtrler", "fire", list(child, opts));
-  side_.spawnAttacker(child, std::nullopt, &opts, "fire");
+  side_.bodyStartedClip(side_.spawnAttacker(child, std::nullopt, &opts, "fire"));
 }
 
 std::shared_ptr<api::AttackerCtrler> McCtrlerImpl::getAttacker(const std::string& name) {

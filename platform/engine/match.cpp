@@ -9,10 +9,6 @@ namespace engine {
 
 namespace {
 
-constexpr double kStartX = 150;
-constexpr double kGravityPerHeavy = 0.25;  // fall speed gained per frame, per unit of `heavy`
-constexpr double kFrameMs = 1000.0 / 30;   // hurtTime counts milliseconds at 30 frames a second
-
 int stateFor(api::Slot s) {
   using api::Slot;
   namespace st = api::action_state;
@@ -39,19 +35,6 @@ int stateFor(api::Slot s) {
       return st::standing;
   }
   return st::standing;
-}
-
-double qiCost(api::Slot s) {
-  switch (s) {
-    case api::Slot::bisha:
-    case api::Slot::bishaUP:
-    case api::Slot::bishaAIR:
-      return 100;
-    case api::Slot::bishaSUPER:
-      return 300;
-    default:
-      return 0;
-  }
 }
 
 bool airSlot(api::Slot s) { return s == api::Slot::attackAIR || s == api::Slot::skillAIR || s == api::Slot::bishaAIR; }
@@ -89,10 +72,17 @@ Side::Side(Match& m, int i) : match(m), index(i) {
   buff = std::make_shared<BuffImpl>(*this);
   voice = std::make_shared<VoiceImpl>(*this);
   fighterMc = std::make_shared<FighterMcImpl>(*this);
-  for (const auto& info : api::kSlots) action->slots[api::slotIndex(info.slot)] = slotDefault(info.slot);
+  const Rules& r = m.rules();
+  for (const auto& info : api::kSlots) action->slots[api::slotIndex(info.slot)] = r.slotDefault(info.slot);
+  speed = r.speed;
+  jumpPower = r.jumpPower;
+  heavy = r.heavy;
+  hp = hpMax = r.hp;
+  qiMax = r.qiMax;
+  energy = energyMax = r.energy;
   direct = i == 1 ? 1 : -1;
-  x = i == 1 ? -kStartX : kStartX;
-  y = m.options().groundY;
+  x = i == 1 ? -r.startX : r.startX;
+  y = r.groundY;
 }
 
 Side::~Side() = default;
@@ -182,6 +172,22 @@ void Side::toStanding() {
   }
 }
 
+void Side::bodyStartedClip(const std::shared_ptr<AttackerImpl>& a) {
+  if (!a || display::currentRunner() != bodyClip()) return;  // started by the body's own script or handler
+  if (clipsStartedOn != match.frame()) clipsStarted.clear();
+  clipsStartedOn = match.frame();
+  StartedClip started{a->clip, {}};
+  std::copy(std::begin(action->open), std::end(action->open), started.open.begin());
+  clipsStarted.push_back(std::move(started));
+}
+
+bool Side::committedBefore(size_t slot) const {
+  if (clipsStartedOn != match.frame()) return false;
+  for (const StartedClip& c : clipsStarted)
+    if (auto clip = c.clip.lock(); clip && c.open[slot] && clip->hasFrameHandlers()) return true;
+  return false;
+}
+
 bool Side::tryInput(api::Slot s) {
   if (!alive || bodyClip() == nullptr) return false;
   size_t i = api::slotIndex(s);
@@ -193,9 +199,11 @@ bool Side::tryInput(api::Slot s) {
     // standing fighter acts, with ground inputs on the ground and air ones aloft.
     if (!standing) return false;
     if (airSlot(s) != inAir) return false;
+  } else if (committedBefore(i)) {
+    return false;  // the step started its clip on this frame, after the window opened: too late to leave it
   }
   if (held()) return false;
-  double cost = action->price[i] >= 0 ? action->price[i] : qiCost(s);
+  double cost = action->price[i] >= 0 ? action->price[i] : match.rules().qiPrice(s);
   if (qi < cost) return false;
   if (!bodyClip()->hasLabel(*label)) {
     match.traceEvent("missing_label", index, Json{{"label", *label}, {"slot", std::string(api::slotName(s))}});
@@ -239,6 +247,8 @@ void Side::handleInput(const Input& in) {
 }
 
 void Side::setHpClamped(double v, bool /*clampAtZero*/) {
+  // Once the match is decided its hit points stand: no write, heal or loss changes the outcome.
+  if (match.over()) return;
   // Hit points never read below 0; reaching 0 knocks the fighter out.
   hp = std::max(0.0, v);
   if (hp <= 0 && alive) knockOut();
@@ -270,6 +280,7 @@ std::shared_ptr<HitVOImpl> Side::moveFor(const std::string& n) const {
 }
 
 void Side::dealHit(Side& from, HitVOImpl& hit, const std::string& area, AttackerImpl* via, double dirX) {
+  if (match.over()) return;  // no hit lands after the knock-out
   const api::MoveDef& def = hit.def;
   double rate = from.attackRate;
   for (const auto& b : from.buffs) {
@@ -280,10 +291,11 @@ void Side::dealHit(Side& from, HitVOImpl& hit, const std::string& area, Attacker
   for (const auto& b : buffs)
     if (b.kind == "defenseUp") defense += b.amount;
   bool guarded = action->defensing && !def.isBreakDef;
-  double damage = std::max(0.0, def.power * std::max(0.0, rate) / std::max(0.1, defense));
-  if (guarded) damage *= 0.1;
+  const Rules& r = match.rules();
+  double damage = std::max(0.0, def.power * std::max(0.0, rate) / std::max(r.minDefense, defense));
+  if (guarded) damage *= r.guardDamage;
   // The hit stays registered (justHit) while its hurt reaction would last.
-  int registered = std::max(6, static_cast<int>(std::ceil(def.hurtTime / kFrameMs)));
+  int registered = std::max(r.minHurtFrames, static_cast<int>(std::ceil(def.hurtTime / r.frameMs)));
   from.hitsThisAction[hit.name] = match.frame() + static_cast<std::uint64_t>(registered);
   if (via != nullptr) via->hitMoves.insert(hit.name);
   if (from.assister) from.assister->hitMoves.insert(hit.name);
@@ -296,16 +308,16 @@ void Side::dealHit(Side& from, HitVOImpl& hit, const std::string& area, Attacker
     setHpClamped(hp - damage, true);
     match.traceEvent("damage", index, Json{{"amount", damage}, {"hp", hp}});
   }
-  from.qi = std::min(from.qiMax, from.qi + 5);
-  qi = std::min(qiMax, qi + 3);
+  from.qi = std::min(from.qiMax, from.qi + r.attackerQiGain);
+  qi = std::min(qiMax, qi + r.defenderQiGain);
   if (!alive) return;
   if (steel) {
     match.traceEvent("hurt", index, Json{{"reaction", "steel body"}});
     return;
   }
   if (guarded) {
-    stun = 8;
-    kbx = dirX * std::max(1.0, std::fabs(def.hitx)) * 0.5;
+    stun = r.guardStun;
+    kbx = dirX * std::max(r.minGuardPush, std::fabs(def.hitx)) * r.guardPush;
     match.traceEvent("hurt", index, Json{{"reaction", "guard"}});
     return;
   }
@@ -318,13 +330,13 @@ void Side::dealHit(Side& from, HitVOImpl& hit, const std::string& area, Attacker
   }
   newAction(api::action_state::beingHit);
   steel = false;
-  stun = std::max(6, static_cast<int>(std::ceil(def.hurtTime / kFrameMs)));
+  stun = std::max(r.minHurtFrames, static_cast<int>(std::ceil(def.hurtTime / r.frameMs)));
   kbx = dirX * def.hitx;
-  bool fly = def.hurtType == 1 || def.hity < -3;
+  bool fly = def.hurtType == 1 || def.hity < r.flyHity;
   if (fly) {
     flying = true;
     inAir = true;
-    fallV = std::min(def.hity, 0.0) - 8;
+    fallV = std::min(def.hity, 0.0) - r.flyLift;
   }
   const char* label = fly ? api::label::hurtFly : api::label::hurt;
   match.traceEvent("hurt", index, Json{{"reaction", fly ? "fly" : "hit"}, {"label", label}, {"frames", stun}});
@@ -417,7 +429,7 @@ std::shared_ptr<AttackerImpl> Side::spawnAttacker(const std::string& child, std:
 }
 
 void Side::stepMotion() {
-  const MatchOptions& o = match.options();
+  const Rules& o = match.rules();
   speedRate = 1;
   for (const auto& b : buffs)
     if (b.kind == "speedUp") speedRate += b.amount;
@@ -426,10 +438,10 @@ void Side::stepMotion() {
   y += mvy;
   toward(mvx, dampX);
   toward(mvy, dampY);
-  toward(kbx, 1);
+  toward(kbx, o.knockBackDecay);
   if (y < o.groundY) inAir = true;
   if (inAir && applyG) {
-    fallV += heavy * kGravityPerHeavy;
+    fallV += heavy * o.gravityPerHeavy;
     y += fallV;
   }
   if (y >= o.groundY) {
@@ -445,21 +457,22 @@ void Side::stepMotion() {
         playIfLabel(label);
       } else if (flying && alive) {
         flying = false;
-        stun = std::max(stun, 20);
+        stun = std::max(stun, o.landingStun);
         playIfLabel(api::label::hurtFlyFall);
       }
     }
   }
-  x = std::clamp(x, o.stageLeft + kFighterHalfWidth, o.stageRight - kFighterHalfWidth);
+  const double half = o.fighterHalfWidth;
+  x = std::clamp(x, o.stageLeft + half, o.stageRight - half);
   if (hasOpponent()) {
     Side& other = opponent();
     double d = other.x - x;
     // Fighters on the ground do not pass through each other unless one may cross.
-    if (!cross && !other.cross && !inAir && !other.inAir && std::fabs(d) < 2 * kFighterHalfWidth) {
-      double push = (2 * kFighterHalfWidth - std::fabs(d)) / 2;
+    if (!cross && !other.cross && !inAir && !other.inAir && std::fabs(d) < 2 * half) {
+      double push = (2 * half - std::fabs(d)) / 2;
       double s = d >= 0 ? 1 : -1;
-      x = std::clamp(x - push * s, o.stageLeft + kFighterHalfWidth, o.stageRight - kFighterHalfWidth);
-      other.x = std::clamp(other.x + push * s, o.stageLeft + kFighterHalfWidth, o.stageRight - kFighterHalfWidth);
+      x = std::clamp(x - push * s, o.stageLeft + half, o.stageRight - half);
+      other.x = std::clamp(other.x + push * s, o.stageLeft + half, o.stageRight - half);
       other.placeRoot();
     }
     if (actionState == api::action_state::standing && !inAir && stun == 0 && alive && d != 0) direct = d > 0 ? 1 : -1;
@@ -469,7 +482,7 @@ void Side::stepMotion() {
 }
 
 void Side::stepAttackers() {
-  const MatchOptions& o = match.options();
+  const Rules& o = match.rules();
   for (auto& a : attackers) {
     if (!a->alive) continue;
     display::Clip& c = *a->clip;
@@ -493,7 +506,7 @@ void Side::stepAttackers() {
     }
 
     if (a->applyG) {
-      a->fallV += 1;
+      a->fallV += o.attackerGravity;
       c.y = std::min(c.y + a->fallV, o.groundY);
     }
     if (hasOpponent()) {
@@ -510,6 +523,8 @@ void Side::stepAttackers() {
 }
 
 void Side::resolveHits(Side& def) {
+  // After the knock-out frame nothing lands: the knock-out frames play out with the outcome as it stands.
+  if (match.over()) return;
   // Scripts run while hits are dealt (a hurt action, a watch's label) and may change either side's tree:
   // everything looked at here is held until the pass is over.
   std::shared_ptr<display::Clip> dbody = def.body.lock();
@@ -518,11 +533,11 @@ void Side::resolveHits(Side& def) {
     if (display::DisplayObject* h = dbody->childByName(api::member::bdmn)) hurt = h->self();
   }
   display::DisplayObject& space = match.fightLayer();
-  display::Rect hurtBox = hurt ? boxIn(*hurt, space, kDefaultHurtBox) : display::Rect{};
+  display::Rect hurtBox = hurt ? boxIn(*hurt, space, match.rules().hurtBox) : display::Rect{};
 
   auto touches = [&](display::DisplayObject& area, display::Clip* carrier) {
     if (match.forcedTouch(index, area.name(), carrier ? carrier->currentFrame() : 0)) return true;
-    return hurt != nullptr && boxIn(area, space, kDefaultHitArea).intersects(hurtBox);
+    return hurt != nullptr && boxIn(area, space, match.rules().hitArea).intersects(hurtBox);
   };
 
   struct Source {
@@ -554,7 +569,9 @@ void Side::resolveHits(Side& def) {
       });
       if (src.via && src.via->hitsLeft > 0) {
         // A projectile hits up to its count, a few frames apart.
-        if (mem != def.hitMemory.end() && match.frame() - mem->lastFrame < 5) continue;
+        if (mem != def.hitMemory.end() &&
+            match.frame() - mem->lastFrame < static_cast<std::uint64_t>(match.rules().projectileHitGap))
+          continue;
       } else if (mem != def.hitMemory.end()) {
         continue;  // this hit area has hit already
       }
@@ -828,13 +845,14 @@ void Match::engineStep() {
       s.assister->endCall("played out");
     }
   }
+  // The outcome is decided at the end of the frame of the first knock-out: everything of that frame (both
+  // sides' hits, scripts, projectiles) counts as simultaneous, so two fighters down on it make a draw.
   if (!over_) {
-    for (int n = 1; n <= 2; ++n)
-      if (hasSide(n) && !side(n).alive) {
-        int other = n == 1 ? 2 : 1;
-        endMatch(hasSide(other) && side(other).alive ? std::optional<int>(other) : std::nullopt, "knockout");
-        break;
-      }
+    bool down[2] = {hasSide(1) && !side(1).alive, hasSide(2) && !side(2).alive};
+    if (down[0] && down[1])
+      endMatch(std::nullopt, "double knockout");
+    else if (down[0] || down[1])
+      endMatch(hasSide(down[0] ? 2 : 1) ? std::optional<int>(down[0] ? 2 : 1) : std::nullopt, "knockout");
   }
   inStep_ = false;
 }
@@ -842,7 +860,7 @@ void Match::engineStep() {
 void Match::endMatch(std::optional<int> winner, const char* why) {
   over_ = true;
   winner_ = winner;
-  endAt_ = frame() + static_cast<std::uint64_t>(options_.koFrames);
+  endAt_ = frame() + static_cast<std::uint64_t>(options_.rules.koFrames);
   traceEvent("match_over", std::nullopt, Json{{"winner", winner ? Json(*winner) : Json(nullptr)}, {"why", why}});
 }
 
@@ -901,6 +919,13 @@ void Match::traceEvent(const char* event, std::optional<int> side, Json fields) 
   e.event = event;
   e.fields = std::move(fields);
   trace_.add(std::move(e));
+}
+
+std::string outcome(const Match& m) {
+  if (m.winner())
+    return "winner: side " + std::to_string(*m.winner()) + " (" + m.side(*m.winner()).movie.info->name + ")";
+  if (m.over()) return "winner: none, a draw (double knock-out)";
+  return "winner: none (frame limit)";
 }
 
 // ---- input ---------------------------------------------------------------------------------------

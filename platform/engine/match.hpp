@@ -26,6 +26,7 @@
 #include "platform/display/display.hpp"
 #include "platform/engine/modules.hpp"
 #include "platform/engine/random.hpp"
+#include "platform/engine/rules.hpp"
 #include "platform/engine/trace.hpp"
 #include "platform/media/media.hpp"
 
@@ -36,10 +37,7 @@ class Match;
 
 struct MatchOptions {
   std::uint64_t seed = 1;
-  double stageLeft = -480;  // horizontal limits of the map
-  double stageRight = 480;
-  double groundY = 0;  // y of the floor; y grows downward
-  int koFrames = 90;   // frames the match runs on after a knock-out
+  Rules rules{};  // the engine's figures and defaults
 };
 
 // What a side's player does on one frame.
@@ -51,6 +49,9 @@ struct Input {
   std::optional<api::Slot> press;  // the input of an action slot
 };
 using InputSource = std::function<Input(Match&, int side)>;
+
+// The outcome as a match summary states it: "winner: side N (movie)", a draw, or no winner yet.
+std::string outcome(const Match& m);
 
 // A seeded random player: walks in, then presses action inputs now and then.
 InputSource randomInput();
@@ -91,6 +92,7 @@ class Match {
   std::optional<int> winner() const { return winner_; }
 
   const MatchOptions& options() const { return options_; }
+  const Rules& rules() const { return options_.rules; }
   Trace& trace() { return trace_; }
   display::Stage& stage() { return *stage_; }
   display::DisplayObject& gameView() { return *gameView_; }

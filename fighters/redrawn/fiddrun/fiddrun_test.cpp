@@ -311,7 +311,7 @@ TEST_F(Fiddrun, TheCounterStrikeStandsAtTheOpponentAndAStanceThatEndedCountersNo
   // to their width.
   ASSERT_TRUE(h.stepToBodyFrame(1, 281));
   EXPECT_GE((p1->x - p2->x) * p2->direct, 40);
-  EXPECT_LE((p1->x - p2->x) * p2->direct, 2 * engine::kFighterHalfWidth);
+  EXPECT_LE((p1->x - p2->x) * p2->direct, 2 * h.match().rules().fighterHalfWidth);
   EXPECT_EQ(p1->direct, p2->x > p1->x ? 1 : -1);
   ASSERT_TRUE(h.stepToBodyFrame(1, 1));
   EXPECT_EQ(h.bodyLabel(1), "站立");
@@ -524,7 +524,7 @@ TEST_F(Fiddrun, TheQiEffectsLeaveOnTheirFrame15AndTheGustCrossesTheMapSideAndPla
     EXPECT_EQ(callsBy(f.h, c.name), c.calls) << c.name;
     EXPECT_EQ(droppedOf(f.h, c.name), std::make_pair(std::string(c.drop), added + c.lastFrame - 1)) << c.name;
     if (std::string(c.name) == "风气") {
-      EXPECT_GT(furthest, f.h.match().options().stageRight);
+      EXPECT_GT(furthest, f.h.match().rules().stageRight);
     }
   }
 }

@@ -74,7 +74,7 @@ TEST_F(Morvallo, EveryHitAreaIsNamedLikeItsMoveAndTheBodyCarriesTheLabelsTheEngi
   std::vector<std::string> labels = {"站立", "走", "砍2",      "砍3",  "砍4",    "砍5",     "跳招2", "抓中", "u2",
                                      "u3",   "u4", "招3-组合", "遁入", "必杀闪", "超必杀2", "胜利",  "输"};
   for (const auto& info : api::kSlots)
-    if (info.slot != Slot::bishaAIR) labels.push_back(engine::slotDefault(info.slot));
+    if (info.slot != Slot::bishaAIR) labels.push_back(h.match().rules().slotDefault(info.slot));
   for (auto l : api::label::kHurtLabels) labels.emplace_back(l);
   for (const auto& l : labels) EXPECT_TRUE(p1->bodyClip()->hasLabel(l)) << l;
 }
@@ -269,9 +269,9 @@ TEST(MorvalloUChain, TheChainSpawnsOneCooldownInTheStepWhereItStopsAndUStartsAga
       {"u2 too early", true, {322}, {322}, {325}, 326},  // "u3" is not open before frame 323
       {"to u3", true, {324}, {327}, {336}, 337},
       {"to u4", true, {324, 333}, {327, 338}, {370}, 371},
-      // Left on u2's cooldown frame itself: that cooldown is already started, and from the next frame on it
-      // shuts the window that u3 opens on 332 again.
-      {"u3 on the cooldown frame", true, {325, 333}, {327, 333}, {325, 336}, 337},
+      // Pressed on u2's cooldown frame itself: that cooldown is already started, so the step stays in u2 and
+      // the chain still spawns only that one.
+      {"too late on the cooldown frame", true, {325}, {325}, {325}, 326},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -341,7 +341,7 @@ TEST(MorvalloCooldowns, EachLocksItsSlotFromItsFrame2ToItsLastAndReopensItOnlyIf
       Side& p1 = h.load(1, kMovie);
       h.load(2, testkit::kProbe);
       auto& s = p1.action->slots[api::slotIndex(c.slot)];
-      const std::string label = engine::slotDefault(c.slot);
+      const std::string label = h.match().rules().slotDefault(c.slot);
       h.match().press(1, c.slot);
       h.step();
       ASSERT_EQ(h.bodyLabel(1), label);

@@ -437,7 +437,7 @@ TEST(TebbrikNurrowSecondBody, ImpactBammoKnocksTheOpponentBackByAThousand) {
   EXPECT_EQ(p2.kbx, 1000 * p1.direct);
   h.step(3);
   // Thrown to the edge of the map on the far side.
-  EXPECT_EQ(p2.x, h.match().options().stageRight - engine::kFighterHalfWidth);
+  EXPECT_EQ(p2.x, h.match().rules().stageRight - h.match().rules().fighterHalfWidth);
 }
 
 }  // namespace

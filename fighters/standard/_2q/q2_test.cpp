@@ -250,7 +250,7 @@ TEST(Q2Rush, OneThatTouchesLandsOnTheOpponentAndOneThatMissesIdles) {
     ASSERT_EQ(h.calls("moveToTarget", 1).size(), 1u);
     // Put at the opponent's position: within a body's width of it, as the engine pushes overlapping bodies
     // apart.
-    EXPECT_LE(std::abs(p2.x - p1.x), 2 * engine::kFighterHalfWidth + 1e-9);
+    EXPECT_LE(std::abs(p2.x - p1.x), 2 * h.match().rules().fighterHalfWidth + 1e-9);
     ASSERT_EQ(h.events("hit").size(), 1u);
     EXPECT_EQ(h.events("hit")[0]->fields.at("move"), "kj10");
     // The follow-up plays on through to its idle.

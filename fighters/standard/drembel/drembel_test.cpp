@@ -790,7 +790,7 @@ TEST_F(Drembel, TheRapidHitFigureLeavesAWhiteTrailOnTheOpponentFromItsFrame34) {
 
 TEST(DrembelShots, TheDeceleratingShotSlowsToTenAndKeepsThatSpeed) {
   // A stage wide enough that the shot stays in the map for the whole count.
-  Harness h(1, engine::MatchOptions{.stageLeft = -100000, .stageRight = 100000});
+  Harness h(1, engine::MatchOptions{.rules = {.stageLeft = -100000, .stageRight = 100000}});
   Side& p1 = h.load(1, kMovie, 4);
   h.load(2, testkit::kProbe).allowBeHit = false;
   h.play(1, "招1");

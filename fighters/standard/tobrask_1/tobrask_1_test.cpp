@@ -384,7 +384,7 @@ TEST(Tobrask1Trap, WaitsOnItsSecondFrameUntilTouchedThenStabsWithItsOwnDefinitio
   h.step(200);  // untouched, it waits: no stab, no hit, still there
   EXPECT_TRUE(trap->alive);
   EXPECT_EQ(trap->clip->currentFrame(), 2);
-  EXPECT_EQ(trap->clip->y, h.match().options().groundY);
+  EXPECT_EQ(trap->clip->y, h.match().rules().groundY);
   EXPECT_TRUE(h.events("hit").empty());
   EXPECT_EQ(h.calls("stop", 1).size(), 1u);
   EXPECT_EQ(text(*h.calls("setHitTarget", 1).at(0)), R"(A.setHitTarget("陷阱","刺"))");

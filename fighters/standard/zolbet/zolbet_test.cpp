@@ -42,8 +42,8 @@ std::vector<std::string> afterMoves(int speed, int heavy) {
 
 engine::MatchOptions wideStage() {
   engine::MatchOptions o;
-  o.stageLeft = -3000;
-  o.stageRight = 3000;
+  o.rules.stageLeft = -3000;
+  o.rules.stageRight = 3000;
   return o;
 }
 
