@@ -14,7 +14,6 @@
 
 #include <algorithm>
 #include <charconv>
-#include <climits>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -96,8 +95,10 @@ Press parsePress(const std::string& s) {
   }
   auto slot = api::slotFromName(slotName);
   if (!slot) throw CLI::ValidationError("--press", "unknown slot \"" + slotName + "\" in \"" + s + "\"");
-  auto f = wholeNumber(std::string_view(s).substr(at + 1), 1, INT_MAX);
-  if (!f) throw CLI::ValidationError("--press", "expected a frame number (1 or more) after @ in \"" + s + "\"");
+  auto f = wholeNumber(std::string_view(s).substr(at + 1), 1, kMaxFrames);
+  if (!f)
+    throw CLI::ValidationError(
+        "--press", "expected a frame number from 1 to " + std::to_string(kMaxFrames) + " after @ in \"" + s + "\"");
   return {side, *slot, static_cast<int>(*f)};
 }
 
@@ -106,10 +107,11 @@ TouchSpec parseTouch(const std::string& s) {
   auto dash = s.rfind('-');
   if (at == std::string::npos || dash == std::string::npos || dash < at)
     throw CLI::ValidationError("--touch", "expected AREA@FROM-TO, got \"" + s + "\"");
-  auto a = wholeNumber(std::string_view(s).substr(at + 1, dash - at - 1), 1, INT_MAX);
-  auto b = wholeNumber(std::string_view(s).substr(dash + 1), 1, INT_MAX);
+  auto a = wholeNumber(std::string_view(s).substr(at + 1, dash - at - 1), 1, kMaxFrames);
+  auto b = wholeNumber(std::string_view(s).substr(dash + 1), 1, kMaxFrames);
   if (!a || !b || *b < *a)
-    throw CLI::ValidationError("--touch", "expected frame numbers FROM-TO (1 or more, FROM first) in \"" + s + "\"");
+    throw CLI::ValidationError("--touch", "expected frame numbers FROM-TO from 1 to " + std::to_string(kMaxFrames) +
+                                              ", FROM first, in \"" + s + "\"");
   return {s, s.substr(0, at), static_cast<int>(*a), static_cast<int>(*b)};
 }
 
