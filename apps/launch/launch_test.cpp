@@ -134,6 +134,18 @@ TEST(Launch, BadArgumentsGetUsageAndStatus2) {
   EXPECT_NE(r.out.find("not part of this build"), std::string::npos) << r.out;
 }
 
+// The trace streams as the match runs; an error found before the first frame still writes none of it.
+TEST(Launch, AnErrorBeforeTheRunWritesNoTrace) {
+  Result r = launch("match tirn tirn --frames 5 --trace /nonexistent/dir/t.jsonl");
+  EXPECT_EQ(r.status, 1) << r.out;
+  EXPECT_NE(r.out.find("cannot write the trace to /nonexistent/dir/t.jsonl"), std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find("frames: "), std::string::npos) << r.out;
+  r = launch("play tirn 不存在");
+  EXPECT_EQ(r.status, 1) << r.out;
+  EXPECT_NE(r.out.find("no label \"不存在\""), std::string::npos) << r.out;
+  EXPECT_TRUE(lines(r.out).empty()) << r.out;
+}
+
 TEST(Launch, ATruncatedModuleIsAnErrorNamingTheFile) {
   // A movie module cut to a few kilobytes, named by its file: an error and status 1, not a fault in the loader.
   auto file = std::filesystem::temp_directory_path() / "fc_launch_cut.so";
