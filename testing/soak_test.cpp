@@ -164,7 +164,7 @@ Played play(const Pairing& p, bool keepTrace = false) {
       ++played;
       if (m.over()) {
         if (overAt == 0) overAt = m.frame();
-        if (m.frame() >= overAt + static_cast<std::uint64_t>(m.options().koFrames)) break;
+        if (m.frame() >= overAt + static_cast<std::uint64_t>(m.rules().koFrames)) break;
       }
     }
     ++out.matches;

@@ -139,13 +139,14 @@ void ActionImpl::resetToDefaults() {
     // A lock stays for now: reopening it here would let the input through on the frame a move idles in
     // the middle of a cooldown's ban. The match reopens it at the start of the next frame.
     if (!s) continue;
-    s = slotDefault(info.slot);
+    s = side_.match.rules().slotDefault(info.slot);
   }
 }
 
 void ActionImpl::reopenLocks() {
   for (const auto& info : api::kSlots)
-    if (!slots[api::slotIndex(info.slot)]) slots[api::slotIndex(info.slot)] = slotDefault(info.slot);
+    if (!slots[api::slotIndex(info.slot)])
+      slots[api::slotIndex(info.slot)] = side_.match.rules().slotDefault(info.slot);
 }
 
 void BuffImpl::add(const char* kind, double amount, double duration) {
@@ -179,7 +180,7 @@ double FighterImpl::y() const { return side_.y; }
 void FighterImpl::setY(double v) {
   side_.traceSet("Fighter", "y", v);
   side_.y = v;
-  side_.inAir = v < side_.match.options().groundY;
+  side_.inAir = v < side_.match.rules().groundY;
   side_.placeRoot();
 }
 int FighterImpl::direct() const { return side_.direct; }
@@ -306,8 +307,8 @@ void FighterImpl::jump() {
 void FighterImpl::sayIntro() { side_.traceCall("Fighter", "sayIntro", {}); }
 bool FighterImpl::getIsTouchSide() {
   side_.traceCall("Fighter", "getIsTouchSide", {});
-  const auto& o = side_.match.options();
-  return side_.x <= o.stageLeft + kFighterHalfWidth || side_.x >= o.stageRight - kFighterHalfWidth;
+  const Rules& o = side_.match.rules();
+  return side_.x <= o.stageLeft + o.fighterHalfWidth || side_.x >= o.stageRight - o.fighterHalfWidth;
 }
 
 // ---- FighterCtrler -------------------------------------------------------------------------------
@@ -456,7 +457,7 @@ void FighterCtrlerImpl::moveToTarget(double dx, double dy, std::optional<bool> f
   side_.x = o.x + dx * o.direct;
   side_.y = o.y + dy;
   if (flag.value_or(false) && o.x != side_.x) side_.direct = o.x > side_.x ? 1 : -1;
-  side_.inAir = side_.y < side_.match.options().groundY;
+  side_.inAir = side_.y < side_.match.rules().groundY;
   side_.placeRoot();
 }
 
@@ -464,7 +465,7 @@ void FighterCtrlerImpl::moveOnce(double dx, std::optional<double> dy) {
   side_.traceCall("FighterCtrler", "moveOnce", list(dx, dy));
   side_.x += dx * side_.direct;
   side_.y += dy.value_or(0);
-  side_.inAir = side_.y < side_.match.options().groundY;
+  side_.inAir = side_.y < side_.match.rules().groundY;
   side_.placeRoot();
 }
 
@@ -619,7 +620,7 @@ void McCtrlerImpl::moveTarget(const api::MoveTargetOpts& opts) {
     o.x += dx * k;
     o.y += dy * k;
   }
-  o.inAir = o.y < side_.match.options().groundY;
+  o.inAir = o.y < side_.match.rules().groundY;
   o.placeRoot();
 }
 
@@ -643,7 +644,7 @@ void McCtrlerImpl::openSlot(const char* method, api::Slot s, const api::SlotLabe
   auto& slot = side_.action->slots[api::slotIndex(s)];
   switch (label.kind()) {
     case api::SlotLabel::Kind::Default: {
-      slot = slotDefault(s);
+      slot = side_.match.rules().slotDefault(s);
       side_.action->open[api::slotIndex(s)] = true;
       break;
     }
@@ -688,7 +689,7 @@ void McCtrlerImpl::setZarvu(api::SlotLabel l) { side_.traceCall("FighterMcCtrler
 void McCtrlerImpl::setAllAct() {
   side_.traceCall("FighterMcCtrler", "setAllAct", {});
   for (const auto& info : api::kSlots) {
-    side_.action->slots[api::slotIndex(info.slot)] = slotDefault(info.slot);
+    side_.action->slots[api::slotIndex(info.slot)] = side_.match.rules().slotDefault(info.slot);
     side_.action->open[api::slotIndex(info.slot)] = true;
   }
 }

@@ -430,7 +430,7 @@ TEST_F(Probe, MotionAlongTheFacingGravityAndBounds) {
   // Stage bounds hold fighters in.
   mc1.move(-1000, 0);
   h.step();
-  EXPECT_DOUBLE_EQ(p1->x, h.match().options().stageLeft + engine::kFighterHalfWidth);
+  EXPECT_DOUBLE_EQ(p1->x, h.match().rules().stageLeft + h.match().rules().fighterHalfWidth);
   // moveToTarget puts the fighter at the opponent, offset along the opponent's facing (negative: behind
   // it), and with the flag turns it to the opponent.
   ASSERT_EQ(p1->direct, 1);

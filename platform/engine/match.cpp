@@ -9,10 +9,6 @@ namespace engine {
 
 namespace {
 
-constexpr double kStartX = 150;
-constexpr double kGravityPerHeavy = 0.25;  // fall speed gained per frame, per unit of `heavy`
-constexpr double kFrameMs = 1000.0 / 30;   // hurtTime counts milliseconds at 30 frames a second
-
 int stateFor(api::Slot s) {
   using api::Slot;
   namespace st = api::action_state;
@@ -39,19 +35,6 @@ int stateFor(api::Slot s) {
       return st::standing;
   }
   return st::standing;
-}
-
-double qiCost(api::Slot s) {
-  switch (s) {
-    case api::Slot::bisha:
-    case api::Slot::bishaUP:
-    case api::Slot::bishaAIR:
-      return 100;
-    case api::Slot::bishaSUPER:
-      return 300;
-    default:
-      return 0;
-  }
 }
 
 bool airSlot(api::Slot s) { return s == api::Slot::attackAIR || s == api::Slot::skillAIR || s == api::Slot::bishaAIR; }
@@ -89,10 +72,17 @@ Side::Side(Match& m, int i) : match(m), index(i) {
   buff = std::make_shared<BuffImpl>(*this);
   voice = std::make_shared<VoiceImpl>(*this);
   fighterMc = std::make_shared<FighterMcImpl>(*this);
-  for (const auto& info : api::kSlots) action->slots[api::slotIndex(info.slot)] = slotDefault(info.slot);
+  const Rules& r = m.rules();
+  for (const auto& info : api::kSlots) action->slots[api::slotIndex(info.slot)] = r.slotDefault(info.slot);
+  speed = r.speed;
+  jumpPower = r.jumpPower;
+  heavy = r.heavy;
+  hp = hpMax = r.hp;
+  qiMax = r.qiMax;
+  energy = energyMax = r.energy;
   direct = i == 1 ? 1 : -1;
-  x = i == 1 ? -kStartX : kStartX;
-  y = m.options().groundY;
+  x = i == 1 ? -r.startX : r.startX;
+  y = r.groundY;
 }
 
 Side::~Side() = default;
@@ -143,11 +133,12 @@ void Side::newAction(int state) {
   for (double& p : action->price) p = -1;
 }
 
-void Side::playMove(const api::FrameRef& from) {
+void Side::playMove(const api::FrameRef& from, const std::function<void()>& ready) {
   display::Clip* b = bodyClip();
   if (b == nullptr) return;
   newAction(api::action_state::normalAttack);
   match.traceEvent("play", index, {{"from", from.trace()}});
+  if (ready) ready();
   if (from.isFrame())
     b->gotoAndPlay(from.frame());
   else
@@ -194,7 +185,7 @@ bool Side::tryInput(api::Slot s) {
     if (airSlot(s) != inAir) return false;
   }
   if (held()) return false;
-  double cost = action->price[i] >= 0 ? action->price[i] : qiCost(s);
+  double cost = action->price[i] >= 0 ? action->price[i] : match.rules().qiPrice(s);
   if (qi < cost) return false;
   if (!bodyClip()->hasLabel(*label)) {
     match.traceEvent("missing_label", index, {{"label", *label}, {"slot", std::string(api::slotName(s))}});
@@ -279,10 +270,11 @@ void Side::dealHit(Side& from, HitVOImpl& hit, const std::string& area, Attacker
   for (const auto& b : buffs)
     if (b.kind == "defenseUp") defense += b.amount;
   bool guarded = action->defensing && !def.isBreakDef;
-  double damage = std::max(0.0, def.power * std::max(0.0, rate) / std::max(0.1, defense));
-  if (guarded) damage *= 0.1;
+  const Rules& r = match.rules();
+  double damage = std::max(0.0, def.power * std::max(0.0, rate) / std::max(r.minDefense, defense));
+  if (guarded) damage *= r.guardDamage;
   // The hit stays registered (justHit) while its hurt reaction would last.
-  int registered = std::max(6, static_cast<int>(std::ceil(def.hurtTime / kFrameMs)));
+  int registered = std::max(r.minHurtFrames, static_cast<int>(std::ceil(def.hurtTime / r.frameMs)));
   from.hitsThisAction[hit.name] = match.frame() + static_cast<std::uint64_t>(registered);
   if (via != nullptr) via->hitMoves.insert(hit.name);
   if (from.assister) from.assister->hitMoves.insert(hit.name);
@@ -295,16 +287,16 @@ void Side::dealHit(Side& from, HitVOImpl& hit, const std::string& area, Attacker
     setHpClamped(hp - damage, true);
     match.traceEvent("damage", index, {{"amount", damage}, {"hp", hp}});
   }
-  from.qi = std::min(from.qiMax, from.qi + 5);
-  qi = std::min(qiMax, qi + 3);
+  from.qi = std::min(from.qiMax, from.qi + r.attackerQiGain);
+  qi = std::min(qiMax, qi + r.defenderQiGain);
   if (!alive) return;
   if (steel) {
     match.traceEvent("hurt", index, {{"reaction", "steel body"}});
     return;
   }
   if (guarded) {
-    stun = 8;
-    kbx = dirX * std::max(1.0, std::fabs(def.hitx)) * 0.5;
+    stun = r.guardStun;
+    kbx = dirX * std::max(r.minGuardPush, std::fabs(def.hitx)) * r.guardPush;
     match.traceEvent("hurt", index, {{"reaction", "guard"}});
     return;
   }
@@ -317,13 +309,13 @@ void Side::dealHit(Side& from, HitVOImpl& hit, const std::string& area, Attacker
   }
   newAction(api::action_state::beingHit);
   steel = false;
-  stun = std::max(6, static_cast<int>(std::ceil(def.hurtTime / kFrameMs)));
+  stun = std::max(r.minHurtFrames, static_cast<int>(std::ceil(def.hurtTime / r.frameMs)));
   kbx = dirX * def.hitx;
-  bool fly = def.hurtType == 1 || def.hity < -3;
+  bool fly = def.hurtType == 1 || def.hity < r.flyHity;
   if (fly) {
     flying = true;
     inAir = true;
-    fallV = std::min(def.hity, 0.0) - 8;
+    fallV = std::min(def.hity, 0.0) - r.flyLift;
   }
   const char* label = fly ? api::label::hurtFly : api::label::hurt;
   match.traceEvent("hurt", index, {{"reaction", fly ? "fly" : "hit"}, {"label", label}, {"frames", stun}});
@@ -416,7 +408,7 @@ std::shared_ptr<AttackerImpl> Side::spawnAttacker(const std::string& child, std:
 }
 
 void Side::stepMotion() {
-  const MatchOptions& o = match.options();
+  const Rules& o = match.rules();
   speedRate = 1;
   for (const auto& b : buffs)
     if (b.kind == "speedUp") speedRate += b.amount;
@@ -425,10 +417,10 @@ void Side::stepMotion() {
   y += mvy;
   toward(mvx, dampX);
   toward(mvy, dampY);
-  toward(kbx, 1);
+  toward(kbx, o.knockBackDecay);
   if (y < o.groundY) inAir = true;
   if (inAir && applyG) {
-    fallV += heavy * kGravityPerHeavy;
+    fallV += heavy * o.gravityPerHeavy;
     y += fallV;
   }
   if (y >= o.groundY) {
@@ -444,21 +436,22 @@ void Side::stepMotion() {
         playIfLabel(label);
       } else if (flying && alive) {
         flying = false;
-        stun = std::max(stun, 20);
+        stun = std::max(stun, o.landingStun);
         playIfLabel(api::label::hurtFlyFall);
       }
     }
   }
-  x = std::clamp(x, o.stageLeft + kFighterHalfWidth, o.stageRight - kFighterHalfWidth);
+  const double half = o.fighterHalfWidth;
+  x = std::clamp(x, o.stageLeft + half, o.stageRight - half);
   if (hasOpponent()) {
     Side& other = opponent();
     double d = other.x - x;
     // Fighters on the ground do not pass through each other unless one may cross.
-    if (!cross && !other.cross && !inAir && !other.inAir && std::fabs(d) < 2 * kFighterHalfWidth) {
-      double push = (2 * kFighterHalfWidth - std::fabs(d)) / 2;
+    if (!cross && !other.cross && !inAir && !other.inAir && std::fabs(d) < 2 * half) {
+      double push = (2 * half - std::fabs(d)) / 2;
       double s = d >= 0 ? 1 : -1;
-      x = std::clamp(x - push * s, o.stageLeft + kFighterHalfWidth, o.stageRight - kFighterHalfWidth);
-      other.x = std::clamp(other.x + push * s, o.stageLeft + kFighterHalfWidth, o.stageRight - kFighterHalfWidth);
+      x = std::clamp(x - push * s, o.stageLeft + half, o.stageRight - half);
+      other.x = std::clamp(other.x + push * s, o.stageLeft + half, o.stageRight - half);
       other.placeRoot();
     }
     if (actionState == api::action_state::standing && !inAir && stun == 0 && alive && d != 0) direct = d > 0 ? 1 : -1;
@@ -468,7 +461,7 @@ void Side::stepMotion() {
 }
 
 void Side::stepAttackers() {
-  const MatchOptions& o = match.options();
+  const Rules& o = match.rules();
   for (auto& a : attackers) {
     if (!a->alive) continue;
     display::Clip& c = *a->clip;
@@ -492,7 +485,7 @@ void Side::stepAttackers() {
     }
 
     if (a->applyG) {
-      a->fallV += 1;
+      a->fallV += o.attackerGravity;
       c.y = std::min(c.y + a->fallV, o.groundY);
     }
     if (hasOpponent()) {
@@ -517,11 +510,11 @@ void Side::resolveHits(Side& def) {
     if (display::DisplayObject* h = dbody->childByName(api::member::bdmn)) hurt = h->self();
   }
   display::DisplayObject& space = match.fightLayer();
-  display::Rect hurtBox = hurt ? boxIn(*hurt, space, kDefaultHurtBox) : display::Rect{};
+  display::Rect hurtBox = hurt ? boxIn(*hurt, space, match.rules().hurtBox) : display::Rect{};
 
   auto touches = [&](display::DisplayObject& area, display::Clip* carrier) {
     if (match.forcedTouch(index, area.name(), carrier ? carrier->currentFrame() : 0)) return true;
-    return hurt != nullptr && boxIn(area, space, kDefaultHitArea).intersects(hurtBox);
+    return hurt != nullptr && boxIn(area, space, match.rules().hitArea).intersects(hurtBox);
   };
 
   struct Source {
@@ -553,7 +546,9 @@ void Side::resolveHits(Side& def) {
       });
       if (src.via && src.via->hitsLeft > 0) {
         // A projectile hits up to its count, a few frames apart.
-        if (mem != def.hitMemory.end() && match.frame() - mem->lastFrame < 5) continue;
+        if (mem != def.hitMemory.end() &&
+            match.frame() - mem->lastFrame < static_cast<std::uint64_t>(match.rules().projectileHitGap))
+          continue;
       } else if (mem != def.hitMemory.end()) {
         continue;  // this hit area has hit already
       }
@@ -770,6 +765,7 @@ void Match::step() {
   auto previous = display::Diagnostics::instance().setSink([this](const std::string& m) {
     traceEvent("script_stopped", std::nullopt, {{"message", m}});
   });
+  for (auto& f : frameStart_) f(*this);
   sound_.tick();
   stage_->tick([this] { engineStep(); });
   display::Diagnostics::instance().setSink(std::move(previous));
@@ -846,7 +842,7 @@ void Match::engineStep() {
 void Match::endMatch(std::optional<int> winner, const char* why) {
   over_ = true;
   winner_ = winner;
-  endAt_ = frame() + static_cast<std::uint64_t>(options_.koFrames);
+  endAt_ = frame() + static_cast<std::uint64_t>(options_.rules.koFrames);
   traceEvent("match_over", std::nullopt, {{"winner", winner}, {"why", why}});
 }
 

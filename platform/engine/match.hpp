@@ -26,6 +26,7 @@
 #include "platform/display/display.hpp"
 #include "platform/engine/modules.hpp"
 #include "platform/engine/random.hpp"
+#include "platform/engine/rules.hpp"
 #include "platform/engine/trace.hpp"
 #include "platform/media/media.hpp"
 
@@ -36,10 +37,7 @@ class Match;
 
 struct MatchOptions {
   std::uint64_t seed = 1;
-  double stageLeft = -480;  // horizontal limits of the map
-  double stageRight = 480;
-  double groundY = 0;  // y of the floor; y grows downward
-  int koFrames = 90;   // frames the match runs on after a knock-out
+  Rules rules{};  // the engine's figures and defaults
 };
 
 // What a side's player does on one frame.
@@ -80,6 +78,9 @@ class Match {
   // carries it, whatever the geometry.
   void touch(int side, std::string area, int from, int to);
 
+  // Runs at the start of every later frame, before its handlers and scripts (a scenario's held writes).
+  void onFrameStart(std::function<void(Match&)> f) { frameStart_.push_back(std::move(f)); }
+
   // One displayed frame: handlers, scripts, then the engine's step.
   void step();
   void run(int frames);
@@ -88,6 +89,7 @@ class Match {
   std::optional<int> winner() const { return winner_; }
 
   const MatchOptions& options() const { return options_; }
+  const Rules& rules() const { return options_.rules; }
   Trace& trace() { return trace_; }
   display::Stage& stage() { return *stage_; }
   display::DisplayObject& gameView() { return *gameView_; }
@@ -133,6 +135,7 @@ class Match {
     int from, to;
   };
   std::vector<Touch> touches_;
+  std::vector<std::function<void(Match&)>> frameStart_;
   bool over_ = false;
   bool inStep_ = false;
   std::optional<int> winner_;

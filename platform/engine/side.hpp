@@ -19,32 +19,6 @@ class Side;
 class AttackerImpl;
 class AssisterImpl;
 
-// Geometry that no movie fixes: used when a hit area or hurt box has no bounds of its own.
-inline const display::Rect kDefaultHitArea{0, -110, 90, 70};  // in front of the body, chest high
-inline const display::Rect kDefaultHurtBox{-30, -160, 60, 160};
-inline constexpr double kFighterHalfWidth = 25;
-
-// The labels that the engine opens for the slots that have no fixed default label.
-constexpr std::string_view engineDefaultLabel(api::Slot s) {
-  switch (s) {
-    case api::Slot::attackAIR:
-      return "跳砍";
-    case api::Slot::bishaAIR:
-      return "空中必杀";
-    case api::Slot::dash:
-      return "跑";
-    case api::Slot::jump:
-      return "跳";
-    default:
-      return "";
-  }
-}
-// The label a slot opens with no label given: its default, or the engine's.
-inline std::string slotDefault(api::Slot s) {
-  auto d = api::defaultLabel(s);
-  return std::string(d ? *d : engineDefaultLabel(s));
-}
-
 class HitVOImpl : public api::HitVO {
  public:
   HitVOImpl(std::string name, api::MoveDef def) : name(std::move(name)), def(def) {}
@@ -356,7 +330,7 @@ class Side {
   std::map<std::string, std::string> faces;
   std::vector<std::string> hurtSounds;
   std::string hurtFlySound, dieSound;
-  double speed = 6, jumpPower = 15, heavy = 4;
+  double speed, jumpPower, heavy;
   int defenseType = 0;
   bool inSetup = false;      // between entering a form frame and its initMc
   bool switching = false;    // a form switch is under way
@@ -364,7 +338,7 @@ class Side {
   bool reopenLocks = false;  // back in standing: locked slots open at the start of the next frame
 
   // Gauges and state.
-  double hp = 1000, hpMax = 1000, qi = 0, qiMax = 300, fzqi = 0, energy = 100, energyMax = 100;
+  double hp, hpMax, qi = 0, qiMax, fzqi = 0, energy, energyMax;
   bool energyOverLoad = false;
   double x = 0, y = 0;
   int direct = 1;
@@ -406,8 +380,9 @@ class Side {
   void toStanding();
   void newAction(int state);
   bool held() const;
-  // Plays the body from a label or frame as a move (the engine's own start of a move).
-  void playMove(const api::FrameRef& from);
+  // Plays the body from a label or frame as a move (the engine's own start of a move). `ready`, when given,
+  // runs once the move's action has begun and before the body enters its first frame (a scenario's writes).
+  void playMove(const api::FrameRef& from, const std::function<void()>& ready = {});
   int standings = 0;  // how many times the fighter went back to standing
   bool tryInput(api::Slot s);
   void handleInput(const Input& in);

@@ -1,0 +1,97 @@
+// The engine's rules: every figure and default that the movies leave to the fight engine, in one record that
+// a match holds (MatchOptions::rules). The engine reads them from there and nowhere else; the README lists
+// them as the engine's choices.
+#pragma once
+
+#include <string>
+
+#include "engine_api/slots.hpp"
+#include "platform/display/display.hpp"
+
+namespace engine {
+
+struct Rules {
+  // --- the stage ---
+  double stageLeft = -480;       // left edge of the map: fighters stop short of it by their half width
+  double stageRight = 480;       // right edge of the map
+  double groundY = 0;            // y of the floor (y grows downward): above it a fighter is in the air
+  double startX = 150;           // how far from the middle each fighter starts, side 1 left, side 2 right
+  double fighterHalfWidth = 25;  // half a fighter's width: stage edges and how close two fighters stand
+
+  // --- time ---
+  double frameMs = 1000.0 / 30;  // milliseconds of a frame, to turn a move's hurtTime into frames
+  int koFrames = 90;             // frames the match runs on after a knock-out
+
+  // --- gauges a fighter starts with, until its form's set-up writes its own ---
+  double hp = 1000;     // hit points, current and maximum
+  double qiMax = 300;   // the most qi a fighter holds; it starts with none
+  double energy = 100;  // energy, current and maximum
+
+  // --- motion defaults and physics ---
+  double speed = 6;               // walking speed per frame, also the unit of movePercent and dash
+  double jumpPower = 15;          // upward speed that a jump starts with
+  double heavy = 4;               // weight: how fast the fighter falls
+  double gravityPerHeavy = 0.25;  // fall speed gained per frame, per unit of weight
+  double knockBackDecay = 1;      // how much knock-back speed a fighter loses per frame
+  double attackerGravity = 1;     // fall speed an attacker clip with gravity gains per frame
+
+  // --- what an action input costs ---
+  double bishaQi = 100;  // qi that a special move (bisha, bishaUP, bishaAIR) costs unless its window names a price
+  double superQi = 300;  // qi that the super move (bishaSUPER) costs
+
+  // --- labels the engine opens for the slots that the movies' contract gives no default ---
+  std::string attackAIRLabel = "跳砍";
+  std::string bishaAIRLabel = "空中必杀";
+  std::string dashLabel = "跑";
+  std::string jumpLabel = "跳";
+
+  // --- geometry used where a hit area or hurt box has no bounds of its own ---
+  display::Rect hitArea{0, -110, 90, 70};     // a hit area: in front of the body, chest high
+  display::Rect hurtBox{-30, -160, 60, 160};  // the hurt box "bdmn": the body from the feet up
+
+  // --- damage and hurt reactions ---
+  double guardDamage = 0.1;   // share of a hit's damage that a guard lets through
+  double minDefense = 0.1;    // the least defense rate that damage is divided by
+  double attackerQiGain = 5;  // qi the attacker gains per hit dealt
+  double defenderQiGain = 3;  // qi the defender gains per hit taken
+  int minHurtFrames = 6;      // the shortest hurt reaction, and how long a hit at least counts as just landed
+  int guardStun = 8;          // frames a guarded hit holds the defender
+  double guardPush = 0.5;     // share of a move's hitx that pushes a guarding defender back
+  double minGuardPush = 1;    // the least hitx a guarded hit pushes with
+  double flyHity = -3;        // a move whose hity is below this knocks flying (as hurtType 1 does)
+  double flyLift = 8;         // upward speed a knock flying adds to the move's hity
+  int landingStun = 20;       // the least frames a fighter knocked flying lies after landing
+  int projectileHitGap = 5;   // frames between two hits of one projectile on the same defender
+
+  // The label a slot opens with no label given: its fixed default, or the engine's.
+  std::string slotDefault(api::Slot s) const {
+    if (auto d = api::defaultLabel(s)) return std::string(*d);
+    switch (s) {
+      case api::Slot::attackAIR:
+        return attackAIRLabel;
+      case api::Slot::bishaAIR:
+        return bishaAIRLabel;
+      case api::Slot::dash:
+        return dashLabel;
+      case api::Slot::jump:
+        return jumpLabel;
+      default:
+        return "";
+    }
+  }
+  // The qi an action input costs when its window names no price of its own.
+  double qiPrice(api::Slot s) const {
+    switch (s) {
+      case api::Slot::bisha:
+      case api::Slot::bishaUP:
+      case api::Slot::bishaAIR:
+        return bishaQi;
+      case api::Slot::bishaSUPER:
+        return superQi;
+      default:
+        return 0;
+    }
+  }
+};
+
+}  // namespace engine
