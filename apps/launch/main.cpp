@@ -183,12 +183,7 @@ void printSummary(engine::Match& m, const Summary& s, std::ostream& out) {
     out << "side " << n << " (" << side.movie.info->name << "): hits " << s.hits[n - 1] << ", damage dealt "
         << std::round(s.damage[n - 1] * 10) / 10 << ", hp left " << side.hp << " of " << side.hpMax << "\n";
   }
-  if (m.winner())
-    out << "winner: side " << *m.winner() << " (" << m.side(*m.winner()).movie.info->name << ")\n";
-  else if (m.over())
-    out << "winner: none (double knock-out)\n";
-  else
-    out << "winner: none (frame limit)\n";
+  out << engine::outcome(m) << "\n";
 }
 
 struct Common;

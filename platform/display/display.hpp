@@ -159,6 +159,7 @@ class DisplayObject : public Object {
   void addFrameHandler(const std::string& key, std::function<void()> fn, DisplayObject* guard = nullptr);
   void removeFrameHandler(const std::string& key);
   bool hasFrameHandler(const std::string& key) const;
+  bool hasFrameHandlers() const { return !handlers_.empty(); }
   void clearFrameHandlers() { handlers_.clear(); }
 
   virtual Clip* asClip() { return nullptr; }

@@ -361,6 +361,8 @@ double FighterCtrlerImpl::hp() const { return side_.hp; }
 void FighterCtrlerImpl::setHp(double v) {
   side_.traceSet("FighterCtrler", "hp", v);
   // In a form's set-up the value is the fighter's hit points, maximum and current; in play, the current.
+  // After the knock-out a form's set-up leaves them as they stand.
+  if (side_.inSetup && side_.match.over()) return;
   if (side_.inSetup) {
     side_.hpMax = v;
     side_.hp = v;
@@ -727,12 +729,12 @@ void McCtrlerImpl::justHitToPlay(const std::string& move, const std::string& lab
 
 void McCtrlerImpl::addAttacker(const std::string& child, std::optional<api::AddAttackerOpts> opts) {
   side_.traceCall("FighterMcCtrler", "addAttacker", list(child, opts));
-  side_.spawnAttacker(child, opts, nullptr, "addAttacker");
+  side_.bodyStartedClip(side_.spawnAttacker(child, opts, nullptr, "addAttacker"));
 }
 
 void McCtrlerImpl::fire(const std::string& child, const api::FireOpts& opts) {
   side_.traceCall("FighterMcCtrler", "fire", list(child, opts));
-  side_.spawnAttacker(child, std::nullopt, &opts, "fire");
+  side_.bodyStartedClip(side_.spawnAttacker(child, std::nullopt, &opts, "fire"));
 }
 
 std::shared_ptr<api::AttackerCtrler> McCtrlerImpl::getAttacker(const std::string& name) {

@@ -172,6 +172,22 @@ void Side::toStanding() {
   }
 }
 
+void Side::bodyStartedClip(const std::shared_ptr<AttackerImpl>& a) {
+  if (!a || display::currentRunner() != bodyClip()) return;  // started by the body's own script or handler
+  if (clipsStartedOn != match.frame()) clipsStarted.clear();
+  clipsStartedOn = match.frame();
+  StartedClip started{a->clip, {}};
+  std::copy(std::begin(action->open), std::end(action->open), started.open.begin());
+  clipsStarted.push_back(std::move(started));
+}
+
+bool Side::committedBefore(size_t slot) const {
+  if (clipsStartedOn != match.frame()) return false;
+  for (const StartedClip& c : clipsStarted)
+    if (auto clip = c.clip.lock(); clip && c.open[slot] && clip->hasFrameHandlers()) return true;
+  return false;
+}
+
 bool Side::tryInput(api::Slot s) {
   if (!alive || bodyClip() == nullptr) return false;
   size_t i = api::slotIndex(s);
@@ -183,6 +199,8 @@ bool Side::tryInput(api::Slot s) {
     // standing fighter acts, with ground inputs on the ground and air ones aloft.
     if (!standing) return false;
     if (airSlot(s) != inAir) return false;
+  } else if (committedBefore(i)) {
+    return false;  // the step started its clip on this frame, after the window opened: too late to leave it
   }
   if (held()) return false;
   double cost = action->price[i] >= 0 ? action->price[i] : match.rules().qiPrice(s);
@@ -229,6 +247,8 @@ void Side::handleInput(const Input& in) {
 }
 
 void Side::setHpClamped(double v, bool /*clampAtZero*/) {
+  // Once the match is decided its hit points stand: no write, heal or loss changes the outcome.
+  if (match.over()) return;
   // Hit points never read below 0; reaching 0 knocks the fighter out.
   hp = std::max(0.0, v);
   if (hp <= 0 && alive) knockOut();
@@ -260,6 +280,7 @@ std::shared_ptr<HitVOImpl> Side::moveFor(const std::string& n) const {
 }
 
 void Side::dealHit(Side& from, HitVOImpl& hit, const std::string& area, AttackerImpl* via, double dirX) {
+  if (match.over()) return;  // no hit lands after the knock-out
   const api::MoveDef& def = hit.def;
   double rate = from.attackRate;
   for (const auto& b : from.buffs) {
@@ -502,6 +523,8 @@ void Side::stepAttackers() {
 }
 
 void Side::resolveHits(Side& def) {
+  // After the knock-out frame nothing lands: the knock-out frames play out with the outcome as it stands.
+  if (match.over()) return;
   // Scripts run while hits are dealt (a hurt action, a watch's label) and may change either side's tree:
   // everything looked at here is held until the pass is over.
   std::shared_ptr<display::Clip> dbody = def.body.lock();
@@ -828,13 +851,14 @@ void Match::engineStep() {
       s.assister->endCall("played out");
     }
   }
+  // The outcome is decided at the end of the frame of the first knock-out: everything of that frame (both
+  // sides' hits, scripts, projectiles) counts as simultaneous, so two fighters down on it make a draw.
   if (!over_) {
-    for (int n = 1; n <= 2; ++n)
-      if (hasSide(n) && !side(n).alive) {
-        int other = n == 1 ? 2 : 1;
-        endMatch(hasSide(other) && side(other).alive ? std::optional<int>(other) : std::nullopt, "knockout");
-        break;
-      }
+    bool down[2] = {hasSide(1) && !side(1).alive, hasSide(2) && !side(2).alive};
+    if (down[0] && down[1])
+      endMatch(std::nullopt, "double knockout");
+    else if (down[0] || down[1])
+      endMatch(hasSide(down[0] ? 2 : 1) ? std::optional<int>(down[0] ? 2 : 1) : std::nullopt, "knockout");
   }
   inStep_ = false;
 }
@@ -906,6 +930,13 @@ void Match::traceEvent(const char* event, std::optional<int> side, TraceFields f
   r.name = event;
   r.fields = std::span<const TraceField>(fields.begin(), fields.size());
   trace_.add(r);
+}
+
+std::string outcome(const Match& m) {
+  if (m.winner())
+    return "winner: side " + std::to_string(*m.winner()) + " (" + m.side(*m.winner()).movie.info->name + ")";
+  if (m.over()) return "winner: none, a draw (double knock-out)";
+  return "winner: none (frame limit)";
 }
 
 // ---- input ---------------------------------------------------------------------------------------

@@ -50,6 +50,9 @@ struct Input {
 };
 using InputSource = std::function<Input(Match&, int side)>;
 
+// The outcome as a match summary states it: "winner: side N (movie)", a draw, or no winner yet.
+std::string outcome(const Match& m);
+
 // A seeded random player: walks in, then presses action inputs now and then.
 InputSource randomInput();
 

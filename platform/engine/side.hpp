@@ -1,6 +1,7 @@
 // One side of a match: the fighter's state and the controller objects the engine hands its movie.
 #pragma once
 
+#include <array>
 #include <map>
 #include <memory>
 #include <optional>
@@ -384,6 +385,18 @@ class Side {
   // runs once the move's action has begun and before the body enters its first frame (a scenario's writes).
   void playMove(const api::FrameRef& from, const std::function<void()>& ready = {});
   int standings = 0;  // how many times the fighter went back to standing
+  // The attacker clips that the body's scripts started on this frame, each with the windows open before it.
+  // A clip with per-frame work of its own (a cooldown's ban, a freeze) acts from the next frame on: the step
+  // that started it is committed to it, and on this frame the windows open before it take no input, which
+  // would leave the step with its clip running and start the next step's clip as well.
+  struct StartedClip {
+    std::weak_ptr<display::Clip> clip;
+    std::array<bool, api::kSlotCount> open;
+  };
+  std::uint64_t clipsStartedOn = 0;
+  std::vector<StartedClip> clipsStarted;
+  void bodyStartedClip(const std::shared_ptr<AttackerImpl>& a);
+  bool committedBefore(size_t slot) const;
   bool tryInput(api::Slot s);
   void handleInput(const Input& in);
   void stepMotion();

@@ -269,9 +269,9 @@ TEST(MorvalloUChain, TheChainSpawnsOneCooldownInTheStepWhereItStopsAndUStartsAga
       {"u2 too early", true, {322}, {322}, {325}, 326},  // "u3" is not open before frame 323
       {"to u3", true, {324}, {327}, {336}, 337},
       {"to u4", true, {324, 333}, {327, 338}, {370}, 371},
-      // Left on u2's cooldown frame itself: that cooldown is already started, and from the next frame on it
-      // shuts the window that u3 opens on 332 again.
-      {"u3 on the cooldown frame", true, {325, 333}, {327, 333}, {325, 336}, 337},
+      // Pressed on u2's cooldown frame itself: that cooldown is already started, so the step stays in u2 and
+      // the chain still spawns only that one.
+      {"too late on the cooldown frame", true, {325}, {325}, {325}, 326},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -322,6 +322,43 @@ TEST(WhitePelvastTimeStop, EachStepReachedAddsOnlyItsOwnClipWhichFreezesForItsRu
   }
 }
 
+// One use adds exactly one stop clip, whatever frame of a step the special is pressed on: up to the frame
+// before the step adds its clip the input plays the next step, from that frame on it is too late.
+TEST(WhitePelvastTimeStop, ASpecialPressedAroundTheFrameThatAddsAStepsClipAddsExactlyOneClip) {
+  const int windows[] = {597, 613, 631, 648};
+  const int adds[] = {602, 619, 637, 654};
+  const char* const clips[] = {"一秒时停", "二秒时停", "三秒时停", "四秒时停", "五秒时停"};
+  struct Case {
+    int step;    // 0: the wind-up, 1 to 3: "两秒" to "四秒"
+    int offset;  // the frame on which the input is taken, from the frame that adds the step's clip
+  };
+  std::vector<Case> cases;
+  for (int step = 0; step < 4; ++step)
+    for (int offset : {windows[step] - adds[step], -1, 0, 1}) cases.push_back({step, offset});
+  for (const Case& c : cases) {
+    const int on = adds[c.step] + c.offset;
+    SCOPED_TRACE(std::string(clips[c.step]) + ", the input taken on frame " + std::to_string(on));
+    Kit k;
+    k.special();
+    k.h.step();
+    for (int i = 0; i < c.step; ++i) {
+      ASSERT_TRUE(k.h.stepToBodyFrame(1, windows[i] - 1));
+      k.special();
+      k.h.step();
+    }
+    ASSERT_TRUE(k.h.stepToBodyFrame(1, on - 1));
+    k.special();
+    k.h.step();
+    k.h.step(250);
+    std::vector<std::string> stops;
+    for (const auto* e : k.h.events("attacker_added")) {
+      std::string n = e->fields["name"];
+      if (n.find("时停") != std::string::npos) stops.push_back(n);
+    }
+    EXPECT_EQ(stops, std::vector<std::string>{clips[c.offset < 0 ? c.step + 1 : c.step]});
+  }
+}
+
 TEST(WhitePelvastTimeStop, TheHeldOpponentStaysOnItsFrameWithItsFlagsClearedUntilTheEndHitSetsItGoing) {
   Kit k(kTemplate);
   k.special();
