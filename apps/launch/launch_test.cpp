@@ -175,6 +175,18 @@ TEST(Launch, BadArgumentsGetUsageAndStatus2) {
   EXPECT_NE(r.out.find("not part of this build"), std::string::npos) << r.out;
 }
 
+// The trace streams as the match runs; an error found before the first frame still writes none of it.
+TEST(Launch, AnErrorBeforeTheRunWritesNoTrace) {
+  Result r = launch("match tirn tirn --frames 5 --trace /nonexistent/dir/t.jsonl");
+  EXPECT_EQ(r.status, 1) << r.out;
+  EXPECT_NE(r.out.find("cannot write the trace to /nonexistent/dir/t.jsonl"), std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find("frames: "), std::string::npos) << r.out;
+  r = launch("play tirn 不存在");
+  EXPECT_EQ(r.status, 2) << r.out;
+  EXPECT_NE(r.out.find("\"不存在\" is neither a label"), std::string::npos) << r.out;
+  EXPECT_TRUE(lines(r.out).empty()) << r.out;
+}
+
 TEST(Launch, TheBoundsOfEachNumberAreAccepted) {
   // The edges of every range stated above run; the seed's are different matches.
   for (const char* args :
