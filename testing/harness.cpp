@@ -1,5 +1,7 @@
 #include "testing/harness.hpp"
 
+#include <unistd.h>
+
 #include <cstdlib>
 
 namespace testkit {
@@ -9,11 +11,20 @@ std::filesystem::path appRoot() {
   return std::filesystem::current_path();
 }
 
+std::filesystem::path scratch(const std::string& name) {
+  auto dir = std::filesystem::temp_directory_path() / (name + "." + std::to_string(::getpid()));
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  return dir;
+}
+
 engine::Movie movie(const std::string& relative) { return engine::loadMovie(appRoot() / relative, relative); }
 
 Harness::Harness(std::uint64_t seed, engine::MatchOptions options) {
   options.seed = seed;
   match_ = std::make_unique<engine::Match>(options);
+  // Tests query the whole trace.
+  match_->trace().keep();
 }
 
 engine::Side& Harness::load(int side, const std::string& relative, int form) {

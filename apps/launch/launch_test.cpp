@@ -87,7 +87,7 @@ TEST(Launch, PlayWithPressFollowsTheWindowAndTouchMakesTheHit) {
 }
 
 TEST(Launch, MatchIsDeterministicPerSeed) {
-  auto dir = std::filesystem::temp_directory_path();
+  auto dir = testkit::scratch("fc_launch_seed");
   auto a = (dir / "fc_launch_a.jsonl").string(), b = (dir / "fc_launch_b.jsonl").string(),
        c = (dir / "fc_launch_c.jsonl").string();
   Result ra = launch("match tirn tirn --seed 5 --frames 1500 --trace " + a);
@@ -145,12 +145,12 @@ TEST(Launch, BadArgumentsGetUsageAndStatus2) {
       {"match tirn", "P2 is required"},
       {"arcade 9", "N: Value 9 not in range 1 to 4"},
       {"play tirn 砍1 --press zhao9@3", "--press: unknown slot \"zhao9\" in \"zhao9@3\""},
-      {"play tirn 砍1 --press attack@+5", "--press: expected a frame number (1 or more) after @ in \"attack@+5\""},
-      {"play tirn 砍1 --press attack@0", "--press: expected a frame number (1 or more) after @ in \"attack@0\""},
+      {"play tirn 砍1 --press attack@+5", "--press: expected a frame number from 1 to 324000 after @ in \"attack@+5\""},
+      {"play tirn 砍1 --press attack@0", "--press: expected a frame number from 1 to 324000 after @ in \"attack@0\""},
       {"play tirn 砍1 --press 3.attack@5", "--press: unknown side \"3\" in \"3.attack@5\", expected 1 or 2"},
       {"play tirn 砍1 --touch k1atm@5", "--touch: expected AREA@FROM-TO, got \"k1atm@5\""},
-      {"play tirn 砍1 --touch k1atm@0-5", "--touch: expected frame numbers FROM-TO (1 or more, FROM first)"},
-      {"play tirn 砍1 --touch k1atm@9-5", "--touch: expected frame numbers FROM-TO (1 or more, FROM first)"},
+      {"play tirn 砍1 --touch k1atm@0-5", "--touch: expected frame numbers FROM-TO from 1 to 324000, FROM first, in"},
+      {"play tirn 砍1 --touch k1atm@9-5", "--touch: expected frame numbers FROM-TO from 1 to 324000, FROM first, in"},
       // A hit area that no clip of the movie places, at any depth, on any frame.
       {"play tirn 砍1 --touch nosuch@1-5", "--touch: \"nosuch@1-5\": no clip of tirn has a child named \"nosuch\""},
       {"play tirn 砍1 --frames -3", "--frames: expected a whole number of frames from 1 to 324000, got \"-3\""},
@@ -190,6 +190,18 @@ TEST(Launch, BadArgumentsGetUsageAndStatus2) {
   EXPECT_NE(r.out.find("not part of this build"), std::string::npos) << r.out;
 }
 
+// The trace streams as the match runs; an error found before the first frame still writes none of it.
+TEST(Launch, AnErrorBeforeTheRunWritesNoTrace) {
+  Result r = launch("match tirn tirn --frames 5 --trace /nonexistent/dir/t.jsonl");
+  EXPECT_EQ(r.status, 1) << r.out;
+  EXPECT_NE(r.out.find("cannot write the trace to /nonexistent/dir/t.jsonl"), std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find("frames: "), std::string::npos) << r.out;
+  r = launch("play tirn 不存在");
+  EXPECT_EQ(r.status, 2) << r.out;
+  EXPECT_NE(r.out.find("\"不存在\" is neither a label"), std::string::npos) << r.out;
+  EXPECT_TRUE(lines(r.out).empty()) << r.out;
+}
+
 TEST(Launch, TheBoundsOfEachNumberAreAccepted) {
   // The edges of every range stated above run; the seed's are different matches.
   for (const char* args :
@@ -205,7 +217,7 @@ TEST(Launch, TheBoundsOfEachNumberAreAccepted) {
 
 TEST(Launch, ATruncatedModuleIsAnErrorNamingTheFile) {
   // A movie module cut to a few kilobytes, named by its file: an error and status 1, not a fault in the loader.
-  auto file = std::filesystem::temp_directory_path() / "fc_launch_cut.so";
+  auto file = testkit::scratch("fc_launch_cut") / "cut.so";
   std::ifstream in(testkit::appRoot() / "assets/fighter/tobrask.so", std::ios::binary);
   std::string bytes(std::istreambuf_iterator<char>(in), {});
   ASSERT_GT(bytes.size(), 3000u);
@@ -220,8 +232,7 @@ TEST(Launch, ATruncatedModuleIsAnErrorNamingTheFile) {
 TEST(Launch, ACopyOfTheAppRootRunsOnItsOwnSharedLayers) {
   // The app root holds the shared layers, and launch and the movie modules find them relative to themselves:
   // a copy of it runs from wherever it is put, on its own layers, with nothing reaching back into the build.
-  const auto copy = std::filesystem::temp_directory_path() / "fc_launch_app_copy";
-  std::filesystem::remove_all(copy);
+  const auto copy = testkit::scratch("fc_launch_app_copy") / "app";
   std::filesystem::copy(testkit::appRoot(), copy, std::filesystem::copy_options::recursive);
   // The loader names every library it starts (LD_DEBUG=libs); launch's own output is dropped.
   Result r = shell("cd '" + copy.string() + "' && LD_DEBUG=libs ./launch play tirn 砍1 --frames 5 2>&1 >/dev/null");

@@ -9,10 +9,9 @@
 
 namespace engine {
 
-using api::TraceList;
 using calls::goTo;
 using calls::list;
-using calls::pushNullable;
+using calls::Nullable;
 
 // ---- loading and calls ---------------------------------------------------------------------------
 
@@ -34,7 +33,7 @@ void Match::addAssist(int n, const Movie& movie) {
   display::runGuarded(root.get(), std::string(movie.info->name) + " setAssistCtrler",
                       [&] { root->callMember(api::handover::setAssistCtrler, display::Value(s.assister)); });
   root->start();  // frame 1: the clip stops itself and rests there
-  traceEvent("assist_loaded", n, Json{{"movie", movie.info->name}, {"from", movie.label}});
+  traceEvent("assist_loaded", n, {{"movie", movie.info->name}, {"from", movie.label}});
 }
 
 void Match::callAssist(int n) {
@@ -70,7 +69,7 @@ void AssisterImpl::call() {
                                 }),
                  memory.end());
   }
-  owner.match.traceEvent("assist_called", owner.index, Json{{"call", calls}});
+  owner.match.traceEvent("assist_called", owner.index, {{"call", calls}});
   if (clip->currentFrame() != 1) clip->gotoAndStop(1);
   clip->play();
 }
@@ -79,7 +78,7 @@ void AssisterImpl::endCall(const char* how) {
   if (!calling) return;
   calling = false;
   settling = true;
-  owner.match.traceEvent("assist_ended", owner.index, Json{{"how", how}});
+  owner.match.traceEvent("assist_ended", owner.index, {{"how", how}});
   // No later frame script of this call runs: the clip is held where it is, hidden, until the engine's step
   // sends it back to frame 1.
   clip->stop();
@@ -157,9 +156,7 @@ void AssisterImpl::setDirectToTarget() {
 }
 void AssisterImpl::setHitTarget(const std::string& child, api::NullableLabel nl) {
   std::optional<std::string> label = std::move(nl).value();
-  TraceList args = list(child);
-  pushNullable(args, label);
-  owner.traceCall("AssisterCtrler", "setHitTarget", args);
+  owner.traceCall("AssisterCtrler", "setHitTarget", list(child, Nullable{label}));
   if (label)
     hitTargets[child] = *label;
   else

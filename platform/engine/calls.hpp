@@ -5,10 +5,12 @@
 #include <algorithm>
 #include <optional>
 #include <string>
+#include <tuple>
 
 #include "engine_api/records.hpp"
 #include "engine_api/slots.hpp"
 #include "platform/display/display.hpp"
+#include "platform/engine/trace.hpp"
 
 namespace engine::calls {
 
@@ -45,18 +47,33 @@ inline void push(TraceList& l, const std::optional<T>& v) {
   if (v) push(l, *v);
 }
 // A label argument where null is a value of its own (setHitTarget(child, null)).
-inline void pushNullable(TraceList& l, const std::optional<std::string>& v) {
-  if (v)
-    l.emplace_back(*v);
+struct Nullable {
+  const std::optional<std::string>& label;
+};
+inline void push(TraceList& l, const Nullable& v) {
+  if (v.label)
+    l.emplace_back(*v.label);
   else
     l.emplace_back(nullptr);
 }
+inline TraceValue nullable(const std::optional<std::string>& v) { return v ? TraceValue(*v) : TraceValue(); }
 
+// The arguments of a call as the call site has them, listed only when the trace takes the call.
 template <class... A>
-TraceList list(const A&... a) {
-  TraceList l;
-  (push(l, a), ...);
-  return l;
+class Args {
+ public:
+  explicit Args(const A&... a) : a_(a...) {}
+  void operator()(TraceList& l) const {
+    std::apply([&](const A&... a) { (push(l, a), ...); }, a_);
+  }
+  operator TraceArgs() const { return TraceArgs(*this); }
+
+ private:
+  std::tuple<const A&...> a_;
+};
+template <class... A>
+Args<A...> list(const A&... a) {
+  return Args<A...>(a...);
 }
 
 // Sends a clip to a frame or a label, playing or held. A label the clip lacks moves nothing: the answer
