@@ -96,18 +96,16 @@ TEST(SetUp, SplitsTheMovesFromTheRestAndFailsAMoveAfterTheRestOrOnAnotherSide) {
   // A table row reads as the trace of its defineAction does.
   EXPECT_EQ(testkit::row(routines::Move{"k1", d.p1->moves.at("k1")->def}), rows[0]);
 
-  // A second run of the form frame defines its moves after the first run's settings.
-  d.p1->root->gotoAndStop(1);
-  d.p1->root->gotoAndStop(2);
-  const testkit::SetUp twice = testkit::setUpOf(d.h.trace(), 1);
-  std::vector<std::string> rowsTwice = rows, restTwice = rest;
-  rowsTwice.insert(rowsTwice.end(), rows.begin(), rows.end());
-  restTwice.insert(restTwice.end(), rest.begin(), rest.end());
-  EXPECT_EQ(twice.rows, rowsTwice);
-  EXPECT_EQ(twice.rest, restTwice);
-  EXPECT_NE(failuresOf([&] {
-              testkit::expectSetUp(twice, rowsTwice, restTwice);
-            }).find("a move was defined after another entry"),
+  // The same entries with a move defined after the settings.
+  engine::Trace late;
+  for (const auto& e : d.h.trace().entries())
+    if (e.side == 1 && e.call != "defineAction") late.add(e);
+  for (const auto& e : d.h.trace().entries())
+    if (e.side == 1 && e.call == "defineAction") late.add(e);
+  const testkit::SetUp got = testkit::setUpOf(late, 1);
+  EXPECT_EQ(got.rows, rows);
+  EXPECT_EQ(got.rest, rest);
+  EXPECT_NE(failuresOf([&] { testkit::expectSetUp(got, rows, rest); }).find("a move was defined after another entry"),
             std::string::npos);
 }
 
