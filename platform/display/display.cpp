@@ -12,6 +12,9 @@ namespace {
 std::uint64_t g_handlerSeq = 0;
 std::uint64_t g_lastTick = 0;           // frame of the stage that ticked last, for objects off any stage
 std::vector<DisplayObject*> g_runners;  // the script and handler runs in progress, innermost last
+// Objects attached to a parent so far. Only an attach brings a clip that has not started onto a stage, so a
+// stage whose last walk found none to start needs no walk until the count moves.
+std::uint64_t g_attaches = 0;
 
 std::uint64_t frameOf(const DisplayObject& o) {
   Stage* s = o.stage();
@@ -192,6 +195,7 @@ void DisplayObject::attach(std::shared_ptr<DisplayObject> c, int index) {
   c->parent_ = this;
   index = std::clamp(index, 0, numChildren());
   children_.insert(children_.begin() + index, std::move(c));
+  ++g_attaches;
 }
 
 DisplayObject& DisplayObject::addChild(std::shared_ptr<DisplayObject> c) {
@@ -652,10 +656,15 @@ void Stage::startTree(DisplayObject& node, bool& any) {
 }
 
 void Stage::startNew() {
+  if (startedAll_ == g_attaches) return;  // nothing came since a walk found every clip started
   for (int pass = 0; pass < 16; ++pass) {
     bool any = false;
     startTree(*this, any);
-    if (!any) return;
+    if (!any) {
+      // A walk that started nothing ran no script, so it saw the whole tree as it stands.
+      startedAll_ = g_attaches;
+      return;
+    }
   }
 }
 

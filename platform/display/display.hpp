@@ -323,6 +323,7 @@ class Stage : public DisplayObject {
   void startTree(DisplayObject& node, bool& any);
   std::uint64_t frame_ = 0;
   Phase phase_ = Phase::Idle;
+  std::uint64_t startedAll_ = ~std::uint64_t{0};  // the attach count when a walk last found no clip to start
 };
 
 }  // namespace display
