@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
+#include <unistd.h>
 #include <algorithm>
 #include <array>
 #include <cstdio>
@@ -217,7 +218,8 @@ TEST(Launch, ATruncatedModuleIsAnErrorNamingTheFile) {
 TEST(Launch, ACopyOfTheAppRootRunsOnItsOwnSharedLayers) {
   // The app root holds the shared layers, and launch and the movie modules find them relative to themselves:
   // a copy of it runs from wherever it is put, on its own layers, with nothing reaching back into the build.
-  const auto copy = std::filesystem::temp_directory_path() / "fc_launch_app_copy";
+  // One folder per run: builds side by side run this test at the same time.
+  const auto copy = std::filesystem::temp_directory_path() / ("fc_launch_app_copy." + std::to_string(getpid()));
   std::filesystem::remove_all(copy);
   std::filesystem::copy(testkit::appRoot(), copy, std::filesystem::copy_options::recursive);
   // The loader names every library it starts (LD_DEBUG=libs); launch's own output is dropped.

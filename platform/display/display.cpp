@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <deque>
 #include <numbers>
 #include <stdexcept>
 
@@ -632,8 +633,45 @@ void Stage::runHandlers() {
   }
 }
 
+namespace {
+
+// The children of a node as a walk found them, held alive while the walk visits them (scripts may remove
+// them). One list per depth of the walk, kept from walk to walk: once the tree has been seen, a walk
+// allocates nothing.
+class ChildSnapshot {
+ public:
+  explicit ChildSnapshot(const std::vector<std::shared_ptr<DisplayObject>>& children) {
+    auto& lists = pool();
+    if (depth() == lists.size()) lists.emplace_back();
+    list_ = &lists[depth()++];
+    list_->assign(children.begin(), children.end());
+  }
+  ~ChildSnapshot() {
+    list_->clear();
+    --depth();
+  }
+  ChildSnapshot(const ChildSnapshot&) = delete;
+  ChildSnapshot& operator=(const ChildSnapshot&) = delete;
+  auto begin() const { return list_->begin(); }
+  auto end() const { return list_->end(); }
+
+ private:
+  // Never destroyed: clips may be taken down after the statics of this file.
+  static std::deque<std::vector<std::shared_ptr<DisplayObject>>>& pool() {
+    static auto* p = new std::deque<std::vector<std::shared_ptr<DisplayObject>>>();
+    return *p;
+  }
+  static size_t& depth() {
+    static size_t d = 0;
+    return d;
+  }
+  std::vector<std::shared_ptr<DisplayObject>>* list_;
+};
+
+}  // namespace
+
 void Stage::advanceTree(DisplayObject& node) {
-  std::vector<std::shared_ptr<DisplayObject>> snapshot = node.children_;
+  ChildSnapshot snapshot(node.children_);
   for (auto& c : snapshot) {
     if (c->parent() != &node) continue;
     if (Clip* clip = c->asClip()) clip->advance();
@@ -643,7 +681,7 @@ void Stage::advanceTree(DisplayObject& node) {
 }
 
 void Stage::startTree(DisplayObject& node, bool& any) {
-  std::vector<std::shared_ptr<DisplayObject>> snapshot = node.children_;
+  ChildSnapshot snapshot(node.children_);
   for (auto& c : snapshot) {
     if (c->parent() != &node) continue;
     if (Clip* clip = c->asClip(); clip != nullptr && !clip->started()) {
