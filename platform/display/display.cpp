@@ -13,6 +13,50 @@ namespace {
 std::uint64_t g_handlerSeq = 0;
 std::uint64_t g_lastTick = 0;           // frame of the stage that ticked last, for objects off any stage
 std::vector<DisplayObject*> g_runners;  // the script and handler runs in progress, innermost last
+// A list for the length of one walk or pass, taken from lists kept per nesting level that live from frame
+// to frame: once they have grown to what a frame needs, taking one allocates nothing.
+template <class T>
+class Scratch {
+ public:
+  Scratch() {
+    auto& lists = pool();
+    if (depth() == lists.size()) lists.emplace_back();
+    list_ = &lists[depth()++];
+  }
+  ~Scratch() {
+    list_->clear();
+    --depth();
+  }
+  Scratch(const Scratch&) = delete;
+  Scratch& operator=(const Scratch&) = delete;
+  std::vector<T>& operator*() const { return *list_; }
+  std::vector<T>* operator->() const { return list_; }
+
+ private:
+  // Never destroyed: clips may be taken down after the statics of this file.
+  static std::deque<std::vector<T>>& pool() {
+    static auto* p = new std::deque<std::vector<T>>();
+    return *p;
+  }
+  static size_t& depth() {
+    static size_t d = 0;
+    return d;
+  }
+  std::vector<T>* list_;
+};
+
+// Every handler added and not yet seen gone, in the order added (by its seq), with its owner: a frame finds
+// the due ones in this order, without a walk of the tree or a sort. An entry whose handler has gone drops
+// out the next time a frame looks; an owner's entries go with the owner.
+struct Registration {
+  DisplayObject* owner;
+  std::uint64_t seq;
+};
+std::vector<Registration>& registrations() {
+  static auto* r = new std::vector<Registration>();  // never destroyed, as the lists above
+  return *r;
+}
+
 // Objects attached to a parent so far. Only an attach brings a clip that has not started onto a stage, so a
 // stage whose last walk found none to start needs no walk until the count moves.
 std::uint64_t g_attaches = 0;
@@ -97,16 +141,16 @@ std::vector<std::string> Diagnostics::take() {
   return out;
 }
 
-void runGuarded(DisplayObject* who, const std::string& where, const std::function<void()>& body) {
+void runGuarded(DisplayObject* who, FunctionRef<std::string()> where, FunctionRef<void()> body) {
   g_runners.push_back(who);
   try {
     body();
   } catch (const MissingObject&) {
     // The script reached for something that is not there: the rest of this run is skipped.
   } catch (const std::exception& e) {
-    Diagnostics::instance().report(where + ": stopped by an error: " + e.what());
+    Diagnostics::instance().report(where() + ": stopped by an error: " + e.what());
   } catch (...) {
-    Diagnostics::instance().report(where + ": stopped by an unknown error");
+    Diagnostics::instance().report(where() + ": stopped by an unknown error");
   }
   g_runners.pop_back();
 }
@@ -139,6 +183,7 @@ DisplayObject::DisplayObject(std::string className) : className_(std::move(class
 DisplayObject::~DisplayObject() {
   for (auto& c : children_)
     if (c && c->parent_ == this) c->parent_ = nullptr;
+  if (registered_) std::erase_if(registrations(), [this](const Registration& r) { return r.owner == this; });
 }
 
 Stage* DisplayObject::stage() const {
@@ -316,24 +361,26 @@ void DisplayObject::set(const std::string& member, Value v) { members_[member] =
 void DisplayObject::addFrameHandler(const std::string& key, std::function<void()> fn, DisplayObject* guard) {
   if (hasFrameHandler(key)) return;
   Handler h;
-  h.key = key;
-  h.fn = std::move(fn);
+  h.run = std::make_shared<const Handler::Run>(Handler::Run{key, std::move(fn)});
   if (guard != nullptr && guard != this) {
     h.guard = guard->weak_from_this();
     h.guarded = true;
   }
   h.seq = ++g_handlerSeq;
   h.addedAt = frameOf(*this);
+  registrations().push_back({this, h.seq});
+  registered_ = true;
   handlers_.push_back(std::move(h));
 }
 
 void DisplayObject::removeFrameHandler(const std::string& key) {
-  handlers_.erase(std::remove_if(handlers_.begin(), handlers_.end(), [&](const Handler& h) { return h.key == key; }),
-                  handlers_.end());
+  handlers_.erase(
+      std::remove_if(handlers_.begin(), handlers_.end(), [&](const Handler& h) { return h.run->key == key; }),
+      handlers_.end());
 }
 
 bool DisplayObject::hasFrameHandler(const std::string& key) const {
-  return std::any_of(handlers_.begin(), handlers_.end(), [&](const Handler& h) { return h.key == key; });
+  return std::any_of(handlers_.begin(), handlers_.end(), [&](const Handler& h) { return h.run->key == key; });
 }
 
 // ---- Timeline ------------------------------------------------------------------------------------
@@ -521,9 +568,11 @@ void Clip::enter(int frame) {
   const std::vector<Script>* scripts = timeline_->scriptsAt(frame);
   if (scripts == nullptr) return;
   ++scriptDepth_;
-  runGuarded(this, name() + " frame " + std::to_string(frame), [&] {
-    for (const Script& s : *scripts) s(*this);
-  });
+  runGuarded(
+      this, [&] { return name() + " frame " + std::to_string(frame); },
+      [&] {
+        for (const Script& s : *scripts) s(*this);
+      });
   --scriptDepth_;
 }
 
@@ -600,20 +649,22 @@ void Stage::tick(const std::function<void()>& host) {
 void Stage::runHandlers() {
   struct Due {
     std::weak_ptr<Object> owner;
-    std::string key;
     std::uint64_t seq;
   };
-  std::vector<Due> due;
-  std::vector<DisplayObject*> todo{this};
-  while (!todo.empty()) {
-    DisplayObject* o = todo.back();
-    todo.pop_back();
-    for (auto& h : o->handlers_)
-      if (h.addedAt < frame_) due.push_back({o->weak_from_this(), h.key, h.seq});
-    for (auto& c : o->children_) todo.push_back(c.get());
+  // The handlers due on this frame: those of objects on this stage added before this frame, in the order
+  // added. Entries of handlers that have gone drop out on the way.
+  Scratch<Due> due;
+  auto& all = registrations();
+  size_t kept = 0;
+  for (const Registration& r : all) {
+    const auto& hs = r.owner->handlers_;
+    auto it = std::find_if(hs.begin(), hs.end(), [&](const Handler& h) { return h.seq == r.seq; });
+    if (it == hs.end()) continue;
+    all[kept++] = r;
+    if (it->addedAt < frame_ && r.owner->stage() == this) due->push_back({r.owner->weak_from_this(), r.seq});
   }
-  std::sort(due.begin(), due.end(), [](const Due& a, const Due& b) { return a.seq < b.seq; });
-  for (const Due& d : due) {
+  all.resize(kept);
+  for (const Due& d : *due) {
     auto owner = std::static_pointer_cast<DisplayObject>(d.owner.lock());
     if (!owner || owner->stage() != this) continue;
     auto it = std::find_if(owner->handlers_.begin(), owner->handlers_.end(),
@@ -627,52 +678,18 @@ void Stage::runHandlers() {
         continue;
       }
     }
-    std::function<void()> fn = it->fn;  // the handler may remove itself while it runs
+    std::shared_ptr<const Handler::Run> run = it->run;  // the handler may remove itself while it runs
     DisplayObject* who = guard ? guard.get() : owner.get();
-    runGuarded(who, who->name() + " handler " + d.key, fn);
+    runGuarded(
+        who, [&] { return who->name() + " handler " + run->key; }, run->fn);
   }
 }
 
-namespace {
-
-// The children of a node as a walk found them, held alive while the walk visits them (scripts may remove
-// them). One list per depth of the walk, kept from walk to walk: once the tree has been seen, a walk
-// allocates nothing.
-class ChildSnapshot {
- public:
-  explicit ChildSnapshot(const std::vector<std::shared_ptr<DisplayObject>>& children) {
-    auto& lists = pool();
-    if (depth() == lists.size()) lists.emplace_back();
-    list_ = &lists[depth()++];
-    list_->assign(children.begin(), children.end());
-  }
-  ~ChildSnapshot() {
-    list_->clear();
-    --depth();
-  }
-  ChildSnapshot(const ChildSnapshot&) = delete;
-  ChildSnapshot& operator=(const ChildSnapshot&) = delete;
-  auto begin() const { return list_->begin(); }
-  auto end() const { return list_->end(); }
-
- private:
-  // Never destroyed: clips may be taken down after the statics of this file.
-  static std::deque<std::vector<std::shared_ptr<DisplayObject>>>& pool() {
-    static auto* p = new std::deque<std::vector<std::shared_ptr<DisplayObject>>>();
-    return *p;
-  }
-  static size_t& depth() {
-    static size_t d = 0;
-    return d;
-  }
-  std::vector<std::shared_ptr<DisplayObject>>* list_;
-};
-
-}  // namespace
-
 void Stage::advanceTree(DisplayObject& node) {
-  ChildSnapshot snapshot(node.children_);
-  for (auto& c : snapshot) {
+  // The children as the walk found them, held alive while it visits them (scripts may remove them).
+  Scratch<std::shared_ptr<DisplayObject>> snapshot;
+  snapshot->assign(node.children_.begin(), node.children_.end());
+  for (auto& c : *snapshot) {
     if (c->parent() != &node) continue;
     if (Clip* clip = c->asClip()) clip->advance();
     if (c->parent() != &node) continue;
@@ -681,8 +698,10 @@ void Stage::advanceTree(DisplayObject& node) {
 }
 
 void Stage::startTree(DisplayObject& node, bool& any) {
-  ChildSnapshot snapshot(node.children_);
-  for (auto& c : snapshot) {
+  // The children as the walk found them, held alive while it visits them (scripts may remove them).
+  Scratch<std::shared_ptr<DisplayObject>> snapshot;
+  snapshot->assign(node.children_.begin(), node.children_.end());
+  for (auto& c : *snapshot) {
     if (c->parent() != &node) continue;
     if (Clip* clip = c->asClip(); clip != nullptr && !clip->started()) {
       clip->start();

@@ -17,6 +17,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "platform/display/value.hpp"
@@ -79,9 +80,33 @@ class RandomSource {
   std::function<double()> previous_;
 };
 
+// A reference to something callable, for the length of a call: no copy, no allocation.
+template <class F>
+class FunctionRef;
+template <class R, class... A>
+class FunctionRef<R(A...)> {
+ public:
+  template <class F>
+  requires(std::is_invocable_r_v<R, F&, A...> && !std::is_same_v<std::remove_cvref_t<F>, FunctionRef>)
+      FunctionRef(F&& f)  // NOLINT: converts from any callable, as std::function does
+      : object_(const_cast<void*>(static_cast<const void*>(std::addressof(f)))), call_([](void* o, A... a) -> R {
+          return std::invoke(*static_cast<std::remove_reference_t<F>*>(o), std::forward<A>(a)...);
+        }) {}
+  R operator()(A... a) const { return call_(object_, std::forward<A>(a)...); }
+
+ private:
+  void* object_;
+  R (*call_)(void*, A...);
+};
+
 // Runs one script or handler body on behalf of `who`: a MissingObject ends the run silently; any other
-// error ends it too and is reported naming `where`. Nothing escapes to the caller.
-void runGuarded(DisplayObject* who, const std::string& where, const std::function<void()>& body);
+// error ends it too and is reported naming the run, whose name `where` makes only then. Nothing escapes to
+// the caller.
+void runGuarded(DisplayObject* who, FunctionRef<std::string()> where, FunctionRef<void()> body);
+inline void runGuarded(DisplayObject* who, const std::string& where, FunctionRef<void()> body) {
+  runGuarded(
+      who, [&] { return where; }, body);
+}
 
 // The object whose frame script or per-frame handler runs now (the innermost one), or null between runs.
 // The engine's trace names the caller with it.
@@ -168,8 +193,12 @@ class DisplayObject : public Object {
   friend class Stage;
   friend class Clip;
   struct Handler {
-    std::string key;
-    std::function<void()> fn;
+    // The key and the body, shared so that a run outlives the handler's removal during it.
+    struct Run {
+      std::string key;
+      std::function<void()> fn;
+    };
+    std::shared_ptr<const Run> run;
     std::weak_ptr<Object> guard;
     bool guarded = false;
     std::uint64_t seq = 0;
@@ -179,7 +208,8 @@ class DisplayObject : public Object {
   void attach(std::shared_ptr<DisplayObject> c, int index);
   std::vector<Handler> handlers_;
   std::vector<std::shared_ptr<DisplayObject>> children_;
-  bool isStage_ = false;  // the top of a tree that counts frames (a plain test, not a cast, on every walk up)
+  bool isStage_ = false;     // the top of a tree that counts frames (a plain test, not a cast, on every walk up)
+  bool registered_ = false;  // has added a handler: the stage's list of handlers may name it
 
  private:
   std::string className_;

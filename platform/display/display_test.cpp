@@ -80,6 +80,39 @@ TEST_F(DisplayTest, HandlersRunInRegistrationOrderAndAddedOnesWaitAFrame) {
   EXPECT_EQ(log.entries(), (std::vector<std::string>{"1:first", "1:second", "2:first", "2:second", "2:late"}));
 }
 
+TEST_F(DisplayTest, HandlersOfSeveralObjectsRunInTheOrderAddedWhileTheirObjectIsOnTheStage) {
+  auto a = clip(std::make_shared<Timeline>(1), "a");
+  auto b = clip(std::make_shared<Timeline>(1), "b");
+  auto off = clip(std::make_shared<Timeline>(1), "off");  // not on the stage yet
+  stage->addChild(a);
+  stage->addChild(b);
+  a->addFrameHandler("a1", [&] { log.note("a1"); });
+  off->addFrameHandler("off", [&] { log.note("off"); });
+  b->addFrameHandler("b1", [&] { log.note("b1"); });
+  a->addFrameHandler("a2", [&] {
+    log.note("a2");
+    // Attached by a handler: its handler waits for the next frame, as one added during this one would.
+    if (off->parent() == nullptr) stage->addChild(off);
+  });
+  {
+    auto gone = clip(std::make_shared<Timeline>(1), "gone");
+    stage->addChild(gone);
+    gone->addFrameHandler("gone", [&] { log.note("gone"); });
+    stage->removeChild(*gone);
+  }  // its handler went with it, and so does the object
+  run(2);
+  EXPECT_EQ(log.entries(), (std::vector<std::string>{"1:a1", "1:b1", "1:a2", "2:a1", "2:off", "2:b1", "2:a2"}));
+  // A handler that removes itself and then fails is reported under its own key.
+  b->addFrameHandler("fails", [&] {
+    b->removeFrameHandler("fails");
+    throw std::runtime_error("late");
+  });
+  run(2);
+  auto msgs = display::Diagnostics::instance().take();
+  ASSERT_EQ(msgs.size(), 1u);
+  EXPECT_NE(msgs[0].find("b handler fails: stopped by an error: late"), std::string::npos) << msgs[0];
+}
+
 TEST_F(DisplayTest, StatementsAfterAGotoStillRunAndTheJumpFollowsTheScript) {
   auto t = std::make_shared<Timeline>(10);
   t->label(5, "five").label(8, "eight");
