@@ -310,10 +310,10 @@ Point DisplayObject::localToGlobal(Point p) const {
 }
 
 Point DisplayObject::globalToLocal(Point p) const {
-  std::vector<const DisplayObject*> chain;
-  for (const DisplayObject* o = this; o != nullptr && !o->isStage_; o = o->parent_) chain.push_back(o);
-  for (auto it = chain.rbegin(); it != chain.rend(); ++it) p = localMatrix(**it).invert(p);
-  return p;
+  // From the top of the tree down: the parent's space first, then this object's (no list of the chain).
+  if (isStage_) return p;
+  if (parent_ != nullptr) p = parent_->globalToLocal(p);
+  return localMatrix(*this).invert(p);
 }
 
 Rect DisplayObject::boundsIn(const DisplayObject* space) const {
@@ -351,12 +351,17 @@ bool DisplayObject::hitTestObject(const DisplayObject& other) const {
   return a.intersects(b);
 }
 
-Value DisplayObject::get(const std::string& member) const {
+Value DisplayObject::get(std::string_view member) const {
   auto it = members_.find(member);
   return it == members_.end() ? Value() : it->second;
 }
 
-void DisplayObject::set(const std::string& member, Value v) { members_[member] = std::move(v); }
+void DisplayObject::set(std::string_view member, Value v) {
+  if (auto it = members_.find(member); it != members_.end())
+    it->second = std::move(v);
+  else
+    members_.emplace(std::string(member), std::move(v));
+}
 
 void DisplayObject::addFrameHandler(const std::string& key, std::function<void()> fn, DisplayObject* guard) {
   if (hasFrameHandler(key)) return;

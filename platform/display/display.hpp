@@ -17,6 +17,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <vector>
 
@@ -167,13 +168,16 @@ class DisplayObject : public Object {
   bool hitTestObject(const DisplayObject& other) const;
 
   // Dynamic members: a member never written reads as undefined.
-  Value get(const std::string& member) const;
-  void set(const std::string& member, Value v);
-  bool has(const std::string& member) const { return members_.count(member) != 0; }
-  void unset(const std::string& member) { members_.erase(member); }
+  // Names are looked up as they are given (a literal makes no string).
+  Value get(std::string_view member) const;
+  void set(std::string_view member, Value v);
+  bool has(std::string_view member) const { return members_.find(member) != members_.end(); }
+  void unset(std::string_view member) {
+    if (auto it = members_.find(member); it != members_.end()) members_.erase(it);
+  }
   // Calls a callable member; stops the current run when there is none.
   template <class... A>
-  Value callMember(const std::string& member, A&&... a) {
+  Value callMember(std::string_view member, A&&... a) {
     return get(member)(std::forward<A>(a)...);
   }
 
@@ -216,7 +220,7 @@ class DisplayObject : public Object {
   std::string name_;
   DisplayObject* parent_ = nullptr;
   Rect content_;
-  std::map<std::string, Value> members_;
+  std::map<std::string, Value, std::less<>> members_;
 };
 
 // A frame script: runs when its clip enters the frame.
