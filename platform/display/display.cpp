@@ -409,8 +409,17 @@ Timeline& Timeline::each(int from, int to, const Script& s) {
   return *this;
 }
 
+int Timeline::idOf(const std::string& name) {
+  auto [it, added] = ids_.try_emplace(name, static_cast<int>(byId_.size()));
+  if (added) byId_.emplace_back();
+  return it->second;
+}
+
 Timeline& Timeline::place(std::string instance, int from, int to, Factory make, Place where) {
-  placements_.push_back({std::move(instance), from, to, std::move(make), where, ++runs_});
+  int id = idOf(instance);
+  byId_[static_cast<size_t>(id)].push_back(static_cast<int>(placements_.size()));
+  placements_.push_back({std::move(instance), from, to, std::move(make), where, ++runs_, id});
+  activeFrom_.clear();
   return *this;
 }
 
@@ -423,7 +432,9 @@ Timeline& Timeline::keep(const std::string& instance, int from, int to, Place wh
   p.from = from;
   p.to = to;
   p.where = where;
+  byId_[static_cast<size_t>(p.id)].push_back(static_cast<int>(placements_.size()));
   placements_.push_back(std::move(p));
+  activeFrom_.clear();
   return *this;
 }
 
@@ -447,10 +458,41 @@ const std::vector<Script>* Timeline::scriptsAt(int frame) const {
   return it == scripts_.end() ? nullptr : &it->second;
 }
 
-const Timeline::Placement* Timeline::placementAt(const std::string& name, int frame) const {
-  for (auto& p : placements_)
-    if (p.name == name && p.from <= frame && frame <= p.to) return &p;
+const Timeline::Placement* Timeline::placementAt(std::string_view name, int frame) const {
+  auto it = ids_.find(name);
+  return it == ids_.end() ? nullptr : placementOf(it->second, frame);
+}
+
+const Timeline::Placement* Timeline::placementOf(int id, int frame) const {
+  if (id < 0 || static_cast<size_t>(id) >= byId_.size()) return nullptr;
+  for (int i : byId_[static_cast<size_t>(id)]) {
+    const Placement& p = placements_[static_cast<size_t>(i)];
+    if (p.from <= frame && frame <= p.to) return &p;
+  }
   return nullptr;
+}
+
+std::span<const int> Timeline::activeAt(int frame) const {
+  if (frame < 1 || frame > total_) return {};
+  if (activeFrom_.empty()) {
+    // Counted per frame, then filled in the timeline's order.
+    std::vector<int> count(static_cast<size_t>(total_) + 2, 0);
+    for (const Placement& p : placements_)
+      for (int f = std::max(1, p.from); f <= std::min(total_, p.to); ++f) ++count[static_cast<size_t>(f)];
+    activeFrom_.assign(static_cast<size_t>(total_) + 2, 0);
+    for (int f = 1; f <= total_ + 1; ++f)
+      activeFrom_[static_cast<size_t>(f)] = activeFrom_[static_cast<size_t>(f) - 1] + count[static_cast<size_t>(f) - 1];
+    active_.assign(static_cast<size_t>(activeFrom_.back()), 0);
+    std::vector<int> next(activeFrom_.begin(), activeFrom_.end());
+    for (size_t i = 0; i < placements_.size(); ++i) {
+      const Placement& p = placements_[i];
+      for (int f = std::max(1, p.from); f <= std::min(total_, p.to); ++f)
+        active_[static_cast<size_t>(next[static_cast<size_t>(f)]++)] = static_cast<int>(i);
+    }
+  }
+  auto at = static_cast<size_t>(activeFrom_[static_cast<size_t>(frame)]);
+  auto end = static_cast<size_t>(activeFrom_[static_cast<size_t>(frame) + 1]);
+  return std::span<const int>(active_.data() + at, end - at);
 }
 
 // ---- Clip ----------------------------------------------------------------------------------------
@@ -587,10 +629,11 @@ void Clip::updatePlacements(int /*from*/, int to) {
   // Instances whose run the playhead left go; those still in their run stay (and move if the
   // placement changed).
   for (auto it = placed_.begin(); it != placed_.end();) {
-    const Timeline::Placement* p = timeline_->placementAt(it->first, to);
-    auto inst = it->second.instance.lock();
-    if (p != nullptr && p->run == it->second.run) {
-      if (p != it->second.placement && inst && inst->parent() == this) {
+    const Timeline::Placement* p = timeline_->placementOf(it->id, to);
+    auto inst = it->instance.lock();
+    if (p != nullptr && p->run == it->run) {
+      int index = static_cast<int>(p - all.data());
+      if (index != it->placement && inst && inst->parent() == this) {
         inst->x = p->where.x;
         inst->y = p->where.y;
         inst->scaleX = p->where.scaleX;
@@ -598,15 +641,16 @@ void Clip::updatePlacements(int /*from*/, int to) {
         inst->rotation = p->where.rotation;
         inst->visible = p->where.visible;
       }
-      it->second.placement = p;
+      it->placement = index;
       ++it;
       continue;
     }
     if (inst && inst->parent() == this) removeChild(*inst);
     it = placed_.erase(it);
   }
-  for (const auto& p : all) {
-    if (p.from > to || to > p.to || placed_.count(p.name) != 0) continue;
+  for (int index : timeline_->activeAt(to)) {
+    const Timeline::Placement& p = all[static_cast<size_t>(index)];
+    if (std::any_of(placed_.begin(), placed_.end(), [&](const Placed& pl) { return pl.id == p.id; })) continue;
     std::shared_ptr<DisplayObject> inst = p.make ? p.make() : std::make_shared<Clip>();
     if (!inst) continue;
     inst->setName(p.name);
@@ -617,15 +661,14 @@ void Clip::updatePlacements(int /*from*/, int to) {
     inst->rotation = p.where.rotation;
     inst->visible = p.where.visible;
     // Depth: above the placed instances that come earlier in the timeline's order.
-    size_t index = static_cast<size_t>(&p - all.data());
     int at = 0;
     for (int i = 0; i < numChildren(); ++i) {
       const DisplayObject* c = childAt(i);
-      for (const auto& [n, pl] : placed_) {
-        if (pl.instance.lock().get() == c && static_cast<size_t>(pl.placement - all.data()) < index) at = i + 1;
+      for (const Placed& pl : placed_) {
+        if (pl.instance.lock().get() == c && pl.placement < index) at = i + 1;
       }
     }
-    placed_[p.name] = {inst, p.run, &p};
+    placed_.push_back({p.id, inst, p.run, index});
     attach(inst, at);
   }
 }
@@ -691,6 +734,7 @@ void Stage::runHandlers() {
 }
 
 void Stage::advanceTree(DisplayObject& node) {
+  if (node.children_.empty()) return;
   // The children as the walk found them, held alive while it visits them (scripts may remove them).
   Scratch<std::shared_ptr<DisplayObject>> snapshot;
   snapshot->assign(node.children_.begin(), node.children_.end());
@@ -703,6 +747,7 @@ void Stage::advanceTree(DisplayObject& node) {
 }
 
 void Stage::startTree(DisplayObject& node, bool& any) {
+  if (node.children_.empty()) return;
   // The children as the walk found them, held alive while it visits them (scripts may remove them).
   Scratch<std::shared_ptr<DisplayObject>> snapshot;
   snapshot->assign(node.children_.begin(), node.children_.end());

@@ -16,6 +16,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -268,17 +269,29 @@ class Timeline {
     Factory make;
     Place where;
     int run = 0;  // the instance: placements of one run share it
+    int id = 0;   // the instance name's number in this timeline
   };
   const std::vector<Placement>& placements() const { return placements_; }
   // The placement of `name` active on `frame`, or null.
-  const Placement* placementAt(const std::string& name, int frame) const;
+  const Placement* placementAt(std::string_view name, int frame) const;
+  // The same by the name's number (Placement::id).
+  const Placement* placementOf(int id, int frame) const;
+  // The numbers in placements() of the placements active on `frame`, in the timeline's order.
+  std::span<const int> activeAt(int frame) const;
 
  private:
+  int idOf(const std::string& name);
   int total_;
   int runs_ = 0;
   std::vector<std::pair<int, std::string>> labels_;  // sorted by frame
   std::map<int, std::vector<Script>> scripts_;
   std::vector<Placement> placements_;
+  std::map<std::string, int, std::less<>> ids_;  // instance name -> its number
+  std::vector<std::vector<int>> byId_;           // per name number: its placements, in order
+  // Per frame, the placements active on it (frame f's are active_[activeFrom_[f] .. activeFrom_[f + 1])),
+  // made on first use after the last placement was added.
+  mutable std::vector<int> activeFrom_;
+  mutable std::vector<int> active_;
 };
 
 class Clip : public DisplayObject {
@@ -332,11 +345,12 @@ class Clip : public DisplayObject {
   int runs_ = 0;
   bool exhausted_ = false;
   struct Placed {
+    int id;  // the instance name's number in the timeline
     std::weak_ptr<DisplayObject> instance;
     int run;
-    const Timeline::Placement* placement;
+    int placement;  // its number in the timeline's placements (a number stays valid as placements are added)
   };
-  std::map<std::string, Placed> placed_;
+  std::vector<Placed> placed_;  // at most one per name
 };
 
 // The top of the tree. It counts displayed frames and runs them.
