@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
-#include <unistd.h>
 #include <algorithm>
 #include <array>
 #include <cstdio>
@@ -88,7 +87,7 @@ TEST(Launch, PlayWithPressFollowsTheWindowAndTouchMakesTheHit) {
 }
 
 TEST(Launch, MatchIsDeterministicPerSeed) {
-  auto dir = std::filesystem::temp_directory_path();
+  auto dir = testkit::scratch("fc_launch_seed");
   auto a = (dir / "fc_launch_a.jsonl").string(), b = (dir / "fc_launch_b.jsonl").string(),
        c = (dir / "fc_launch_c.jsonl").string();
   Result ra = launch("match tirn tirn --seed 5 --frames 1500 --trace " + a);
@@ -103,6 +102,21 @@ TEST(Launch, MatchIsDeterministicPerSeed) {
   EXPECT_NE(slurp(a), slurp(c));
   EXPECT_EQ(ra.out, rb.out);
   EXPECT_NE(ra.out.find("winner:"), std::string::npos);
+}
+
+TEST(Launch, MatchWithAnAssistHasTheRandomPlayerCallItNowAndThen) {
+  auto file = (std::filesystem::temp_directory_path() / "fc_launch_assist.jsonl").string();
+  Result r = launch("match tirn tirn --seed 3 --frames 3000 --assist assets/test/contract_assist.so --trace " + file);
+  ASSERT_EQ(r.status, 0) << r.out;
+  std::ifstream in(file);
+  std::string text(std::istreambuf_iterator<char>(in), {});
+  int calls = 0, ends = 0;
+  for (const auto& e : lines(text)) {
+    if (e.value("event", "") == "assist_called") ++calls;
+    if (e.value("event", "") == "assist_ended") ++ends;
+  }
+  EXPECT_GE(calls, 2);
+  EXPECT_GE(ends, calls - 1);
 }
 
 TEST(Launch, DefaultMatchRunsToAnEnd) {
@@ -131,12 +145,12 @@ TEST(Launch, BadArgumentsGetUsageAndStatus2) {
       {"match tirn", "P2 is required"},
       {"arcade 9", "N: Value 9 not in range 1 to 4"},
       {"play tirn 砍1 --press zhao9@3", "--press: unknown slot \"zhao9\" in \"zhao9@3\""},
-      {"play tirn 砍1 --press attack@+5", "--press: expected a frame number (1 or more) after @ in \"attack@+5\""},
-      {"play tirn 砍1 --press attack@0", "--press: expected a frame number (1 or more) after @ in \"attack@0\""},
+      {"play tirn 砍1 --press attack@+5", "--press: expected a frame number from 1 to 324000 after @ in \"attack@+5\""},
+      {"play tirn 砍1 --press attack@0", "--press: expected a frame number from 1 to 324000 after @ in \"attack@0\""},
       {"play tirn 砍1 --press 3.attack@5", "--press: unknown side \"3\" in \"3.attack@5\", expected 1 or 2"},
       {"play tirn 砍1 --touch k1atm@5", "--touch: expected AREA@FROM-TO, got \"k1atm@5\""},
-      {"play tirn 砍1 --touch k1atm@0-5", "--touch: expected frame numbers FROM-TO (1 or more, FROM first)"},
-      {"play tirn 砍1 --touch k1atm@9-5", "--touch: expected frame numbers FROM-TO (1 or more, FROM first)"},
+      {"play tirn 砍1 --touch k1atm@0-5", "--touch: expected frame numbers FROM-TO from 1 to 324000, FROM first, in"},
+      {"play tirn 砍1 --touch k1atm@9-5", "--touch: expected frame numbers FROM-TO from 1 to 324000, FROM first, in"},
       // A hit area that no clip of the movie places, at any depth, on any frame.
       {"play tirn 砍1 --touch nosuch@1-5", "--touch: \"nosuch@1-5\": no clip of tirn has a child named \"nosuch\""},
       {"play tirn 砍1 --frames -3", "--frames: expected a whole number of frames from 1 to 324000, got \"-3\""},
@@ -203,7 +217,7 @@ TEST(Launch, TheBoundsOfEachNumberAreAccepted) {
 
 TEST(Launch, ATruncatedModuleIsAnErrorNamingTheFile) {
   // A movie module cut to a few kilobytes, named by its file: an error and status 1, not a fault in the loader.
-  auto file = std::filesystem::temp_directory_path() / "fc_launch_cut.so";
+  auto file = testkit::scratch("fc_launch_cut") / "cut.so";
   std::ifstream in(testkit::appRoot() / "assets/fighter/tobrask.so", std::ios::binary);
   std::string bytes(std::istreambuf_iterator<char>(in), {});
   ASSERT_GT(bytes.size(), 3000u);
@@ -218,9 +232,7 @@ TEST(Launch, ATruncatedModuleIsAnErrorNamingTheFile) {
 TEST(Launch, ACopyOfTheAppRootRunsOnItsOwnSharedLayers) {
   // The app root holds the shared layers, and launch and the movie modules find them relative to themselves:
   // a copy of it runs from wherever it is put, on its own layers, with nothing reaching back into the build.
-  // One folder per run: builds side by side run this test at the same time.
-  const auto copy = std::filesystem::temp_directory_path() / ("fc_launch_app_copy." + std::to_string(getpid()));
-  std::filesystem::remove_all(copy);
+  const auto copy = testkit::scratch("fc_launch_app_copy") / "app";
   std::filesystem::copy(testkit::appRoot(), copy, std::filesystem::copy_options::recursive);
   // The loader names every library it starts (LD_DEBUG=libs); launch's own output is dropped.
   Result r = shell("cd '" + copy.string() + "' && LD_DEBUG=libs ./launch play tirn 砍1 --frames 5 2>&1 >/dev/null");
