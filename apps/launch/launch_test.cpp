@@ -119,10 +119,12 @@ TEST(Launch, MatchWithAnAssistHasTheRandomPlayerCallItNowAndThen) {
   EXPECT_GE(ends, calls - 1);
 }
 
-// The assist's events and the calls of its root clip, as "FRAME event how/call" and "FRAME call@ROOT_FRAME".
+// The assist's events and the calls of its root clip, as "FRAME event how/call" and "FRAME call@ROOT_FRAME";
+// the calls that only reach an object (getTarget, getCtrler, ...) left out.
 std::vector<std::string> assistLife(const std::vector<nlohmann::json>& trace, const std::string& root) {
   std::vector<std::string> out;
   for (const auto& e : trace) {
+    if (e.contains("clip") && e.value("call", "").starts_with("get")) continue;
     std::string at = std::to_string(e["frame"].get<int>()) + " ";
     std::string ev = e.value("event", "");
     if (ev == "assist_called") out.push_back(at + "called " + std::to_string(e["call"].get<int>()));
@@ -176,6 +178,23 @@ TEST(Launch, AssistTakesTheScenarioOfPlayAndItsOwner) {
     if (e.value("set", "") == "hp") set.push_back("hp " + e["value"].dump() + " at " + e["frame"].dump());
   }
   EXPECT_EQ(set, (std::vector<std::string>{"1 tozzek", "2 assets/test/probe.so", "hp 77 at 0"}));
+}
+
+TEST(Launch, AssistPressesAndTouchesForTheOwnerOnMatchFrames) {
+  // The dwenlo cloud does not reach a target 550 px away; the owner's chain step, pressed on match frame 50
+  // and made to touch, takes the target's last 10 hit points on frame 58, and the cloud's zero test sends the
+  // call to its kill on the next frame of its span, 59. The kill's frames follow the jump: 325 on match frame 61.
+  Result r = launch("assist dwenlogas --set 2.x=400 --set 2.hp=10 --press attack@50 --touch k1atm@124-131");
+  ASSERT_EQ(r.status, 0) << r.out;
+  auto t = lines(r.out);
+  std::vector<std::string> life = assistLife(t, "dwenlo");
+  for (const auto& e : t)
+    if (e.value("event", "") == "hit")
+      life.push_back(std::to_string(e["frame"].get<int>()) + " hit " + e["area"].get<std::string>());
+  std::sort(life.begin(), life.end(),
+            [](const std::string& a, const std::string& b) { return std::stoi(a) < std::stoi(b); });
+  EXPECT_EQ(life, (std::vector<std::string>{"1 called 1", "58 hit k1atm", "59 gotoAndPlay@59", "61 gotoAndStop@325",
+                                            "66 finish@330", "66 ended finish"}));
 }
 
 TEST(Launch, DefaultMatchRunsToAnEnd) {
