@@ -39,15 +39,19 @@ int stateFor(api::Slot s) {
 
 bool airSlot(api::Slot s) { return s == api::Slot::attackAIR || s == api::Slot::skillAIR || s == api::Slot::bishaAIR; }
 
-// A display object's box in the fight layer's space; `fallback` (in the object's own space) when it has
-// no bounds of its own.
-display::Rect boxIn(const display::DisplayObject& o, const display::DisplayObject& space,
-                    const display::Rect& fallback) {
-  display::Rect b = o.bounds();
-  if (b.empty()) b = fallback;
+// A box in a display object's own space, carried into another space.
+display::Rect rectIn(const display::DisplayObject& o, const display::DisplayObject& space, const display::Rect& b) {
   display::Point a = space.globalToLocal(o.localToGlobal({b.left(), b.top()}));
   display::Point c = space.globalToLocal(o.localToGlobal({b.right(), b.bottom()}));
   return {std::min(a.x, c.x), std::min(a.y, c.y), std::fabs(c.x - a.x), std::fabs(c.y - a.y)};
+}
+
+// A display object's box in another space; `fallback` (in the object's own space) when it has no bounds of
+// its own.
+display::Rect boxIn(const display::DisplayObject& o, const display::DisplayObject& space,
+                    const display::Rect& fallback) {
+  display::Rect b = o.bounds();
+  return rectIn(o, space, b.empty() ? fallback : b);
 }
 
 void toward(double& v, double step) {
@@ -533,11 +537,14 @@ void Side::resolveHits(Side& def) {
     if (display::DisplayObject* h = dbody->childByName(api::member::bdmn)) hurt = h->self();
   }
   display::DisplayObject& space = match.fightLayer();
-  display::Rect hurtBox = hurt ? boxIn(*hurt, space, match.rules().hurtBox) : display::Rect{};
+  // A body without a hurt box of its own is hit over the engine's default box about it.
+  display::Rect hurtBox = hurt    ? boxIn(*hurt, space, match.rules().hurtBox)
+                          : dbody ? rectIn(*dbody, space, match.rules().hurtBox)
+                                  : display::Rect{};
 
   auto touches = [&](display::DisplayObject& area, display::Clip* carrier) {
     if (match.forcedTouch(index, area.name(), carrier ? carrier->currentFrame() : 0)) return true;
-    return hurt != nullptr && boxIn(area, space, match.rules().hitArea).intersects(hurtBox);
+    return dbody != nullptr && boxIn(area, space, match.rules().hitArea).intersects(hurtBox);
   };
 
   struct Source {
