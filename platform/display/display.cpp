@@ -308,7 +308,17 @@ Value DisplayObject::get(const std::string& member) const {
   return it == members_.end() ? Value() : it->second;
 }
 
-void DisplayObject::set(const std::string& member, Value v) { members_[member] = std::move(v); }
+void DisplayObject::set(const std::string& member, Value v) {
+  Value& stored = members_[member];
+  stored = std::move(v);
+  if (watch_) watch_(member, stored);
+}
+
+DisplayObject::Visibility& DisplayObject::Visibility::operator=(bool on) {
+  on_ = on;
+  if (owner_.watch_) owner_.watch_("visible", Value(on));
+  return *this;
+}
 
 void DisplayObject::addFrameHandler(const std::string& key, std::function<void()> fn, DisplayObject* guard) {
   if (hasFrameHandler(key)) return;

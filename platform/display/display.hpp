@@ -124,7 +124,19 @@ class DisplayObject : public Object {
 
   // Position and look, in the parent's coordinates; y grows downward, rotation in degrees.
   double x = 0, y = 0, rotation = 0, scaleX = 1, scaleY = 1, alpha = 1;
-  bool visible = true;
+  // Shown or hidden: a Boolean whose writes the object's write watch (below) hears.
+  class Visibility {
+   public:
+    explicit Visibility(DisplayObject& owner) : owner_(owner) {}
+    Visibility& operator=(bool on);
+    Visibility& operator=(const Visibility& other) { return *this = static_cast<bool>(other); }
+    operator bool() const { return on_; }
+
+   private:
+    DisplayObject& owner_;
+    bool on_ = true;
+  };
+  Visibility visible{*this};
 
   // The object's own content box in its coordinates (a shape, a picture). A container's bounds also
   // take in its children.
@@ -144,6 +156,10 @@ class DisplayObject : public Object {
   // Dynamic members: a member never written reads as undefined.
   Value get(const std::string& member) const;
   void set(const std::string& member, Value v);
+  // Hears every write to a dynamic member of this object and to its `visible` ("visible"), after it is
+  // made, with the value written. One watch per object; an empty one ends it.
+  using WriteWatch = std::function<void(const std::string& member, const Value& value)>;
+  void watchWrites(WriteWatch watch) { watch_ = std::move(watch); }
   bool has(const std::string& member) const { return members_.count(member) != 0; }
   void unset(const std::string& member) { members_.erase(member); }
   // Calls a callable member; stops the current run when there is none.
@@ -186,6 +202,7 @@ class DisplayObject : public Object {
   DisplayObject* parent_ = nullptr;
   Rect content_;
   std::map<std::string, Value> members_;
+  WriteWatch watch_;
 };
 
 // A frame script: runs when its clip enters the frame.

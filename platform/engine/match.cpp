@@ -54,6 +54,26 @@ display::Rect boxIn(const display::DisplayObject& o, const display::DisplayObjec
   return rectIn(o, space, b.empty() ? fallback : b);
 }
 
+// A dynamic member's value as the trace writes it, when it is plain data (undefined and null as null, a
+// Boolean, a number, a text); none for an object or a function.
+std::optional<Json> memberJson(const display::Value& v) {
+  switch (v.kind()) {
+    case display::Value::Kind::Undefined:
+    case display::Value::Kind::Null:
+      return Json(nullptr);
+    case display::Value::Kind::Boolean:
+      return Json(v.isTrue());
+    case display::Value::Kind::Number:
+      return toJson(api::TraceValue(v.number()));
+    case display::Value::Kind::Text:
+      return Json(v.text());
+    case display::Value::Kind::Ref:
+    case display::Value::Kind::Function:
+      return std::nullopt;
+  }
+  return std::nullopt;
+}
+
 void toward(double& v, double step) {
   if (step <= 0) return;
   if (v > 0)
@@ -490,6 +510,7 @@ void Side::stepAttackers() {
   for (auto& a : attackers) {
     if (!a->alive) continue;
     display::Clip& c = *a->clip;
+    const display::Point from{c.x, c.y};
     c.x += a->vx * a->direct;
     c.y += a->vy;
     toward(a->vx, a->dampX);
@@ -518,11 +539,15 @@ void Side::stepAttackers() {
       if (a->followX) c.x = opp.x + a->followOffX * a->direct;
       if (a->followY) c.y = opp.y + a->followOffY;
     }
+    bool out = false;
     if (!a->crossMap) {
-      bool out = c.x < o.stageLeft || c.x > o.stageRight;
+      out = c.x < o.stageLeft || c.x > o.stageRight;
       c.x = std::clamp(c.x, o.stageLeft, o.stageRight);
-      if (out && a->fireOpts) a->drop("left the map");
     }
+    // Where the clip's own motion took it this frame, so that its speed shows in the trace.
+    if (c.x != from.x || c.y != from.y)
+      match.traceEvent("attacker_moved", index, Json{{"name", a->name}, {"x", c.x}, {"y", c.y}});
+    if (out && a->fireOpts) a->drop("left the map");
   }
 }
 
@@ -675,6 +700,7 @@ Match::~Match() {
   // Clips first: their scripts and handlers may refer to the sides' controllers.
   for (auto& s : sides_)
     if (s) {
+      s->root->watchWrites({});
       s->attackers.clear();
       s->assister.reset();
     }
@@ -719,6 +745,16 @@ Side& Match::addFighter(int n, const Movie& movie, int form) {
     display::runGuarded(s.root.get(), std::string(movie.info->name) + " " + method,
                         [&, m = method, c = ctrl] { s.root->callMember(m, c); });
   }
+  // From here on every write of a flag or field to a member of the root clip, and to its visible, is traced.
+  // The objects kept on it (the body, the controllers) are the template's wiring, traced as initMc.
+  s.root->watchWrites([this, n](const std::string& member, const display::Value& v) {
+    std::optional<Json> value = memberJson(v);
+    if (!value) return;
+    TraceEntry e = entryFor("root", n);
+    e.set = member;
+    e.value = std::move(*value);
+    trace_.add(std::move(e));
+  });
   traceEvent("fighter_loaded", n, Json{{"movie", movie.info->name}, {"from", movie.label}, {"form", form}});
   s.inSetup = true;
   s.root->gotoAndStop(form);
