@@ -76,6 +76,13 @@ TEST(MoveCore, UnknownCoreNamesAndDuplicatesAreRejectedByName) {
   EXPECT_NE(message([] { MoveList().core({"k4"}); }).find("\"k4\""), std::string::npos);
   EXPECT_NE(message([] { MoveList().coreAll({"nope"}); }).find("\"nope\""), std::string::npos);
   EXPECT_NE(message([] { MoveList().core({"tk"}).own("tk", {}); }).find("\"tk\" is defined twice"), std::string::npos);
+  // Rows of another shared table: the same checks.
+  const routines::MoveTable& second = routines::standardSecondFormMoves();
+  EXPECT_NE(message([&] { MoveList().from(second, {"zh33"}); }).find("\"zh33\" is not a row of"), std::string::npos);
+  EXPECT_NE(message([] { MoveList().allFrom(routines::standardThirdFormMoves(), {"kj21"}); }).find("\"kj21\""),
+            std::string::npos);
+  EXPECT_NE(message([&] { MoveList().core({"k1"}).from(second, {"k1"}); }).find("\"k1\" is defined twice"),
+            std::string::npos);
 }
 
 TEST(MoveCore, RowsComeFromAnySharedTableByNameValueForValue) {
@@ -90,19 +97,6 @@ TEST(MoveCore, RowsComeFromAnySharedTableByNameValueForValue) {
   EXPECT_EQ(t[2], third[2]);  // k1: the third table's rows follow in its own order
   EXPECT_EQ(routines::findMove(t, "kj2"), nullptr);
   EXPECT_EQ(t.back().name, "k9");
-
-  auto message = [](auto&& build) {
-    try {
-      build();
-    } catch (const std::invalid_argument& e) {
-      return std::string(e.what());
-    }
-    return std::string("no error");
-  };
-  EXPECT_NE(message([&] { MoveList().from(second, {"zh33"}); }).find("\"zh33\" is not a row of"), std::string::npos);
-  EXPECT_NE(message([&] { MoveList().allFrom(third, {"kj21"}); }).find("\"kj21\""), std::string::npos);
-  EXPECT_NE(message([&] { MoveList().core({"k1"}).from(second, {"k1"}); }).find("\"k1\" is defined twice"),
-            std::string::npos);
 }
 
 // ---- owner link and the vocabulary's road to the controllers -------------------------------------------

@@ -162,6 +162,7 @@ std::string spanName(const TourSpan& span) {
 }  // namespace
 
 void BodyTour::play(const std::vector<TourSpan>& spans) {
+  played_ = false;
   engine::Side& s = h_.side(side_);
   ASSERT_NE(s.bodyClip(), nullptr) << "no body to tour";
   const display::Timeline& body = s.bodyClip()->timeline();
@@ -192,6 +193,7 @@ void BodyTour::play(const std::vector<TourSpan>& spans) {
       all += (all.empty() ? "" : " ") + calls;
     }
   }
+  played_ = true;
 }
 
 void BodyTour::expectCalls(const Frames& want) const {
@@ -203,6 +205,15 @@ void BodyTour::expectCalls(const Frames& want) const {
   }
   for (const auto& [frame, calls] : calls_)
     EXPECT_TRUE(want.count(frame)) << "body frame " << frame << " calls what no frame should: " << calls;
+}
+
+void BodyTour::expectFrameTable(const std::vector<TourSpan>& spans, const Frames& want,
+                                const std::set<int>& alsoScripted, int first) {
+  play(spans);
+  if (!played_) return;  // play has said where the tour went wrong
+  expectCoversTheBody(first);
+  expectCalls(want);
+  expectScriptedFrames(want, alsoScripted);
 }
 
 void BodyTour::expectCoversTheBody(int first) const {

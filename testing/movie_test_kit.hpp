@@ -114,8 +114,8 @@ class BodyTour {
   // to makes, such as the standing frame's own script).
   bool ownFramesOnly = false;
 
-  // Plays the spans in turn, each for end − first steps, and checks the frame that its last script leaves
-  // the body on. Each span begins right after the one before.
+  // Plays the spans in turn, each from its first frame to its end, and checks the frame that its last
+  // script leaves the body on. Each span begins right after the one before.
   void play(const std::vector<TourSpan>& spans);
   int first() const { return first_; }      // the first span's first frame
   int covered() const { return covered_; }  // the last span's end
@@ -130,9 +130,15 @@ class BodyTour {
   // no call, or that the tour does not play).
   void expectScriptedFrames(const Frames& want, const std::set<int>& alsoScripted = {}) const;
 
+  // The whole check of a body's frame table: plays the spans, which cover the body from `first` on, and
+  // checks the calls of every frame and the frames that carry a script, as above.
+  void expectFrameTable(const std::vector<TourSpan>& spans, const Frames& want, const std::set<int>& alsoScripted = {},
+                        int first = 2);
+
  private:
   Harness& h_;
   int side_;
+  bool played_ = false;  // every span played as its row says
   int first_ = 0, covered_ = 0;
   Frames calls_;
   std::vector<std::pair<int, int>> notPlayed_;  // the first and last frames of the spans not played

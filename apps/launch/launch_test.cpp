@@ -130,12 +130,12 @@ TEST(Launch, BadArgumentsGetUsageAndStatus2) {
       {"match tirn", "P2 is required"},
       {"arcade 9", "N: Value 9 not in range 1 to 4"},
       {"play tirn 砍1 --press zhao9@3", "--press: unknown slot \"zhao9\" in \"zhao9@3\""},
-      {"play tirn 砍1 --press attack@+5", "--press: expected a frame number (1 or more) after @ in \"attack@+5\""},
-      {"play tirn 砍1 --press attack@0", "--press: expected a frame number (1 or more) after @ in \"attack@0\""},
+      {"play tirn 砍1 --press attack@+5", "--press: expected a frame number from 1 to 324000 after @ in \"attack@+5\""},
+      {"play tirn 砍1 --press attack@0", "--press: expected a frame number from 1 to 324000 after @ in \"attack@0\""},
       {"play tirn 砍1 --press 3.attack@5", "--press: unknown side \"3\" in \"3.attack@5\", expected 1 or 2"},
       {"play tirn 砍1 --touch k1atm@5", "--touch: expected AREA@FROM-TO, got \"k1atm@5\""},
-      {"play tirn 砍1 --touch k1atm@0-5", "--touch: expected frame numbers FROM-TO (1 or more, FROM first)"},
-      {"play tirn 砍1 --touch k1atm@9-5", "--touch: expected frame numbers FROM-TO (1 or more, FROM first)"},
+      {"play tirn 砍1 --touch k1atm@0-5", "--touch: expected frame numbers FROM-TO from 1 to 324000, FROM first, in"},
+      {"play tirn 砍1 --touch k1atm@9-5", "--touch: expected frame numbers FROM-TO from 1 to 324000, FROM first, in"},
       // A hit area that no clip of the movie places, at any depth, on any frame.
       {"play tirn 砍1 --touch nosuch@1-5", "--touch: \"nosuch@1-5\": no clip of tirn has a child named \"nosuch\""},
       {"play tirn 砍1 --frames -3", "--frames: expected a whole number of frames from 1 to 324000, got \"-3\""},
@@ -173,6 +173,18 @@ TEST(Launch, BadArgumentsGetUsageAndStatus2) {
   r = launch("match quenthblood tirn");  // a grid fighter whose movie the build does not make
   EXPECT_EQ(r.status, 1);
   EXPECT_NE(r.out.find("not part of this build"), std::string::npos) << r.out;
+}
+
+// The trace streams as the match runs; an error found before the first frame still writes none of it.
+TEST(Launch, AnErrorBeforeTheRunWritesNoTrace) {
+  Result r = launch("match tirn tirn --frames 5 --trace /nonexistent/dir/t.jsonl");
+  EXPECT_EQ(r.status, 1) << r.out;
+  EXPECT_NE(r.out.find("cannot write the trace to /nonexistent/dir/t.jsonl"), std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find("frames: "), std::string::npos) << r.out;
+  r = launch("play tirn 不存在");
+  EXPECT_EQ(r.status, 2) << r.out;
+  EXPECT_NE(r.out.find("\"不存在\" is neither a label"), std::string::npos) << r.out;
+  EXPECT_TRUE(lines(r.out).empty()) << r.out;
 }
 
 TEST(Launch, TheBoundsOfEachNumberAreAccepted) {

@@ -14,14 +14,15 @@
 
 #include <algorithm>
 #include <charconv>
-#include <climits>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <map>
 #include <optional>
+#include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine_api/slots.hpp"
@@ -96,8 +97,10 @@ Press parsePress(const std::string& s) {
   }
   auto slot = api::slotFromName(slotName);
   if (!slot) throw CLI::ValidationError("--press", "unknown slot \"" + slotName + "\" in \"" + s + "\"");
-  auto f = wholeNumber(std::string_view(s).substr(at + 1), 1, INT_MAX);
-  if (!f) throw CLI::ValidationError("--press", "expected a frame number (1 or more) after @ in \"" + s + "\"");
+  auto f = wholeNumber(std::string_view(s).substr(at + 1), 1, kMaxFrames);
+  if (!f)
+    throw CLI::ValidationError(
+        "--press", "expected a frame number from 1 to " + std::to_string(kMaxFrames) + " after @ in \"" + s + "\"");
   return {side, *slot, static_cast<int>(*f)};
 }
 
@@ -106,41 +109,75 @@ TouchSpec parseTouch(const std::string& s) {
   auto dash = s.rfind('-');
   if (at == std::string::npos || dash == std::string::npos || dash < at)
     throw CLI::ValidationError("--touch", "expected AREA@FROM-TO, got \"" + s + "\"");
-  auto a = wholeNumber(std::string_view(s).substr(at + 1, dash - at - 1), 1, INT_MAX);
-  auto b = wholeNumber(std::string_view(s).substr(dash + 1), 1, INT_MAX);
+  auto a = wholeNumber(std::string_view(s).substr(at + 1, dash - at - 1), 1, kMaxFrames);
+  auto b = wholeNumber(std::string_view(s).substr(dash + 1), 1, kMaxFrames);
   if (!a || !b || *b < *a)
-    throw CLI::ValidationError("--touch", "expected frame numbers FROM-TO (1 or more, FROM first) in \"" + s + "\"");
+    throw CLI::ValidationError("--touch", "expected frame numbers FROM-TO from 1 to " + std::to_string(kMaxFrames) +
+                                              ", FROM first, in \"" + s + "\"");
   return {s, s.substr(0, at), static_cast<int>(*a), static_cast<int>(*b)};
 }
 
-void writeTrace(engine::Match& m, const std::string& file) {
-  if (file.empty()) {
-    m.trace().write(std::cout);
-    return;
+// Where a match writes its trace as it runs: the file named, or standard output when `toStdout` and no
+// file is named, or nowhere. The file is opened before the match starts. Until `start()`, the records
+// wait in memory (a set-up that ends in a usage error writes nothing).
+class TraceOutput {
+ public:
+  TraceOutput(engine::Match& m, const std::string& file, bool toStdout) : match_(m) {
+    if (!file.empty()) {
+      file_.open(file);
+      if (!file_) throw std::runtime_error("cannot write the trace to " + file);
+      out_ = &file_;
+    } else if (toStdout) {
+      out_ = &std::cout;
+    }
+    if (out_ != nullptr) m.trace().writeTo(&held_);
   }
-  std::ofstream out(file);
-  if (!out) throw std::runtime_error("cannot write the trace to " + file);
-  m.trace().write(out);
-}
+  ~TraceOutput() { match_.trace().writeTo(nullptr); }
+  TraceOutput(const TraceOutput&) = delete;
+  TraceOutput& operator=(const TraceOutput&) = delete;
+  // Writes what waited and streams the rest.
+  void start() {
+    if (out_ == nullptr) return;
+    *out_ << held_.str();
+    held_.str({});
+    match_.trace().writeTo(out_);
+  }
+  void finish() {
+    start();
+    if (out_ != nullptr) out_->flush();
+  }
 
-struct Summary {
-  double damage[2] = {0, 0};
-  int hits[2] = {0, 0};
+ private:
+  engine::Match& match_;
+  std::ofstream file_;
+  std::ostream* out_ = nullptr;
+  std::ostringstream held_;
 };
 
-Summary summarize(engine::Match& m) {
-  Summary s;
-  for (const auto* e : m.trace().events("hit")) {
-    int from = e->side.value_or(1);
-    if (from < 1 || from > 2) continue;
-    s.hits[from - 1]++;
-    s.damage[from - 1] += e->fields.value("damage", 0.0);
+// The hits each side dealt, counted from the match's hit events as they happen.
+class Summary {
+ public:
+  explicit Summary(engine::Match& m) : match_(m) {
+    m.trace().onEvent([this](const engine::TraceRecord& r) {
+      if (std::string_view(r.name) != "hit") return;
+      int from = r.side.value_or(1);
+      if (from < 1 || from > 2) return;
+      hits[from - 1]++;
+      for (const auto& f : r.fields)
+        if (std::string_view(f.key()) == "damage") damage[from - 1] += f.json().get<double>();
+    });
   }
-  return s;
-}
+  ~Summary() { match_.trace().onEvent(nullptr); }
+  Summary(const Summary&) = delete;
+  Summary& operator=(const Summary&) = delete;
+  double damage[2] = {0, 0};
+  int hits[2] = {0, 0};
 
-void printSummary(engine::Match& m, std::ostream& out) {
-  Summary s = summarize(m);
+ private:
+  engine::Match& match_;
+};
+
+void printSummary(engine::Match& m, const Summary& s, std::ostream& out) {
   out << "frames: " << m.frame() << "\n";
   for (int n = 1; n <= 2; ++n) {
     if (!m.hasSide(n)) continue;
@@ -212,7 +249,7 @@ engine::Scenario parseScenario(const Common& o) {
 void setUpExtras(engine::Content& content, engine::Match& m, const Common& o) {
   if (!o.map.empty()) {
     const auto& map = content.map(o.map);
-    m.traceEvent("map", std::nullopt, engine::Json{{"id", map.id}, {"name", map.name}});
+    m.traceEvent("map", std::nullopt, {{"id", map.id}, {"name", map.name}});
   }
   if (!o.assist.empty()) m.addAssist(1, content.assist(o.assist));
 }
@@ -295,6 +332,7 @@ int main(int argc, char** argv) {
 
     if (*play) {
       engine::Match m(engine::MatchOptions{.seed = playOpts.seed});
+      TraceOutput traceOut(m, playOpts.trace, true);
       engine::Side& s = m.addFighter(1, content.fighter(playMovie), form);
       m.addFighter(2, content.fighter(vs.empty() ? kDefaultFighter : vs));
       setUpExtras(content, m, playOpts);
@@ -336,6 +374,7 @@ int main(int argc, char** argv) {
       }
       // The writes come once the move has begun, so that its first frame's scripts read them.
       s.playMove(from, [&] { playScenario.apply(m); });
+      traceOut.start();
       int limit = playOpts.frames > 0 ? playOpts.frames : kPlayFrames;
       int before = s.standings;
       for (int i = 0; i < limit; ++i) {
@@ -347,7 +386,7 @@ int main(int argc, char** argv) {
           before = s.standings;
         }
       }
-      writeTrace(m, playOpts.trace);
+      traceOut.finish();
       return 0;
     }
 
@@ -390,15 +429,18 @@ int main(int argc, char** argv) {
 
     // A match, or the default match.
     engine::Match m(engine::MatchOptions{.seed = matchOpts.seed});
+    TraceOutput traceOut(m, matchOpts.trace, false);
+    Summary summary(m);
     m.addFighter(1, content.fighter(p1));
     m.addFighter(2, content.fighter(p2));
     setUpExtras(content, m, matchOpts);
     m.setInput(1, engine::randomInput());
     m.setInput(2, engine::randomInput());
     matchScenario.apply(m);
+    traceOut.start();
     runMatch(m, matchOpts.frames > 0 ? matchOpts.frames : kMatchFrames, matchOpts);
-    if (!matchOpts.trace.empty()) writeTrace(m, matchOpts.trace);
-    printSummary(m, std::cout);
+    traceOut.finish();
+    printSummary(m, summary, std::cout);
     return 0;
   } catch (const UsageError& e) {
     return usage(e.what());

@@ -195,6 +195,7 @@ class DisplayObject : public Object {
   void attach(std::shared_ptr<DisplayObject> c, int index);
   std::vector<Handler> handlers_;
   std::vector<std::shared_ptr<DisplayObject>> children_;
+  bool isStage_ = false;  // the top of a tree that counts frames (a plain test, not a cast, on every walk up)
 
  private:
   std::string className_;

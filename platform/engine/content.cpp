@@ -70,10 +70,7 @@ void applyStageRates(Side& side, std::optional<int> attackRate, std::optional<in
     side.hpMax *= *hpRate;
     side.hp = side.hpMax;
   }
-  side.match.traceEvent("stage_rates", side.index,
-                        Json{{"attackRate", attackRate ? Json(*attackRate) : Json(nullptr)},
-                             {"hpRate", hpRate ? Json(*hpRate) : Json(nullptr)},
-                             {"hp", side.hp}});
+  side.match.traceEvent("stage_rates", side.index, {{"attackRate", attackRate}, {"hpRate", hpRate}, {"hp", side.hp}});
 }
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 
 #include <fstream>
 #include <iterator>
+#include <sstream>
 
 #include "platform/engine/match.hpp"
 #include "platform/engine/side.hpp"
@@ -382,6 +383,58 @@ TEST(MatchDeterminism, SameSeedSameTraceOtherSeedDiffers) {
   EXPECT_EQ(a, b);
   EXPECT_NE(a, c);
   EXPECT_NE(a.find("\"event\":\"hit\""), std::string::npos);
+}
+
+// The trace is written as it is made and kept only when asked: a match with a stream writes the same lines
+// that a kept trace holds, keeps none of them, and a match with no trace asked plays the same match.
+TEST(MatchTrace, WrittenAsMadeKeptOnlyWhenAskedAndNeverChangesTheMatch) {
+  enum class Sink { keep, stream, none };
+  struct Run {
+    std::string text;
+    size_t kept = 0, events = 0;
+    double hp[2];
+    std::uint64_t frame;
+  };
+  auto run = [](Sink sink) {
+    Harness h(7);
+    std::ostringstream out;
+    size_t events = 0;
+    engine::Trace& t = h.match().trace();
+    t.keep(sink == Sink::keep);
+    if (sink == Sink::stream) t.writeTo(&out);
+    if (sink == Sink::none)
+      t.onEvent([&](const engine::TraceRecord& r) {
+        EXPECT_EQ(r.kind, engine::TraceRecord::Kind::Event);
+        ++events;
+      });
+    h.load(1, kProbe);
+    h.load(2, kProbe);
+    h.match().setInput(1, engine::randomInput());
+    h.match().setInput(2, engine::randomInput());
+    h.step(600);
+    Run r{sink == Sink::keep ? t.jsonl() : out.str(),
+          t.entries().size(),
+          events,
+          {h.side(1).hp, h.side(2).hp},
+          h.match().frame()};
+    t.onEvent(nullptr);
+    return r;
+  };
+  Run kept = run(Sink::keep), streamed = run(Sink::stream), none = run(Sink::none);
+  ASSERT_NE(kept.text.find("\"event\":\"hit\""), std::string::npos);
+  EXPECT_EQ(streamed.text, kept.text);
+  EXPECT_EQ(streamed.kept, 0u);
+  EXPECT_EQ(none.kept, 0u);
+  EXPECT_EQ(none.text, "");
+  // The listener heard every event of the kept trace, and nothing else.
+  size_t keptEvents = 0;
+  for (size_t at = 0; (at = kept.text.find("\"event\":", at)) != std::string::npos; ++at) ++keptEvents;
+  EXPECT_EQ(none.events, keptEvents);
+  for (const Run* r : {&streamed, &none}) {
+    EXPECT_EQ(r->hp[0], kept.hp[0]);
+    EXPECT_EQ(r->hp[1], kept.hp[1]);
+    EXPECT_EQ(r->frame, kept.frame);
+  }
 }
 
 TEST_F(Probe, ProjectileRampsItsSpeedAndIsSpentAfterItsHits) {

@@ -17,7 +17,7 @@ bool facing(double v) { return v == 1 || v == -1; }
 bool positive(double v) { return v > 0; }
 
 void writeHpMax(Side& s, double v) {
-  // No movie writes the maximum; the current hit points stay below it.
+  // Movies never write the maximum (Fighter has no setter); current hit points above it come down to it.
   s.traceSet("Fighter", "hpMax", v);
   s.hpMax = v;
   if (s.hp > v) s.setHpClamped(v, false);

@@ -56,17 +56,17 @@ display::Rect boxIn(const display::DisplayObject& o, const display::DisplayObjec
 
 // A dynamic member's value as the trace writes it, when it is plain data (undefined and null as null, a
 // Boolean, a number, a text); none for an object or a function.
-std::optional<Json> memberJson(const display::Value& v) {
+std::optional<api::TraceValue> memberValue(const display::Value& v) {
   switch (v.kind()) {
     case display::Value::Kind::Undefined:
     case display::Value::Kind::Null:
-      return Json(nullptr);
+      return api::TraceValue();
     case display::Value::Kind::Boolean:
-      return Json(v.isTrue());
+      return api::TraceValue(v.isTrue());
     case display::Value::Kind::Number:
-      return toJson(api::TraceValue(v.number()));
+      return api::TraceValue(v.number());
     case display::Value::Kind::Text:
-      return Json(v.text());
+      return api::TraceValue(v.text());
     case display::Value::Kind::Ref:
     case display::Value::Kind::Function:
       return std::nullopt;
@@ -127,7 +127,7 @@ bool Side::playLabel(const std::string& label, bool play) {
   display::Clip* b = bodyClip();
   if (b == nullptr) return false;
   if (!b->hasLabel(label)) {
-    match.traceEvent("missing_label", index, Json{{"label", label}});
+    match.traceEvent("missing_label", index, {{"label", label}});
     return false;
   }
   if (play)
@@ -161,7 +161,7 @@ void Side::playMove(const api::FrameRef& from, const std::function<void()>& read
   display::Clip* b = bodyClip();
   if (b == nullptr) return;
   newAction(api::action_state::normalAttack);
-  match.traceEvent("play", index, Json{{"from", toJson(from.trace())}});
+  match.traceEvent("play", index, {{"from", from.trace()}});
   if (ready) ready();
   if (from.isFrame())
     b->gotoAndPlay(from.frame());
@@ -230,7 +230,7 @@ bool Side::tryInput(api::Slot s) {
   double cost = action->price[i] >= 0 ? action->price[i] : match.rules().qiPrice(s);
   if (qi < cost) return false;
   if (!bodyClip()->hasLabel(*label)) {
-    match.traceEvent("missing_label", index, Json{{"label", *label}, {"slot", std::string(api::slotName(s))}});
+    match.traceEvent("missing_label", index, {{"label", *label}, {"slot", std::string(api::slotName(s))}});
     return false;
   }
   std::string to = *label;
@@ -240,7 +240,7 @@ bool Side::tryInput(api::Slot s) {
     fallV = -jumpPower;
     inAir = true;
   }
-  match.traceEvent("input", index, Json{{"slot", std::string(api::slotName(s))}, {"label", to}});
+  match.traceEvent("input", index, {{"slot", std::string(api::slotName(s))}, {"label", to}});
   playLabel(to, true);
   return true;
 }
@@ -252,7 +252,7 @@ void Side::handleInput(const Input& in) {
   if (!standing || held()) return;
   if (in.transform && bodyClip()->hasLabel(api::label::transformation)) {
     newAction(api::action_state::transformation);
-    match.traceEvent("input", index, Json{{"transform", true}, {"label", api::label::transformation}});
+    match.traceEvent("input", index, {{"transform", true}, {"label", api::label::transformation}});
     playLabel(api::label::transformation, true);
     return;
   }
@@ -281,7 +281,7 @@ void Side::setHpClamped(double v, bool /*clampAtZero*/) {
 void Side::knockOut() {
   alive = false;
   actionState = api::action_state::beingHit;
-  match.traceEvent("knockout", index, Json{{"hp", hp}});
+  match.traceEvent("knockout", index, {{"hp", hp}});
   if (display::Clip* b = bodyClip(); b && b->hasLabel(api::label::hurtFly)) b->gotoAndPlay(api::label::hurtFly);
 }
 
@@ -327,28 +327,28 @@ void Side::dealHit(Side& from, HitVOImpl& hit, const std::string& area, Attacker
   lastHit->damage = damage;
   std::optional<std::string> counter = action->hurt;
   match.traceEvent("hit", from.index,
-                   Json{{"to", index}, {"move", hit.name}, {"area", area}, {"damage", damage}, {"guarded", guarded}});
+                   {{"to", index}, {"move", hit.name}, {"area", area}, {"damage", damage}, {"guarded", guarded}});
   if (allowLoseHp) {
     setHpClamped(hp - damage, true);
-    match.traceEvent("damage", index, Json{{"amount", damage}, {"hp", hp}});
+    match.traceEvent("damage", index, {{"amount", damage}, {"hp", hp}});
   }
   from.qi = std::min(from.qiMax, from.qi + r.attackerQiGain);
   qi = std::min(qiMax, qi + r.defenderQiGain);
   if (!alive) return;
   if (steel) {
-    match.traceEvent("hurt", index, Json{{"reaction", "steel body"}});
+    match.traceEvent("hurt", index, {{"reaction", "steel body"}});
     return;
   }
   if (guarded) {
     stun = r.guardStun;
     kbx = dirX * std::max(r.minGuardPush, std::fabs(def.hitx)) * r.guardPush;
-    match.traceEvent("hurt", index, Json{{"reaction", "guard"}});
+    match.traceEvent("hurt", index, {{"reaction", "guard"}});
     return;
   }
   if (counter && *counter != api::label::hurt && bodyClip() && bodyClip()->hasLabel(*counter)) {
     action->hurt = std::string(api::label::hurt);
     newAction(api::action_state::counter);
-    match.traceEvent("hurt", index, Json{{"reaction", "hurt action"}, {"label", *counter}});
+    match.traceEvent("hurt", index, {{"reaction", "hurt action"}, {"label", *counter}});
     playLabel(*counter, true);
     return;
   }
@@ -363,7 +363,7 @@ void Side::dealHit(Side& from, HitVOImpl& hit, const std::string& area, Attacker
     fallV = std::min(def.hity, 0.0) - r.flyLift;
   }
   const char* label = fly ? api::label::hurtFly : api::label::hurt;
-  match.traceEvent("hurt", index, Json{{"reaction", fly ? "fly" : "hit"}, {"label", label}, {"frames", stun}});
+  match.traceEvent("hurt", index, {{"reaction", fly ? "fly" : "hit"}, {"label", label}, {"frames", stun}});
   playIfLabel(label);
 }
 
@@ -387,7 +387,7 @@ std::shared_ptr<AttackerImpl> Side::spawnAttacker(const std::string& child, std:
     }
   }
   if (holder == nullptr) {
-    match.traceEvent("attacker_missing", index, Json{{"name", child}, {"how", how}});
+    match.traceEvent("attacker_missing", index, {{"name", child}, {"how", how}});
     return nullptr;
   }
   // A fresh instance of the child's symbol runs as the attacker; the child that the body shows leaves it.
@@ -395,7 +395,7 @@ std::shared_ptr<AttackerImpl> Side::spawnAttacker(const std::string& child, std:
   if (placement != nullptr && placement->make) clip = std::dynamic_pointer_cast<display::Clip>(placement->make());
   if (!clip && src != nullptr) clip = std::dynamic_pointer_cast<display::Clip>(src->self());
   if (!clip) {
-    match.traceEvent("attacker_missing", index, Json{{"name", child}, {"how", how}, {"why", "not a clip"}});
+    match.traceEvent("attacker_missing", index, {{"name", child}, {"how", how}, {"why", "not a clip"}});
     return nullptr;
   }
   display::Point local = src ? display::Point{src->x, src->y} : display::Point{placement->where.x, placement->where.y};
@@ -444,7 +444,7 @@ std::shared_ptr<AttackerImpl> Side::spawnAttacker(const std::string& child, std:
   clip->set("$owner", display::Value(root));
   match.fightLayer().addChild(clip);
   attackers.push_back(a);
-  match.traceEvent("attacker_added", index, Json{{"name", child}, {"how", how}, {"x", clip->x}, {"y", clip->y}});
+  match.traceEvent("attacker_added", index, {{"name", child}, {"how", how}, {"x", clip->x}, {"y", clip->y}});
   if (clip->get(api::handover::setAttackerCtrler).isCallable()) {
     display::runGuarded(clip.get(), child + " setAttackerCtrler",
                         [&] { clip->callMember(api::handover::setAttackerCtrler, display::Value(a)); });
@@ -477,7 +477,7 @@ void Side::stepMotion() {
       if (touchFloor) {
         std::string label = *touchFloor;
         touchFloor.reset();
-        match.traceEvent("touch_floor", index, Json{{"label", label}});
+        match.traceEvent("touch_floor", index, {{"label", label}});
         playIfLabel(label);
       } else if (flying && alive) {
         flying = false;
@@ -546,7 +546,7 @@ void Side::stepAttackers() {
     }
     // Where the clip's own motion took it this frame, so that its speed shows in the trace.
     if (c.x != from.x || c.y != from.y)
-      match.traceEvent("attacker_moved", index, Json{{"name", a->name}, {"x", c.x}, {"y", c.y}});
+      match.traceEvent("attacker_moved", index, {{"name", a->name}, {"x", c.x}, {"y", c.y}});
     if (out && a->fireOpts) a->drop("left the map");
   }
 }
@@ -608,6 +608,9 @@ void Side::resolveHits(Side& def) {
         continue;  // this hit area has hit already
       }
       if (mem == def.hitMemory.end()) {
+        // Areas that are gone can never hit again: their entries go, so that the memory (and the areas'
+        // blocks that a weak reference holds) does not grow with the match.
+        std::erase_if(def.hitMemory, [](const HitMemory& m) { return m.area.expired(); });
         def.hitMemory.push_back({weak, 0, 0});
         mem = def.hitMemory.end() - 1;
       }
@@ -645,9 +648,10 @@ void Side::resolveHits(Side& def) {
     if (a->alive) scan(a->hitTargets, a->clip, a->name, false);
   if (assister && assister->calling) scan(assister->hitTargets, assistRoot, assistRoot->name(), false);
   for (const Fired& f : fired) {
-    Json fields{{"child", f.child}, {"label", f.label}};
-    if (!f.body) fields["clip"] = f.owner;
-    match.traceEvent("hit_target", index, std::move(fields));
+    if (f.body)
+      match.traceEvent("hit_target", index, {{"child", f.child}, {"label", f.label}});
+    else
+      match.traceEvent("hit_target", index, {{"child", f.child}, {"label", f.label}, {"clip", f.owner}});
     if (f.body)
       playIfLabel(f.label);
     else if (f.clip->hasLabel(f.label))
@@ -667,10 +671,12 @@ class GameView : public display::DisplayObject {
     camera_ = std::make_shared<display::DisplayObject>("engine::Camera");
     camera_->setName("camera");
     camera_->set("focus", display::Callable([&m](display::Args args) {
-                   Json names = Json::array();
-                   for (const auto& a : args)
-                     if (auto o = a.as<display::DisplayObject>()) names.push_back(o->name());
-                   m.traceEvent("camera_focus", std::nullopt, Json{{"clips", names}});
+                   if (m.tracingEvents()) {
+                     Json names = Json::array();
+                     for (const auto& a : args)
+                       if (auto o = a.as<display::DisplayObject>()) names.push_back(o->name());
+                     m.traceEvent("camera_focus", std::nullopt, {{"clips", names}});
+                   }
                    return display::Value();
                  }));
     set("camera", display::Value::keep(camera_));
@@ -748,18 +754,14 @@ Side& Match::addFighter(int n, const Movie& movie, int form) {
   // From here on every write of a flag or field to a member of the root clip, and to its visible, is traced.
   // The objects kept on it (the body, the controllers) are the template's wiring, traced as initMc.
   s.root->watchWrites([this, n](const std::string& member, const display::Value& v) {
-    std::optional<Json> value = memberJson(v);
-    if (!value) return;
-    TraceEntry e = entryFor("root", n);
-    e.set = member;
-    e.value = std::move(*value);
-    trace_.add(std::move(e));
+    if (!tracingCalls()) return;
+    if (std::optional<api::TraceValue> value = memberValue(v)) traceSet("root", n, member.c_str(), *value);
   });
-  traceEvent("fighter_loaded", n, Json{{"movie", movie.info->name}, {"from", movie.label}, {"form", form}});
+  traceEvent("fighter_loaded", n, {{"movie", movie.info->name}, {"from", movie.label}, {"form", form}});
   s.inSetup = true;
   s.root->gotoAndStop(form);
   s.inSetup = false;
-  if (s.bodyClip() == nullptr) traceEvent("no_body", n, Json{{"form", form}});
+  if (s.bodyClip() == nullptr) traceEvent("no_body", n, {{"form", form}});
   return s;
 }
 
@@ -778,7 +780,7 @@ void Match::addAssist(int n, const Movie& movie) {
   display::runGuarded(s.assistRoot.get(), std::string(movie.info->name) + " setAssistCtrler",
                       [&] { s.assistRoot->callMember(api::handover::setAssistCtrler, display::Value(s.assister)); });
   s.assistRoot->start();
-  traceEvent("assist_loaded", n, Json{{"movie", movie.info->name}, {"from", movie.label}});
+  traceEvent("assist_loaded", n, {{"movie", movie.info->name}, {"from", movie.label}});
 }
 
 void Match::callAssist(int n) {
@@ -791,7 +793,7 @@ void Match::callAssist(int n) {
   s.assistRoot->y = s.y;
   s.assistRoot->scaleX = s.direct;
   s.assistRoot->visible = true;
-  traceEvent("assist_called", n, Json{});
+  traceEvent("assist_called", n);
   if (s.assistRoot->currentFrame() != 1) s.assistRoot->gotoAndStop(1);
   s.assistRoot->play();
 }
@@ -823,7 +825,7 @@ void Match::step() {
     if (s && std::exchange(s->reopenLocks, false) && s->actionState == api::action_state::standing)
       s->action->reopenLocks();
   auto previous = display::Diagnostics::instance().setSink([this](const std::string& m) {
-    traceEvent("script_stopped", std::nullopt, Json{{"message", m}});
+    traceEvent("script_stopped", std::nullopt, {{"message", m}});
   });
   for (auto& f : frameStart_) f(*this);
   sound_.tick();
@@ -904,14 +906,14 @@ void Match::endMatch(std::optional<int> winner, const char* why) {
   over_ = true;
   winner_ = winner;
   endAt_ = frame() + static_cast<std::uint64_t>(options_.rules.koFrames);
-  traceEvent("match_over", std::nullopt, Json{{"winner", winner ? Json(*winner) : Json(nullptr)}, {"why", why}});
+  traceEvent("match_over", std::nullopt, {{"winner", winner}, {"why", why}});
 }
 
 Match::Caller Match::caller() const {
   Caller c;
   display::DisplayObject* r = display::currentRunner();
   if (r == nullptr) return c;
-  c.clip = r->name();
+  c.clip = &r->name();
   if (display::Clip* clip = r->asClip()) c.clipFrame = clip->currentFrame();
   for (display::DisplayObject* o = r; o != nullptr && !c.side; o = o->parent()) {
     for (int n = 1; n <= 2 && !c.side; ++n) {
@@ -929,39 +931,44 @@ Match::Caller Match::caller() const {
   return c;
 }
 
-TraceEntry Match::entryFor(const char* recv, int recvSide) const {
-  TraceEntry e;
-  e.frame = frame();
+void Match::traceFrom(TraceRecord& r, const char* recv, int recvSide) {
+  r.frame = frame();
   Caller c = caller();
-  e.side = c.side;
-  e.clip = c.clip;
-  e.clipFrame = c.clipFrame;
-  e.recv = recv;
-  e.recvSide = recvSide;
-  return e;
+  r.side = c.side;
+  r.clip = c.clip;
+  r.clipFrame = c.clipFrame;
+  r.recv = recv;
+  r.recvSide = recvSide;
+  trace_.add(r);
 }
 
-void Match::traceCall(const char* recv, int recvSide, const char* method, const api::TraceList& args) {
-  TraceEntry e = entryFor(recv, recvSide);
-  e.call = method;
-  e.args = toJson(api::TraceValue(args));
-  trace_.add(std::move(e));
+void Match::traceCall(const char* recv, int recvSide, const char* method, const TraceArgs& args) {
+  if (!trace_.recordsCalls()) return;
+  api::TraceList list = args.list();
+  TraceRecord r;
+  r.kind = TraceRecord::Kind::Call;
+  r.name = method;
+  r.args = &list;
+  traceFrom(r, recv, recvSide);
 }
 
 void Match::traceSet(const char* recv, int recvSide, const char* property, const api::TraceValue& value) {
-  TraceEntry e = entryFor(recv, recvSide);
-  e.set = property;
-  e.value = toJson(value);
-  trace_.add(std::move(e));
+  if (!trace_.recordsCalls()) return;
+  TraceRecord r;
+  r.kind = TraceRecord::Kind::Set;
+  r.name = property;
+  r.value = &value;
+  traceFrom(r, recv, recvSide);
 }
 
-void Match::traceEvent(const char* event, std::optional<int> side, Json fields) {
-  TraceEntry e;
-  e.frame = frame();
-  e.side = side;
-  e.event = event;
-  e.fields = std::move(fields);
-  trace_.add(std::move(e));
+void Match::traceEvent(const char* event, std::optional<int> side, TraceFields fields) {
+  if (!trace_.recordsEvents()) return;
+  TraceRecord r;
+  r.frame = frame();
+  r.side = side;
+  r.name = event;
+  r.fields = std::span<const TraceField>(fields.begin(), fields.size());
+  trace_.add(r);
 }
 
 std::string outcome(const Match& m) {

@@ -103,20 +103,24 @@ class Match {
   // --- used by the controllers ---
   struct Caller {
     std::optional<int> side;
-    std::string clip;
+    const std::string* clip = nullptr;  // the running clip's name
     std::optional<int> clipFrame;
   };
   Caller caller() const;
-  void traceCall(const char* recv, int recvSide, const char* method, const api::TraceList& args);
+  // Whether the trace takes calls and property writes, and events: a caller with costly arguments to
+  // list asks first. The trace functions below ask too, before they look at anything.
+  bool tracingCalls() const { return trace_.recordsCalls(); }
+  bool tracingEvents() const { return trace_.recordsEvents(); }
+  void traceCall(const char* recv, int recvSide, const char* method, const TraceArgs& args);
   void traceSet(const char* recv, int recvSide, const char* property, const api::TraceValue& value);
-  void traceEvent(const char* event, std::optional<int> side, Json fields);
+  void traceEvent(const char* event, std::optional<int> side, TraceFields fields = {});
   void showBackdrop(bool on);
   bool inStep() const { return inStep_; }
 
  private:
   friend class Side;
   void engineStep();
-  TraceEntry entryFor(const char* recv, int recvSide) const;
+  void traceFrom(TraceRecord& r, const char* recv, int recvSide);
   void endMatch(std::optional<int> winner, const char* why);
 
   MatchOptions options_;

@@ -256,7 +256,7 @@ class McCtrlerImpl : public api::FighterMcCtrler {
   void endGlow() override;
 
  private:
-  void openSlot(const char* method, api::Slot s, const api::SlotLabel& label, api::TraceList extra = {});
+  void openSlot(const char* method, api::Slot s, const api::SlotLabel& label, const TraceArgs& extra = {});
   Side& side_;
 };
 
@@ -411,7 +411,7 @@ class Side {
   std::shared_ptr<AttackerImpl> spawnAttacker(const std::string& child, std::optional<api::AddAttackerOpts> opts,
                                               const api::FireOpts* fire, const char* how,
                                               display::Clip* from = nullptr);
-  void traceCall(const char* recv, const char* method, const api::TraceList& args) {
+  void traceCall(const char* recv, const char* method, const TraceArgs& args) {
     match.traceCall(recv, index, method, args);
   }
   void traceSet(const char* recv, const char* property, const api::TraceValue& v) {
@@ -490,8 +490,5 @@ class AssisterImpl : public api::AssisterCtrler {
   double vx = 0, vy = 0, dampX = 0, dampY = 0;
   void endCall(const char* how);
 };
-
-// Converts a trace value to JSON.
-Json toJson(const api::TraceValue& v);
 
 }  // namespace engine

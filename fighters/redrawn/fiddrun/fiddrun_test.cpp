@@ -194,15 +194,13 @@ TEST_F(Fiddrun, EveryScriptedFrameOfTheBodyMakesItsCallsAndNoFrameElseCallsAnyth
   // The opponent takes what the body's hits, figures and feathers deal without being knocked out.
   p2->hp = 100000;
   testkit::BodyTour tour(h);
-  ASSERT_NO_FATAL_FAILURE(tour.play(
+  auto want = expectedScripts();
+  tour.expectFrameTable(
       {{"走", 53, 2},   {"跑", 66},   {"被打", 97},    {"砍1", 108},       {"砍2", 121},       {"砍3", 133},
        {"砍4", 146},    {"砍5", 167}, {"砍技1", 275},  {"砍技12", 291},    {"砍技2", 301},     {"跳砍", 319},
        {"招1", 379},    {"招2", 407}, {"扔仓鼠", 444}, {"招3", 459},       {"击飞", 540},      {"必杀", 689},
-       {"超必杀", 981}, {"跳", 1049}, {"防御", 1129},  {"赢", 1168, 1130}, {"输", 1199, 1169}, {"上必杀", 1222}}));
-  tour.expectCoversTheBody();
-  auto want = expectedScripts();
-  tour.expectCalls(want);
-  tour.expectScriptedFrames(want);
+       {"超必杀", 981}, {"跳", 1049}, {"防御", 1129},  {"赢", 1168, 1130}, {"输", 1199, 1169}, {"上必杀", 1222}},
+      want);
 }
 
 TEST_F(Fiddrun, WindowsLetOnlyTheChainStepsTheU1AndTheThrowCutIn) {
@@ -244,15 +242,14 @@ TEST_F(Fiddrun, WindowsLetOnlyTheChainStepsTheU1AndTheThrowCutIn) {
 // frame 13, three steps later; the input plays the stance's frame 168 in the step that takes it, before
 // that step's hits.
 void hitInTheStanceOn(Harness& h, int frame) {
-  h.match().touch(2, "k1atm", 13, 15);
   if (frame > 170) {
     h.match().press(1, Slot::skill1);
     h.step();
-    ASSERT_TRUE(h.stepToBodyFrame(1, frame - 3));
-    h.play(2, "砍1");
-    h.step(3);
+    testkit::probeHitsOn(h, frame);
     return;
   }
+  // Sooner: the probe starts before the input is taken.
+  h.match().touch(2, "k1atm", 13, 15);
   h.play(2, "砍1");
   int before = 170 - frame;  // steps before the one that takes the input
   h.step(before);

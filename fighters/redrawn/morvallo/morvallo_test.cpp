@@ -196,17 +196,15 @@ TEST_F(Morvallo, EveryScriptedFrameOfTheBodyMakesItsCallsAndNoFrameElseCallsAnyt
   p2->allowBeHit = false;
   // The passage's last call: idle (standing, frame 1), or the loop of an end pose.
   testkit::BodyTour tour(h);
-  ASSERT_NO_FATAL_FAILURE(tour.play(
+  auto want = expectedScripts();
+  tour.expectFrameTable(
       {{"开场", 82},   {"跑", 100},       {"跳", 127},       {"跳砍", 150},        {"跳招", 162},     {"跳招2", 178},
        {"砍1", 187},   {"砍2", 198},      {"砍3", 209},      {"砍4", 224},         {"砍5", 241},      {"砍技1", 266},
        {"砍技2", 288}, {"抓中", 301},     {"招1", 313},      {"u2", 326},          {"u3", 337},       {"u4", 371},
        {"招2", 402},   {"招3", 421},      {"招3-组合", 461}, {"落地", 473},        {"防御", 506},     {"必杀", 587},
        {"遁入", 729},  {"上必杀", 789},   {"必杀闪", 803},   {"超必杀", 822},      {"超必杀2", 1056}, {"被打", 1072},
-       {"击飞", 1086}, {"击飞_落", 1148}, {"击飞_起", 1228}, {"胜利", 1260, 1229}, {"输", 1293, 1261}}));
-  tour.expectCoversTheBody(61);
-  auto want = expectedScripts();
-  tour.expectCalls(want);
-  tour.expectScriptedFrames(want, {726});
+       {"击飞", 1086}, {"击飞_落", 1148}, {"击飞_起", 1228}, {"胜利", 1260, 1229}, {"输", 1293, 1261}},
+      want, {726}, 61);
 }
 
 TEST_F(Morvallo, CancelWindowsOpenTheNextStepFromTheirFrameUntilTheMoveEnds) {

@@ -176,17 +176,15 @@ TEST_F(Q2, EveryScriptedFrameOfTheBodyMakesItsCallsAndNoFrameElseCallsAnything) 
   // `after` is the frame its last script leaves the body on.
   testkit::BodyTour tour(h);
   tour.beforeEach = [&](const testkit::TourSpan&) { apart(); };
-  ASSERT_NO_FATAL_FAILURE(
-      tour.play({{"走", 24, 2},        {"跑", 49, 1},        {"被打", 79, 1},  {"跳", 96, 1},      {"砍1", 113, 1},
-                 {"砍2", 136, 1},      {"砍3", 165, 1},      {"砍4", 190, 1},  {"砍技1", 224, 1},  {"砍技12", 246, 1},
-                 {"砍技2", 317, 1},    {"招1", 366, 1},      {"招2", 410, 1},  {"招3", 459, 1},    {"必杀", 555, 1},
-                 {"超必杀", 580, 691}, {"超必杀打", 690, 1}, {"狗屁", 763, 1}, {"上必杀", 783, 1}, {"击飞", 856, 1},
-                 {"胜利", 897, 897},   {"胜利2", 925, 925},  {"跳招", 943, 1}}));
-  tour.expectCoversTheBody();
+  // The frames that carry a script are exactly those of the table and 119 and 684, whose scripts are empty.
   auto want = expectedScripts();
-  tour.expectCalls(want);
-  // The frames that carry a script are exactly these and 119 and 684, whose scripts are empty.
-  tour.expectScriptedFrames(want, {119, 684});
+  tour.expectFrameTable(
+      {{"走", 24, 2},        {"跑", 49, 1},        {"被打", 79, 1},  {"跳", 96, 1},      {"砍1", 113, 1},
+       {"砍2", 136, 1},      {"砍3", 165, 1},      {"砍4", 190, 1},  {"砍技1", 224, 1},  {"砍技12", 246, 1},
+       {"砍技2", 317, 1},    {"招1", 366, 1},      {"招2", 410, 1},  {"招3", 459, 1},    {"必杀", 555, 1},
+       {"超必杀", 580, 691}, {"超必杀打", 690, 1}, {"狗屁", 763, 1}, {"上必杀", 783, 1}, {"击飞", 856, 1},
+       {"胜利", 897, 897},   {"胜利2", 925, 925},  {"跳招", 943, 1}},
+      want, {119, 684});
 }
 
 TEST_F(Q2, WindowsLetTheirInputsCutInFromTheirFrameUntilTheMoveEnds) {

@@ -647,11 +647,8 @@ TEST(DrembelBodies, EveryScriptedFrameOfEachBodyMakesItsCallsAndNoOtherFrameCall
         s.placeRoot();
       }
     };
-    ASSERT_NO_FATAL_FAILURE(tour.play(body.spans));
-    tour.expectCoversTheBody();
-    tour.expectCalls(body.scripts);
-    // The frames that carry a script are exactly these, and the empty ones.
-    tour.expectScriptedFrames(body.scripts, body.emptyScripts);
+    // The frames that carry a script are exactly those of the table, and the empty ones.
+    tour.expectFrameTable(body.spans, body.scripts, body.emptyScripts);
 
     // Only the second body asks for another form, once, on its last frame.
     EXPECT_EQ(fresh.bodyFramesOf("doZarvu"), body.form == 3 ? std::vector<int>{1141} : std::vector<int>{});

@@ -153,17 +153,15 @@ TEST_F(Tobrask, EveryScriptedFrameOfTheBodyMakesItsCallsAndNoOtherFrameCallsAnyt
     testkit::apart(h, 300);
     p2->fighter->setIsAllowBeHit(false);
   };
-  ASSERT_NO_FATAL_FAILURE(tour.play(
+  auto want = expectedScripts();
+  tour.expectFrameTable(
       {{"走", 25, 2},   {"跑", 51},      {"被打", 81},   {"跳", 100},    {"跳招", 120},        {"砍1", 148},
        {"砍2", 172},    {"砍3", 192},    {"砍技1", 232}, {"砍技2", 298}, {"砍技22", 366},      {"招1", 401},
        {"招2", 440},    {"招3", 494},    {"招31", 520},  {"kj12", 571},  {"必杀", 683},        {"上必杀", 786},
        {"超必杀", 879}, {"kj234", 952},  {"跳砍", 972},  {"击飞", 1045}, {"胜利", 1086, 1086}, {"胜利2", 1114, 1114},
-       {"招123", 1154}, {"招1232", 1181}}));
-  tour.expectCoversTheBody();
+       {"招123", 1154}, {"招1232", 1181}},
+      want);
   EXPECT_TRUE(h.events("hit_target").empty()) << "the grab touched nothing, so its span ran to its idle";
-  auto want = expectedScripts();
-  tour.expectCalls(want);
-  tour.expectScriptedFrames(want);
   const display::Timeline& body = p1->bodyClip()->timeline();
 
   // The hurt labels lie inside the knock-down span, in their order, so that a hit finds each of them.

@@ -81,10 +81,7 @@ void tourBody(Harness& h, const std::vector<testkit::TourSpan>& spans, const tes
   h.side(2).allowBeHit = false;
   testkit::BodyTour tour(h);
   tour.beforeEach = [&](const testkit::TourSpan&) { testkit::backToStanding(h); };
-  ASSERT_NO_FATAL_FAILURE(tour.play(spans));
-  tour.expectCoversTheBody();
-  tour.expectCalls(want);
-  tour.expectScriptedFrames(want, alsoScripted);
+  tour.expectFrameTable(spans, want, alsoScripted);
 }
 
 TEST_F(Tobrask1, FirstBodyMakesEveryCallOfItsFrameTableAndNothingElse) {

@@ -208,20 +208,17 @@ std::map<int, std::string> expectedScripts() {
 
 TEST_F(TemplateFighter, EveryScriptedFrameOfTheBodyMakesItsCallsAndNoFrameElseCallsAnything) {
   // Each span, played from its label to its last scripted frame, covers the body from frame 2 to the end;
-  // its last call is idle (standing, frame 1), the walk's loop or an end pose's stop.
+  // its last call is idle (standing, frame 1), the walk's loop or an end pose's stop. The frames that carry
+  // a script are exactly those of the table and frame 145, whose script is empty.
   testkit::BodyTour tour(h);
-  ASSERT_NO_FATAL_FAILURE(tour.play(
+  auto want = expectedScripts();
+  tour.expectFrameTable(
       {{"走", 24, 2},         {"跑", 49},       {"被打", 79},   {"跳", 97},     {"跳招", 115},  {"砍1", 139},
        {"砍2", 162},          {"砍21", 186},    {"砍41", 219},  {"砍技1", 260}, {"砍技2", 294}, {"招1", 363},
        {"招12", 401},         {"抓1", 432},     {"抓2", 487},   {"招2", 510},   {"招3", 567},   {"必杀", 690},
        {"上必杀", 771},       {"超必杀", 1113}, {"招21", 1186}, {"防御", 1206}, {"击飞", 1279}, {"胜利", 1320, 1320},
-       {"胜利2", 1348, 1348}, {"砍3", 1372},    {"跳砍", 1421}}));
-  tour.expectCoversTheBody();
-  auto want = expectedScripts();
-  tour.expectCalls(want);
-  // The frames that carry a script are exactly these and frame 145, whose script is empty (it made no call
-  // above).
-  tour.expectScriptedFrames(want, {145});
+       {"胜利2", 1348, 1348}, {"砍3", 1372},    {"跳砍", 1421}},
+      want, {145});
 }
 
 TEST_F(TemplateFighter, ChainWindowsLetTheAttackInputCutInFromTheirFrameUntilTheMoveEnds) {

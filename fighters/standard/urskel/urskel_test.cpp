@@ -171,40 +171,39 @@ TEST_F(Urskel, EveryScriptedFrameOfTheBodyMakesItsCallsAndNoFrameElseCallsAnythi
   p2->allowBeHit = false;  // no accidental hit turns a span aside
   testkit::BodyTour tour(h);
   tour.ownFramesOnly = true;
-  ASSERT_NO_FATAL_FAILURE(tour.play({{1, 20},
-                                     {"走", 35, 21},
-                                     {"跑", 60},
-                                     {"躲", 90},
-                                     {"跳", 107},
-                                     {"跳招", 137},
-                                     {"砍1", 151},
-                                     {"砍2", 174},
-                                     {"砍3", 203},
-                                     {"砍4", 228},
-                                     {"砍技1", 285},
-                                     {"砍技2", 358},
-                                     {"招1", 444},
-                                     {"招12", 504},
-                                     {"抓1", 520},
-                                     {"二段", 534},
-                                     {"招2", 555},
-                                     {"招3", 619},
-                                     {"必杀", 662},
-                                     {"chi", 975},
-                                     {"上必杀", 1027, 1532},
-                                     {"后撤", 1039, 1532},
-                                     {"超必杀", 1459},
-                                     {"招21", 1531},
-                                     {"mzm", 1551},
-                                     {"被打", 1964},
-                                     {"胜利", 2028, 2028},
-                                     {"胜利2", 2056, 2056},
-                                     {"变身", 2209, 2209}}));
-  tour.expectCoversTheBody(1);
+  // Scripted frames are exactly those of the table, the standing test on frame 1 and the empty script of
+  // frame 157.
   auto want = expectedScripts();
-  tour.expectCalls(want);
-  // Scripted frames are exactly these, the standing test on frame 1 and the empty script of frame 157.
-  tour.expectScriptedFrames(want, {1, 157});
+  tour.expectFrameTable({{1, 20},
+                         {"走", 35, 21},
+                         {"跑", 60},
+                         {"躲", 90},
+                         {"跳", 107},
+                         {"跳招", 137},
+                         {"砍1", 151},
+                         {"砍2", 174},
+                         {"砍3", 203},
+                         {"砍4", 228},
+                         {"砍技1", 285},
+                         {"砍技2", 358},
+                         {"招1", 444},
+                         {"招12", 504},
+                         {"抓1", 520},
+                         {"二段", 534},
+                         {"招2", 555},
+                         {"招3", 619},
+                         {"必杀", 662},
+                         {"chi", 975},
+                         {"上必杀", 1027, 1532},
+                         {"后撤", 1039, 1532},
+                         {"超必杀", 1459},
+                         {"招21", 1531},
+                         {"mzm", 1551},
+                         {"被打", 1964},
+                         {"胜利", 2028, 2028},
+                         {"胜利2", 2056, 2056},
+                         {"变身", 2209, 2209}},
+                        want, {1, 157}, 1);
 }
 
 TEST_F(Urskel, ChainWindowsOpenTheNextStepFromTheirFrameToTheEndOfTheMove) {

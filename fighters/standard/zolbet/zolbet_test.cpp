@@ -175,28 +175,25 @@ std::map<int, std::string> expectedFirstBody() {
 TEST_F(Zolbet, EveryScriptedFrameOfTheFirstBodyMakesItsCallsAndNoFrameElseCallsAnything) {
   // Each span, played from its label to its last scripted frame, covers the body up to the passage, which
   // switches the form and has its own test. Each starts with the fighters out of the grab's reach, so that
-  // 必杀 misses.
+  // 必杀 misses. The scripted frames are exactly those of the table and 149, whose script is empty.
   testkit::BodyTour tour(h);
   tour.beforeEach = [&](const testkit::TourSpan&) { apart(2000); };
-  ASSERT_NO_FATAL_FAILURE(tour.play({{"走", 24, 2},         {"跑", 49},
-                                     {"被打", 79},          {"跳", 96},
-                                     {"跳招", 130},         {"砍1", 143},
-                                     {"砍2", 166},          {"砍3", 195},
-                                     {"砍4", 220},          {"砍技1", 265},
-                                     {"砍技2", 331},        {"招1", 429},
-                                     {"招12", 472},         {"招13", 582},
-                                     {"招2", 604},          {"招3", 668},
-                                     {"必杀", 693},         {"招32", 748},
-                                     {"上必杀", 891},       {"超必杀", 1081},
-                                     {"招21", 1184},        {"防御", 1204},
-                                     {"击飞", 1370},        {"胜利", 1455, 1455},
-                                     {"胜利2", 1483, 1483}, testkit::playedElsewhere("变身", 1636)}));
-  tour.expectCoversTheBody();
-  EXPECT_EQ(p1->bodyClip()->totalFrames(), 1636);
   std::map<int, std::string> want = expectedFirstBody();
-  tour.expectCalls(want);
-  // The scripted frames are exactly these and 149, whose script is empty.
-  tour.expectScriptedFrames(want, {149});
+  tour.expectFrameTable({{"走", 24, 2},         {"跑", 49},
+                         {"被打", 79},          {"跳", 96},
+                         {"跳招", 130},         {"砍1", 143},
+                         {"砍2", 166},          {"砍3", 195},
+                         {"砍4", 220},          {"砍技1", 265},
+                         {"砍技2", 331},        {"招1", 429},
+                         {"招12", 472},         {"招13", 582},
+                         {"招2", 604},          {"招3", 668},
+                         {"必杀", 693},         {"招32", 748},
+                         {"上必杀", 891},       {"超必杀", 1081},
+                         {"招21", 1184},        {"防御", 1204},
+                         {"击飞", 1370},        {"胜利", 1455, 1455},
+                         {"胜利2", 1483, 1483}, testkit::playedElsewhere("变身", 1636)},
+                        want, {149});
+  EXPECT_EQ(p1->bodyClip()->totalFrames(), 1636);
 
   // The figures and shots that the body starts run as attacker clips: each child is on its frame.
   std::map<std::string, int> added;
