@@ -128,6 +128,7 @@ class DisplayObject : public Object {
   class Visibility {
    public:
     explicit Visibility(DisplayObject& owner) : owner_(owner) {}
+    Visibility(const Visibility&) = delete;  // read it as a bool: a copy would write to its owner
     Visibility& operator=(bool on);
     Visibility& operator=(const Visibility& other) { return *this = static_cast<bool>(other); }
     operator bool() const { return on_; }
