@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/engine/assist.hpp"
+#include "platform/engine/calls.hpp"
 #include "platform/engine/side.hpp"
 
 namespace engine {
@@ -74,13 +76,7 @@ std::optional<api::TraceValue> memberValue(const display::Value& v) {
   return std::nullopt;
 }
 
-void toward(double& v, double step) {
-  if (step <= 0) return;
-  if (v > 0)
-    v = std::max(0.0, v - step);
-  else if (v < 0)
-    v = std::min(0.0, v + step);
-}
+using calls::toward;
 
 }  // namespace
 
@@ -285,23 +281,18 @@ void Side::knockOut() {
   if (display::Clip* b = bodyClip(); b && b->hasLabel(api::label::hurtFly)) b->gotoAndPlay(api::label::hurtFly);
 }
 
-std::shared_ptr<HitVOImpl> Side::moveFor(const std::string& n) const {
-  auto it = moves.find(n);
-  if (it != moves.end()) return it->second;
+std::shared_ptr<HitVOImpl> lookUpMove(const std::map<std::string, std::shared_ptr<HitVOImpl>>& table,
+                                      const std::string& n) {
+  auto it = table.find(n);
+  if (it != table.end()) return it->second;
   if (n.size() > 3 && n.compare(n.size() - 3, 3, "atm") == 0) {
-    it = moves.find(n.substr(0, n.size() - 3));
-    if (it != moves.end()) return it->second;
-  }
-  if (assister) {
-    auto a = assister->moves.find(n);
-    if (a != assister->moves.end()) return a->second;
-    if (n.size() > 3 && n.compare(n.size() - 3, 3, "atm") == 0) {
-      a = assister->moves.find(n.substr(0, n.size() - 3));
-      if (a != assister->moves.end()) return a->second;
-    }
+    it = table.find(n.substr(0, n.size() - 3));
+    if (it != table.end()) return it->second;
   }
   return nullptr;
 }
+
+std::shared_ptr<HitVOImpl> Side::moveFor(const std::string& n) const { return lookUpMove(moves, n); }
 
 void Side::dealHit(Side& from, HitVOImpl& hit, const std::string& area, AttackerImpl* via, double dirX) {
   if (match.over()) return;  // no hit lands after the knock-out
@@ -322,7 +313,6 @@ void Side::dealHit(Side& from, HitVOImpl& hit, const std::string& area, Attacker
   int registered = std::max(r.minHurtFrames, static_cast<int>(std::ceil(def.hurtTime / r.frameMs)));
   from.hitsThisAction[hit.name] = match.frame() + static_cast<std::uint64_t>(registered);
   if (via != nullptr) via->hitMoves.insert(hit.name);
-  if (from.assister) from.assister->hitMoves.insert(hit.name);
   lastHit = std::make_shared<HitVOImpl>(hit.name, def);
   lastHit->damage = damage;
   std::optional<std::string> counter = action->hurt;
@@ -575,12 +565,13 @@ void Side::resolveHits(Side& def) {
   struct Source {
     std::shared_ptr<display::Clip> clip;
     std::shared_ptr<AttackerImpl> via;
+    bool byAssist;  // its hit areas use the assist's moves
   };
   std::vector<Source> sources;
-  if (auto b = body.lock()) sources.push_back({b, nullptr});
+  if (auto b = body.lock()) sources.push_back({b, nullptr, false});
   for (auto& a : attackers)
-    if (a->alive) sources.push_back({a->clip, a});
-  if (assistRoot && assister && assister->calling) sources.push_back({assistRoot, nullptr});
+    if (a->alive) sources.push_back({a->clip, a, a->byAssist && assister});
+  if (assistRoot && assister && assister->calling) sources.push_back({assistRoot, nullptr, true});
 
   for (const Source& src : sources) {
     // Hit areas: children (and grandchildren) named after a move, bare or with "atm".
@@ -592,7 +583,7 @@ void Side::resolveHits(Side& def) {
         for (auto& g : cc->children()) todo.push_back({g, cc});
       }
       if (src.via && !src.via->alive) break;
-      auto move = moveFor(obj->name());
+      auto move = src.byAssist ? assister->moveFor(obj->name()) : moveFor(obj->name());
       if (!move || !def.alive || !def.allowBeHit) continue;
       if (!touches(*obj, carrier)) continue;
       std::weak_ptr<display::Object> weak = obj;
@@ -618,6 +609,7 @@ void Side::resolveHits(Side& def) {
       mem->lastFrame = match.frame();
       double dirX = src.via ? src.via->direct : direct;
       def.dealHit(*this, *move, obj->name(), src.via.get(), dirX);
+      if (src.byAssist) assister->hitWith(move->name);
       if (src.via && src.via->hitsLeft > 0 && --src.via->hitsLeft == 0) src.via->drop("spent");
     }
   }
@@ -765,39 +757,6 @@ Side& Match::addFighter(int n, const Movie& movie, int form) {
   return s;
 }
 
-void Match::addAssist(int n, const Movie& movie) {
-  if (!hasSide(n)) throw std::invalid_argument("side " + std::to_string(n) + " has no fighter for an assist");
-  if (movie.info == nullptr || movie.info->kind != api::MovieKind::Assist)
-    throw MovieLoadError("movie " + movie.file.string() + ": not an assist movie");
-  Side& s = side(n);
-  s.assistRoot = movie.createRoot();
-  if (s.assistRoot->name().empty()) s.assistRoot->setName(movie.info->name);
-  s.assistRoot->visible = false;
-  fightLayer_->addChild(s.assistRoot);
-  s.assister = std::make_shared<AssisterImpl>(s, s.assistRoot);
-  if (!s.assistRoot->get(api::handover::setAssistCtrler).isCallable())
-    throw MovieLoadError("movie " + movie.file.string() + ": its root clip has no setAssistCtrler");
-  display::runGuarded(s.assistRoot.get(), std::string(movie.info->name) + " setAssistCtrler",
-                      [&] { s.assistRoot->callMember(api::handover::setAssistCtrler, display::Value(s.assister)); });
-  s.assistRoot->start();
-  traceEvent("assist_loaded", n, {{"movie", movie.info->name}, {"from", movie.label}});
-}
-
-void Match::callAssist(int n) {
-  if (!hasSide(n)) return;
-  Side& s = side(n);
-  if (!s.assister || s.assister->calling) return;
-  s.assister->calling = true;
-  s.assister->direct = s.direct;
-  s.assistRoot->x = s.x;
-  s.assistRoot->y = s.y;
-  s.assistRoot->scaleX = s.direct;
-  s.assistRoot->visible = true;
-  traceEvent("assist_called", n);
-  if (s.assistRoot->currentFrame() != 1) s.assistRoot->gotoAndStop(1);
-  s.assistRoot->play();
-}
-
 void Match::setInput(int n, InputSource source) { inputs_[n - 1] = std::move(source); }
 void Match::press(int n, api::Slot slot) { pressed_[n - 1].push_back(slot); }
 void Match::touch(int n, std::string area, int from, int to) { touches_.push_back({n, std::move(area), from, to}); }
@@ -843,6 +802,8 @@ void Match::engineStep() {
   for (int n = 1; n <= 2; ++n) {
     if (!hasSide(n)) continue;
     Side& s = side(n);
+    // An assist whose call ended in this frame goes back to rest on frame 1.
+    if (s.assister) s.assister->settle();
     s.buffs.erase(std::remove_if(s.buffs.begin(), s.buffs.end(), [&](const Side::Buff& b) { return b.until <= now; }),
                   s.buffs.end());
     if (s.fighterMc->pending && now >= s.fighterMc->pendingAt) {
@@ -854,6 +815,7 @@ void Match::engineStep() {
     // ban a handler wrote meet here.
     if (!over_) {
       Input in = inputs_[n - 1] ? inputs_[n - 1](*this, n) : Input{};
+      if (in.assist) callAssist(n);
       auto queued = std::move(pressed_[n - 1]);
       pressed_[n - 1].clear();
       bool acted = false;
@@ -866,6 +828,7 @@ void Match::engineStep() {
     if (hasSide(n)) {
       side(n).stepMotion();
       side(n).stepAttackers();
+      if (side(n).assister) side(n).assister->step();
     }
   if (hasSide(1) && hasSide(2)) {
     side(1).resolveHits(side(2));
@@ -886,9 +849,6 @@ void Match::engineStep() {
     s.attackers.erase(std::remove_if(s.attackers.begin(), s.attackers.end(),
                                      [](const std::shared_ptr<AttackerImpl>& a) { return !a->alive; }),
                       s.attackers.end());
-    if (s.assister && s.assister->calling && s.assistRoot->currentFrame() == 1 && !s.assistRoot->isPlaying()) {
-      s.assister->endCall("played out");
-    }
   }
   // The outcome is decided at the end of the frame of the first knock-out: everything of that frame (both
   // sides' hits, scripts, projectiles) counts as simultaneous, so two fighters down on it make a draw.
@@ -987,6 +947,10 @@ InputSource randomInput() {
     if (!m.hasSide(n == 1 ? 2 : 1)) return in;
     Side& o = s.opponent();
     Random& r = m.random();
+    // Only a side with an assist draws for a call, so that the draws of every other match stay as they were.
+    if (s.assister && !s.assister->calling && s.actionState == api::action_state::standing && !s.inAir &&
+        r.uniform() < m.rules().assistCallChance)
+      in.assist = true;
     double gap = std::fabs(o.x - s.x);
     double roll = r.uniform();
     if (gap > 90) {

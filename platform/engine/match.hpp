@@ -47,13 +47,15 @@ struct Input {
   bool guard = false;
   bool transform = false;          // the transformation input: plays the body's transformation passage
   std::optional<api::Slot> press;  // the input of an action slot
+  bool assist = false;             // calls the side's assist
 };
 using InputSource = std::function<Input(Match&, int side)>;
 
 // The outcome as a match summary states it: "winner: side N (movie)", a draw, or no winner yet.
 std::string outcome(const Match& m);
 
-// A seeded random player: walks in, then presses action inputs now and then.
+// A seeded random player: walks in, then presses action inputs now and then; a side with an assist calls it
+// now and then.
 InputSource randomInput();
 
 class Match {
@@ -70,7 +72,7 @@ class Match {
   const Side& side(int n) const;
   bool hasSide(int n) const;
 
-  // Loads an assist movie for a side and calls it.
+  // Loads an assist movie for a side (once: a second is an error) and calls it (assist.hpp).
   void addAssist(int side, const Movie& movie);
   void callAssist(int side);
 

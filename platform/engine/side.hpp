@@ -29,6 +29,11 @@ class HitVOImpl : public api::HitVO {
   double damage = -1;  // what the hit dealt, once dealt
 };
 
+// The definition in `table` for a hit area of that name: the move of the name, or of the name without the
+// suffix "atm"; null when neither is defined.
+std::shared_ptr<HitVOImpl> lookUpMove(const std::map<std::string, std::shared_ptr<HitVOImpl>>& table,
+                                      const std::string& area);
+
 class HitModelImpl : public api::HitModel {
  public:
   explicit HitModelImpl(Side& s) : side_(s) {}
@@ -277,6 +282,7 @@ class EffectImpl : public api::EffectCtrler {
   void walk() override;
   void jump() override;
   void slowDown(double n) override;
+  void endSlowDown() override;
   void ghostStep() override;
   void endGhostStep() override;
   void startGlow(api::Rgb colour) override;
@@ -454,41 +460,9 @@ class AttackerImpl : public api::AttackerCtrler {
   int hitsLeft = -1;  // projectiles: hits before they are spent
   std::map<std::string, std::string> hitTargets;
   std::set<std::string> hitMoves;
+  bool byAssist = false;  // added by the side's assist: its hit areas use the assist's moves
   void drop(const char* why);
 };
 
-class AssisterImpl : public api::AssisterCtrler {
- public:
-  AssisterImpl(Side& owner, std::shared_ptr<display::Clip> clip);
-  std::shared_ptr<api::FighterCtrler> owner_fighter_ctrler() const override;
-  std::shared_ptr<api::FighterMcCtrler> owner_mc_ctrler() const override;
-  std::shared_ptr<api::EffectCtrler> effect() const override;
-  std::shared_ptr<api::Fighter> getTarget() override;
-  std::shared_ptr<api::Fighter> getOwner() override;
-  void defineAction(const std::string& name, const api::MoveDef& def) override;
-  void gotoAndPlay(const api::FrameRef& to) override;
-  void move(double dx, std::optional<double> dy) override;
-  void damping(double dx, std::optional<double> dy) override;
-  void moveToTarget(double dx, double dy, std::optional<bool> flag) override;
-  void setDirectToTarget() override;
-  void setHitTarget(const std::string& child, api::NullableLabel label) override;
-  using api::AssisterCtrler::setHitTarget;
-  bool justHit(const std::string& move, std::optional<std::string> label, std::optional<bool> flag) override;
-  void addAttacker(const std::string& child, std::optional<api::AddAttackerOpts> opts) override;
-  void shake(std::optional<double> dx, std::optional<double> dy, std::optional<double> z) override;
-  void finish() override;
-  void removeSelf() override;
-
-  Side& owner;
-  std::shared_ptr<display::Clip> clip;
-  std::shared_ptr<EffectImpl> fx;
-  std::map<std::string, std::shared_ptr<HitVOImpl>> moves;
-  std::map<std::string, std::string> hitTargets;
-  std::set<std::string> hitMoves;
-  bool calling = false;
-  int direct = 1;
-  double vx = 0, vy = 0, dampX = 0, dampY = 0;
-  void endCall(const char* how);
-};
 
 }  // namespace engine
