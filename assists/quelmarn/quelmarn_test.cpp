@@ -113,7 +113,7 @@ TEST(Quelmarn, TheOwnersSkillSpecialOrSuperEndsTheClingingOnTheNextFrameAndNoKil
       SCOPED_TRACE("call " + std::to_string(call));
       q.owner().setActionState(api::action_state::standing);
       q.k.call();
-      q.k.runTo(71);
+      q.k.runTo(70);
       EXPECT_FALSE(q.k.root->hasFrameHandler("follow1")) << "off until frame 71 registers it";
       q.k.runTo(100);
       q.owner().setActionState(c.state);
@@ -121,12 +121,12 @@ TEST(Quelmarn, TheOwnersSkillSpecialOrSuperEndsTheClingingOnTheNextFrameAndNoKil
       if (!c.ends) {
         q.k.runTo(200);
         EXPECT_EQ(q.k.ended(), "");
-        EXPECT_EQ(q.k.framesOf("moveToTarget 0,0,null"), frames(72, 200));
+        EXPECT_EQ(q.k.framesOf("moveToTarget 0,0"), frames(72, 200));
         break;
       }
       EXPECT_EQ(q.k.ended(), "finish");
       EXPECT_EQ(q.k.framesOf("finish"), std::vector<int>{101});
-      EXPECT_EQ(q.k.framesOf("moveToTarget 0,0,null"), frames(72, 101));
+      EXPECT_EQ(q.k.framesOf("moveToTarget 0,0"), frames(72, 101));
       q.k.h.step(1800);
       EXPECT_FALSE(q.k.root->hasFrameHandler("follow1"));
       EXPECT_TRUE(q.k.root->hasFrameHandler("wrenmal3ban"));
@@ -143,7 +143,8 @@ TEST(Quelmarn, AnOwnerWhoNeverActsSeesTheTargetKilledOnFrame1754) {
   q.k.runTo(1753);
   EXPECT_EQ(q.target().hp(), q.target().hpMax());
   q.k.runTo(1780);
-  EXPECT_EQ(q.k.framesOf("moveToTarget 0,0,null"), frames(72, 1753)) << "the clinging is removed first on 1754";
+  EXPECT_EQ(q.k.framesOf("moveToTarget 0,0"), frames(72, 1754))
+      << "the clinging runs at the start of frame 1754 too, before the kill's first step removes it";
   EXPECT_EQ(q.k.did(1754), (Strings{"hp=0", "gotoAndStop \"被打\"", "isAllowBeHit=true"}));
   EXPECT_EQ(q.k.did(1757), Strings{"isAllowBeHit=true"});
   EXPECT_EQ(q.k.framesOf("removeSelf"), std::vector<int>{1780});

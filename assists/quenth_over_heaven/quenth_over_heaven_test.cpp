@@ -53,6 +53,9 @@ struct Quenth {
     EXPECT_EQ(k.root->currentFrame(), 1);
   }
   std::uint64_t endFrame() { return k.h.events("assist_ended").back()->frame; }
+  // The displayed frame of root frame f, on which the call ends: the engine sends an ended call's root back
+  // to frame 1 within that frame, so it is the one after the frame before.
+  std::uint64_t endOn(int f) { return shown.at(f - 1) + 1; }
 
   // What the root did on the displayed frame that ended on root frame f, to side `recvSide` (0: either).
   Strings did(int f, int recvSide = 2) {
@@ -103,8 +106,9 @@ TEST(QuenthOverHeaven, VoiceCallsPlayTheLinesInTurnTheNinthKillsAndTheTenthStart
     EXPECT_EQ(q.owner().fzqi(), 0) << "fzqi is written only when the line has ended";
     q.runToEnd();
     EXPECT_EQ(q.k.ended(), "finish");
-    // The line starts on frame 24 and ends kLineFrames later; the call ends with it.
-    EXPECT_EQ(q.endFrame(), q.k.matchFrameOf(24) + kLineFrames[n - 1]);
+    // The line starts on frame 24 and has played kLineFrames frames later; the call ends with it, between
+    // two frames, before the next one is counted.
+    EXPECT_EQ(q.endFrame(), q.k.matchFrameOf(24) + kLineFrames[n - 1] - 1);
     EXPECT_EQ(q.offsetsOf("ghostStep"), std::vector<int>{22});
     EXPECT_EQ(q.offsetsOf("endGhostStep"), std::vector<int>{static_cast<int>(q.endFrame() - q.k.callFrame)});
     EXPECT_EQ(q.owner().fzqi(), 50);
@@ -116,12 +120,13 @@ TEST(QuenthOverHeaven, VoiceCallsPlayTheLinesInTurnTheNinthKillsAndTheTenthStart
   q.runToEnd();
   EXPECT_TRUE(q.linesPlayed().empty());
   EXPECT_EQ(q.k.root->get("ohCount").number(), 0);
-  EXPECT_EQ(q.did(150, 1), (Strings{"ghostStep", "endShadow", "endGhostStep"})) << "frame 24 goes to \"heaven\"";
+  EXPECT_EQ(q.did(150, 1), (Strings{"ghostStep", "endShadow", "gotoAndPlay \"heaven\"", "endGhostStep"}))
+      << "frame 24 goes to \"heaven\", whose frame 150 runs at once";
   EXPECT_EQ(q.did(151, 1), Strings{"shine 0"});
   EXPECT_EQ(q.did(151), (Strings{"hp=0", "gotoAndStop \"被打\"", "isAllowBeHit=true"}));
   EXPECT_EQ(q.did(152), Strings{"isAllowBeHit=true"});
   EXPECT_EQ(q.k.ended(), "removeSelf");
-  EXPECT_EQ(q.endFrame(), q.shown.at(179));
+  EXPECT_EQ(q.endFrame(), q.endOn(179));
   EXPECT_EQ(q.target().hp(), 0);
   EXPECT_EQ(q.k.h.events("knockout").size(), 1u);
 
@@ -188,7 +193,7 @@ TEST(QuenthOverHeaven, TheStopSilencesHoldsAndBanksFrom251To525AndTakesTheBankAt
       {"nothing banked", 1000, {}, 0, "hp=1000", false},
       {"130 banked, 30 of them before the first freeze step",
        1000,
-       {{252, 970}, {300, 920}, {500, 870}},
+       {{252, 970}, {300, 950}, {400, 950}},
        130,
        "hp=870",
        true},
@@ -201,7 +206,8 @@ TEST(QuenthOverHeaven, TheStopSilencesHoldsAndBanksFrom251To525AndTakesTheBankAt
     q.target().setHp(c.hpAtStart);
     q.guardAndCall(150);
     q.runTo(251);
-    EXPECT_EQ(q.did(251, 1), (Strings{"ghostStep", "endShadow", "endGhostStep"})) << "frame 24 goes to \"velmora\"";
+    EXPECT_EQ(q.did(251, 1), (Strings{"ghostStep", "endShadow", "gotoAndPlay \"velmora\"", "qi=0", "endGhostStep"}))
+        << "frame 24 goes to \"velmora\", whose frame 251 runs at once";
     q.runTo(254);
     EXPECT_EQ(q.sound().volume(), 0.5);
     for (const Loss& l : c.losses) {
@@ -236,10 +242,10 @@ TEST(QuenthOverHeaven, TheStopSilencesHoldsAndBanksFrom251To525AndTakesTheBankAt
       EXPECT_EQ(q.did(527), (Strings{"gotoAndStop \"被打\"", "isAllowBeHit=true"}));
       EXPECT_EQ(q.did(528), Strings{"isAllowBeHit=true"});
       EXPECT_EQ(q.k.ended(), "removeSelf");
-      EXPECT_EQ(q.endFrame(), q.shown.at(545));
+      EXPECT_EQ(q.endFrame(), q.endOn(545));
     } else {
       EXPECT_EQ(q.k.ended(), "finish");
-      EXPECT_EQ(q.endFrame(), q.shown.at(526));
+      EXPECT_EQ(q.endFrame(), q.endOn(526));
       EXPECT_TRUE(q.offsetsOf("gotoAndStop \"被打\"").empty());
     }
     EXPECT_GE(q.target().hp(), 0);
