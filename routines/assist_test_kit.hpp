@@ -84,7 +84,7 @@ struct Kit {
   std::vector<std::string> did(int f, int recvSide = 2) {
     std::vector<std::string> out;
     for (const auto& e : h.trace().entries())
-      if (e.clip == kRootName && (e.isCall() || e.isSet()) && !isRoad(e) && e.frame == matchFrameOf(f) &&
+      if (e.clip == root->name() && (e.isCall() || e.isSet()) && !isRoad(e) && e.frame == matchFrameOf(f) &&
           (recvSide == 0 || e.recvSide == recvSide))
         out.push_back(text(e));
     return out;
@@ -93,7 +93,7 @@ struct Kit {
   std::vector<int> framesOf(const std::string& what, int recvSide = 0) {
     std::vector<int> out;
     for (const auto& e : h.trace().entries())
-      if (e.clip == kRootName && (e.isCall() || e.isSet()) && e.frame >= callFrame && text(e) == what &&
+      if (e.clip == root->name() && (e.isCall() || e.isSet()) && e.frame >= callFrame && text(e) == what &&
           (recvSide == 0 || e.recvSide == recvSide))
         out.push_back(static_cast<int>(e.frame - callFrame) + 2);
     return out;
