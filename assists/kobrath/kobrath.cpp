@@ -41,8 +41,8 @@ constexpr int kHandOverAt = kFrames;
 routines::MoveTable moves() {
   using routines::moveDef;
   return {
-      {"ssq", moveDef(50, 4, -15, 0, 2000, 0, false)},  {"nappu", moveDef(5, 2, 0, 0, 2000, 0, false)},
-      {"jf", moveDef(70, 3, 10, -7, 0, 1, true)},       {"lz", moveDef(50, 4, 0, 0, 2000, 0, false)},
+      {"ssq", moveDef(50, 4, -15, 0, 2000, 0, false)}, {"nappu", moveDef(5, 2, 0, 0, 2000, 0, false)},
+      {"jf", moveDef(70, 3, 10, -7, 0, 1, true)},      {"lz", moveDef(50, 4, 0, 0, 2000, 0, false)},
       {"sgq", moveDef(100, 3, 10, -7, 0, 1, true)},
   };
 }
@@ -74,7 +74,8 @@ std::shared_ptr<const Timeline> holdAndUppercut() {
   t->each(2, kHoldTo - 1, routines::onAttacker([holdHit](api::AttackerCtrler& a) {
             if (holdHit(a)) a.gotoAndPlay(kUppercut);
           }));
-  t->at(kHoldTo, routines::onAttacker([holdHit](api::AttackerCtrler& a) { a.gotoAndPlay(holdHit(a) ? kUppercut : kRelease); }));
+  t->at(kHoldTo,
+        routines::onAttacker([holdHit](api::AttackerCtrler& a) { a.gotoAndPlay(holdHit(a) ? kUppercut : kRelease); }));
   return t;
 }
 

@@ -18,24 +18,6 @@ using Strings = std::vector<std::string>;
 constexpr const char* kMovie = "assets/fighter/fz/kobrath.so";
 constexpr int kRunOut = 200;  // frames after a call within which everything it started has played
 
-// The frames of its own on which clip `clip` called `method` (with that first argument, when given).
-Ints clipFramesOf(testkit::Harness& h, const std::string& clip, const std::string& method,
-                  std::optional<std::string> arg = {}) {
-  Ints out;
-  for (const auto& e : h.trace().entries())
-    if (e.clip == clip && e.call == method && e.clipFrame && (!arg || (!e.args.empty() && e.args[0] == *arg)))
-      out.push_back(*e.clipFrame);
-  return out;
-}
-
-// The moves of the hits that side 1 dealt, in order, each with its damage.
-Strings hitsDealt(testkit::Harness& h) {
-  Strings out;
-  for (const auto* e : h.events("hit"))
-    if (e->side == 1) out.push_back(e->fields["move"].get<std::string>() + " " + e->fields["damage"].dump());
-  return out;
-}
-
 TEST(Kobrath, DefinesItsFiveMovesWhenTheControllerIsHandedOver) {
   Kit k(testkit::movie(kMovie));
   Strings rows;
@@ -59,19 +41,18 @@ TEST(KobrathGrab, AHitSeenInTheWindowLeadsToTheBarrageAndALaterOneEndsTheCallOnF
     if (c.hitOn != 0) k.h.match().touch(1, "ssq", c.hitOn, c.hitOn);
     k.call();
     k.h.step(kRunOut);
-    const std::string root = k.root->name();
 
-    EXPECT_EQ(clipFramesOf(k.h, root, "justHit", "ssq"), testkit::range(49, c.jumpedOn ? c.jumpedOn : 53));
+    EXPECT_EQ(k.ownFramesOf("justHit", "ssq"), testkit::range(49, c.jumpedOn ? c.jumpedOn : 53));
     EXPECT_EQ(k.ended(), "removeSelf");
     if (c.jumpedOn != 0) {
-      EXPECT_EQ(clipFramesOf(k.h, root, "gotoAndPlay"), Ints{c.jumpedOn});
-      EXPECT_EQ(clipFramesOf(k.h, root, "addAttacker", "ld"), Ints{69});
-      EXPECT_EQ(clipFramesOf(k.h, root, "removeSelf"), Ints{132});
-      EXPECT_EQ(clipFramesOf(k.h, root, "addAttacker", "lzz"), Ints{132});
+      EXPECT_EQ(k.ownFramesOf("gotoAndPlay"), Ints{c.jumpedOn});
+      EXPECT_EQ(k.ownFramesOf("addAttacker", "ld"), Ints{69});
+      EXPECT_EQ(k.ownFramesOf("removeSelf"), Ints{132});
+      EXPECT_EQ(k.ownFramesOf("addAttacker", "lzz"), Ints{132});
     } else {
-      EXPECT_EQ(clipFramesOf(k.h, root, "gotoAndPlay"), Ints{});
-      EXPECT_EQ(clipFramesOf(k.h, root, "removeSelf"), Ints{66});
-      EXPECT_EQ(clipFramesOf(k.h, root, "addAttacker"), Ints{});
+      EXPECT_EQ(k.ownFramesOf("gotoAndPlay"), Ints{});
+      EXPECT_EQ(k.ownFramesOf("removeSelf"), Ints{66});
+      EXPECT_EQ(k.ownFramesOf("addAttacker"), Ints{});
     }
   }
 }
@@ -91,12 +72,7 @@ TEST(KobrathGrab, ASecondCallFindsNoHitOfTheFirst) {
   k.h.step(kRunOut);
   EXPECT_EQ(k.ended(), "removeSelf");
   EXPECT_EQ(testkit::timesAdded(k.h, "ld"), 1) << "the second call spawned a barrage";
-  int missEnd = 0;
-  for (size_t i = from; i < k.h.trace().entries().size(); ++i) {
-    const auto& e = k.h.trace().entries()[i];
-    if (e.clip == k.root->name() && e.call == "removeSelf") missEnd = *e.clipFrame;
-  }
-  EXPECT_EQ(missEnd, 66);
+  EXPECT_EQ(k.ownFramesOf("removeSelf", {}, "", from), Ints{66});
 }
 
 // The hold-and-uppercut clip is spawned after removeSelf() in the same frame script, plays on after the call
@@ -112,7 +88,7 @@ TEST(KobrathHandOver, TheClipSpawnedAfterTheCallGoesToTheUppercutOnAnyHoldFrameT
                         Case{8, 8, "A"}, Case{0, 8, "A"}}) {
     SCOPED_TRACE("hold hits on frame " + std::to_string(c.holdHitsOn));
     Kit k(testkit::movie(kMovie));
-    k.h.match().touch(1, "ssq", 49, 49);
+    k.h.match().touch(1, "ssq", 48, 48);  // seen on frame 49, which goes to "Nappu"
     if (c.holdHitsOn != 0) k.h.match().touch(1, "lzatm", c.holdHitsOn, c.holdHitsOn);
     k.call();
     k.runTo(49);
@@ -130,9 +106,9 @@ TEST(KobrathHandOver, TheClipSpawnedAfterTheCallGoesToTheUppercutOnAnyHoldFrameT
     EXPECT_NE(testkit::liveAttacker(*k.owner, "lzz"), nullptr) << "the clip plays on after the call";
 
     k.h.step(kRunOut);
-    EXPECT_EQ(clipFramesOf(k.h, "lzz", "justHit", "lz"), testkit::range(2, c.wentOn));
-    EXPECT_EQ(clipFramesOf(k.h, "lzz", "gotoAndPlay"), Ints{c.wentOn});
-    EXPECT_EQ(clipFramesOf(k.h, "lzz", "gotoAndPlay", c.to), Ints{c.wentOn});
+    EXPECT_EQ(k.ownFramesOf("justHit", "lz", "lzz"), testkit::range(2, c.wentOn));
+    EXPECT_EQ(k.ownFramesOf("gotoAndPlay", {}, "lzz"), Ints{c.wentOn});
+    EXPECT_EQ(k.ownFramesOf("gotoAndPlay", c.to, "lzz"), Ints{c.wentOn});
     EXPECT_EQ(testkit::droppedOf(k.h, "lzz").first, "played out");
   }
 }
@@ -150,7 +126,7 @@ TEST(KobrathHits, TheGrabTheBarrageAndTheUppercutDealTheAssistsMoves) {
   Strings want{"ssq 50"};
   for (int i = 0; i < 12; ++i) want.push_back("nappu 5");
   want.insert(want.end(), {"jf 70", "lz 50", "sgq 100"});
-  EXPECT_EQ(hitsDealt(k.h), want);
+  EXPECT_EQ(k.hitsDealt(), want);
 }
 
 }  // namespace
