@@ -70,12 +70,11 @@ std::shared_ptr<const Timeline> holdAndUppercut() {
   t->label(kUppercutAt, kUppercut).label(kReleaseAt, kRelease);
   t->place("lzatm", 1, kHoldTo, routines::box());
   t->place("sgqatm", 11, 14, routines::box());
-  const auto holdHit = [](api::AttackerCtrler& a) { return a.justHit("lz"); };
-  t->each(2, kHoldTo - 1, routines::onAttacker([holdHit](api::AttackerCtrler& a) {
-            if (holdHit(a)) a.gotoAndPlay(kUppercut);
+  t->each(2, kHoldTo - 1, routines::onAttacker([](api::AttackerCtrler& a) {
+            if (a.justHit("lz")) a.gotoAndPlay(kUppercut);
           }));
   t->at(kHoldTo,
-        routines::onAttacker([holdHit](api::AttackerCtrler& a) { a.gotoAndPlay(holdHit(a) ? kUppercut : kRelease); }));
+        routines::onAttacker([](api::AttackerCtrler& a) { a.gotoAndPlay(a.justHit("lz") ? kUppercut : kRelease); }));
   return t;
 }
 
