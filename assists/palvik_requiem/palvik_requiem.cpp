@@ -30,6 +30,7 @@
 #include "assists/palvik_requiem/settings.hpp"
 #include "engine_api/fighter.hpp"
 #include "engine_api/movie.hpp"
+#include "engine_api/names.hpp"
 #include "routines/assist.hpp"
 #include "routines/parts.hpp"
 
@@ -132,7 +133,8 @@ std::shared_ptr<Clip> createRoot() {
     t->at(63, [](Clip& root) {
       if (!requiemed(root)) routines::assisterCtrler(root).gotoAndPlay("attack");
     });
-    t->at(64, [](Clip& root) { root.set(kRequiemed, true); }, assist::damping(1700, 0));
+    t->at(
+        64, [](Clip& root) { root.set(kRequiemed, true); }, assist::damping(1700, 0));
     t->at(74, assist::removeSelf());
     t->at(78, startSequence);
     t->place("requiem2", 84, 95, routines::box());
