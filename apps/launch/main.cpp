@@ -108,7 +108,8 @@ void printSummary(engine::Match& m, std::ostream& out) {
     if (!m.hasSide(n)) continue;
     const engine::Side& side = m.side(n);
     out << "side " << n << " (" << side.movie.info->name << "): hits " << s.hits[n - 1] << ", damage dealt "
-        << std::round(s.damage[n - 1] * 10) / 10 << ", hp left " << side.hp << " of " << side.hpMax << "\n";
+        << std::round(s.damage[n - 1] * 10) / 10 << ", hp left " << side.gauges.hp() << " of " << side.gauges.hpMax()
+        << "\n";
   }
   if (m.winner())
     out << "winner: side " << *m.winner() << " (" << m.side(*m.winner()).movie.info->name << ")\n";
@@ -248,10 +249,10 @@ int main(int argc, char** argv) {
         throw std::invalid_argument("play: the body of " + playMovie + " has no label \"" + playFrom + "\"");
       s.playMove(from);
       int limit = playOpts.frames > 0 ? playOpts.frames : 2000;
-      int before = s.standings;
+      int before = s.standings();
       for (int i = 0; i < limit; ++i) {
         stepWithAssist(m, playOpts);
-        if (playOpts.frames == 0 && s.standings > before) break;
+        if (playOpts.frames == 0 && s.standings() > before) break;
       }
       writeTrace(m, playOpts.trace);
       return 0;
@@ -288,7 +289,8 @@ int main(int argc, char** argv) {
             std::cout << (*m.winner() == 1 ? "won" : "lost");
           else
             std::cout << "no winner";
-          std::cout << " after " << m.frame() << " frames (hp " << m.side(1).hp << " : " << o.hp << ")\n";
+          std::cout << " after " << m.frame() << " frames (hp " << m.side(1).gauges.hp() << " : " << o.gauges.hp()
+                    << ")\n";
         }
       }
       return 0;

@@ -39,15 +39,12 @@ const roster::MapEntry& Content::map(const std::string& id) const {
 }
 
 void applyStageRates(Side& side, std::optional<int> attackRate, std::optional<int> hpRate) {
-  if (attackRate) side.attackRate *= *attackRate;
-  if (hpRate) {
-    side.hpMax *= *hpRate;
-    side.hp = side.hpMax;
-  }
+  if (attackRate) side.gauges.scaleAttackRate(*attackRate);
+  if (hpRate) side.gauges.scaleHpMax(*hpRate);
   side.match.traceEvent("stage_rates", side.index,
                         Json{{"attackRate", attackRate ? Json(*attackRate) : Json(nullptr)},
                              {"hpRate", hpRate ? Json(*hpRate) : Json(nullptr)},
-                             {"hp", side.hp}});
+                             {"hp", side.gauges.hp()}});
 }
 
 }  // namespace engine

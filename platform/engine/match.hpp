@@ -24,6 +24,7 @@
 #include "engine_api/records.hpp"
 #include "engine_api/slots.hpp"
 #include "platform/display/display.hpp"
+#include "platform/engine/input.hpp"
 #include "platform/engine/modules.hpp"
 #include "platform/engine/random.hpp"
 #include "platform/engine/rules.hpp"
@@ -39,19 +40,6 @@ struct MatchOptions {
   std::uint64_t seed = 1;
   Rules rules{};  // the engine's figures and defaults
 };
-
-// What a side's player does on one frame.
-struct Input {
-  bool forward = false;  // walk towards the opponent
-  bool back = false;     // walk away
-  bool guard = false;
-  bool transform = false;          // the transformation input: plays the body's transformation passage
-  std::optional<api::Slot> press;  // the input of an action slot
-};
-using InputSource = std::function<Input(Match&, int side)>;
-
-// A seeded random player: walks in, then presses action inputs now and then.
-InputSource randomInput();
 
 class Match {
  public:

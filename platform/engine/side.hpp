@@ -11,22 +11,18 @@
 #include "engine_api/controllers.hpp"
 #include "engine_api/fighter.hpp"
 #include "engine_api/names.hpp"
+#include "platform/engine/attackers.hpp"
+#include "platform/engine/gauges.hpp"
+#include "platform/engine/hits.hpp"
+#include "platform/engine/input.hpp"
 #include "platform/engine/match.hpp"
+#include "platform/engine/motion.hpp"
 
 namespace engine {
 
 class Side;
 class AttackerImpl;
 class AssisterImpl;
-
-class HitVOImpl : public api::HitVO {
- public:
-  HitVOImpl(std::string name, api::MoveDef def) : name(std::move(name)), def(def) {}
-  double getDamage() const override { return damage >= 0 ? damage : def.power; }
-  std::string name;
-  api::MoveDef def;
-  double damage = -1;  // what the hit dealt, once dealt
-};
 
 class HitModelImpl : public api::HitModel {
  public:
@@ -37,30 +33,23 @@ class HitModelImpl : public api::HitModel {
   Side& side_;
 };
 
+// The live action record: a view of the side's windows that traces every write.
 class ActionImpl : public api::FighterAction {
  public:
   explicit ActionImpl(Side& s) : side_(s) {}
-  std::optional<std::string> slot(api::Slot s) const override { return slots[api::slotIndex(s)]; }
+  std::optional<std::string> slot(api::Slot s) const override;
   void setSlot(api::Slot s, api::NullableLabel label) override;
-  std::optional<std::string> hurtAction() const override { return hurt; }
+  std::optional<std::string> hurtAction() const override;
   void setHurtAction(api::NullableLabel label) override;
-  bool isDefensing() const override { return defensing; }
+  bool isDefensing() const override;
   void setIsDefensing(bool on) override;
-  bool isDefenseHiting() const override { return defenseHiting; }
+  bool isDefenseHiting() const override;
   void setIsDefenseHiting(bool on) override;
-  bool isDashing() const override { return dashing; }
+  bool isDashing() const override;
   void setIsDashing(bool on) override;
-  bool airMove() const override { return air; }
+  bool airMove() const override;
   void setAirMove(bool on) override;
 
-  // Engine side, untraced.
-  std::optional<std::string> slots[api::kSlotCount];
-  bool open[api::kSlotCount] = {};  // a window opened in this move, until closed or the move ends
-  double price[api::kSlotCount] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};  // qi a window asks
-  std::optional<std::string> hurt = std::string(api::label::hurt);
-  bool defensing = false, defenseHiting = false, dashing = false, air = false;
-  void resetToDefaults();  // every slot that is not locked gets its default label back
-  void reopenLocks();      // every locked slot gets its default label back
  private:
   Side& side_;
 };
@@ -74,7 +63,7 @@ class BuffImpl : public api::BuffCtrler {
   void attackDown(double amount, double duration) override;
 
  private:
-  void add(const char* kind, double amount, double duration);
+  void add(BuffKind kind, const char* method, double amount, double duration);
   Side& side_;
 };
 
@@ -92,11 +81,13 @@ class FighterMcImpl : public api::FighterMc {
   explicit FighterMcImpl(Side& s) : side_(s) {}
   void goFrame(const std::string& label, std::optional<bool> isPlay, std::optional<double> delay,
                std::optional<api::GoFrameNext> next) override;
-  std::optional<api::GoFrameNext> pending;
-  std::uint64_t pendingAt = 0;
+  // The label that a goFrame's `next` plays, taken once its delay has run by `now`.
+  std::optional<api::GoFrameNext> takeDue(std::uint64_t now);
 
  private:
   Side& side_;
+  std::optional<api::GoFrameNext> pending_;
+  std::uint64_t pendingAt_ = 0;
 };
 
 class FighterImpl : public api::Fighter {
@@ -281,6 +272,10 @@ class EffectImpl : public api::EffectCtrler {
   void startGlow(api::Rgb colour) override;
   void endGlow() override;
 
+  // Untraced: the glow that the clip controller's glow calls also switch.
+  void glowOn(api::Rgb colour);
+  void glowOff();
+
   // Effects that span frames.
   bool presenting = false, superPresentation = false, zarvu = false, shaking = false, shadowing = false, ghost = false,
        glowing = false;
@@ -293,13 +288,34 @@ class EffectImpl : public api::EffectCtrler {
   const char* owner_;
 };
 
-// A hit that a hit area has dealt, so the same instance does not hit again.
-struct HitMemory {
-  std::weak_ptr<display::Object> area;
-  int hits = 0;
-  std::uint64_t lastFrame = 0;
+// What a form's set-up defines beyond the gauges and the motion: its moves, its super-move faces, its sounds
+// and its defense type.
+class Profile {
+ public:
+  const MoveTable& moves() const { return moves_; }
+  void defineMove(const std::string& name, const api::MoveDef& def) { moves_.define(name, def); }
+  const std::map<std::string, std::string>& faces() const { return faces_; }
+  void defineFace(const std::string& id, const std::string& picture) { faces_[id] = picture; }
+  const std::vector<std::string>& hurtSounds() const { return hurtSounds_; }
+  void setHurtSounds(std::vector<std::string> sounds) { hurtSounds_ = std::move(sounds); }
+  const std::string& hurtFlySound() const { return hurtFlySound_; }
+  void setHurtFlySound(std::string sound) { hurtFlySound_ = std::move(sound); }
+  const std::string& dieSound() const { return dieSound_; }
+  void setDieSound(std::string sound) { dieSound_ = std::move(sound); }
+  int defenseType() const { return defenseType_; }
+  void setDefenseType(int v) { defenseType_ = v; }
+
+ private:
+  MoveTable moves_;
+  std::map<std::string, std::string> faces_;
+  std::vector<std::string> hurtSounds_;
+  std::string hurtFlySound_, dieSound_;
+  int defenseType_ = 0;
 };
 
+// One side of a match: the fighter's movie, its clips, the controller objects its movie is handed, and its
+// state in parts (profile, gauges, motion, windows, hits, attackers). The side's own operations are those
+// that reach across the parts: starting an action, standing again, taking input, dealing a hit.
 class Side {
  public:
   Side(Match& match, int index);
@@ -308,12 +324,14 @@ class Side {
   const int index;  // 1 or 2
   Side& opponent();
   bool hasOpponent() const;
+  const Rules& rules() const { return match.rules(); }
 
   Movie movie;
   std::shared_ptr<display::Clip> root;
   std::weak_ptr<display::Clip> body;
   display::Clip* bodyClip() const { return body.lock().get(); }
 
+  // The controller objects handed to the movie.
   std::shared_ptr<FighterImpl> fighter;
   std::shared_ptr<FighterCtrlerImpl> fc;
   std::shared_ptr<McCtrlerImpl> mc;
@@ -324,74 +342,57 @@ class Side {
   std::shared_ptr<VoiceImpl> voice;
   std::shared_ptr<FighterMcImpl> fighterMc;
 
-  // Set-up values.
-  std::vector<std::string> moveOrder;
-  std::map<std::string, std::shared_ptr<HitVOImpl>> moves;
-  std::map<std::string, std::string> faces;
-  std::vector<std::string> hurtSounds;
-  std::string hurtFlySound, dieSound;
-  double speed, jumpPower, heavy;
-  int defenseType = 0;
-  bool inSetup = false;      // between entering a form frame and its initMc
-  bool switching = false;    // a form switch is under way
-  bool hurtSpent = false;    // back in standing this frame: the armed hurt action ends after the frame's hits
-  bool reopenLocks = false;  // back in standing: locked slots open at the start of the next frame
+  // The fighter's state, in parts.
+  Profile profile;
+  Gauges gauges;
+  Motion motion;
+  Windows windows;
+  Hits hits;
+  Attackers attackers;
 
-  // Gauges and state.
-  double hp, hpMax, qi = 0, qiMax, fzqi = 0, energy, energyMax;
-  bool energyOverLoad = false;
-  double x = 0, y = 0;
-  int direct = 1;
-  int actionState = api::action_state::standing;
-  bool allowBeHit = true, allowLoseHp = true, cross = false, steel = false, alive = true;
-  double attackRate = 1, defenseRate = 1, speedRate = 1;
-  std::shared_ptr<HitVOImpl> lastHit;
+  // The action under way (an api::action_state code), and whether the fighter is still in the fight.
+  int actionState() const { return actionState_; }
+  void setActionState(int code) { actionState_ = code; }
+  bool alive() const { return alive_; }
+  int standings() const { return standings_; }  // how many times the fighter went back to standing
+  // The acting part of the move is over: the fighter counts as standing for state queries while the clip
+  // plays on (a fighter being hit stays so).
+  void endAct();
+  // Between entering a form frame and its initMc.
+  bool inSetup() const { return inSetup_; }
 
-  // Motion: per-frame speed along the facing (x) and downward (y), its braking, gravity.
-  double mvx = 0, mvy = 0, dampX = 0, dampY = 0, dashV = 0, fallV = 0;
-  double kbx = 0;  // knock-back along the stage's x
-  bool applyG = true, inAir = false, walking = false, guardByInput = false;
-  std::optional<std::string> touchFloor;
-  int stun = 0;                                   // frames left of a hurt reaction
-  bool flying = false;                            // knocked flying
-  std::map<std::string, std::string> hitTargets;  // check child -> label
-  // move -> the last frame on which its hit in this action counts as just landed
-  std::map<std::string, std::uint64_t> hitsThisAction;
-  bool justHit(const std::string& move) const {
-    auto it = hitsThisAction.find(move);
-    return it != hitsThisAction.end() && it->second >= match.frame();
-  }
-  std::vector<HitMemory> hitMemory;
-  std::vector<std::shared_ptr<AttackerImpl>> attackers;
-  struct Buff {
-    std::string kind;
-    double amount;
-    std::uint64_t until;
-  };
-  std::vector<Buff> buffs;
-  std::shared_ptr<display::Clip> assistRoot;
-  std::shared_ptr<AssisterImpl> assister;
-
-  // Engine operations (untraced).
+  // Shows the root clip where the motion puts the fighter, facing its way.
   void placeRoot();
   // Sends the body to a label, playing or held; a label the body lacks is traced and moves nothing.
   bool playLabel(const std::string& label, bool play = true);
   bool playIfLabel(const std::string& label);
+  // Enters a form frame of the root clip, whose set-up binds the body; `switching` for a form switch.
+  void enterForm(int frame, bool switching);
+  // A form's set-up binds its body (initMc): the fighter stands, or after a switch plays its entrance.
+  void bindBody(display::Clip& body);
   void toStanding();
   void newAction(int state);
-  bool held() const;
   // Plays the body from a label or frame as a move (the engine's own start of a move).
   void playMove(const api::FrameRef& from);
-  int standings = 0;  // how many times the fighter went back to standing
+  // Hit points: never below 0; reaching 0 knocks the fighter out.
+  void setHp(double v);
+  void addHp(double n);  // up to the maximum
+  bool justHit(const std::string& move) const { return hits.justHit(move, match.frame()); }
+
+  // The engine's step, in the order the match runs it.
+  void beginStep(std::uint64_t now);  // buffs run out, a goFrame's delayed label plays
   bool tryInput(api::Slot s);
   void handleInput(const Input& in);
   void stepMotion();
   void stepAttackers();
   void resolveHits(Side& defender);
+  void endStep();  // a spent hurt action, played-out attackers and assist calls
+
+  // The move that the hit area of that name deals, from the fighter's moves or its assist's.
   std::shared_ptr<HitVOImpl> moveFor(const std::string& childName) const;
+  // This fighter takes a hit of `attacker`'s move, from the hit area `area` (of the clip `via`, when an
+  // attacker clip dealt it), pushing along dirX.
   void dealHit(Side& attacker, HitVOImpl& hit, const std::string& area, AttackerImpl* via, double dirX);
-  void setHpClamped(double v, bool clampAtZero);
-  void knockOut();
   // Runs the child of that name as an attacker clip: a child of `from` when given, else of the body or the
   // root clip.
   std::shared_ptr<AttackerImpl> spawnAttacker(const std::string& child, std::optional<api::AddAttackerOpts> opts,
@@ -403,6 +404,16 @@ class Side {
   void traceSet(const char* recv, const char* property, const api::TraceValue& v) {
     match.traceSet(recv, index, property, v);
   }
+
+ private:
+  bool held() const;
+  void knockOut();
+
+  int actionState_ = api::action_state::standing;
+  bool alive_ = true;
+  int standings_ = 0;
+  bool inSetup_ = false;    // between entering a form frame and its initMc
+  bool switching_ = false;  // a form switch is under way
 };
 
 class AttackerImpl : public api::AttackerCtrler {
@@ -432,14 +443,10 @@ class AttackerImpl : public api::AttackerCtrler {
   std::string name;
   std::shared_ptr<display::Clip> clip;
   bool alive = true;
-  int direct = 1;
-  double vx = 0, vy = 0, dampX = 0, dampY = 0, fallV = 0;
-  bool applyG = false, crossMap = false, followX = false, followY = false;
-  double followOffX = 0, followOffY = 0;
-  std::optional<api::FireOpts> fireOpts;
-  int hitsLeft = -1;  // projectiles: hits before they are spent
-  std::map<std::string, std::string> hitTargets;
-  std::set<std::string> hitMoves;
+  Flight flight;
+  Watches watches;     // hit-target watches of the clip's children
+  LandedMoves landed;  // the moves whose hits the clip has landed
+  // Takes the clip out of play: it leaves the display tree and stops.
   void drop(const char* why);
 };
 
@@ -468,12 +475,14 @@ class AssisterImpl : public api::AssisterCtrler {
   Side& owner;
   std::shared_ptr<display::Clip> clip;
   std::shared_ptr<EffectImpl> fx;
-  std::map<std::string, std::shared_ptr<HitVOImpl>> moves;
-  std::map<std::string, std::string> hitTargets;
-  std::set<std::string> hitMoves;
+  MoveTable moves;
+  Watches watches;
+  LandedMoves landed;
   bool calling = false;
   int direct = 1;
-  double vx = 0, vy = 0, dampX = 0, dampY = 0;
+  Drift drift;  // recorded: the stand-in engine does not move an assist by it
+  // Starts a call: the assist shows at the owner, facing its way, and plays from its first frame.
+  void call();
   void endCall(const char* how);
 };
 

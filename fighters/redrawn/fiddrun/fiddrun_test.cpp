@@ -153,10 +153,10 @@ TEST_F(Fiddrun, SetUpDefinesTheTableThenTheCryTheSettingsAndHitPointsAndBindsThe
                                                "F.hp=(1200)",
                                                R"(F.initMc("mc"))"};
   EXPECT_EQ(rest, afterMoves);
-  EXPECT_EQ(p1->hp, 1200);
-  EXPECT_EQ(p1->hpMax, 1200);
-  EXPECT_EQ(p1->energy, 100);  // the engine's own: the form writes none
-  EXPECT_TRUE(p1->faces.empty());
+  EXPECT_EQ(p1->gauges.hp(), 1200);
+  EXPECT_EQ(p1->gauges.hpMax(), 1200);
+  EXPECT_EQ(p1->gauges.energy(), 100);  // the engine's own: the form writes none
+  EXPECT_TRUE(p1->profile.faces().empty());
   ASSERT_NE(p1->bodyClip(), nullptr);
   EXPECT_EQ(p1->root->get("mc").object().get(), p1->bodyClip());
   EXPECT_EQ(p1->bodyClip()->className(), "Tobrask全动作_1");
@@ -256,7 +256,7 @@ TEST_F(Fiddrun, EveryScriptedFrameOfTheBodyMakesItsCallsAndNoFrameElseCallsAnyth
       {"招1", 379},    {"招2", 407}, {"扔仓鼠", 444}, {"招3", 459},    {"击飞", 540},  {"必杀", 689},
       {"超必杀", 981}, {"跳", 1049}, {"防御", 1129},  {"赢", 1168},    {"输", 1199},   {"上必杀", 1222}};
   // The opponent takes what the body's hits, figures and feathers deal without being knocked out.
-  p2->hp = 100000;
+  p2->gauges.setHp(100000);
   h.match().trace().clear();
   int covered = 1;
   for (auto [label, end] : spans) {
@@ -314,7 +314,7 @@ TEST_F(Fiddrun, WindowsLetOnlyTheChainStepsTheU1AndTheThrowCutIn) {
       {"招3", 456, Slot::zhao3, 408},     // 招3's window to the throw
       {"砍技1", 200, Slot::attack, 200},  // the heal stance opens nothing
   };
-  p1->qi = 300;
+  p1->gauges.setQi(300);
   for (const Case& c : cases) {
     h.play(1, c.label);
     ASSERT_TRUE(h.stepToBodyFrame(1, c.pressOn - 1)) << c.label;
@@ -366,11 +366,11 @@ TEST(FiddrunHealStance, HealsHalfAPointEachFrameTo266AndCountersAHitFrom169) {
     Harness h;
     Side& p1 = h.load(1, kMovie);
     h.load(2, testkit::kProbe);
-    p1.hp = c.hpBefore;
+    p1.gauges.setHp(c.hpBefore);
     if (c.hitOn == 0) {
       h.play(1, "砍技1");
       ASSERT_TRUE(h.stepToBodyFrame(1, 274));
-      EXPECT_DOUBLE_EQ(p1.hp, c.hpAfter) << "through";
+      EXPECT_DOUBLE_EQ(p1.gauges.hp(), c.hpAfter) << "through";
       h.step();
       EXPECT_EQ(h.bodyLabel(1), "站立");
       EXPECT_EQ(h.bodyFramesOf("addHp").size(), 99u);
@@ -379,7 +379,7 @@ TEST(FiddrunHealStance, HealsHalfAPointEachFrameTo266AndCountersAHitFrom169) {
     hitInTheStanceOn(h, c.hitOn);
     ASSERT_EQ(h.events("hit").size(), 1u) << c.hitOn;
     EXPECT_EQ(h.bodyLabel(1), c.labelAfterHit) << "hit on frame " << c.hitOn;
-    EXPECT_DOUBLE_EQ(p1.hp, c.hpAfter) << "hit on frame " << c.hitOn;
+    EXPECT_DOUBLE_EQ(p1.gauges.hp(), c.hpAfter) << "hit on frame " << c.hitOn;
     // Nothing heals after the hit.
     size_t heals = h.bodyFramesOf("addHp").size();
     h.step(20);
@@ -395,9 +395,9 @@ TEST_F(Fiddrun, TheCounterStrikeStandsAtTheOpponentAndAStanceThatEndedCountersNo
   // 40 from the opponent along the opponent's facing, turned to it; the engine then parts the two bodies
   // to their width.
   ASSERT_TRUE(h.stepToBodyFrame(1, 281));
-  EXPECT_GE((p1->x - p2->x) * p2->direct, 40);
-  EXPECT_LE((p1->x - p2->x) * p2->direct, 2 * h.match().rules().fighterHalfWidth);
-  EXPECT_EQ(p1->direct, p2->x > p1->x ? 1 : -1);
+  EXPECT_GE((p1->motion.x() - p2->motion.x()) * p2->motion.direct(), 40);
+  EXPECT_LE((p1->motion.x() - p2->motion.x()) * p2->motion.direct(), 2 * h.match().rules().fighterHalfWidth);
+  EXPECT_EQ(p1->motion.direct(), p2->motion.x() > p1->motion.x() ? 1 : -1);
   ASSERT_TRUE(h.stepToBodyFrame(1, 1));
   EXPECT_EQ(h.bodyLabel(1), "站立");
 
@@ -428,7 +428,7 @@ TEST(FiddrunHamster, AMissKeepsUpUClosedInFlightAndReopensItOnFrame16OnlyIfTheFi
   };
   for (const Case& c : cases) {
     Fight f;
-    f.p2->x = 450;  // out of the hamster's reach
+    f.p2->motion.setX(450);  // out of the hamster's reach
     f.p2->placeRoot();
     f.throwHamster();
     ASSERT_NE(f.hamster, nullptr);
@@ -486,7 +486,7 @@ TEST_F(Fiddrun, ABiteThatRunsThroughDrains151Point9Over217FramesAndLeavesUpUClos
   // the bite runs through.
   h.play(1, "砍1");
   const std::uint64_t bitAt = h.match().frame();
-  const double hp = p2->hp;
+  const double hp = p2->gauges.hp();
   std::vector<std::string> oneRun;
   while (attacker(*p1, "仓鼠")) {
     h.step();
@@ -495,11 +495,11 @@ TEST_F(Fiddrun, ABiteThatRunsThroughDrains151Point9Over217FramesAndLeavesUpUClos
         if (e.frame == h.match().frame() && e.clip == "仓鼠") oneRun.push_back(text(e));
     // It rides on the opponent: put on it by each run, then carried ahead by its own motion.
     if (attacker(*p1, "仓鼠")) {
-      EXPECT_LE(std::fabs(hamster->clip->x - p2->x), 20.0 + 1e-9);
+      EXPECT_LE(std::fabs(hamster->clip->x - p2->motion.x()), 20.0 + 1e-9);
     }
   }
   EXPECT_EQ(drains(), 217u);
-  EXPECT_NEAR(hp - p2->hp, 151.9, 1e-6);
+  EXPECT_NEAR(hp - p2->gauges.hp(), 151.9, 1e-6);
   EXPECT_EQ(dropOf(h, "仓鼠"), std::make_pair(std::string("removeSelf"), bitAt + 217));
   EXPECT_EQ(oneRun[0], R"(F.justHit("上u",false))");
   EXPECT_EQ(std::vector<std::string>(oneRun.end() - 3, oneRun.end()),
@@ -528,9 +528,9 @@ TEST_F(Fiddrun, ABiteThatKeepsLandingHoldsAtItsStartDrainingOnceAFrameAndEnds217
   std::uint64_t last = registeredAt;
   int restarts = 0;
   for (int i = 0; i < 60 && hamsterFrame() <= 19; ++i) {
-    const double hp = p2->hp;
+    const double hp = p2->gauges.hp();
     h.step();
-    EXPECT_NEAR(hp - p2->hp, 0.7, 1e-9) << i;
+    EXPECT_NEAR(hp - p2->gauges.hp(), 0.7, 1e-9) << i;
     if (hamsterFrame() == 18) {
       ++restarts;
       last = h.match().frame();
@@ -566,7 +566,8 @@ TEST_F(Fiddrun, USlashThatTouchesNothingLeavesOnFrame11AndOneThatTouchesJumpsOnt
     bool onTarget = false;
     while (auto slash = attacker(*f.p1, "u技")) {
       f.h.step();
-      if (slash->clip->currentFrame() == 12) onTarget = slash->clip->x == f.p2->x && slash->clip->y == f.p2->y;
+      if (slash->clip->currentFrame() == 12)
+        onTarget = slash->clip->x == f.p2->motion.x() && slash->clip->y == f.p2->motion.y();
     }
     EXPECT_EQ(callsBy(f.h, "u技"), c.calls);
     std::vector<std::string> hits;
@@ -598,8 +599,8 @@ TEST_F(Fiddrun, TheQiEffectsLeaveOnTheirFrame15AndTheGustCrossesTheMapSideAndPla
   for (const Case& c : cases) {
     Fight f;
     // Near the right side of the map, facing it, so that the gust runs past the side.
-    f.p1->x = 300;
-    f.p2->x = 350;
+    f.p1->motion.setX(300);
+    f.p2->motion.setX(350);
     f.p1->placeRoot();
     f.p2->placeRoot();
     auto a = f.start(c.label, c.addedOn, c.name);
@@ -621,7 +622,7 @@ TEST_F(Fiddrun, TheQiEffectsLeaveOnTheirFrame15AndTheGustCrossesTheMapSideAndPla
 // ---- the feather volley -------------------------------------------------------------------------------
 
 TEST_F(Fiddrun, TheFourFeathersLeaveOnOneFrameWithTheirStartSpeedsAndEachHitsWithItsOwnMove) {
-  p2->hp = 100000;
+  p2->gauges.setHp(100000);
   h.play(1, "上必杀");
   ASSERT_TRUE(h.stepToBodyFrame(1, 1211));
   struct Expected {
@@ -639,7 +640,7 @@ TEST_F(Fiddrun, TheFourFeathersLeaveOnOneFrameWithTheirStartSpeedsAndEachHitsWit
     // The frame's engine step has moved each by its start speed.
     auto f = attacker(*p1, want.name);
     ASSERT_NE(f, nullptr) << want.name;
-    EXPECT_DOUBLE_EQ(f->clip->x - added[i]->fields["x"].get<double>(), want.vx * p1->direct) << want.name;
+    EXPECT_DOUBLE_EQ(f->clip->x - added[i]->fields["x"].get<double>(), want.vx * p1->motion.direct()) << want.name;
     EXPECT_DOUBLE_EQ(f->clip->y - added[i]->fields["y"].get<double>(), want.vy) << want.name;
   }
   // Nothing of a feather stays in the body to strike as a part of it.

@@ -99,10 +99,10 @@ TEST(WhitePelvastSetUp, DefinesItsTwentyFourMovesThenOneCryAndItsSettingsAndBind
   EXPECT_EQ(rest, (std::vector<std::string>{R"(F.defineHurtSound("snd_hurt1"))", R"(F.defineHurtFlySound("snd_hurt1"))",
                                             R"(F.defineDieSound("snd_hurt1"))", "F.speed=(8)", "F.jumpPower=(15)",
                                             "F.heavy=(3)", "F.defenseType=(1)", R"(F.initMc("mc"))"}));
-  EXPECT_EQ(k.p1->moves.at("上u2")->def.hitType, 2.6);
+  EXPECT_EQ(k.p1->profile.moves().at("上u2")->def.hitType, 2.6);
   EXPECT_EQ(k.p1->bodyClip()->className(), "Tobrask全动作_1");
   EXPECT_EQ(k.h.bodyLabel(1), "站立");
-  EXPECT_EQ(k.p1->hpMax, 1000) << "no hp of its own";
+  EXPECT_EQ(k.p1->gauges.hpMax(), 1000) << "no hp of its own";
 }
 
 // ---- the body -----------------------------------------------------------------------------------------
@@ -213,8 +213,8 @@ TEST(WhitePelvastBody, EveryScriptedFrameMakesItsCallsOnEveryVisitAndNoOtherFram
   std::set<int> visited;
   for (auto [from, steps] : runs) {
     // Far apart, and the opponent takes no hit and touches no probe.
-    k.p1->x = -455;
-    k.p2->x = 455;
+    k.p1->motion.setX(-455);
+    k.p2->motion.setX(455);
     k.p1->placeRoot();
     k.p2->placeRoot();
     k.p2->fighter->setIsAllowBeHit(false);
@@ -330,13 +330,14 @@ TEST(WhitePelvastTimeStop, TheHeldOpponentStaysOnItsFrameWithItsFlagsClearedUnti
   // The template is in its first chain step, its guard and dash flags raised; the first run catches it on
   // the step's frame 120.
   k.h.play(2, "砍1");
-  k.p2->action->defensing = k.p2->action->dashing = true;
+  k.p2->windows.setDefensing(true);
+  k.p2->windows.setDashing(true);
   ASSERT_TRUE(k.h.stepToBodyFrame(1, 602));
   k.h.step();  // the first run
   const int held = k.h.bodyFrame(2);
   EXPECT_EQ(held, 120);
-  EXPECT_FALSE(k.p2->action->defensing || k.p2->action->dashing || k.p2->action->air);
-  EXPECT_EQ(k.p2->actionState, api::action_state::standing) << "its acting part ended";
+  EXPECT_FALSE(k.p2->action->isDefensing() || k.p2->action->isDashing() || k.p2->action->airMove());
+  EXPECT_EQ(k.p2->actionState(), api::action_state::standing) << "its acting part ended";
   std::vector<int> frames;
   for (int i = 0; i < 45; ++i) {
     k.h.step();
@@ -347,7 +348,7 @@ TEST(WhitePelvastTimeStop, TheHeldOpponentStaysOnItsFrameWithItsFlagsClearedUnti
   EXPECT_EQ(frames[41], k.p2->bodyClip()->timeline().frameOf("被打"));
   EXPECT_EQ(k.h.bodyLabel(2), "被打");
   EXPECT_TRUE(k.p2->bodyClip()->isPlaying());
-  EXPECT_EQ(k.p2->hp, 998);
+  EXPECT_EQ(k.p2->gauges.hp(), 998);
   EXPECT_TRUE(k.h.calls("isApplyG", 1).empty()) << "gravity is the engine's";
 }
 
@@ -367,11 +368,11 @@ TEST(WhitePelvastTimeStop, PresentationsEndOnEveryHeldFrameAndACounterArmedBefor
     ASSERT_TRUE(k.h.stepToBodyFrame(1, 602));
     k.h.play(2, c.opponentAt);
     if (c.presenting) k.p2->fx->bisha(false, "Tobrask2");
-    EXPECT_EQ(k.p2->action->hurt, std::optional<std::string>(c.hurtBefore));
+    EXPECT_EQ(k.p2->action->hurtAction(), std::optional<std::string>(c.hurtBefore));
     k.h.step();  // first run
     ASSERT_EQ(k.h.bodyFrame(2), c.opponentAt);
     EXPECT_FALSE(k.p2->fx->presenting);
-    EXPECT_EQ(k.p2->action->hurt, std::optional<std::string>("被打"));
+    EXPECT_EQ(k.p2->action->hurtAction(), std::optional<std::string>("被打"));
     // The owner's chain step hits the held opponent: the plain being-hit reaction, not the counter.
     k.h.match().touch(1, "普攻1", 129, 131);
     k.h.play(1, "砍1");
@@ -418,15 +419,15 @@ TEST(WhitePelvastTimeStop, AnOpponentHeldInTheAirKeepsFalling) {
   ASSERT_TRUE(k.h.stepToBodyFrame(1, 600));
   k.h.match().press(2, Slot::jump);
   k.h.step(3);
-  ASSERT_TRUE(k.p2->inAir);
+  ASSERT_TRUE(k.p2->motion.inAir());
   const int held = k.h.bodyFrame(2);
   std::vector<double> ys;
-  for (int i = 0; i < 40 && k.p2->inAir; ++i) {
+  for (int i = 0; i < 40 && k.p2->motion.inAir(); ++i) {
     k.h.step();
-    ys.push_back(k.p2->y);
+    ys.push_back(k.p2->motion.y());
     EXPECT_EQ(k.h.bodyFrame(2), held);
   }
-  EXPECT_FALSE(k.p2->inAir) << "it came down during the freeze";
+  EXPECT_FALSE(k.p2->motion.inAir()) << "it came down during the freeze";
   ASSERT_GE(ys.size(), 3u);
   EXPECT_NE(ys[0], ys[1]);
 }
@@ -550,8 +551,8 @@ TEST(WhitePelvastFigures, TheUpUFigureHittingByFrame527LeadsToLanvishWhoseLandin
     for (const auto* e : k.h.events("attacker_added"))
       if (e->fields["name"] == "落地特效") landing = e;
     ASSERT_NE(landing, nullptr);
-    EXPECT_EQ(landing->fields["x"].get<double>(), k.p2->x);
-    EXPECT_EQ(landing->fields["y"].get<double>(), k.p2->y);
+    EXPECT_EQ(landing->fields["x"].get<double>(), k.p2->motion.x());
+    EXPECT_EQ(landing->fields["y"].get<double>(), k.p2->motion.y());
   }
 }
 

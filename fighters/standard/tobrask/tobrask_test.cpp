@@ -90,13 +90,13 @@ TEST_F(Tobrask, SetUpDefinesItsTableThenAllFourFacesTheCrySettingsAndBindsTheBod
   std::vector<std::string> equalToCore;
   for (const auto& r : kMoveRows) {
     std::string name = r.substr(0, r.find(' '));
-    const auto& def = p1->moves.at(name)->def;
+    const auto& def = p1->profile.moves().at(name)->def;
     if (const routines::Move* core = routines::coreMove(name); core && core->def == def) equalToCore.push_back(name);
     EXPECT_EQ(def.checkDirect, name == "sbs" || name == "sbs2" ? std::optional<bool>(false) : std::nullopt) << name;
   }
   EXPECT_EQ(equalToCore, (std::vector<std::string>{"kj2", "kj22", "kj23", "kj24", "zh3", "zh32", "sh1", "sh2", "bs3",
                                                    "bs", "sbs", "cbs"}));
-  EXPECT_EQ(p1->moves.at("zh1")->def.power, 750);
+  EXPECT_EQ(p1->profile.moves().at("zh1")->def.power, 750);
   EXPECT_EQ(p1->bodyClip()->className(), "Tobrask全动作_1");
   EXPECT_EQ(h.bodyLabel(1), "站立");
 }
@@ -207,7 +207,7 @@ TEST_F(Tobrask, EveryScriptedFrameOfTheBodyMakesItsCallsAndNoOtherFrameCallsAnyt
     // Each span starts from the fighters' opening places, and the opponent takes no hit: a knockout would
     // end the match mid-span.
     for (Side* s : {p1, p2}) {
-      s->x = s == p1 ? -150 : 150;
+      s->motion.setX(s == p1 ? -150 : 150);
       s->placeRoot();
     }
     p2->fighter->setIsAllowBeHit(false);

@@ -100,7 +100,7 @@ TEST_F(TemplateFighter, SetUpDefinesTheTableThenPortraitsSoundsSettingsAndBindsT
   std::vector<std::string> equalToCore;
   for (const auto& r : kMoveRows) {
     std::string name = r.substr(0, r.find(' '));
-    const auto& def = p1->moves.at(name)->def;
+    const auto& def = p1->profile.moves().at(name)->def;
     if (const routines::Move* core = routines::coreMove(name); core && core->def == def) equalToCore.push_back(name);
     EXPECT_EQ(def.checkDirect, name == "sbs" || name == "sbs2" ? std::optional<bool>(false) : std::nullopt) << name;
   }

@@ -98,12 +98,12 @@ struct Zolbet : ::testing::Test {
   Harness h{1, wideStage()};
   Side* p1 = &h.load(1, kMovie);
   Side* p2 = &h.load(2, testkit::kProbe);
-  Zolbet() { p2->allowLoseHp = false; }
+  Zolbet() { p2->hits.setAllowLoseHp(false); }
   // Puts the fighters `gap` apart, zolbet on the left facing right.
   void apart(double gap) {
-    p1->x = -gap / 2;
-    p2->x = gap / 2;
-    p1->direct = 1;
+    p1->motion.setX(-gap / 2);
+    p2->motion.setX(gap / 2);
+    p1->motion.setDirect(1);
     p1->placeRoot();
     p2->placeRoot();
   }
@@ -343,8 +343,8 @@ TEST(ZolbetGrab, PinsTheOpponentOnceWhenTheCheckClipTouchesWhileWatchedElseStand
     Harness h{1, wideStage()};
     Side& p1 = h.load(1, kMovie);
     Side& p2 = h.load(2, testkit::kProbe);
-    p1.x = -500;
-    p2.x = 500;
+    p1.motion.setX(-500);
+    p2.motion.setX(500);
     p1.placeRoot();
     p2.placeRoot();
     h.match().touch(1, "pd", c.from, c.to);
@@ -355,14 +355,14 @@ TEST(ZolbetGrab, PinsTheOpponentOnceWhenTheCheckClipTouchesWhileWatchedElseStand
     if (!c.pinned) {
       EXPECT_EQ(h.bodyLabel(1), "站立");
       EXPECT_TRUE(h.calls("moveTarget", 1).empty());
-      EXPECT_EQ(p2.x, 500);
+      EXPECT_EQ(p2.motion.x(), 500);
       continue;
     }
     EXPECT_EQ(h.events("hit_target").size(), 1u);
     EXPECT_EQ(h.bodyLabel(1), "招32");
     // The opponent stands at the pin point, 60 ahead of the fighter, at once.
-    EXPECT_EQ(p2.x, p1.x + 60);
-    EXPECT_EQ(p2.y, p1.y);
+    EXPECT_EQ(p2.motion.x(), p1.motion.x() + 60);
+    EXPECT_EQ(p2.motion.y(), p1.motion.y());
     ASSERT_TRUE(h.stepToBodyFrame(1, 747));
     h.step();  // 748 idles
     EXPECT_EQ(h.bodyLabel(1), "站立");
@@ -398,9 +398,9 @@ TEST(ZolbetProjectile, LoopsItsFlightUntilItTouchesThenSlowsBurstsAndRunsOut) {
     Harness h{1, wideStage()};
     Side& p1 = h.load(1, kMovie);
     Side& p2 = h.load(2, testkit::kProbe);
-    p2.allowLoseHp = false;
-    p1.x = -2900;
-    p2.x = 2900;
+    p2.hits.setAllowLoseHp(false);
+    p1.motion.setX(-2900);
+    p2.motion.setX(2900);
     p1.placeRoot();
     p2.placeRoot();
     if (touching) {
@@ -449,10 +449,11 @@ TEST_F(Zolbet, TransformationLeadsFormByFormToTheThirdWhichStays) {
   h.step(1636 - 1484 + 1);
   // The second form: its set's settings and moves, its body playing the entrance.
   EXPECT_EQ(p1->root->currentFrame(), 3);
-  EXPECT_EQ(std::make_tuple(p1->speed, p1->jumpPower, p1->heavy, p1->defenseType), std::make_tuple(12.0, 15.0, 4.0, 1));
+  EXPECT_EQ(std::make_tuple(p1->motion.speed(), p1->motion.jumpPower(), p1->motion.heavy(), p1->profile.defenseType()),
+            std::make_tuple(12.0, 15.0, 4.0, 1));
   EXPECT_EQ(p1->bodyClip()->className(), "zolbet全动作_2");
   EXPECT_EQ(h.bodyLabel(1), "出场");
-  EXPECT_EQ(p1->moves.at("kj21")->def.power, 190);
+  EXPECT_EQ(p1->profile.moves().at("kj21")->def.power, 190);
   h.step(400);
   EXPECT_EQ(p1->root->currentFrame(), 4);
   h.step(300);
@@ -499,8 +500,8 @@ TEST_F(Zolbet, TransformationLeadsFormByFormToTheThirdWhichStays) {
                                          "M.idle()@710"};
   EXPECT_EQ(seq, want);
   EXPECT_EQ(definesPerForm, (std::vector<int>{20, 22}));
-  EXPECT_EQ(p1->speed, 10);
-  EXPECT_EQ(p1->heavy, 5);
+  EXPECT_EQ(p1->motion.speed(), 10);
+  EXPECT_EQ(p1->motion.heavy(), 5);
   EXPECT_EQ(p1->bodyClip()->className(), "zolbet全动作_3");
   EXPECT_FALSE(p1->bodyClip()->hasLabel("变身"));
 }
@@ -516,7 +517,7 @@ TEST(ZolbetLaterBodies, EverySpanEndsWhereItsLastScriptPutsIt) {
   for (int form : {3, 4}) {
     Harness h;
     Side& p1 = h.load(1, kMovie, form);
-    h.load(2, testkit::kProbe).allowLoseHp = false;
+    h.load(2, testkit::kProbe).hits.setAllowLoseHp(false);
     for (auto [label, end, after] : spans) {
       int start = p1.bodyClip()->timeline().frameOf(label);
       ASSERT_NE(start, 0) << label;
