@@ -3,6 +3,7 @@
 // its median, module load and set-up (cold and warm), and the roster read. After the benchmarks, a table
 // of the goals with what this run measured (the instruction counts per frame are tools/callgrind's).
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
 #include <algorithm>
 #include <chrono>
@@ -12,6 +13,8 @@
 #include <iostream>
 #include <map>
 #include <new>
+#include <ostream>
+#include <streambuf>
 #include <string>
 #include <vector>
 
@@ -20,46 +23,50 @@
 #include "platform/roster/roster.hpp"
 #include "testing/harness.hpp"
 
-// ---- heap allocations: every operator new of the process is counted ------------------------------------
+// ---- heap allocations: every operator new of the process is counted, and the bytes it holds --------------
 
 namespace {
 std::uint64_t g_allocations = 0;
+std::int64_t g_liveBytes = 0;  // bytes held by operator new's blocks, as the allocator sized them
 
+void* note(void* p) {
+  if (p != nullptr) {
+    ++g_allocations;
+    g_liveBytes += static_cast<std::int64_t>(malloc_usable_size(p));
+  }
+  return p;
+}
+void release(void* p) {
+  if (p != nullptr) g_liveBytes -= static_cast<std::int64_t>(malloc_usable_size(p));
+  std::free(p);
+}
 void* counted(std::size_t n) {
-  ++g_allocations;
-  if (void* p = std::malloc(n == 0 ? 1 : n)) return p;
+  if (void* p = note(std::malloc(n == 0 ? 1 : n))) return p;
   throw std::bad_alloc();
 }
 void* countedAligned(std::size_t n, std::align_val_t a) {
-  ++g_allocations;
   std::size_t al = static_cast<std::size_t>(a);
-  if (void* p = std::aligned_alloc(al, (std::max<std::size_t>(n, 1) + al - 1) / al * al)) return p;
+  if (void* p = note(std::aligned_alloc(al, (std::max<std::size_t>(n, 1) + al - 1) / al * al))) return p;
   throw std::bad_alloc();
 }
 }  // namespace
 
 void* operator new(std::size_t n) { return counted(n); }
 void* operator new[](std::size_t n) { return counted(n); }
-void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
-  ++g_allocations;
-  return std::malloc(n == 0 ? 1 : n);
-}
-void* operator new[](std::size_t n, const std::nothrow_t&) noexcept {
-  ++g_allocations;
-  return std::malloc(n == 0 ? 1 : n);
-}
+void* operator new(std::size_t n, const std::nothrow_t&) noexcept { return note(std::malloc(n == 0 ? 1 : n)); }
+void* operator new[](std::size_t n, const std::nothrow_t&) noexcept { return note(std::malloc(n == 0 ? 1 : n)); }
 void* operator new(std::size_t n, std::align_val_t a) { return countedAligned(n, a); }
 void* operator new[](std::size_t n, std::align_val_t a) { return countedAligned(n, a); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
+void operator delete(void* p) noexcept { release(p); }
+void operator delete[](void* p) noexcept { release(p); }
+void operator delete(void* p, std::size_t) noexcept { release(p); }
+void operator delete[](void* p, std::size_t) noexcept { release(p); }
+void operator delete(void* p, const std::nothrow_t&) noexcept { release(p); }
+void operator delete[](void* p, const std::nothrow_t&) noexcept { release(p); }
+void operator delete(void* p, std::align_val_t) noexcept { release(p); }
+void operator delete[](void* p, std::align_val_t) noexcept { release(p); }
+void operator delete(void* p, std::size_t, std::align_val_t) noexcept { release(p); }
+void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { release(p); }
 
 namespace {
 
@@ -175,6 +182,49 @@ void BM_SteadyFrameAllocationsAttackers(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_SteadyFrameAllocationsAttackers)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// ---- memory over a long match ----------------------------------------------------------------------------
+
+// Discards what is written to it: a trace that is written costs its writing, and nothing is kept.
+class NullBuffer : public std::streambuf {
+ protected:
+  int overflow(int c) override { return c; }
+  std::streamsize xsputn(const char*, std::streamsize n) override { return n; }
+};
+
+// The heap a seeded match holds after 1,000 frames and after 10,000, with its trace written as it runs
+// (to a stream that discards it) or with no trace asked: what a frame adds to the match's memory.
+void BM_MatchMemory(benchmark::State& state, const char* p1, const char* p2, bool written) {
+  constexpr int kEarly = 1000, kLate = 10000;
+  for (auto _ : state) {
+    NullBuffer discard;
+    std::ostream out(&discard);
+    auto m = bench::seededMatch(p1, p2, 1, kLongHp);
+    if (written) m->trace().writeTo(&out);
+    std::int64_t start = g_liveBytes;
+    m->run(kEarly);
+    std::int64_t early = g_liveBytes - start;
+    m->run(kLate - kEarly);
+    std::int64_t late = g_liveBytes - start;
+    double perFrame = static_cast<double>(late - early) / (kLate - kEarly);
+    state.counters["bytes_at_1000"] = static_cast<double>(early);
+    state.counters["bytes_at_10000"] = static_cast<double>(late);
+    state.counters["bytes_per_frame"] = perFrame;
+    measured(std::string("memory ") + p1 + ":" + p2 + (written ? " written" : ""),
+             std::string("heap bytes a frame adds, frames 1,000 to 10,000, ") + p1 + " vs " + p2 +
+                 (written ? ", trace written" : ", no trace"),
+             perFrame, 1, "bytes");
+  }
+}
+BENCHMARK_CAPTURE(BM_MatchMemory, template_vs_template, bench::kTemplate, bench::kTemplate, false)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_MatchMemory, template_vs_template_written, bench::kTemplate, bench::kTemplate, true)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_MatchMemory, heaviest_pair_written, bench::kHeaviest, bench::kHeaviest, true)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 // ---- the slowest frame of a long match ------------------------------------------------------------------
 

@@ -54,24 +54,24 @@ const MoveTable& standardThirdFormMoves() {
   return table;
 }
 
-namespace {
-
-FormSetup formSet(const MoveTable& moves, double speed, double jumpPower, double heavy, int defenseType) {
+FormSetup standardSetup(const MoveTable& moves, const Settings& settings) {
   FormSetup s;
   s.moves = moves;
   s.faces = standardFaces();
   oneSound(s, kFormSetSound);
-  s.speed = speed;
-  s.jumpPower = jumpPower;
-  s.heavy = heavy;
-  s.defenseType = defenseType;
+  s.speed = settings.speed;
+  s.jumpPower = settings.jumpPower;
+  s.heavy = settings.heavy;
+  s.defenseType = settings.defenseType;
   return s;
 }
 
-}  // namespace
-
-FormSetup standardSecondFormSet() { return formSet(standardSecondFormMoves(), 12, 15, 4, 1); }
-FormSetup standardThirdFormSet() { return formSet(standardThirdFormMoves(), 10, 15, 5, 1); }
+FormSetup standardSecondFormSet() {
+  return standardSetup(standardSecondFormMoves(), {.speed = 12, .jumpPower = 15, .heavy = 4});
+}
+FormSetup standardThirdFormSet() {
+  return standardSetup(standardThirdFormMoves(), {.speed = 10, .jumpPower = 15, .heavy = 5});
+}
 
 Form standardSecondForm(display::Factory body) {
   return {.frame = kSecondFormFrame, .setup = standardSecondFormSet(), .body = std::move(body)};

@@ -13,6 +13,8 @@
 // A movie that carries a set holds those pictures and that sound in its library (requireSymbols).
 #pragma once
 
+#include <optional>
+
 #include "platform/display/display.hpp"
 #include "routines/moves.hpp"
 #include "routines/template_root.hpp"
@@ -25,6 +27,20 @@ inline constexpr int kThirdFormFrame = 4;
 
 // The sound that both sets register as hurt, hurt-fly and die sound.
 inline constexpr const char* kFormSetSound = "snd_hurt1";
+
+// The settings a form frame writes after its portraits and sounds.
+struct Settings {
+  double speed = 0;
+  double jumpPower = 0;
+  double heavy = 0;
+  std::optional<int> defenseType = 1;
+};
+
+// The set-up that the sets and most first forms share: the table, the four standard portraits, the one cry
+// kFormSetSound as hurt, hurt-fly and die sound, and the settings; no hp, no energy.
+//
+//   routines::standardSetup(moves(), {.speed = 9, .jumpPower = 15, .heavy = 4})
+FormSetup standardSetup(const MoveTable& moves, const Settings& settings);
 
 // The 20 moves of the second-form set and the 22 of the third-form set, in their definition order.
 const MoveTable& standardSecondFormMoves();

@@ -47,12 +47,16 @@ const Move* findMove(const MoveTable& table, std::string_view name) {
 const Move* coreMove(std::string_view name) { return findMove(standardMoveCore(), name); }
 
 namespace {
-const Move& coreOrThrow(std::string_view name) {
-  const Move* m = coreMove(name);
-  if (m == nullptr)
-    throw std::invalid_argument("move table: \"" + std::string(name) + "\" is not a row of the standard move core");
+
+constexpr const char* kCore = "the standard move core";
+constexpr const char* kShared = "the shared table it is taken from";
+
+const Move& rowOrThrow(const MoveTable& shared, const char* which, std::string_view name) {
+  const Move* m = findMove(shared, name);
+  if (m == nullptr) throw std::invalid_argument("move table: \"" + std::string(name) + "\" is not a row of " + which);
   return *m;
 }
+
 }  // namespace
 
 void MoveList::add(Move m) {
@@ -62,16 +66,30 @@ void MoveList::add(Move m) {
   rows_.push_back(std::move(m));
 }
 
-MoveList& MoveList::core(std::initializer_list<std::string_view> names) {
-  for (std::string_view n : names) add(coreOrThrow(n));
+MoveList& MoveList::take(const MoveTable& shared, const char* which, std::initializer_list<std::string_view> names) {
+  for (std::string_view n : names) add(rowOrThrow(shared, which, n));
   return *this;
 }
 
-MoveList& MoveList::coreAll(std::initializer_list<std::string_view> except) {
-  for (std::string_view n : except) coreOrThrow(n);
-  for (const Move& m : standardMoveCore())
+MoveList& MoveList::takeAll(const MoveTable& shared, const char* which,
+                            std::initializer_list<std::string_view> except) {
+  for (std::string_view n : except) rowOrThrow(shared, which, n);
+  for (const Move& m : shared)
     if (std::find(except.begin(), except.end(), m.name) == except.end()) add(m);
   return *this;
+}
+
+MoveList& MoveList::core(std::initializer_list<std::string_view> names) {
+  return take(standardMoveCore(), kCore, names);
+}
+MoveList& MoveList::coreAll(std::initializer_list<std::string_view> except) {
+  return takeAll(standardMoveCore(), kCore, except);
+}
+MoveList& MoveList::from(const MoveTable& shared, std::initializer_list<std::string_view> names) {
+  return take(shared, kShared, names);
+}
+MoveList& MoveList::allFrom(const MoveTable& shared, std::initializer_list<std::string_view> except) {
+  return takeAll(shared, kShared, except);
 }
 
 MoveList& MoveList::own(std::string name, api::MoveDef def) {

@@ -1,12 +1,13 @@
 // Move tables: the rows that a form frame hands to defineAction, and the standard move core.
 //
-// A form's table is built in its definition order from rows of the standard move core (taken by name,
-// value for value) and rows of its own:
+// A form's table is built in its definition order from rows of shared tables (the standard move core, a
+// standard form set's table, taken by name, value for value) and rows of its own:
 //
 //   const routines::MoveTable& moves = routines::MoveList()
 //       .core({"tk", "tz", "k1", "k2", "k3"})
 //       .own("da", routines::moveDef(40, 2, 2, 0, 600, 0, false))
 //       .core({"kj1"})
+//       .from(routines::standardSecondFormMoves(), {"zh11"})
 //       .table();
 #pragma once
 
@@ -38,14 +39,18 @@ const MoveTable& standardMoveCore();
 // The core row of that name, or null.
 const Move* coreMove(std::string_view name);
 
-// Builds a table row by row. A name that the core does not hold, or a name already in the table, is an
-// std::invalid_argument naming it: a table is data fixed in the movie, and its tests build it.
+// Builds a table row by row. A name that the shared table does not hold, or a name already in the table,
+// is an std::invalid_argument naming it: a table is data fixed in the movie, and its tests build it.
 class MoveList {
  public:
   // Core rows by name, in the order given.
   MoveList& core(std::initializer_list<std::string_view> names);
   // Every core row in the core's order, but the names in `except` (each of which must be a core name).
   MoveList& coreAll(std::initializer_list<std::string_view> except = {});
+  // Rows of another shared table by name, in the order given.
+  MoveList& from(const MoveTable& shared, std::initializer_list<std::string_view> names);
+  // Every row of a shared table in its order, but the names in `except` (each of which must be in it).
+  MoveList& allFrom(const MoveTable& shared, std::initializer_list<std::string_view> except = {});
   // A row of the form's own.
   MoveList& own(std::string name, api::MoveDef def);
 
@@ -53,6 +58,8 @@ class MoveList {
   operator const MoveTable&() const { return rows_; }
 
  private:
+  MoveList& take(const MoveTable& shared, const char* which, std::initializer_list<std::string_view> names);
+  MoveList& takeAll(const MoveTable& shared, const char* which, std::initializer_list<std::string_view> except);
   void add(Move m);
   MoveTable rows_;
 };

@@ -2,6 +2,7 @@
 
 #include <sstream>
 
+#include "routines/form_sets.hpp"
 #include "routines/routines.hpp"
 #include "testing/harness.hpp"
 #include "testing/stage_kit.hpp"
@@ -75,6 +76,27 @@ TEST(MoveCore, UnknownCoreNamesAndDuplicatesAreRejectedByName) {
   EXPECT_NE(message([] { MoveList().core({"k4"}); }).find("\"k4\""), std::string::npos);
   EXPECT_NE(message([] { MoveList().coreAll({"nope"}); }).find("\"nope\""), std::string::npos);
   EXPECT_NE(message([] { MoveList().core({"tk"}).own("tk", {}); }).find("\"tk\" is defined twice"), std::string::npos);
+  // Rows of another shared table: the same checks.
+  const routines::MoveTable& second = routines::standardSecondFormMoves();
+  EXPECT_NE(message([&] { MoveList().from(second, {"zh33"}); }).find("\"zh33\" is not a row of"), std::string::npos);
+  EXPECT_NE(message([] { MoveList().allFrom(routines::standardThirdFormMoves(), {"kj21"}); }).find("\"kj21\""),
+            std::string::npos);
+  EXPECT_NE(message([&] { MoveList().core({"k1"}).from(second, {"k1"}); }).find("\"k1\" is defined twice"),
+            std::string::npos);
+}
+
+TEST(MoveCore, RowsComeFromAnySharedTableByNameValueForValue) {
+  const routines::MoveTable& second = routines::standardSecondFormMoves();
+  const routines::MoveTable& third = routines::standardThirdFormMoves();
+  MoveList list;
+  list.from(second, {"zh11", "kj21"}).allFrom(third, {"tk", "tz", "zh1", "kj2"}).own("k9", {});
+  const routines::MoveTable& t = list;
+  ASSERT_EQ(t.size(), 2u + third.size() - 4 + 1);
+  EXPECT_EQ(t[0], *routines::findMove(second, "zh11"));
+  EXPECT_EQ(t[1], *routines::findMove(second, "kj21"));
+  EXPECT_EQ(t[2], third[2]);  // k1: the third table's rows follow in its own order
+  EXPECT_EQ(routines::findMove(t, "kj2"), nullptr);
+  EXPECT_EQ(t.back().name, "k9");
 }
 
 // ---- owner link and the vocabulary's road to the controllers -------------------------------------------

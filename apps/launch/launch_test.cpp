@@ -119,11 +119,52 @@ TEST(Launch, RosterPrintsTheGrids) {
 }
 
 TEST(Launch, BadArgumentsGetUsageAndStatus2) {
-  for (const char* args : {"bogus", "play", "play tirn 砍1 --press zhao9@3", "play tirn 砍1 --touch k1atm@5",
-                           "match tirn", "arcade 9", "play tirn 砍1 --frames -3"}) {
-    Result r = launch(args);
-    EXPECT_EQ(r.status, 2) << args << "\n" << r.out;
-    EXPECT_NE(r.out.find("usage"), std::string::npos) << args;
+  // Each bad command line and the message that names what was wrong; the bounds stated are the ones applied.
+  struct Case {
+    const char* args;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"bogus", "not expected: bogus"},
+      {"play", "MOVIE is required"},
+      {"match tirn", "P2 is required"},
+      {"arcade 9", "N: Value 9 not in range 1 to 4"},
+      {"play tirn 砍1 --press zhao9@3", "--press: unknown slot \"zhao9\" in \"zhao9@3\""},
+      {"play tirn 砍1 --press attack@+5", "--press: expected a frame number from 1 to 324000 after @ in \"attack@+5\""},
+      {"play tirn 砍1 --press attack@0", "--press: expected a frame number from 1 to 324000 after @ in \"attack@0\""},
+      {"play tirn 砍1 --press 3.attack@5", "--press: unknown side \"3\" in \"3.attack@5\", expected 1 or 2"},
+      {"play tirn 砍1 --touch k1atm@5", "--touch: expected AREA@FROM-TO, got \"k1atm@5\""},
+      {"play tirn 砍1 --touch k1atm@0-5", "--touch: expected frame numbers FROM-TO from 1 to 324000, FROM first, in"},
+      {"play tirn 砍1 --touch k1atm@9-5", "--touch: expected frame numbers FROM-TO from 1 to 324000, FROM first, in"},
+      // A hit area that no clip of the movie places, at any depth, on any frame.
+      {"play tirn 砍1 --touch nosuch@1-5", "--touch: \"nosuch@1-5\": no clip of tirn has a child named \"nosuch\""},
+      {"play tirn 砍1 --frames -3", "--frames: expected a whole number of frames from 1 to 324000, got \"-3\""},
+      {"play tirn 砍1 --frames 0", "--frames: expected a whole number of frames from 1 to 324000, got \"0\""},
+      {"match tirn tirn --frames 324001", "--frames: expected a whole number of frames from 1 to 324000, got"},
+      {"match tirn tirn --frames 99999999999999999999999", "--frames: expected a whole number of frames from 1 to"},
+      {"arcade 1 --frames 1e3", "--frames: expected a whole number of frames from 1 to 324000, got \"1e3\""},
+      {"match tirn tirn --seed -1", "--seed: expected a whole number from 0 to 18446744073709551615, got \"-1\""},
+      {"match tirn tirn --seed 18446744073709551616", "--seed: expected a whole number from 0 to 18446744073709551615"},
+      {"match tirn tirn --seed 1.5", "--seed: expected a whole number from 0 to 18446744073709551615, got \"1.5\""},
+      // The body of the template fighter has frames 1 to 1421.
+      {"play tirn 0", "FROM: 0 is not a frame of the body of tirn, whose frames are 1 to 1421"},
+      {"play tirn 1422", "FROM: 1422 is not a frame of the body of tirn, whose frames are 1 to 1421"},
+      {"play tirn 99999999999", "FROM: 99999999999 is not a frame of the body of tirn, whose frames are 1 to 1421"},
+      {"play tirn -5", "FROM: \"-5\" is neither a label of the body of tirn nor a frame from 1 to 1421"},
+      {"play tirn 砍9", "FROM: \"砍9\" is neither a label of the body of tirn nor a frame from 1 to 1421"},
+      // Scenario writes: side, field and value are checked before the match; a root member against what it holds.
+      {"play tirn 砍1 --set 3.qi=1", "--set: \"3.qi=1\": unknown side \"3\", expected 1 or 2"},
+      {"match tirn tirn --set 1.qq=1", "--set: \"1.qq=1\": unknown fighter field \"qq\", expected one of x, y,"},
+      {"match tirn tirn --hold 2.hp=lots", "--hold: \"2.hp=lots\": hp takes a number, not \"lots\""},
+      {"play tirn 砍1 --hold 1.isCross=yes", "--hold: \"1.isCross=yes\": isCross takes true or false, not \"yes\""},
+      {"play tirn 砍1 --root 1=true", "--root: \"1=true\": expected SIDE.NAME=VALUE, e.g. 1.qi=300"},
+      {"match tirn tirn --root 1.mc=1", "--root: \"1.mc=1\": the member \"mc\" holds an object, which is not written"},
+  };
+  for (const Case& c : cases) {
+    Result r = launch(c.args);
+    EXPECT_EQ(r.status, 2) << c.args << "\n" << r.out;
+    EXPECT_NE(r.out.find(c.message), std::string::npos) << c.args << "\n" << r.out;
+    EXPECT_NE(r.out.find("usage"), std::string::npos) << c.args;
   }
   // Valid arguments that name nothing: a clear error, status 1.
   Result r = launch("match nope tirn");
@@ -132,6 +173,31 @@ TEST(Launch, BadArgumentsGetUsageAndStatus2) {
   r = launch("match quenthblood tirn");  // a grid fighter whose movie the build does not make
   EXPECT_EQ(r.status, 1);
   EXPECT_NE(r.out.find("not part of this build"), std::string::npos) << r.out;
+}
+
+// The trace streams as the match runs; an error found before the first frame still writes none of it.
+TEST(Launch, AnErrorBeforeTheRunWritesNoTrace) {
+  Result r = launch("match tirn tirn --frames 5 --trace /nonexistent/dir/t.jsonl");
+  EXPECT_EQ(r.status, 1) << r.out;
+  EXPECT_NE(r.out.find("cannot write the trace to /nonexistent/dir/t.jsonl"), std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find("frames: "), std::string::npos) << r.out;
+  r = launch("play tirn 不存在");
+  EXPECT_EQ(r.status, 2) << r.out;
+  EXPECT_NE(r.out.find("\"不存在\" is neither a label"), std::string::npos) << r.out;
+  EXPECT_TRUE(lines(r.out).empty()) << r.out;
+}
+
+TEST(Launch, TheBoundsOfEachNumberAreAccepted) {
+  // The edges of every range stated above run; the seed's are different matches.
+  for (const char* args :
+       {"play tirn 1 --frames 1", "play tirn 1421 --frames 3", "match tirn tirn --frames 324000",
+        "match tirn tirn --seed 0 --frames 600", "match tirn tirn --seed 18446744073709551615 --frames 600",
+        "play tirn 砍1 --press attack@133 --touch k1atm@1-1"}) {
+    Result r = launch(args);
+    EXPECT_EQ(r.status, 0) << args << "\n" << r.out.substr(0, 2000);
+  }
+  EXPECT_NE(launch("match tirn tirn --seed 0 --frames 600").out,
+            launch("match tirn tirn --seed 18446744073709551615 --frames 600").out);
 }
 
 TEST(Launch, ATruncatedModuleIsAnErrorNamingTheFile) {
@@ -175,4 +241,98 @@ TEST(Launch, ACopyOfTheAppRootRunsOnItsOwnSharedLayers) {
   EXPECT_EQ(r.status, 0) << r.out;
   EXPECT_NE(r.out.find("winner: "), std::string::npos) << r.out;
   std::filesystem::remove_all(copy);
+}
+
+TEST(Launch, SetWritesAFighterFieldThatTheMoveFindsOnItsFirstFrame) {
+  // The template's chain step 1 opens the special on frame 133; without qi its input does nothing.
+  auto specials = [](const std::string& out) {
+    int n = 0;
+    for (const auto& e : lines(out))
+      if (e.value("event", "") == "input" && e.value("slot", "") == "bisha") ++n;
+    return n;
+  };
+  Result without = launch("play tirn 砍1 --press bisha@133");
+  Result with = launch("play tirn 砍1 --press bisha@133 --set 1.qi=300 --set 2.hp=100");
+  ASSERT_EQ(with.status, 0) << with.out;
+  EXPECT_EQ(specials(without.out), 0);
+  EXPECT_EQ(specials(with.out), 1);
+  // The writes come after the move began and before its first frame's scripts.
+  auto t = lines(with.out);
+  auto at = [&](auto pred) { return std::find_if(t.begin(), t.end(), pred) - t.begin(); };
+  auto play = at([](const nlohmann::json& e) { return e.value("event", "") == "play"; });
+  auto qi = at([](const nlohmann::json& e) { return e.value("set", "") == "qi" && e["recv_side"] == 1; });
+  auto hp = at([](const nlohmann::json& e) { return e.value("set", "") == "hp" && e["recv_side"] == 2; });
+  auto first = at([](const nlohmann::json& e) { return e.value("clip", "") == "mc" && e["frame"].get<int>() >= 1; });
+  EXPECT_LT(play, qi);
+  EXPECT_LT(qi, hp);
+  EXPECT_LT(hp, first);
+  EXPECT_EQ(t[static_cast<size_t>(qi)]["value"], 300);
+  EXPECT_TRUE(t[static_cast<size_t>(qi)]["side"].is_null());  // a write no movie made
+}
+
+TEST(Launch, HoldWritesAFieldAgainOnEveryFrame) {
+  // Side 2's hit points are held: it is hit, and ends the match with all of them.
+  Result r = launch("match tirn tirn --seed 5 --frames 3000 --hold 2.hp=1000");
+  ASSERT_EQ(r.status, 0) << r.out;
+  auto side2 = r.out.find("side 2 (");
+  ASSERT_NE(side2, std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("hp left 1000 of 1000\n", side2), std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find("side 1 (恢复_恢复_恢复_Tobrask模板): hits 0,"), std::string::npos) << r.out;
+}
+
+TEST(Launch, RootWritesAMemberThatTheMovieReads) {
+  // Shadow Urskel's standing goes to its mask stance "mzm" at its end while the root flag zhanli is true.
+  auto endOfStanding = [](const std::string& args) {
+    Result r = launch(args);
+    EXPECT_EQ(r.status, 0) << r.out;
+    for (const auto& e : lines(r.out))
+      if (e.value("clip", "") == "mc" && e.value("clip_frame", 0) == 20) return e.value("call", "") + e["args"].dump();
+    return std::string("nothing");
+  };
+  EXPECT_EQ(endOfStanding("play shurskel 站立 --frames 30"), "idle[]");
+  EXPECT_EQ(endOfStanding("play shurskel 站立 --frames 30 --root 1.zhanli=true"), "gotoAndPlay[\"mzm\"]");
+}
+
+TEST(Launch, PlayPressesTheOpponentsInputOnAMatchFrame) {
+  // 白衣Pelvast's counter stance from body frame 168 answers a hit with "砍技12": the opponent, moved in close,
+  // attacks on match frame 3 and its chain step lands.
+  Result r = launch("play new_pelvast 168 --set 2.x=-60 --press 2.attack@3 --frames 40");
+  ASSERT_EQ(r.status, 0) << r.out;
+  std::vector<std::string> events;
+  for (const auto& e : lines(r.out)) {
+    std::string ev = e.value("event", "");
+    if (ev == "input" || ev == "hit" || ev == "hurt")
+      events.push_back(std::to_string(e["frame"].get<int>()) + " " + std::to_string(e["side"].get<int>()) + " " + ev +
+                       " " + e.value("label", e.value("area", "")));
+  }
+  ASSERT_GE(events.size(), 3u) << r.out.substr(0, 4000);
+  EXPECT_EQ(events[0], "3 2 input 砍1");
+  EXPECT_EQ(events[1], "11 2 hit k1atm");
+  EXPECT_EQ(events[2], "11 1 hurt 砍技12");
+  // Without the opponent's press, nothing hits the fighter.
+  r = launch("play new_pelvast 168 --set 2.x=-60 --frames 40");
+  EXPECT_EQ(r.out.find("\"event\":\"hit\""), std::string::npos);
+}
+
+TEST(Launch, PlayRunsOnThroughAFormSwitchUntilTheNewBodyIdles) {
+  // The body bindings after the set-up and the idles, with their frames, and the frame of the trace's end.
+  auto summary = [](const std::string& args) {
+    Result r = launch(args);
+    EXPECT_EQ(r.status, 0) << r.out.substr(0, 2000);
+    std::vector<std::string> out;
+    auto t = lines(r.out);
+    for (const auto& e : t) {
+      std::string frame = " " + std::to_string(e["frame"].get<int>());
+      if (e.value("event", "") == "body_bound" && e["frame"].get<int>() > 0) out.push_back("bound" + frame);
+      if (e.value("call", "") == "idle") out.push_back("idle" + frame);
+    }
+    out.push_back("end" + std::to_string(t.back()["frame"].get<int>()));
+    return out;
+  };
+  // Kestrin's transformation binds the body of its next form on frame 153, which plays its entrance and idles.
+  EXPECT_EQ(summary("play kestrin 变身"), (std::vector<std::string>{"bound 153", "idle 202", "end202"}));
+  // With --frames the play runs that many frames, whatever the fighter does.
+  EXPECT_EQ(summary("play kestrin 变身 --frames 190"), (std::vector<std::string>{"bound 153", "end182"}));
+  // A form without an entrance idles as it binds: the play ends there.
+  EXPECT_EQ(summary("play assets/fighter/tobrask_1.so 变身"), (std::vector<std::string>{"bound 24", "end24"}));
 }

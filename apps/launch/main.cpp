@@ -7,19 +7,27 @@
 //   launch arcade N [options]                arcade design N, stage by stage
 //
 // MOVIE, P1 and P2 are roster ids or movie files relative to the app root (the folder launch runs from).
+// play and match set up scenarios too: --set SIDE.FIELD=VALUE writes a fighter's field after the set-up,
+// --hold writes it again at the start of every frame, --root SIDE.NAME=VALUE writes a member of a side's
+// root clip; play's --press 2.SLOT@F presses the opponent's input on match frame F.
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <map>
 #include <optional>
+#include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine_api/slots.hpp"
 #include "platform/engine/content.hpp"
+#include "platform/engine/fields.hpp"
 #include "platform/engine/match.hpp"
 #include "platform/engine/side.hpp"
 #include "platform/roster/roster.hpp"
@@ -28,6 +36,16 @@ namespace {
 
 constexpr const char* kDefaultFighter = "tirn";  // the template fighter's roster id
 constexpr int kMatchFrames = 5400;
+constexpr int kPlayFrames = 2000;  // a play without --frames ends when the fighter idles, or after this many
+// The most frames one run takes: three hours of play at 30 frames a second, sixty default matches.
+constexpr int kMaxFrames = 324'000;
+
+// A command line whose values only the loaded movie shows to be wrong (a frame past the body's end, a hit
+// area no clip has): reported as a usage error, like the ones the parser finds.
+class UsageError : public std::invalid_argument {
+ public:
+  UsageError(const std::string& option, const std::string& message) : std::invalid_argument(option + ": " + message) {}
+};
 
 std::filesystem::path appRoot() {
   // The app root is where launch lives.
@@ -37,28 +55,53 @@ std::filesystem::path appRoot() {
   return std::filesystem::current_path();
 }
 
+// A whole decimal number from low to high: digits only, no sign, blank or exponent.
+std::optional<std::uint64_t> wholeNumber(std::string_view t, std::uint64_t low, std::uint64_t high) {
+  if (t.empty() || t.find_first_not_of("0123456789") != std::string_view::npos) return std::nullopt;
+  std::uint64_t v = 0;
+  auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), v);
+  if (ec != std::errc() || end != t.data() + t.size() || v < low || v > high) return std::nullopt;
+  return v;
+}
+
+// An option's check that its value is a whole number from low to high; the message states the range.
+CLI::Validator wholeNumberIn(const std::string& what, std::uint64_t low, std::uint64_t high) {
+  std::string expected = "expected " + what + " from " + std::to_string(low) + " to " + std::to_string(high);
+  return CLI::Validator(
+      [=](std::string& v) { return wholeNumber(v, low, high) ? std::string() : expected + ", got \"" + v + "\""; },
+      std::to_string(low) + ".." + std::to_string(high));
+}
+
 struct Press {
+  int side;  // 1: on the fighter's body frame; 2: the opponent's, on the match frame
   api::Slot slot;
   int frame;
 };
 struct TouchSpec {
+  std::string spec;
   std::string area;
   int from, to;
 };
 
 Press parsePress(const std::string& s) {
   auto at = s.find('@');
-  if (at == std::string::npos) throw CLI::ValidationError("--press", "expected SLOT@FRAME, got \"" + s + "\"");
-  auto slot = api::slotFromName(s.substr(0, at));
-  if (!slot) throw CLI::ValidationError("--press", "unknown slot \"" + s.substr(0, at) + "\"");
-  try {
-    size_t used = 0;
-    int f = std::stoi(s.substr(at + 1), &used);
-    if (used != s.size() - at - 1 || f < 1) throw std::invalid_argument(s);
-    return {*slot, f};
-  } catch (const std::exception&) {
-    throw CLI::ValidationError("--press", "expected a frame number after @ in \"" + s + "\"");
+  if (at == std::string::npos) throw CLI::ValidationError("--press", "expected [SIDE.]SLOT@FRAME, got \"" + s + "\"");
+  std::string slotName = s.substr(0, at);
+  int side = 1;
+  if (auto dot = slotName.find('.'); dot != std::string::npos) {
+    std::string n = slotName.substr(0, dot);
+    if (n != "1" && n != "2")
+      throw CLI::ValidationError("--press", "unknown side \"" + n + "\" in \"" + s + "\", expected 1 or 2");
+    side = n == "1" ? 1 : 2;
+    slotName = slotName.substr(dot + 1);
   }
+  auto slot = api::slotFromName(slotName);
+  if (!slot) throw CLI::ValidationError("--press", "unknown slot \"" + slotName + "\" in \"" + s + "\"");
+  auto f = wholeNumber(std::string_view(s).substr(at + 1), 1, kMaxFrames);
+  if (!f)
+    throw CLI::ValidationError(
+        "--press", "expected a frame number from 1 to " + std::to_string(kMaxFrames) + " after @ in \"" + s + "\"");
+  return {side, *slot, static_cast<int>(*f)};
 }
 
 TouchSpec parseTouch(const std::string& s) {
@@ -66,57 +109,83 @@ TouchSpec parseTouch(const std::string& s) {
   auto dash = s.rfind('-');
   if (at == std::string::npos || dash == std::string::npos || dash < at)
     throw CLI::ValidationError("--touch", "expected AREA@FROM-TO, got \"" + s + "\"");
-  try {
-    int a = std::stoi(s.substr(at + 1, dash - at - 1)), b = std::stoi(s.substr(dash + 1));
-    if (a < 1 || b < a) throw std::invalid_argument(s);
-    return {s.substr(0, at), a, b};
-  } catch (const std::exception&) {
-    throw CLI::ValidationError("--touch", "expected frame numbers FROM-TO in \"" + s + "\"");
-  }
+  auto a = wholeNumber(std::string_view(s).substr(at + 1, dash - at - 1), 1, kMaxFrames);
+  auto b = wholeNumber(std::string_view(s).substr(dash + 1), 1, kMaxFrames);
+  if (!a || !b || *b < *a)
+    throw CLI::ValidationError("--touch", "expected frame numbers FROM-TO from 1 to " + std::to_string(kMaxFrames) +
+                                              ", FROM first, in \"" + s + "\"");
+  return {s, s.substr(0, at), static_cast<int>(*a), static_cast<int>(*b)};
 }
 
-void writeTrace(engine::Match& m, const std::string& file) {
-  if (file.empty()) {
-    m.trace().write(std::cout);
-    return;
+// Where a match writes its trace as it runs: the file named, or standard output when `toStdout` and no
+// file is named, or nowhere. The file is opened before the match starts. Until `start()`, the records
+// wait in memory (a set-up that ends in a usage error writes nothing).
+class TraceOutput {
+ public:
+  TraceOutput(engine::Match& m, const std::string& file, bool toStdout) : match_(m) {
+    if (!file.empty()) {
+      file_.open(file);
+      if (!file_) throw std::runtime_error("cannot write the trace to " + file);
+      out_ = &file_;
+    } else if (toStdout) {
+      out_ = &std::cout;
+    }
+    if (out_ != nullptr) m.trace().writeTo(&held_);
   }
-  std::ofstream out(file);
-  if (!out) throw std::runtime_error("cannot write the trace to " + file);
-  m.trace().write(out);
-}
+  ~TraceOutput() { match_.trace().writeTo(nullptr); }
+  TraceOutput(const TraceOutput&) = delete;
+  TraceOutput& operator=(const TraceOutput&) = delete;
+  // Writes what waited and streams the rest.
+  void start() {
+    if (out_ == nullptr) return;
+    *out_ << held_.str();
+    held_.str({});
+    match_.trace().writeTo(out_);
+  }
+  void finish() {
+    start();
+    if (out_ != nullptr) out_->flush();
+  }
 
-struct Summary {
-  double damage[2] = {0, 0};
-  int hits[2] = {0, 0};
+ private:
+  engine::Match& match_;
+  std::ofstream file_;
+  std::ostream* out_ = nullptr;
+  std::ostringstream held_;
 };
 
-Summary summarize(engine::Match& m) {
-  Summary s;
-  for (const auto* e : m.trace().events("hit")) {
-    int from = e->side.value_or(1);
-    if (from < 1 || from > 2) continue;
-    s.hits[from - 1]++;
-    s.damage[from - 1] += e->fields.value("damage", 0.0);
+// The hits each side dealt, counted from the match's hit events as they happen.
+class Summary {
+ public:
+  explicit Summary(engine::Match& m) : match_(m) {
+    m.trace().onEvent([this](const engine::TraceRecord& r) {
+      if (std::string_view(r.name) != "hit") return;
+      int from = r.side.value_or(1);
+      if (from < 1 || from > 2) return;
+      hits[from - 1]++;
+      for (const auto& f : r.fields)
+        if (std::string_view(f.key()) == "damage") damage[from - 1] += f.json().get<double>();
+    });
   }
-  return s;
-}
+  ~Summary() { match_.trace().onEvent(nullptr); }
+  Summary(const Summary&) = delete;
+  Summary& operator=(const Summary&) = delete;
+  double damage[2] = {0, 0};
+  int hits[2] = {0, 0};
 
-void printSummary(engine::Match& m, std::ostream& out) {
-  Summary s = summarize(m);
+ private:
+  engine::Match& match_;
+};
+
+void printSummary(engine::Match& m, const Summary& s, std::ostream& out) {
   out << "frames: " << m.frame() << "\n";
   for (int n = 1; n <= 2; ++n) {
     if (!m.hasSide(n)) continue;
     const engine::Side& side = m.side(n);
     out << "side " << n << " (" << side.movie.info->name << "): hits " << s.hits[n - 1] << ", damage dealt "
-        << std::round(s.damage[n - 1] * 10) / 10 << ", hp left " << side.gauges.hp() << " of " << side.gauges.hpMax()
-        << "\n";
+        << std::round(s.damage[n - 1] * 10) / 10 << ", hp left " << side.gauges.hp() << " of " << side.gauges.hpMax() << "\n";
   }
-  if (m.winner())
-    out << "winner: side " << *m.winner() << " (" << m.side(*m.winner()).movie.info->name << ")\n";
-  else if (m.over())
-    out << "winner: none (double knock-out)\n";
-  else
-    out << "winner: none (frame limit)\n";
+  out << engine::outcome(m) << "\n";
 }
 
 struct Common;
@@ -140,20 +209,47 @@ struct Common {
   std::string map;
   std::uint64_t seed = 1;
   int frames = 0;
+  std::vector<std::string> sets, holds, roots;
 };
 
 void addCommon(CLI::App* c, Common& o, bool withSeed) {
-  c->add_option("--frames", o.frames, "frames to run")->check(CLI::PositiveNumber);
+  c->add_option("--frames", o.frames, "frames to run")->check(wholeNumberIn("a whole number of frames", 1, kMaxFrames));
   c->add_option("--trace", o.trace, "write the trace (JSON Lines) to this file");
   c->add_option("--assist", o.assist, "an assist for side 1 (roster id or movie file), called at frame 30");
   c->add_option("--map", o.map, "the map (roster id)");
-  if (withSeed) c->add_option("--seed", o.seed, "seed of the match's random source");
+  if (withSeed)
+    c->add_option("--seed", o.seed, "seed of the match's random source")
+        ->check(wholeNumberIn("a whole number", 0, UINT64_MAX));
+}
+
+void addScenario(CLI::App* c, Common& o) {
+  c->add_option("--set", o.sets, "write a fighter field after the set-up: SIDE.FIELD=VALUE (repeatable)");
+  c->add_option("--hold", o.holds, "write it again at the start of every frame: SIDE.FIELD=VALUE (repeatable)");
+  c->add_option("--root", o.roots, "write a member of a side's root clip after the set-up: SIDE.NAME=VALUE");
+}
+
+// The scenario of the options; a write that names no field or has a value of the wrong type is a usage error.
+engine::Scenario parseScenario(const Common& o) {
+  engine::Scenario s;
+  auto each = [](const char* option, const std::vector<std::string>& specs, auto add) {
+    for (const auto& spec : specs) {
+      try {
+        add(spec);
+      } catch (const engine::ScenarioError& e) {
+        throw CLI::ValidationError(option, e.what());
+      }
+    }
+  };
+  each("--set", o.sets, [&](const std::string& w) { s.set(engine::parseFieldWrite(w)); });
+  each("--hold", o.holds, [&](const std::string& w) { s.hold(engine::parseFieldWrite(w)); });
+  each("--root", o.roots, [&](const std::string& w) { s.root(engine::parseMemberWrite(w)); });
+  return s;
 }
 
 void setUpExtras(engine::Content& content, engine::Match& m, const Common& o) {
   if (!o.map.empty()) {
     const auto& map = content.map(o.map);
-    m.traceEvent("map", std::nullopt, engine::Json{{"id", map.id}, {"name", map.name}});
+    m.traceEvent("map", std::nullopt, {{"id", map.id}, {"name", map.name}});
   }
   if (!o.assist.empty()) m.addAssist(1, content.assist(o.assist));
 }
@@ -163,10 +259,9 @@ void stepWithAssist(engine::Match& m, const Common& o) {
   m.step();
 }
 
-int usage(CLI::App& app, const CLI::ParseError& e) {
-  std::cerr << "launch: " << e.what() << "\n";
+int usage(const std::string& message) {
+  std::cerr << "launch: " << message << "\n";
   std::cerr << "usage: launch [play MOVIE FROM | match P1 P2 | roster | arcade N] [options]; launch --help\n";
-  (void)app;
   return 2;
 }
 
@@ -184,10 +279,13 @@ int main(int argc, char** argv) {
   play->add_option("MOVIE", playMovie, "roster id or movie file")->required();
   play->add_option("FROM", playFrom, "label or frame number to play the body from")->required();
   play->add_option("--form", form, "root frame of the form (default 2)")->check(CLI::Range(2, 1000));
-  play->add_option("--press", presses, "press a slot's input on the body's frame F: SLOT@F (repeatable)");
+  play->add_option("--press", presses,
+                   "press a slot's input on the body's frame F: SLOT@F; the opponent's on match frame F: 2.SLOT@F "
+                   "(repeatable)");
   play->add_option("--touch", touches, "hit area AREA touches the opponent on frames A-B: AREA@A-B (repeatable)");
   play->add_option("--vs", vs, "the standing opponent (default: the template fighter)");
   addCommon(play, playOpts, false);
+  addScenario(play, playOpts);
 
   Common matchOpts;
   std::string p1 = kDefaultFighter, p2 = kDefaultFighter;
@@ -195,6 +293,7 @@ int main(int argc, char** argv) {
   match->add_option("P1", p1, "side 1: roster id or movie file")->required();
   match->add_option("P2", p2, "side 2: roster id or movie file")->required();
   addCommon(match, matchOpts, true);
+  addScenario(match, matchOpts);
 
   auto* rosterCmd = app.add_subcommand("roster", "print the grids, maps and arcade runs with the warnings");
 
@@ -208,16 +307,19 @@ int main(int argc, char** argv) {
 
   std::vector<Press> pressList;
   std::vector<TouchSpec> touchList;
+  engine::Scenario playScenario, matchScenario;
   try {
     app.parse(argc, argv);
     for (const auto& p : presses) pressList.push_back(parsePress(p));
     for (const auto& t : touches) touchList.push_back(parseTouch(t));
+    playScenario = parseScenario(playOpts);
+    matchScenario = parseScenario(matchOpts);
   } catch (const CLI::CallForHelp& e) {
     return app.exit(e);
   } catch (const CLI::CallForAllHelp& e) {
     return app.exit(e);
   } catch (const CLI::ParseError& e) {
-    return usage(app, e);
+    return usage(e.what());
   }
 
   try {
@@ -230,31 +332,61 @@ int main(int argc, char** argv) {
 
     if (*play) {
       engine::Match m(engine::MatchOptions{.seed = playOpts.seed});
+      TraceOutput traceOut(m, playOpts.trace, true);
       engine::Side& s = m.addFighter(1, content.fighter(playMovie), form);
       m.addFighter(2, content.fighter(vs.empty() ? kDefaultFighter : vs));
       setUpExtras(content, m, playOpts);
-      for (const auto& t : touchList) m.touch(1, t.area, t.from, t.to);
+      for (const auto& t : touchList) {
+        if (!engine::placesChild(*s.root, t.area) && !(s.attackers.assistRoot() && engine::placesChild(*s.attackers.assistRoot(), t.area)))
+          throw UsageError("--touch",
+                           "\"" + t.spec + "\": no clip of " + playMovie + " has a child named \"" + t.area + "\"");
+        m.touch(1, t.area, t.from, t.to);
+      }
       m.setInput(1, [pressList](engine::Match& mm, int n) {
         engine::Input in;
         int f = mm.side(n).bodyClip() ? mm.side(n).bodyClip()->currentFrame() : 0;
         for (const auto& p : pressList)
-          if (p.frame == f) in.press = p.slot;
+          if (p.side == 1 && p.frame == f) in.press = p.slot;
         return in;
       });
+      if (std::any_of(pressList.begin(), pressList.end(), [](const Press& p) { return p.side == 2; })) {
+        m.setInput(2, [pressList](engine::Match& mm, int) {
+          engine::Input in;
+          for (const auto& p : pressList)
+            if (p.side == 2 && static_cast<std::uint64_t>(p.frame) == mm.frame()) in.press = p.slot;
+          return in;
+        });
+      }
       m.step();  // the set-up frame
       api::FrameRef from = playFrom;
-      if (!playFrom.empty() && playFrom.find_first_not_of("0123456789") == std::string::npos)
-        from = api::FrameRef(std::stoi(playFrom));
-      else if (s.bodyClip() == nullptr || !s.bodyClip()->hasLabel(playFrom))
-        throw std::invalid_argument("play: the body of " + playMovie + " has no label \"" + playFrom + "\"");
-      s.playMove(from);
-      int limit = playOpts.frames > 0 ? playOpts.frames : 2000;
+      display::Clip* body = s.bodyClip();
+      if (body == nullptr) throw std::runtime_error("play: " + playMovie + " bound no body in its set-up");
+      const std::string last = std::to_string(body->totalFrames());
+      if (!playFrom.empty() && playFrom.find_first_not_of("0123456789") == std::string::npos) {
+        auto f = wholeNumber(playFrom, 1, static_cast<std::uint64_t>(body->totalFrames()));
+        if (!f)
+          throw UsageError(
+              "FROM", playFrom + " is not a frame of the body of " + playMovie + ", whose frames are 1 to " + last);
+        from = api::FrameRef(static_cast<int>(*f));
+      } else if (!body->hasLabel(playFrom)) {
+        throw UsageError("FROM", "\"" + playFrom + "\" is neither a label of the body of " + playMovie +
+                                     " nor a frame from 1 to " + last);
+      }
+      // The writes come once the move has begun, so that its first frame's scripts read them.
+      s.playMove(from, [&] { playScenario.apply(m); });
+      traceOut.start();
+      int limit = playOpts.frames > 0 ? playOpts.frames : kPlayFrames;
       int before = s.standings();
       for (int i = 0; i < limit; ++i) {
         stepWithAssist(m, playOpts);
-        if (playOpts.frames == 0 && s.standings() > before) break;
+        if (playOpts.frames == 0 && s.standings() > before) {
+          // A form switch binds the new body standing and plays its entrance at once: play on until the new
+          // body idles.
+          if (s.actionState() != api::action_state::transformation) break;
+          before = s.standings();
+        }
       }
-      writeTrace(m, playOpts.trace);
+      traceOut.finish();
       return 0;
     }
 
@@ -289,8 +421,7 @@ int main(int argc, char** argv) {
             std::cout << (*m.winner() == 1 ? "won" : "lost");
           else
             std::cout << "no winner";
-          std::cout << " after " << m.frame() << " frames (hp " << m.side(1).gauges.hp() << " : " << o.gauges.hp()
-                    << ")\n";
+          std::cout << " after " << m.frame() << " frames (hp " << m.side(1).gauges.hp() << " : " << o.gauges.hp() << ")\n";
         }
       }
       return 0;
@@ -298,15 +429,24 @@ int main(int argc, char** argv) {
 
     // A match, or the default match.
     engine::Match m(engine::MatchOptions{.seed = matchOpts.seed});
+    TraceOutput traceOut(m, matchOpts.trace, false);
+    Summary summary(m);
     m.addFighter(1, content.fighter(p1));
     m.addFighter(2, content.fighter(p2));
     setUpExtras(content, m, matchOpts);
     m.setInput(1, engine::randomInput());
     m.setInput(2, engine::randomInput());
+    matchScenario.apply(m);
+    traceOut.start();
     runMatch(m, matchOpts.frames > 0 ? matchOpts.frames : kMatchFrames, matchOpts);
-    if (!matchOpts.trace.empty()) writeTrace(m, matchOpts.trace);
-    printSummary(m, std::cout);
+    traceOut.finish();
+    printSummary(m, summary, std::cout);
     return 0;
+  } catch (const UsageError& e) {
+    return usage(e.what());
+  } catch (const engine::ScenarioError& e) {
+    // Only a root member's type is known after the set-up; every other write was checked with the options.
+    return usage(std::string("--root: ") + e.what());
   } catch (const engine::roster::RosterError& e) {
     std::cerr << "launch: roster: " << e.what() << "\n";
     return 1;

@@ -140,7 +140,7 @@ DisplayObject::~DisplayObject() {
 Stage* DisplayObject::stage() const {
   const DisplayObject* o = this;
   while (o->parent_ != nullptr) o = o->parent_;
-  return dynamic_cast<Stage*>(const_cast<DisplayObject*>(o));
+  return o->isStage_ ? static_cast<Stage*>(const_cast<DisplayObject*>(o)) : nullptr;
 }
 
 DisplayObject* DisplayObject::childAt(int index) const {
@@ -255,15 +255,13 @@ Rect DisplayObject::bounds() const {
 }
 
 Point DisplayObject::localToGlobal(Point p) const {
-  for (const DisplayObject* o = this; o != nullptr && dynamic_cast<const Stage*>(o) == nullptr; o = o->parent_)
-    p = localMatrix(*o).apply(p);
+  for (const DisplayObject* o = this; o != nullptr && !o->isStage_; o = o->parent_) p = localMatrix(*o).apply(p);
   return p;
 }
 
 Point DisplayObject::globalToLocal(Point p) const {
   std::vector<const DisplayObject*> chain;
-  for (const DisplayObject* o = this; o != nullptr && dynamic_cast<const Stage*>(o) == nullptr; o = o->parent_)
-    chain.push_back(o);
+  for (const DisplayObject* o = this; o != nullptr && !o->isStage_; o = o->parent_) chain.push_back(o);
   for (auto it = chain.rbegin(); it != chain.rend(); ++it) p = localMatrix(**it).invert(p);
   return p;
 }
@@ -575,7 +573,10 @@ void Clip::updatePlacements(int /*from*/, int to) {
 
 // ---- Stage ---------------------------------------------------------------------------------------
 
-Stage::Stage() : DisplayObject("flash.display::Stage") { setName("stage"); }
+Stage::Stage() : DisplayObject("flash.display::Stage") {
+  setName("stage");
+  isStage_ = true;
+}
 
 void Stage::tick(const std::function<void()>& host) {
   ++frame_;

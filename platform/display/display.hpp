@@ -159,6 +159,7 @@ class DisplayObject : public Object {
   void addFrameHandler(const std::string& key, std::function<void()> fn, DisplayObject* guard = nullptr);
   void removeFrameHandler(const std::string& key);
   bool hasFrameHandler(const std::string& key) const;
+  bool hasFrameHandlers() const { return !handlers_.empty(); }
   void clearFrameHandlers() { handlers_.clear(); }
 
   virtual Clip* asClip() { return nullptr; }
@@ -178,6 +179,7 @@ class DisplayObject : public Object {
   void attach(std::shared_ptr<DisplayObject> c, int index);
   std::vector<Handler> handlers_;
   std::vector<std::shared_ptr<DisplayObject>> children_;
+  bool isStage_ = false;  // the top of a tree that counts frames (a plain test, not a cast, on every walk up)
 
  private:
   std::string className_;

@@ -80,7 +80,7 @@ std::shared_ptr<AttackerImpl> Side::spawnAttacker(const std::string& child, std:
     }
   }
   if (holder == nullptr) {
-    match.traceEvent("attacker_missing", index, Json{{"name", child}, {"how", how}});
+    match.traceEvent("attacker_missing", index, {{"name", child}, {"how", how}});
     return nullptr;
   }
   // A fresh instance of the child's symbol runs as the attacker; the child that the body shows leaves it.
@@ -88,7 +88,7 @@ std::shared_ptr<AttackerImpl> Side::spawnAttacker(const std::string& child, std:
   if (placement != nullptr && placement->make) clip = std::dynamic_pointer_cast<display::Clip>(placement->make());
   if (!clip && src != nullptr) clip = std::dynamic_pointer_cast<display::Clip>(src->self());
   if (!clip) {
-    match.traceEvent("attacker_missing", index, Json{{"name", child}, {"how", how}, {"why", "not a clip"}});
+    match.traceEvent("attacker_missing", index, {{"name", child}, {"how", how}, {"why", "not a clip"}});
     return nullptr;
   }
   display::Point local = src ? display::Point{src->x, src->y} : display::Point{placement->where.x, placement->where.y};
@@ -139,7 +139,7 @@ std::shared_ptr<AttackerImpl> Side::spawnAttacker(const std::string& child, std:
   clip->set("$owner", display::Value(root));
   match.fightLayer().addChild(clip);
   attackers.add(a);
-  match.traceEvent("attacker_added", index, Json{{"name", child}, {"how", how}, {"x", clip->x}, {"y", clip->y}});
+  match.traceEvent("attacker_added", index, {{"name", child}, {"how", how}, {"x", clip->x}, {"y", clip->y}});
   if (clip->get(api::handover::setAttackerCtrler).isCallable()) {
     display::runGuarded(clip.get(), child + " setAttackerCtrler",
                         [&] { clip->callMember(api::handover::setAttackerCtrler, display::Value(a)); });

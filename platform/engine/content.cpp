@@ -1,5 +1,8 @@
 #include "platform/engine/content.hpp"
 
+#include <set>
+#include <vector>
+
 #include "platform/engine/side.hpp"
 
 namespace engine {
@@ -38,13 +41,34 @@ const roster::MapEntry& Content::map(const std::string& id) const {
   return *m;
 }
 
+bool placesChild(const display::Clip& root, const std::string& name) {
+  // The timelines are walked, not the clips that stand now: a child appears only on its frames. A placed
+  // clip's own timeline is known by making one instance of it; clips of one class share their timeline.
+  // The instances made are kept until the walk is over, and with them the timelines they may own.
+  std::vector<std::shared_ptr<display::DisplayObject>> made;
+  std::vector<const display::Timeline*> todo{&root.timeline()};
+  std::set<const display::Timeline*> seen{&root.timeline()};
+  for (size_t i = 0; i < todo.size(); ++i) {
+    for (const auto& p : todo[i]->placements()) {
+      if (p.name == name) return true;
+      if (!p.make) continue;
+      try {
+        made.push_back(p.make());
+      } catch (const std::exception&) {
+        continue;  // an instance that cannot be made outside a match has nothing to look into
+      }
+      if (display::Clip* c = made.back() ? made.back()->asClip() : nullptr; c && seen.insert(&c->timeline()).second)
+        todo.push_back(&c->timeline());
+    }
+  }
+  return false;
+}
+
 void applyStageRates(Side& side, std::optional<int> attackRate, std::optional<int> hpRate) {
   if (attackRate) side.gauges.scaleAttackRate(*attackRate);
   if (hpRate) side.gauges.scaleHpMax(*hpRate);
   side.match.traceEvent("stage_rates", side.index,
-                        Json{{"attackRate", attackRate ? Json(*attackRate) : Json(nullptr)},
-                             {"hpRate", hpRate ? Json(*hpRate) : Json(nullptr)},
-                             {"hp", side.gauges.hp()}});
+                        {{"attackRate", attackRate}, {"hpRate", hpRate}, {"hp", side.gauges.hp()}});
 }
 
 }  // namespace engine

@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 
+#include "platform/display/display.hpp"
+
 #include "platform/engine/modules.hpp"
 #include "platform/roster/roster.hpp"
 
@@ -30,6 +32,10 @@ class Content {
   std::filesystem::path appRoot_;
   roster::Roster roster_;
 };
+
+// Whether a clip of the movie whose root clip this is, the root itself or any clip inside it at any depth,
+// places a child of that instance name on some frame of its timeline.
+bool placesChild(const display::Clip& root, const std::string& name);
 
 // Scales an opponent by an arcade stage's rates: its attack and its hit points (maximum and current).
 void applyStageRates(Side& side, std::optional<int> attackRate, std::optional<int> hpRate);

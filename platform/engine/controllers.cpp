@@ -2,6 +2,7 @@
 // carried out on the side's state; what spans frames is finished by the match's step.
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 
 #include "platform/engine/side.hpp"
 
@@ -42,25 +43,33 @@ void push(TraceList& l, const std::optional<T>& v) {
   if (v) push(l, *v);
 }
 // A label argument where null is a value of its own (setHitTarget(child, null)).
-void pushNullable(TraceList& l, const std::optional<std::string>& v) {
-  if (v)
-    l.emplace_back(*v);
+struct Nullable {
+  const std::optional<std::string>& label;
+};
+void push(TraceList& l, const Nullable& v) {
+  if (v.label)
+    l.emplace_back(*v.label);
   else
     l.emplace_back(nullptr);
 }
+TraceValue nullable(const std::optional<std::string>& v) { return v ? TraceValue(*v) : TraceValue(); }
 
+// The arguments of a call as the call site has them, listed only when the trace takes the call.
 template <class... A>
-TraceList list(const A&... a) {
-  TraceList l;
-  (push(l, a), ...);
-  return l;
-}
+class Args {
+ public:
+  explicit Args(const A&... a) : a_(a...) {}
+  void operator()(TraceList& l) const {
+    std::apply([&](const A&... a) { (push(l, a), ...); }, a_);
+  }
+  operator TraceArgs() const { return TraceArgs(*this); }
 
-// The arguments of setHitTarget: the child, then its label or null.
-TraceList watchArgs(const std::string& child, const std::optional<std::string>& label) {
-  TraceList args = list(child);
-  pushNullable(args, label);
-  return args;
+ private:
+  std::tuple<const A&...> a_;
+};
+template <class... A>
+Args<A...> list(const A&... a) {
+  return Args<A...>(a...);
 }
 
 // Sends a clip to a frame or a label, playing or held. A label the clip lacks moves nothing: the answer
@@ -85,31 +94,6 @@ std::string clipName(const display::Clip& c) { return c.name(); }
 
 }  // namespace
 
-Json toJson(const api::TraceValue& v) {
-  return std::visit(
-      [](const auto& d) -> Json {
-        using T = std::decay_t<decltype(d)>;
-        if constexpr (std::is_same_v<T, std::monostate>)
-          return nullptr;
-        else if constexpr (std::is_same_v<T, double>) {
-          if (std::isfinite(d) && d == std::floor(d) && std::fabs(d) < 9e15) return static_cast<std::int64_t>(d);
-          if (!std::isfinite(d)) return nullptr;
-          return d;
-        } else if constexpr (std::is_same_v<T, api::TraceList>) {
-          Json a = Json::array();
-          for (const auto& e : d) a.push_back(toJson(e));
-          return a;
-        } else if constexpr (std::is_same_v<T, api::TraceFields>) {
-          Json o = Json::object();
-          for (const auto& [k, e] : d) o[k] = toJson(e);
-          return o;
-        } else {
-          return d;
-        }
-      },
-      v.data);
-}
-
 // ---- HitModel, FighterAction, buffs, voice, FighterMc -------------------------------------------
 
 std::shared_ptr<api::HitVO> HitModelImpl::getHitVO(const std::string& name) {
@@ -120,18 +104,15 @@ std::shared_ptr<api::HitVO> HitModelImpl::getHitVO(const std::string& name) {
 std::optional<std::string> ActionImpl::slot(api::Slot s) const { return side_.windows.label(s); }
 void ActionImpl::setSlot(api::Slot s, api::NullableLabel nl) {
   std::optional<std::string> label = std::move(nl).value();
-  TraceList v;
-  pushNullable(v, label);
-  side_.traceSet("FighterAction", std::string(api::slotName(s)).c_str(), v[0]);
+  if (side_.match.tracingCalls())
+    side_.traceSet("FighterAction", std::string(api::slotName(s)).c_str(), nullable(label));
   side_.windows.write(s, std::move(label));
 }
 
 std::optional<std::string> ActionImpl::hurtAction() const { return side_.windows.hurtAction(); }
 void ActionImpl::setHurtAction(api::NullableLabel nl) {
   std::optional<std::string> label = std::move(nl).value();
-  TraceList v;
-  pushNullable(v, label);
-  side_.traceSet("FighterAction", "hurtAction", v[0]);
+  if (side_.match.tracingCalls()) side_.traceSet("FighterAction", "hurtAction", nullable(label));
   side_.windows.setHurtAction(std::move(label));
 }
 
@@ -270,10 +251,11 @@ std::shared_ptr<api::BuffCtrler> FighterImpl::getBuffCtrl() {
 
 void FighterImpl::beHit(std::shared_ptr<api::HitVO> hit, api::HitRect rect) {
   auto vo = std::dynamic_pointer_cast<HitVOImpl>(hit);
-  TraceList args;
-  args.emplace_back(vo ? TraceValue(vo->name) : TraceValue());
-  push(args, rect);
-  side_.traceCall("Fighter", "beHit", args);
+  auto args = [&](TraceList& l) {
+    l.emplace_back(vo ? TraceValue(vo->name) : TraceValue());
+    push(l, rect);
+  };
+  side_.traceCall("Fighter", "beHit", TraceArgs(args));
   if (!vo) return;
   // The hit comes from the opponent of this fighter when it is one of the opponent's moves, else from
   // this fighter itself.
@@ -372,16 +354,17 @@ double FighterCtrlerImpl::hp() const { return side_.gauges.hp(); }
 void FighterCtrlerImpl::setHp(double v) {
   side_.traceSet("FighterCtrler", "hp", v);
   // In a form's set-up the value is the fighter's hit points, maximum and current; in play, the current.
-  if (side_.inSetup())
-    side_.gauges.setHpMax(v);
-  else
+  // Once the match is decided they stand either way.
+  if (!side_.inSetup())
     side_.setHp(v);
+  else if (!side_.match.over())
+    side_.gauges.startHp(v);
 }
 double FighterCtrlerImpl::energy() const { return side_.gauges.energy(); }
 void FighterCtrlerImpl::setEnergy(double v) {
   side_.traceSet("FighterCtrler", "energy", v);
   if (side_.inSetup())
-    side_.gauges.setEnergyMax(v);
+    side_.gauges.startEnergy(v);
   else
     side_.gauges.setEnergy(v);
 }
@@ -396,10 +379,10 @@ void FighterCtrlerImpl::doZarvu(std::optional<int> frame) {
   if (!side_.root) return;
   int to = frame ? *frame : side_.root->currentFrame() + 1;
   if (to < 2 || to > side_.root->totalFrames() || to == side_.root->currentFrame()) {
-    side_.match.traceEvent("form_unchanged", side_.index, Json{{"root_frame", to}});
+    side_.match.traceEvent("form_unchanged", side_.index, {{"root_frame", to}});
     return;
   }
-  side_.match.traceEvent("form", side_.index, Json{{"root_frame", to}});
+  side_.match.traceEvent("form", side_.index, {{"root_frame", to}});
   side_.enterForm(to, true);
 }
 
@@ -518,13 +501,13 @@ void McCtrlerImpl::loop(const std::string& label) {
 void McCtrlerImpl::gotoAndPlay(const api::FrameRef& to) {
   side_.traceCall("FighterMcCtrler", "gotoAndPlay", list(to));
   if (auto* b = side_.bodyClip(); b && !goTo(*b, to, true))
-    side_.match.traceEvent("missing_label", side_.index, Json{{"label", to.label()}});
+    side_.match.traceEvent("missing_label", side_.index, {{"label", to.label()}});
 }
 
 void McCtrlerImpl::gotoAndStop(const api::FrameRef& to) {
   side_.traceCall("FighterMcCtrler", "gotoAndStop", list(to));
   if (auto* b = side_.bodyClip(); b && !goTo(*b, to, false))
-    side_.match.traceEvent("missing_label", side_.index, Json{{"label", to.label()}});
+    side_.match.traceEvent("missing_label", side_.index, {{"label", to.label()}});
 }
 
 void McCtrlerImpl::move(double dx, std::optional<double> dy) {
@@ -611,11 +594,13 @@ void McCtrlerImpl::setSteelBody(bool on, std::optional<bool> flag) {
   side_.hits.setSteel(on);
 }
 
-void McCtrlerImpl::openSlot(const char* method, api::Slot s, const api::SlotLabel& label, TraceList extra) {
-  TraceList args = list(label);
-  // A second argument follows the label; with no label it stands alone.
-  for (auto& e : extra) args.push_back(e);
-  side_.traceCall("FighterMcCtrler", method, args);
+void McCtrlerImpl::openSlot(const char* method, api::Slot s, const api::SlotLabel& label, const TraceArgs& extra) {
+  auto args = [&](TraceList& l) {
+    push(l, label);
+    // A second argument follows the label; with no label it stands alone.
+    for (auto& e : extra.list()) l.push_back(std::move(e));
+  };
+  side_.traceCall("FighterMcCtrler", method, TraceArgs(args));
   side_.windows.open(s, label);
 }
 
@@ -668,7 +653,7 @@ void McCtrlerImpl::setHurtAction(const std::string& label) {
 
 void McCtrlerImpl::setHitTarget(const std::string& child, api::NullableLabel nl) {
   std::optional<std::string> label = std::move(nl).value();
-  side_.traceCall("FighterMcCtrler", "setHitTarget", watchArgs(child, label));
+  side_.traceCall("FighterMcCtrler", "setHitTarget", list(child, Nullable{label}));
   side_.hits.watches().set(child, std::move(label));
 }
 
@@ -679,12 +664,12 @@ void McCtrlerImpl::justHitToPlay(const std::string& move, const std::string& lab
 
 void McCtrlerImpl::addAttacker(const std::string& child, std::optional<api::AddAttackerOpts> opts) {
   side_.traceCall("FighterMcCtrler", "addAttacker", list(child, opts));
-  side_.spawnAttacker(child, opts, nullptr, "addAttacker");
+  side_.bodyStartedClip(side_.spawnAttacker(child, opts, nullptr, "addAttacker"));
 }
 
 void McCtrlerImpl::fire(const std::string& child, const api::FireOpts& opts) {
   side_.traceCall("FighterMcCtrler", "fire", list(child, opts));
-  side_.spawnAttacker(child, std::nullopt, &opts, "fire");
+  side_.bodyStartedClip(side_.spawnAttacker(child, std::nullopt, &opts, "fire"));
 }
 
 std::shared_ptr<api::AttackerCtrler> McCtrlerImpl::getAttacker(const std::string& name) {
@@ -835,7 +820,7 @@ void AttackerImpl::setCrossMap(bool on) {
 }
 void AttackerImpl::setHitTarget(const std::string& child, api::NullableLabel nl) {
   std::optional<std::string> label = std::move(nl).value();
-  owner.traceCall("AttackerCtrler", "setHitTarget", watchArgs(child, label));
+  owner.traceCall("AttackerCtrler", "setHitTarget", list(child, Nullable{label}));
   watches.set(child, std::move(label));
 }
 bool AttackerImpl::justHit(const std::string& move, std::optional<bool> flag) {
@@ -862,7 +847,7 @@ void AttackerImpl::removeSelf() {
 void AttackerImpl::drop(const char* why) {
   if (!alive) return;
   alive = false;
-  owner.match.traceEvent("attacker_dropped", owner.index, Json{{"name", name}, {"why", why}});
+  owner.match.traceEvent("attacker_dropped", owner.index, {{"name", name}, {"why", why}});
   // Removal ends the clip's per-frame handlers; the clip itself lives on while a script still runs in it.
   clip->removeFromParent();
   clip->stop();
@@ -921,7 +906,7 @@ void AssisterImpl::setDirectToTarget() {
 }
 void AssisterImpl::setHitTarget(const std::string& child, api::NullableLabel nl) {
   std::optional<std::string> label = std::move(nl).value();
-  owner.traceCall("AssisterCtrler", "setHitTarget", watchArgs(child, label));
+  owner.traceCall("AssisterCtrler", "setHitTarget", list(child, Nullable{label}));
   watches.set(child, std::move(label));
 }
 bool AssisterImpl::justHit(const std::string& move, std::optional<std::string> label, std::optional<bool> flag) {
@@ -954,7 +939,7 @@ void AssisterImpl::call() {
   clip->y = owner.motion.y();
   clip->scaleX = direct;
   clip->visible = true;
-  owner.match.traceEvent("assist_called", owner.index, Json{});
+  owner.match.traceEvent("assist_called", owner.index);
   if (clip->currentFrame() != 1) clip->gotoAndStop(1);
   clip->play();
 }
@@ -962,7 +947,7 @@ void AssisterImpl::call() {
 void AssisterImpl::endCall(const char* how) {
   if (!calling) return;
   calling = false;
-  owner.match.traceEvent("assist_ended", owner.index, Json{{"how", how}});
+  owner.match.traceEvent("assist_ended", owner.index, {{"how", how}});
   // No later frame script of this call runs: the clip is held where it is, hidden, until the next call.
   clip->stop();
   clip->visible = false;

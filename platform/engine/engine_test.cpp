@@ -5,6 +5,7 @@
 
 #include <fstream>
 #include <iterator>
+#include <sstream>
 
 #include "platform/engine/match.hpp"
 #include "platform/engine/side.hpp"
@@ -290,6 +291,74 @@ TEST_F(Probe, HitPointsQiAndKnockOut) {
   EXPECT_EQ(h.match().winner(), 1);
 }
 
+// Once a fighter is knocked out the outcome stands: the loser's hit areas and projectiles land on nobody,
+// and no write, heal or hit moves either side's hit points during the knock-out frames.
+TEST_F(Probe, AfterAKnockOutNothingChangesTheOutcome) {
+  h.match().touch(1, "k1atm", 13, 15);
+  h.match().touch(2, "k1atm", 13, 15);
+  h.match().touch(2, "zh1atm", 1, 30);
+  p1->fc->loseHp(980);
+  p2->fc->loseHp(990);
+  h.play(1, "砍1");
+  h.step(4);
+  ASSERT_TRUE(h.match().over());
+  ASSERT_EQ(h.match().winner(), 1);
+  const std::uint64_t overAt = h.events("match_over").at(0)->frame;
+  // The loser's body strikes and fires a projectile; the winner's own hit area touches the loser again.
+  h.play(2, "砍1");
+  h.step(4);
+  h.play(2, "飞");
+  h.play(1, "砍1");
+  h.step(20);
+  p1->fc->loseHp(50);
+  p1->fighter->beHit(p2->profile.moves().at("k1"), {});
+  p2->fighter->setHp(500);
+  p2->fc->addHp(100);
+  h.step(5);
+  for (const char* event : {"hit", "damage", "knockout", "match_over"})
+    for (const auto* e : h.events(event)) EXPECT_LE(e->frame, overAt) << event << " on frame " << e->frame;
+  EXPECT_DOUBLE_EQ(p1->gauges.hp(), 20);
+  EXPECT_TRUE(p1->alive());
+  EXPECT_DOUBLE_EQ(p2->gauges.hp(), 0);
+  EXPECT_FALSE(p2->alive());
+  EXPECT_EQ(h.match().winner(), 1);
+  EXPECT_EQ(engine::outcome(h.match()), "winner: side 1 (probe)");
+}
+
+// Both fighters knocked out on the same frame: a draw.
+TEST(MatchOutcome, ADoubleKnockOutOnOneFrameIsADrawAndAMatchCutShortHasNoWinner) {
+  {
+    // Side 1's strike knocks side 2 out on the frame that side 2's projectile knocks side 1 out.
+    Harness h;
+    Side& a = h.load(1, kProbe);
+    Side& b = h.load(2, kProbe);
+    h.step();
+    a.fc->loseHp(990);
+    b.fc->loseHp(990);
+    h.play(2, "飞");
+    h.step(2);
+    auto ball = b.mc->getAttacker("ball");
+    ASSERT_NE(ball, nullptr);
+    const int ballFrame = static_cast<engine::AttackerImpl&>(*ball).clip->currentFrame() + 3;
+    h.match().touch(1, "k1atm", 13, 13);
+    h.match().touch(2, "zh1atm", ballFrame, ballFrame);
+    h.play(1, "砍1");
+    h.step(4);
+    ASSERT_TRUE(h.match().over());
+    EXPECT_EQ(h.events("knockout").size(), 2u);
+    EXPECT_EQ(h.match().winner(), std::nullopt);
+    ASSERT_EQ(h.events("match_over").size(), 1u);
+    EXPECT_EQ(h.events("match_over")[0]->fields.dump(), R"({"winner":null,"why":"double knockout"})");
+    EXPECT_EQ(engine::outcome(h.match()), "winner: none, a draw (double knock-out)");
+  }
+  // Unfinished at the frame limit.
+  Harness h;
+  h.load(1, kProbe);
+  h.load(2, kProbe);
+  h.step(3);
+  EXPECT_EQ(engine::outcome(h.match()), "winner: none (frame limit)");
+}
+
 TEST_F(Probe, SuperPresentationPutsTheBackdropFirst) {
   auto& view = h.match().gameView();
   EXPECT_NE(view.childAt(0)->className(), "net.zelkor.game.wyq.views.effects::BlackBackView");
@@ -314,6 +383,58 @@ TEST(MatchDeterminism, SameSeedSameTraceOtherSeedDiffers) {
   EXPECT_EQ(a, b);
   EXPECT_NE(a, c);
   EXPECT_NE(a.find("\"event\":\"hit\""), std::string::npos);
+}
+
+// The trace is written as it is made and kept only when asked: a match with a stream writes the same lines
+// that a kept trace holds, keeps none of them, and a match with no trace asked plays the same match.
+TEST(MatchTrace, WrittenAsMadeKeptOnlyWhenAskedAndNeverChangesTheMatch) {
+  enum class Sink { keep, stream, none };
+  struct Run {
+    std::string text;
+    size_t kept = 0, events = 0;
+    double hp[2];
+    std::uint64_t frame;
+  };
+  auto run = [](Sink sink) {
+    Harness h(7);
+    std::ostringstream out;
+    size_t events = 0;
+    engine::Trace& t = h.match().trace();
+    t.keep(sink == Sink::keep);
+    if (sink == Sink::stream) t.writeTo(&out);
+    if (sink == Sink::none)
+      t.onEvent([&](const engine::TraceRecord& r) {
+        EXPECT_EQ(r.kind, engine::TraceRecord::Kind::Event);
+        ++events;
+      });
+    h.load(1, kProbe);
+    h.load(2, kProbe);
+    h.match().setInput(1, engine::randomInput());
+    h.match().setInput(2, engine::randomInput());
+    h.step(600);
+    Run r{sink == Sink::keep ? t.jsonl() : out.str(),
+          t.entries().size(),
+          events,
+          {h.side(1).gauges.hp(), h.side(2).gauges.hp()},
+          h.match().frame()};
+    t.onEvent(nullptr);
+    return r;
+  };
+  Run kept = run(Sink::keep), streamed = run(Sink::stream), none = run(Sink::none);
+  ASSERT_NE(kept.text.find("\"event\":\"hit\""), std::string::npos);
+  EXPECT_EQ(streamed.text, kept.text);
+  EXPECT_EQ(streamed.kept, 0u);
+  EXPECT_EQ(none.kept, 0u);
+  EXPECT_EQ(none.text, "");
+  // The listener heard every event of the kept trace, and nothing else.
+  size_t keptEvents = 0;
+  for (size_t at = 0; (at = kept.text.find("\"event\":", at)) != std::string::npos; ++at) ++keptEvents;
+  EXPECT_EQ(none.events, keptEvents);
+  for (const Run* r : {&streamed, &none}) {
+    EXPECT_EQ(r->hp[0], kept.hp[0]);
+    EXPECT_EQ(r->hp[1], kept.hp[1]);
+    EXPECT_EQ(r->frame, kept.frame);
+  }
 }
 
 TEST_F(Probe, ProjectileRampsItsSpeedAndIsSpentAfterItsHits) {

@@ -29,7 +29,9 @@ class Gauges {
   // Hit points never read below 0 (the side knocks the fighter out at 0).
   void setHp(double v) { hp_ = std::max(0.0, v); }
   // A form's set-up: the fighter's hit points, maximum and current.
-  void setHpMax(double v) { hpMax_ = hp_ = v; }
+  void startHp(double v) { hpMax_ = hp_ = v; }
+  // The maximum alone (a scenario's write; the side brings the current ones down to it).
+  void setHpMax(double v) { hpMax_ = v; }
   // An arcade stage's rate: the maximum scaled, the fighter full.
   void scaleHpMax(double rate) {
     hpMax_ *= rate;
@@ -50,7 +52,7 @@ class Gauges {
 
   void setEnergy(double v) { energy_ = std::min(v, energyMax_); }
   // A form's set-up: the fighter's energy, maximum and current.
-  void setEnergyMax(double v) { energyMax_ = energy_ = v; }
+  void startEnergy(double v) { energyMax_ = energy_ = v; }
   void useEnergy(double n) { energy_ = std::max(0.0, energy_ - n); }
   bool hasEnergy(double n) const { return energy_ >= n; }
   void explodeEnergy() { energy_ = 0; }

@@ -30,6 +30,7 @@ std::shared_ptr<HitVOImpl> Side::moveFor(const std::string& n) const {
 }
 
 void Side::dealHit(Side& from, HitVOImpl& hit, const std::string& area, AttackerImpl* via, double dirX) {
+  if (match.over()) return;  // no hit lands after the knock-out
   const api::MoveDef& def = hit.def;
   const Rules& r = rules();
   double rate = from.gauges.attackRateNow();
@@ -47,28 +48,28 @@ void Side::dealHit(Side& from, HitVOImpl& hit, const std::string& area, Attacker
   hits.setLastHit(std::move(last));
   std::optional<std::string> counter = windows.hurtAction();
   match.traceEvent("hit", from.index,
-                   Json{{"to", index}, {"move", hit.name}, {"area", area}, {"damage", damage}, {"guarded", guarded}});
+                   {{"to", index}, {"move", hit.name}, {"area", area}, {"damage", damage}, {"guarded", guarded}});
   if (hits.allowLoseHp()) {
     setHp(gauges.hp() - damage);
-    match.traceEvent("damage", index, Json{{"amount", damage}, {"hp", gauges.hp()}});
+    match.traceEvent("damage", index, {{"amount", damage}, {"hp", gauges.hp()}});
   }
   from.gauges.gainQi(r.attackerQiGain);
   gauges.gainQi(r.defenderQiGain);
   if (!alive_) return;
   if (hits.steel()) {
-    match.traceEvent("hurt", index, Json{{"reaction", "steel body"}});
+    match.traceEvent("hurt", index, {{"reaction", "steel body"}});
     return;
   }
   if (guarded) {
     hits.setStun(r.guardStun);
     motion.setKnockBack(dirX * std::max(r.minGuardPush, std::fabs(def.hitx)) * r.guardPush);
-    match.traceEvent("hurt", index, Json{{"reaction", "guard"}});
+    match.traceEvent("hurt", index, {{"reaction", "guard"}});
     return;
   }
   if (counter && *counter != api::label::hurt && bodyClip() && bodyClip()->hasLabel(*counter)) {
     windows.disarmHurtAction();
     newAction(api::action_state::counter);
-    match.traceEvent("hurt", index, Json{{"reaction", "hurt action"}, {"label", *counter}});
+    match.traceEvent("hurt", index, {{"reaction", "hurt action"}, {"label", *counter}});
     playLabel(*counter, true);
     return;
   }
@@ -82,11 +83,13 @@ void Side::dealHit(Side& from, HitVOImpl& hit, const std::string& area, Attacker
     motion.launch(std::min(def.hity, 0.0) - r.flyLift);
   }
   const char* label = fly ? api::label::hurtFly : api::label::hurt;
-  match.traceEvent("hurt", index, Json{{"reaction", fly ? "fly" : "hit"}, {"label", label}, {"frames", hits.stun()}});
+  match.traceEvent("hurt", index, {{"reaction", fly ? "fly" : "hit"}, {"label", label}, {"frames", hits.stun()}});
   playIfLabel(label);
 }
 
 void Side::resolveHits(Side& def) {
+  // After the knock-out frame nothing lands: the knock-out frames play out with the outcome as it stands.
+  if (match.over()) return;
   // Scripts run while hits are dealt (a hurt action, a watch's label) and may change either side's tree:
   // everything looked at here is held until the pass is over.
   std::shared_ptr<display::Clip> dbody = def.body.lock();
@@ -167,9 +170,10 @@ void Side::resolveHits(Side& def) {
   if (attackers.assistCalling())
     scan(attackers.assister()->watches, attackers.assistRoot(), attackers.assistRoot()->name(), false);
   for (const Fired& f : fired) {
-    Json fields{{"child", f.child}, {"label", f.label}};
-    if (!f.body) fields["clip"] = f.owner;
-    match.traceEvent("hit_target", index, std::move(fields));
+    if (f.body)
+      match.traceEvent("hit_target", index, {{"child", f.child}, {"label", f.label}});
+    else
+      match.traceEvent("hit_target", index, {{"child", f.child}, {"label", f.label}, {"clip", f.owner}});
     if (f.body)
       playIfLabel(f.label);
     else if (f.clip->hasLabel(f.label))

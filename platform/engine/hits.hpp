@@ -126,7 +126,12 @@ class Hits {
   // Counts a hit of the area on this frame.
   void remember(const std::weak_ptr<display::Object>& area, std::uint64_t now) {
     Memory* m = memoryOf(area);
-    if (m == nullptr) m = &memory_.emplace_back(Memory{area, 0, 0});
+    if (m == nullptr) {
+      // Areas that are gone can never hit again: their entries go, so that the memory (and the areas'
+      // blocks that a weak reference holds) does not grow with the match.
+      std::erase_if(memory_, [](const Memory& e) { return e.area.expired(); });
+      m = &memory_.emplace_back(Memory{area, 0, 0});
+    }
     m->hits++;
     m->lastFrame = now;
   }

@@ -51,19 +51,21 @@ bool Side::tryInput(api::Slot s) {
     // standing fighter acts, with ground inputs on the ground and air ones aloft.
     if (!standing) return false;
     if (airSlot(s) != motion.inAir()) return false;
+  } else if (windows.committedBefore(s, match.frame())) {
+    return false;  // the step started its clip on this frame, after the window opened: too late to leave it
   }
   if (held()) return false;
   double cost = windows.price(s);
   if (!gauges.canPay(cost)) return false;
   if (!bodyClip()->hasLabel(*label)) {
-    match.traceEvent("missing_label", index, Json{{"label", *label}, {"slot", std::string(api::slotName(s))}});
+    match.traceEvent("missing_label", index, {{"label", *label}, {"slot", std::string(api::slotName(s))}});
     return false;
   }
   std::string to = *label;
   gauges.pay(cost);
   newAction(stateFor(s));
   if (s == api::Slot::jump) motion.jump();
-  match.traceEvent("input", index, Json{{"slot", std::string(api::slotName(s))}, {"label", to}});
+  match.traceEvent("input", index, {{"slot", std::string(api::slotName(s))}, {"label", to}});
   playLabel(to, true);
   return true;
 }
@@ -75,7 +77,7 @@ void Side::handleInput(const Input& in) {
   if (!standing || held()) return;
   if (in.transform && bodyClip()->hasLabel(api::label::transformation)) {
     newAction(api::action_state::transformation);
-    match.traceEvent("input", index, Json{{"transform", true}, {"label", api::label::transformation}});
+    match.traceEvent("input", index, {{"transform", true}, {"label", api::label::transformation}});
     playLabel(api::label::transformation, true);
     return;
   }

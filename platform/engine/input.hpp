@@ -3,13 +3,18 @@
 #pragma once
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
+#include <memory>
 #include <functional>
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "engine_api/names.hpp"
 #include "engine_api/slots.hpp"
+#include "platform/display/display.hpp"
 #include "platform/engine/rules.hpp"
 
 namespace engine {
@@ -123,6 +128,25 @@ class Windows {
     if (std::exchange(hurtSpent_, false) && standing) disarmHurtAction();
   }
 
+  // The body started an attacker clip on frame `now`. A clip with per-frame work of its own (a cooldown's
+  // ban, a freeze) acts from the next frame on: the step that started it is committed to it, and on this
+  // frame the windows open before it take no input, which would leave the step with its clip running and
+  // start the next step's clip as well.
+  void clipStarted(std::uint64_t now, const std::shared_ptr<display::Clip>& clip) {
+    if (clipsStartedOn_ != now) clipsStarted_.clear();
+    clipsStartedOn_ = now;
+    StartedClip started{clip, {}};
+    std::copy(std::begin(open_), std::end(open_), started.open.begin());
+    clipsStarted_.push_back(std::move(started));
+  }
+  // Is the slot's window one that a clip started on frame `now` with per-frame work is committed to.
+  bool committedBefore(api::Slot s, std::uint64_t now) const {
+    if (clipsStartedOn_ != now) return false;
+    for (const StartedClip& c : clipsStarted_)
+      if (auto clip = c.clip.lock(); clip && c.open[api::slotIndex(s)] && clip->hasFrameHandlers()) return true;
+    return false;
+  }
+
  private:
   const Rules& rules_;
   std::optional<std::string> labels_[api::kSlotCount];
@@ -133,6 +157,13 @@ class Windows {
   bool guardByInput_ = false;
   bool hurtSpent_ = false;    // stood this frame: the armed hurt action ends after the frame's hits
   bool reopenLocks_ = false;  // stood: locked slots open at the start of the next frame
+  // The attacker clips that the body started on frame clipsStartedOn_, each with the windows open before it.
+  struct StartedClip {
+    std::weak_ptr<display::Clip> clip;
+    std::array<bool, api::kSlotCount> open;
+  };
+  std::uint64_t clipsStartedOn_ = 0;
+  std::vector<StartedClip> clipsStarted_;
 };
 
 }  // namespace engine

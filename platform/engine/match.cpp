@@ -19,10 +19,12 @@ class GameView : public display::DisplayObject {
     camera_ = std::make_shared<display::DisplayObject>("engine::Camera");
     camera_->setName("camera");
     camera_->set("focus", display::Callable([&m](display::Args args) {
-                   Json names = Json::array();
-                   for (const auto& a : args)
-                     if (auto o = a.as<display::DisplayObject>()) names.push_back(o->name());
-                   m.traceEvent("camera_focus", std::nullopt, Json{{"clips", names}});
+                   if (m.tracingEvents()) {
+                     Json names = Json::array();
+                     for (const auto& a : args)
+                       if (auto o = a.as<display::DisplayObject>()) names.push_back(o->name());
+                     m.traceEvent("camera_focus", std::nullopt, {{"clips", names}});
+                   }
                    return display::Value();
                  }));
     set("camera", display::Value::keep(camera_));
@@ -96,9 +98,9 @@ Side& Match::addFighter(int n, const Movie& movie, int form) {
     display::runGuarded(s.root.get(), std::string(movie.info->name) + " " + method,
                         [&, m = method, c = ctrl] { s.root->callMember(m, c); });
   }
-  traceEvent("fighter_loaded", n, Json{{"movie", movie.info->name}, {"from", movie.label}, {"form", form}});
+  traceEvent("fighter_loaded", n, {{"movie", movie.info->name}, {"from", movie.label}, {"form", form}});
   s.enterForm(form, false);
-  if (s.bodyClip() == nullptr) traceEvent("no_body", n, Json{{"form", form}});
+  if (s.bodyClip() == nullptr) traceEvent("no_body", n, {{"form", form}});
   return s;
 }
 
@@ -118,7 +120,7 @@ void Match::addAssist(int n, const Movie& movie) {
   display::runGuarded(root.get(), std::string(movie.info->name) + " setAssistCtrler",
                       [&] { root->callMember(api::handover::setAssistCtrler, display::Value(assister)); });
   root->start();
-  traceEvent("assist_loaded", n, Json{{"movie", movie.info->name}, {"from", movie.label}});
+  traceEvent("assist_loaded", n, {{"movie", movie.info->name}, {"from", movie.label}});
 }
 
 void Match::callAssist(int n) {
@@ -152,8 +154,9 @@ void Match::step() {
   for (auto& s : sides_)
     if (s) s->windows.reopenLocksIfDue(s->actionState() == api::action_state::standing);
   auto previous = display::Diagnostics::instance().setSink([this](const std::string& m) {
-    traceEvent("script_stopped", std::nullopt, Json{{"message", m}});
+    traceEvent("script_stopped", std::nullopt, {{"message", m}});
   });
+  for (auto& f : frameStart_) f(*this);
   sound_.tick();
   stage_->tick([this] { engineStep(); });
   display::Diagnostics::instance().setSink(std::move(previous));
@@ -193,13 +196,14 @@ void Match::engineStep() {
   }
   for (int n = 1; n <= 2; ++n)
     if (hasSide(n)) side(n).endStep();
+  // The outcome is decided at the end of the frame of the first knock-out: everything of that frame (both
+  // sides' hits, scripts, projectiles) counts as simultaneous, so two fighters down on it make a draw.
   if (!over_) {
-    for (int n = 1; n <= 2; ++n)
-      if (hasSide(n) && !side(n).alive()) {
-        int other = n == 1 ? 2 : 1;
-        endMatch(hasSide(other) && side(other).alive() ? std::optional<int>(other) : std::nullopt, "knockout");
-        break;
-      }
+    bool down[2] = {hasSide(1) && !side(1).alive(), hasSide(2) && !side(2).alive()};
+    if (down[0] && down[1])
+      endMatch(std::nullopt, "double knockout");
+    else if (down[0] || down[1])
+      endMatch(hasSide(down[0] ? 2 : 1) ? std::optional<int>(down[0] ? 2 : 1) : std::nullopt, "knockout");
   }
   inStep_ = false;
 }
@@ -208,14 +212,14 @@ void Match::endMatch(std::optional<int> winner, const char* why) {
   over_ = true;
   winner_ = winner;
   endAt_ = frame() + static_cast<std::uint64_t>(options_.rules.koFrames);
-  traceEvent("match_over", std::nullopt, Json{{"winner", winner ? Json(*winner) : Json(nullptr)}, {"why", why}});
+  traceEvent("match_over", std::nullopt, {{"winner", winner}, {"why", why}});
 }
 
 Match::Caller Match::caller() const {
   Caller c;
   display::DisplayObject* r = display::currentRunner();
   if (r == nullptr) return c;
-  c.clip = r->name();
+  c.clip = &r->name();
   if (display::Clip* clip = r->asClip()) c.clipFrame = clip->currentFrame();
   for (display::DisplayObject* o = r; o != nullptr && !c.side; o = o->parent()) {
     for (int n = 1; n <= 2 && !c.side; ++n) {
@@ -233,39 +237,51 @@ Match::Caller Match::caller() const {
   return c;
 }
 
-TraceEntry Match::entryFor(const char* recv, int recvSide) const {
-  TraceEntry e;
-  e.frame = frame();
+void Match::traceFrom(TraceRecord& r, const char* recv, int recvSide) {
+  r.frame = frame();
   Caller c = caller();
-  e.side = c.side;
-  e.clip = c.clip;
-  e.clipFrame = c.clipFrame;
-  e.recv = recv;
-  e.recvSide = recvSide;
-  return e;
+  r.side = c.side;
+  r.clip = c.clip;
+  r.clipFrame = c.clipFrame;
+  r.recv = recv;
+  r.recvSide = recvSide;
+  trace_.add(r);
 }
 
-void Match::traceCall(const char* recv, int recvSide, const char* method, const api::TraceList& args) {
-  TraceEntry e = entryFor(recv, recvSide);
-  e.call = method;
-  e.args = toJson(api::TraceValue(args));
-  trace_.add(std::move(e));
+void Match::traceCall(const char* recv, int recvSide, const char* method, const TraceArgs& args) {
+  if (!trace_.recordsCalls()) return;
+  api::TraceList list = args.list();
+  TraceRecord r;
+  r.kind = TraceRecord::Kind::Call;
+  r.name = method;
+  r.args = &list;
+  traceFrom(r, recv, recvSide);
 }
 
 void Match::traceSet(const char* recv, int recvSide, const char* property, const api::TraceValue& value) {
-  TraceEntry e = entryFor(recv, recvSide);
-  e.set = property;
-  e.value = toJson(value);
-  trace_.add(std::move(e));
+  if (!trace_.recordsCalls()) return;
+  TraceRecord r;
+  r.kind = TraceRecord::Kind::Set;
+  r.name = property;
+  r.value = &value;
+  traceFrom(r, recv, recvSide);
 }
 
-void Match::traceEvent(const char* event, std::optional<int> side, Json fields) {
-  TraceEntry e;
-  e.frame = frame();
-  e.side = side;
-  e.event = event;
-  e.fields = std::move(fields);
-  trace_.add(std::move(e));
+void Match::traceEvent(const char* event, std::optional<int> side, TraceFields fields) {
+  if (!trace_.recordsEvents()) return;
+  TraceRecord r;
+  r.frame = frame();
+  r.side = side;
+  r.name = event;
+  r.fields = std::span<const TraceField>(fields.begin(), fields.size());
+  trace_.add(r);
+}
+
+std::string outcome(const Match& m) {
+  if (m.winner())
+    return "winner: side " + std::to_string(*m.winner()) + " (" + m.side(*m.winner()).movie.info->name + ")";
+  if (m.over()) return "winner: none, a draw (double knock-out)";
+  return "winner: none (frame limit)";
 }
 
 }  // namespace engine

@@ -41,6 +41,9 @@ struct MatchOptions {
   Rules rules{};  // the engine's figures and defaults
 };
 
+// The outcome as a match summary states it: "winner: side N (movie)", a draw, or no winner yet.
+std::string outcome(const Match& m);
+
 class Match {
  public:
   explicit Match(MatchOptions options = {});
@@ -66,6 +69,9 @@ class Match {
   // carries it, whatever the geometry.
   void touch(int side, std::string area, int from, int to);
 
+  // Runs at the start of every later frame, before its handlers and scripts (a scenario's held writes).
+  void onFrameStart(std::function<void(Match&)> f) { frameStart_.push_back(std::move(f)); }
+
   // One displayed frame: handlers, scripts, then the engine's step.
   void step();
   void run(int frames);
@@ -85,20 +91,24 @@ class Match {
   // --- used by the controllers ---
   struct Caller {
     std::optional<int> side;
-    std::string clip;
+    const std::string* clip = nullptr;  // the running clip's name
     std::optional<int> clipFrame;
   };
   Caller caller() const;
-  void traceCall(const char* recv, int recvSide, const char* method, const api::TraceList& args);
+  // Whether the trace takes calls and property writes, and events: a caller with costly arguments to
+  // list asks first. The trace functions below ask too, before they look at anything.
+  bool tracingCalls() const { return trace_.recordsCalls(); }
+  bool tracingEvents() const { return trace_.recordsEvents(); }
+  void traceCall(const char* recv, int recvSide, const char* method, const TraceArgs& args);
   void traceSet(const char* recv, int recvSide, const char* property, const api::TraceValue& value);
-  void traceEvent(const char* event, std::optional<int> side, Json fields);
+  void traceEvent(const char* event, std::optional<int> side, TraceFields fields = {});
   void showBackdrop(bool on);
   bool inStep() const { return inStep_; }
 
  private:
   friend class Side;
   void engineStep();
-  TraceEntry entryFor(const char* recv, int recvSide) const;
+  void traceFrom(TraceRecord& r, const char* recv, int recvSide);
   void endMatch(std::optional<int> winner, const char* why);
 
   MatchOptions options_;
@@ -116,6 +126,7 @@ class Match {
     int from, to;
   };
   std::vector<Touch> touches_;
+  std::vector<std::function<void(Match&)>> frameStart_;
   bool over_ = false;
   bool inStep_ = false;
   std::optional<int> winner_;

@@ -8,7 +8,7 @@ namespace engine {
 void Side::stepMotion() {
   if (motion.advance(gauges.speedRateNow())) {
     if (auto label = motion.takeTouchFloor()) {
-      match.traceEvent("touch_floor", index, Json{{"label", *label}});
+      match.traceEvent("touch_floor", index, {{"label", *label}});
       playIfLabel(*label);
     } else if (hits.flying() && alive_) {
       hits.setFlying(false);

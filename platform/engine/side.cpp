@@ -36,7 +36,7 @@ bool Side::playLabel(const std::string& label, bool play) {
   display::Clip* b = bodyClip();
   if (b == nullptr) return false;
   if (!b->hasLabel(label)) {
-    match.traceEvent("missing_label", index, Json{{"label", label}});
+    match.traceEvent("missing_label", index, {{"label", label}});
     return false;
   }
   if (play)
@@ -66,11 +66,12 @@ void Side::endAct() {
   if (actionState_ != api::action_state::beingHit) actionState_ = api::action_state::standing;
 }
 
-void Side::playMove(const api::FrameRef& from) {
+void Side::playMove(const api::FrameRef& from, const std::function<void()>& ready) {
   display::Clip* b = bodyClip();
   if (b == nullptr) return;
   newAction(api::action_state::normalAttack);
-  match.traceEvent("play", index, Json{{"from", toJson(from.trace())}});
+  match.traceEvent("play", index, {{"from", from.trace()}});
+  if (ready) ready();
   if (from.isFrame())
     b->gotoAndPlay(from.frame());
   else
@@ -105,7 +106,7 @@ void Side::bindBody(display::Clip& b) {
   body = std::static_pointer_cast<display::Clip>(b.self());
   inSetup_ = false;
   match.traceEvent("body_bound", index,
-                   Json{{"body", b.name()}, {"class", b.className()}, {"root_frame", root ? root->currentFrame() : 0}});
+                   {{"body", b.name()}, {"class", b.className()}, {"root_frame", root ? root->currentFrame() : 0}});
   toStanding();
   if (switching_ && b.hasLabel(api::label::entrance)) {
     newAction(api::action_state::transformation);
@@ -114,6 +115,8 @@ void Side::bindBody(display::Clip& b) {
 }
 
 void Side::setHp(double v) {
+  // Once the match is decided its hit points stand: no write, heal or loss changes the outcome.
+  if (match.over()) return;
   gauges.setHp(v);
   if (gauges.hp() <= 0 && alive_) knockOut();
 }
@@ -123,8 +126,13 @@ void Side::addHp(double n) { setHp(std::min(gauges.hp() + n, gauges.hpMax())); }
 void Side::knockOut() {
   alive_ = false;
   actionState_ = api::action_state::beingHit;
-  match.traceEvent("knockout", index, Json{{"hp", gauges.hp()}});
+  match.traceEvent("knockout", index, {{"hp", gauges.hp()}});
   if (display::Clip* b = bodyClip(); b && b->hasLabel(api::label::hurtFly)) b->gotoAndPlay(api::label::hurtFly);
+}
+
+void Side::bodyStartedClip(const std::shared_ptr<AttackerImpl>& a) {
+  if (!a || display::currentRunner() != bodyClip()) return;  // started by the body's own script or handler
+  windows.clipStarted(match.frame(), a->clip);
 }
 
 void Side::beginStep(std::uint64_t now) {

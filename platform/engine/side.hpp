@@ -246,7 +246,7 @@ class McCtrlerImpl : public api::FighterMcCtrler {
   void endGlow() override;
 
  private:
-  void openSlot(const char* method, api::Slot s, const api::SlotLabel& label, api::TraceList extra = {});
+  void openSlot(const char* method, api::Slot s, const api::SlotLabel& label, const TraceArgs& extra = {});
   Side& side_;
 };
 
@@ -372,12 +372,16 @@ class Side {
   void bindBody(display::Clip& body);
   void toStanding();
   void newAction(int state);
-  // Plays the body from a label or frame as a move (the engine's own start of a move).
-  void playMove(const api::FrameRef& from);
-  // Hit points: never below 0; reaching 0 knocks the fighter out.
+  // Plays the body from a label or frame as a move (the engine's own start of a move). `ready`, when given,
+  // runs once the move's action has begun and before the body enters its first frame (a scenario's writes).
+  void playMove(const api::FrameRef& from, const std::function<void()>& ready = {});
+  // Hit points: never below 0; reaching 0 knocks the fighter out. Once the match is decided they stand.
   void setHp(double v);
   void addHp(double n);  // up to the maximum
   bool justHit(const std::string& move) const { return hits.justHit(move, match.frame()); }
+  // An attacker clip started by a call: when the body's own script or handler started it, the windows open
+  // now are committed to it for this frame (Windows::clipStarted).
+  void bodyStartedClip(const std::shared_ptr<AttackerImpl>& a);
 
   // The engine's step, in the order the match runs it.
   void beginStep(std::uint64_t now);  // buffs run out, a goFrame's delayed label plays
@@ -398,7 +402,7 @@ class Side {
   std::shared_ptr<AttackerImpl> spawnAttacker(const std::string& child, std::optional<api::AddAttackerOpts> opts,
                                               const api::FireOpts* fire, const char* how,
                                               display::Clip* from = nullptr);
-  void traceCall(const char* recv, const char* method, const api::TraceList& args) {
+  void traceCall(const char* recv, const char* method, const TraceArgs& args) {
     match.traceCall(recv, index, method, args);
   }
   void traceSet(const char* recv, const char* property, const api::TraceValue& v) {
@@ -485,8 +489,5 @@ class AssisterImpl : public api::AssisterCtrler {
   void call();
   void endCall(const char* how);
 };
-
-// Converts a trace value to JSON.
-Json toJson(const api::TraceValue& v);
 
 }  // namespace engine

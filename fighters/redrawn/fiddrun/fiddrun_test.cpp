@@ -6,8 +6,7 @@
 #include <map>
 #include <set>
 
-#include "engine_api/names.hpp"
-#include "testing/harness.hpp"
+#include "testing/movie_test_kit.hpp"
 
 using api::Slot;
 using engine::Side;
@@ -17,37 +16,9 @@ namespace {
 
 constexpr const char* kMovie = "assets/fighter/fiddrun.so";
 
-// A trace call as the tables below write it: M, E or F for the receiver, the method, the arguments.
-std::string text(const engine::TraceEntry& e) {
-  std::string recv = e.recv == "FighterMcCtrler"  ? "M"
-                     : e.recv == "EffectCtrler"   ? "E"
-                     : e.recv == "FighterCtrler"  ? "F"
-                     : e.recv == "AttackerCtrler" ? "A"
-                                                  : e.recv;
-  std::string args = e.isCall() ? e.args.dump() : "[" + e.value.dump() + "]";
-  return recv + "." + (e.isCall() ? e.call : e.set + "=") + "(" + args.substr(1, args.size() - 2) + ")";
-}
-
-// A slot as the tables write it: its label, or "-" for null.
-std::string slotText(Side& s, Slot slot) {
-  auto v = s.action->slot(slot);
-  return v ? *v : "-";
-}
-
-// The live attacker of that name, or null.
-std::shared_ptr<engine::AttackerImpl> attacker(Side& s, const std::string& name) {
-  for (auto& a : s.attackers)
-    if (a->alive && a->name == name) return a;
-  return nullptr;
-}
-
-// Why and on which display frame the latest attacker of that name was dropped; 0 when none was.
-std::pair<std::string, std::uint64_t> dropOf(Harness& h, const std::string& name) {
-  std::pair<std::string, std::uint64_t> out{"", 0};
-  for (const auto* e : h.events("attacker_dropped"))
-    if (e->fields["name"] == name) out = {e->fields["why"].get<std::string>(), e->frame};
-  return out;
-}
+using testkit::droppedOf;
+using testkit::liveAttacker;
+using testkit::text;
 
 // The calls that the clip of that name made, in order, as text; a ban's reads of the action record left
 // out.
@@ -59,24 +30,15 @@ std::vector<std::string> callsBy(Harness& h, const std::string& clip) {
 }
 
 // Fiddrun on side 1 against the probe fighter.
-struct Fight {
-  Harness h;
-  Side* p1 = &h.load(1, kMovie);
-  Side* p2 = &h.load(2, testkit::kProbe);
-
-  std::string slot(Slot s) { return slotText(*p1, s); }
-  // Presses an input of the fighter and steps once; the body's frame afterwards.
-  int pressAndStep(Slot s) {
-    h.match().press(1, s);
-    h.step();
-    return h.bodyFrame(1);
-  }
+struct Fight : testkit::Duel {
+  Fight() : Duel(kMovie) {}
+  std::string slot(Slot s) { return testkit::slotText(*p1, s); }
   // Plays the body from `label` and steps until it shows `addedOn`, whose script adds the attacker of
   // that name: that attacker (on its frame 1), or null.
   std::shared_ptr<engine::AttackerImpl> start(const char* label, int addedOn, const std::string& name) {
     h.play(1, label);
     if (!h.stepToBodyFrame(1, addedOn)) return nullptr;
-    return attacker(*p1, name);
+    return liveAttacker(*p1, name);
   }
 
   // The hamster, thrown: the body plays on from 440 and the next step enters 441, which adds it; the
@@ -86,7 +48,7 @@ struct Fight {
   void throwHamster() {
     h.play(1, 440);
     h.step();
-    hamster = attacker(*p1, "仓鼠");
+    hamster = liveAttacker(*p1, "仓鼠");
     thrownAt = h.match().frame();
   }
   int hamsterFrame() { return hamster->clip->currentFrame(); }
@@ -128,31 +90,9 @@ const std::vector<std::string> kMoveRows = {
     "羽毛2 400 7 5 -4 1000 1 true", "羽毛3 400 7 5 -4 1000 1 true", "羽毛4 400 7 5 -4 1000 1 true"};
 
 TEST_F(Fiddrun, SetUpDefinesTheTableThenTheCryTheSettingsAndHitPointsAndBindsTheBodyLast) {
-  std::vector<std::string> rows, rest;
-  for (const auto& e : h.trace().entries()) {
-    if (!(e.isCall() || e.isSet()) || e.side != 1) continue;
-    EXPECT_EQ(e.recvSide, 1) << text(e);
-    if (e.call == "defineAction") {
-      EXPECT_TRUE(rest.empty()) << "the moves come first";
-      std::string r = e.args[0].get<std::string>();
-      for (const auto& [key, value] : e.args[1].items()) r += " " + value.dump();
-      rows.push_back(r);
-    } else {
-      rest.push_back(text(e));
-    }
-  }
-  EXPECT_EQ(rows, kMoveRows);
   // No portrait, no energy; hp after defenseType, initMc last.
-  const std::vector<std::string> afterMoves = {R"(F.defineHurtSound("snd_hurt1"))",
-                                               R"(F.defineHurtFlySound("snd_hurt1"))",
-                                               R"(F.defineDieSound("snd_hurt1"))",
-                                               "F.speed=(12)",
-                                               "F.jumpPower=(20)",
-                                               "F.heavy=(3)",
-                                               "F.defenseType=(1)",
-                                               "F.hp=(1200)",
-                                               R"(F.initMc("mc"))"};
-  EXPECT_EQ(rest, afterMoves);
+  testkit::expectSetUp(testkit::setUpOf(h.trace(), 1), kMoveRows,
+                       testkit::afterMoves({.cry = "snd_hurt1", .speed = 12, .jumpPower = 20, .heavy = 3, .hp = 1200}));
   EXPECT_EQ(p1->gauges.hp(), 1200);
   EXPECT_EQ(p1->gauges.hpMax(), 1200);
   EXPECT_EQ(p1->gauges.energy(), 100);  // the engine's own: the form writes none
@@ -249,44 +189,18 @@ std::map<int, std::string> expectedScripts() {
 }
 
 TEST_F(Fiddrun, EveryScriptedFrameOfTheBodyMakesItsCallsAndNoFrameElseCallsAnything) {
-  // Each span, played from its label to its last scripted frame, covers the body from frame 2 to the end.
-  const std::pair<const char*, int> spans[] = {
-      {"走", 53},      {"跑", 66},   {"被打", 97},    {"砍1", 108},    {"砍2", 121},   {"砍3", 133},
-      {"砍4", 146},    {"砍5", 167}, {"砍技1", 275},  {"砍技12", 291}, {"砍技2", 301}, {"跳砍", 319},
-      {"招1", 379},    {"招2", 407}, {"扔仓鼠", 444}, {"招3", 459},    {"击飞", 540},  {"必杀", 689},
-      {"超必杀", 981}, {"跳", 1049}, {"防御", 1129},  {"赢", 1168},    {"输", 1199},   {"上必杀", 1222}};
+  // Each span, played from its label to its last scripted frame, covers the body from frame 2 to the end;
+  // its last call is idle (standing, frame 1) or a loop back to the start of its label.
   // The opponent takes what the body's hits, figures and feathers deal without being knocked out.
   p2->gauges.setHp(100000);
-  h.match().trace().clear();
-  int covered = 1;
-  for (auto [label, end] : spans) {
-    int start = p1->bodyClip()->timeline().frameOf(label);
-    ASSERT_EQ(start, covered + 1) << label << " must begin right after the span before it";
-    h.play(1, label);
-    h.step(end - start);
-    // The span's last call: idle (standing, frame 1), or a loop back to the start of its label.
-    int after = end == 53 || end == 1168 || end == 1199 ? start : 1;
-    ASSERT_EQ(h.bodyFrame(1), after) << label;
-    covered = end;
-  }
-  EXPECT_EQ(covered, p1->bodyClip()->totalFrames());
-
-  std::map<int, std::string> got;
-  for (const auto& e : h.trace().entries()) {
-    if (!e.isCall() || e.side != 1 || e.clip != "mc" || !e.clipFrame) continue;
-    std::string& s = got[*e.clipFrame];
-    s += (s.empty() ? "" : " ") + text(e);
-  }
+  testkit::BodyTour tour(h);
   auto want = expectedScripts();
-  for (const auto& [frame, calls] : want) EXPECT_EQ(got[frame], calls) << "frame " << frame;
-  for (const auto& [frame, calls] : got) EXPECT_TRUE(want.count(frame)) << "frame " << frame << ": " << calls;
-
-  const display::Timeline& body = p1->bodyClip()->timeline();
-  std::set<int> scripted, expectedFrames;
-  for (int f = 1; f <= body.totalFrames(); ++f)
-    if (body.scriptsAt(f) != nullptr) scripted.insert(f);
-  for (const auto& [frame, calls] : want) expectedFrames.insert(frame);
-  EXPECT_EQ(scripted, expectedFrames);
+  tour.expectFrameTable(
+      {{"走", 53, 2},   {"跑", 66},   {"被打", 97},    {"砍1", 108},       {"砍2", 121},       {"砍3", 133},
+       {"砍4", 146},    {"砍5", 167}, {"砍技1", 275},  {"砍技12", 291},    {"砍技2", 301},     {"跳砍", 319},
+       {"招1", 379},    {"招2", 407}, {"扔仓鼠", 444}, {"招3", 459},       {"击飞", 540},      {"必杀", 689},
+       {"超必杀", 981}, {"跳", 1049}, {"防御", 1129},  {"赢", 1168, 1130}, {"输", 1199, 1169}, {"上必杀", 1222}},
+      want);
 }
 
 TEST_F(Fiddrun, WindowsLetOnlyTheChainStepsTheU1AndTheThrowCutIn) {
@@ -316,9 +230,8 @@ TEST_F(Fiddrun, WindowsLetOnlyTheChainStepsTheU1AndTheThrowCutIn) {
   };
   p1->gauges.setQi(300);
   for (const Case& c : cases) {
-    h.play(1, c.label);
-    ASSERT_TRUE(h.stepToBodyFrame(1, c.pressOn - 1)) << c.label;
-    EXPECT_EQ(pressAndStep(c.slot), c.expected) << c.label << " pressed on " << c.pressOn;
+    ASSERT_TRUE(testkit::pressOn(h, c.label, c.pressOn, c.slot)) << c.label;
+    EXPECT_EQ(h.bodyFrame(1), c.expected) << c.label << " pressed on " << c.pressOn;
   }
 }
 
@@ -329,15 +242,14 @@ TEST_F(Fiddrun, WindowsLetOnlyTheChainStepsTheU1AndTheThrowCutIn) {
 // frame 13, three steps later; the input plays the stance's frame 168 in the step that takes it, before
 // that step's hits.
 void hitInTheStanceOn(Harness& h, int frame) {
-  h.match().touch(2, "k1atm", 13, 15);
   if (frame > 170) {
     h.match().press(1, Slot::skill1);
     h.step();
-    ASSERT_TRUE(h.stepToBodyFrame(1, frame - 3));
-    h.play(2, "砍1");
-    h.step(3);
+    testkit::probeHitsOn(h, frame);
     return;
   }
+  // Sooner: the probe starts before the input is taken.
+  h.match().touch(2, "k1atm", 13, 15);
   h.play(2, "砍1");
   int before = 170 - frame;  // steps before the one that takes the input
   h.step(before);
@@ -363,9 +275,9 @@ TEST(FiddrunHealStance, HealsHalfAPointEachFrameTo266AndCountersAHitFrom169) {
       {1000, 270, "砍技12", 1049.5 - 30},  // held without healing, still armed
   };
   for (const Case& c : cases) {
-    Harness h;
-    Side& p1 = h.load(1, kMovie);
-    h.load(2, testkit::kProbe);
+    Fight f;
+    Harness& h = f.h;
+    Side& p1 = *f.p1;
     p1.gauges.setHp(c.hpBefore);
     if (c.hitOn == 0) {
       h.play(1, "砍技1");
@@ -405,9 +317,7 @@ TEST_F(Fiddrun, TheCounterStrikeStandsAtTheOpponentAndAStanceThatEndedCountersNo
   h.play(1, "砍技1");
   ASSERT_TRUE(h.stepToBodyFrame(1, 1));
   h.step();
-  h.match().touch(2, "k1atm", 13, 15);
-  h.play(2, "砍1");
-  h.step(3);
+  ASSERT_NO_FATAL_FAILURE(testkit::probeHits(h));
   EXPECT_EQ(h.bodyLabel(1), "被打");
 }
 
@@ -445,7 +355,7 @@ TEST(FiddrunHamster, AMissKeepsUpUClosedInFlightAndReopensItOnFrame16OnlyIfTheFi
       seen += " " + f.slot(Slot::zhao3);
     }
     EXPECT_EQ(seen, c.zhao3) << (c.standing ? "standing" : "in a move");
-    EXPECT_EQ(dropOf(f.h, "仓鼠"), std::make_pair(std::string("removeSelf"), f.thrownAt + 15));
+    EXPECT_EQ(droppedOf(f.h, "仓鼠"), std::make_pair(std::string("removeSelf"), f.thrownAt + 15));
     EXPECT_TRUE(f.h.events("hit").empty());
     // The miss ends with its motion stopped, then removeSelf, then the restore when the fighter stands.
     std::vector<std::string> last;
@@ -488,19 +398,19 @@ TEST_F(Fiddrun, ABiteThatRunsThroughDrains151Point9Over217FramesAndLeavesUpUClos
   const std::uint64_t bitAt = h.match().frame();
   const double hp = p2->gauges.hp();
   std::vector<std::string> oneRun;
-  while (attacker(*p1, "仓鼠")) {
+  while (liveAttacker(*p1, "仓鼠")) {
     h.step();
     if (drains() == 1 && oneRun.empty())
       for (const auto& e : h.trace().entries())
         if (e.frame == h.match().frame() && e.clip == "仓鼠") oneRun.push_back(text(e));
     // It rides on the opponent: put on it by each run, then carried ahead by its own motion.
-    if (attacker(*p1, "仓鼠")) {
+    if (liveAttacker(*p1, "仓鼠")) {
       EXPECT_LE(std::fabs(hamster->clip->x - p2->motion.x()), 20.0 + 1e-9);
     }
   }
   EXPECT_EQ(drains(), 217u);
   EXPECT_NEAR(hp - p2->gauges.hp(), 151.9, 1e-6);
-  EXPECT_EQ(dropOf(h, "仓鼠"), std::make_pair(std::string("removeSelf"), bitAt + 217));
+  EXPECT_EQ(droppedOf(h, "仓鼠"), std::make_pair(std::string("removeSelf"), bitAt + 217));
   EXPECT_EQ(oneRun[0], R"(F.justHit("上u",false))");
   EXPECT_EQ(std::vector<std::string>(oneRun.end() - 3, oneRun.end()),
             (std::vector<std::string>{"F.getTargetSP()", "Fighter.hp=(" + oneRun[oneRun.size() - 2].substr(12),
@@ -537,8 +447,8 @@ TEST_F(Fiddrun, ABiteThatKeepsLandingHoldsAtItsStartDrainingOnceAFrameAndEnds217
     }
   }
   EXPECT_GE(restarts, 5);
-  while (attacker(*p1, "仓鼠")) h.step();
-  const auto drop = dropOf(h, "仓鼠");
+  while (liveAttacker(*p1, "仓鼠")) h.step();
+  const auto drop = droppedOf(h, "仓鼠");
   EXPECT_EQ(drop, std::make_pair(std::string("removeSelf"), last + 217));
   EXPECT_EQ(drains() - drainsBefore, drop.second - registeredAt);
 }
@@ -564,16 +474,13 @@ TEST_F(Fiddrun, USlashThatTouchesNothingLeavesOnFrame11AndOneThatTouchesJumpsOnt
     ASSERT_NE(f.start("招1", 322, "u技"), nullptr);
     const std::uint64_t added = f.h.match().frame();
     bool onTarget = false;
-    while (auto slash = attacker(*f.p1, "u技")) {
+    while (auto slash = liveAttacker(*f.p1, "u技")) {
       f.h.step();
-      if (slash->clip->currentFrame() == 12)
-        onTarget = slash->clip->x == f.p2->motion.x() && slash->clip->y == f.p2->motion.y();
+      if (slash->clip->currentFrame() == 12) onTarget = slash->clip->x == f.p2->motion.x() && slash->clip->y == f.p2->motion.y();
     }
     EXPECT_EQ(callsBy(f.h, "u技"), c.calls);
-    std::vector<std::string> hits;
-    for (const auto* e : f.h.events("hit")) hits.push_back(e->fields["move"].get<std::string>());
-    EXPECT_EQ(hits, c.hits);
-    EXPECT_EQ(dropOf(f.h, "u技"), std::make_pair(std::string(c.drop), added + c.lasts));
+    EXPECT_EQ(testkit::eventField(f.h, "hit", "move"), c.hits);
+    EXPECT_EQ(droppedOf(f.h, "u技"), std::make_pair(std::string(c.drop), added + c.lasts));
     EXPECT_EQ(onTarget, c.touch);
     if (c.touch) {
       ASSERT_EQ(f.h.events("hit_target").size(), 1u);
@@ -607,12 +514,12 @@ TEST_F(Fiddrun, TheQiEffectsLeaveOnTheirFrame15AndTheGustCrossesTheMapSideAndPla
     ASSERT_NE(a, nullptr) << c.name;
     const std::uint64_t added = f.h.match().frame();
     double furthest = a->clip->x;
-    while (attacker(*f.p1, c.name)) {
+    while (liveAttacker(*f.p1, c.name)) {
       f.h.step();
       furthest = std::max(furthest, a->clip->x);
     }
     EXPECT_EQ(callsBy(f.h, c.name), c.calls) << c.name;
-    EXPECT_EQ(dropOf(f.h, c.name), std::make_pair(std::string(c.drop), added + c.lastFrame - 1)) << c.name;
+    EXPECT_EQ(droppedOf(f.h, c.name), std::make_pair(std::string(c.drop), added + c.lastFrame - 1)) << c.name;
     if (std::string(c.name) == "风气") {
       EXPECT_GT(furthest, f.h.match().rules().stageRight);
     }
@@ -638,7 +545,7 @@ TEST_F(Fiddrun, TheFourFeathersLeaveOnOneFrameWithTheirStartSpeedsAndEachHitsWit
     EXPECT_EQ(added[i]->fields["how"], "fire");
     EXPECT_EQ(added[i]->frame, h.match().frame());
     // The frame's engine step has moved each by its start speed.
-    auto f = attacker(*p1, want.name);
+    auto f = liveAttacker(*p1, want.name);
     ASSERT_NE(f, nullptr) << want.name;
     EXPECT_DOUBLE_EQ(f->clip->x - added[i]->fields["x"].get<double>(), want.vx * p1->motion.direct()) << want.name;
     EXPECT_DOUBLE_EQ(f->clip->y - added[i]->fields["y"].get<double>(), want.vy) << want.name;

@@ -5,9 +5,8 @@
 #include <set>
 #include <stdexcept>
 
-#include "engine_api/names.hpp"
 #include "routines/stance.hpp"
-#include "testing/harness.hpp"
+#include "testing/movie_test_kit.hpp"
 
 using api::Slot;
 using display::Value;
@@ -18,23 +17,6 @@ namespace {
 
 constexpr const char* kMovie = "assets/fighter/Morvallo_Keddis.so";
 constexpr const char* kRootName = "Morvallo";
-
-// A trace call as the tables below write it: M, E or F for the receiver, the method, the arguments.
-std::string text(const engine::TraceEntry& e) {
-  std::string recv = e.recv == "FighterMcCtrler" ? "M"
-                     : e.recv == "EffectCtrler"  ? "E"
-                     : e.recv == "FighterCtrler" ? "F"
-                                                 : e.recv;
-  std::string args = e.isCall() ? e.args.dump() : "[" + e.value.dump() + "]";
-  return recv + "." + (e.isCall() ? e.call : e.set + "=") + "(" + args.substr(1, args.size() - 2) + ")";
-}
-
-// A defineAction entry: the name, then the values in key order.
-std::string row(const engine::TraceEntry& e) {
-  std::string out = e.args[0].get<std::string>();
-  for (const auto& [key, value] : e.args[1].items()) out += " " + value.dump();
-  return out;
-}
 
 // The 31 moves as the engine must receive them: power, hitType, hitx, hity, hurtTime, hurtType, isBreakDef.
 const std::vector<std::string> kMoveRows = {
@@ -51,47 +33,22 @@ const std::vector<std::string> kMoveRows = {
     "上i 30 3 8 -3 300 1 true"};
 
 // Everything after the moves, in order: no portraits, no hp, no energy; initMc last.
-const std::vector<std::string> kAfterMoves = {R"(F.defineHurtSound("snd_hurt1"))",
-                                              R"(F.defineHurtFlySound("snd_hurt1"))",
-                                              R"(F.defineDieSound("snd_hurt1"))",
-                                              "F.speed=(8)",
-                                              "F.jumpPower=(15)",
-                                              "F.heavy=(3)",
-                                              "F.defenseType=(1)",
-                                              R"(F.initMc("mc"))"};
+const std::vector<std::string> kAfterMoves =
+    testkit::afterMoves({.cry = "snd_hurt1", .speed = 8, .jumpPower = 15, .heavy = 3});
 
-struct Morvallo : ::testing::Test {
-  Harness h;
-  Side* p1 = &h.load(1, kMovie);
-  Side* p2 = &h.load(2, testkit::kProbe);
-
+struct Morvallo : ::testing::Test, testkit::Duel {
+  Morvallo() : Duel(kMovie) {}
   const display::Timeline& body() { return p1->bodyClip()->timeline(); }
-  // Presses the slot's input on the step that enters body frame `frame`.
-  void pressOn(int frame, Slot s) {
-    ASSERT_TRUE(h.stepToBodyFrame(1, frame - 1)) << frame;
-    h.match().press(1, s);
-    h.step();
-  }
 };
 
 TEST_F(Morvallo, SetUpDefinesTheTableThenSoundsAndSettingsWithoutPortraitsAndBindsTheBodyLast) {
-  std::vector<std::string> rows, rest;
-  for (const auto& e : h.trace().entries()) {
-    if (!(e.isCall() || e.isSet()) || e.clip != kRootName) continue;
-    EXPECT_EQ(e.recvSide, 1) << text(e);
-    if (e.call == "defineAction")
-      rows.push_back(row(e));
-    else
-      rest.push_back(text(e));
-  }
-  EXPECT_EQ(rows, kMoveRows);
-  EXPECT_EQ(rest, kAfterMoves);
+  testkit::expectSetUp(testkit::setUpOf(h.trace(), kRootName), kMoveRows, kAfterMoves);
   // The long holds as the engine keeps them, and no row carries checkDirect.
   EXPECT_EQ(p1->profile.moves().at("放链子")->def.hurtTime, 50000);
   EXPECT_EQ(p1->profile.moves().at("超必杀1")->def.hurtTime, 50000);
   EXPECT_EQ(p1->profile.moves().at("必杀攻击")->def.hurtTime, 5000);
   EXPECT_EQ(p1->profile.moves().at("击开")->def.hurtTime, 5000);
-  for (const auto& [name, vo] : p1->profile.moves()) EXPECT_EQ(vo->def.checkDirect, std::nullopt) << name;
+  EXPECT_TRUE(testkit::checkDirects(*p1).empty());
   EXPECT_TRUE(p1->profile.faces().empty());
   EXPECT_EQ(p1->profile.moves().count("u4"), 0u);
 
@@ -237,42 +194,17 @@ TEST_F(Morvallo, EveryScriptedFrameOfTheBodyMakesItsCallsAndNoFrameElseCallsAnyt
   // Each passage, played from its label to its last scripted frame, covers the body from frame 61 to the
   // end; the moves that test a hit miss (the opponent cannot be hit) and play on to their idle.
   p2->hits.setAllowBeHit(false);
-  const std::pair<const char*, int> passages[] = {
-      {"开场", 82},   {"跑", 100},       {"跳", 127},       {"跳砍", 150},   {"跳招", 162},     {"跳招2", 178},
-      {"砍1", 187},   {"砍2", 198},      {"砍3", 209},      {"砍4", 224},    {"砍5", 241},      {"砍技1", 266},
-      {"砍技2", 288}, {"抓中", 301},     {"招1", 313},      {"u2", 326},     {"u3", 337},       {"u4", 371},
-      {"招2", 402},   {"招3", 421},      {"招3-组合", 461}, {"落地", 473},   {"防御", 506},     {"必杀", 587},
-      {"遁入", 729},  {"上必杀", 789},   {"必杀闪", 803},   {"超必杀", 822}, {"超必杀2", 1056}, {"被打", 1072},
-      {"击飞", 1086}, {"击飞_落", 1148}, {"击飞_起", 1228}, {"胜利", 1260},  {"输", 1293}};
-  h.match().trace().clear();
-  int covered = 60;
-  for (auto [label, end] : passages) {
-    int start = body().frameOf(label);
-    ASSERT_EQ(start, covered + 1) << label << " must begin right after the passage before it";
-    h.play(1, label);
-    h.step(end - start);
-    // The passage's last call: idle (standing, frame 1), or the loop of an end pose.
-    int after = end == 1260 ? 1229 : end == 1293 ? 1261 : 1;
-    ASSERT_EQ(h.bodyFrame(1), after) << label;
-    covered = end;
-  }
-  EXPECT_EQ(covered, p1->bodyClip()->totalFrames());
-
-  std::map<int, std::string> got;
-  for (const auto& e : h.trace().entries()) {
-    if (!e.isCall() || e.side != 1 || e.clip != "mc" || !e.clipFrame) continue;
-    std::string& s = got[*e.clipFrame];
-    s += (s.empty() ? "" : " ") + text(e);
-  }
+  // The passage's last call: idle (standing, frame 1), or the loop of an end pose.
+  testkit::BodyTour tour(h);
   auto want = expectedScripts();
-  for (const auto& [frame, calls] : want) EXPECT_EQ(got[frame], calls) << "frame " << frame;
-  for (const auto& [frame, calls] : got) EXPECT_TRUE(want.count(frame)) << "frame " << frame << ": " << calls;
-
-  std::set<int> scripted, expectedFrames = {726};
-  for (int f = 1; f <= body().totalFrames(); ++f)
-    if (body().scriptsAt(f) != nullptr) scripted.insert(f);
-  for (const auto& [frame, calls] : want) expectedFrames.insert(frame);
-  EXPECT_EQ(scripted, expectedFrames);
+  tour.expectFrameTable(
+      {{"开场", 82},   {"跑", 100},       {"跳", 127},       {"跳砍", 150},        {"跳招", 162},     {"跳招2", 178},
+       {"砍1", 187},   {"砍2", 198},      {"砍3", 209},      {"砍4", 224},         {"砍5", 241},      {"砍技1", 266},
+       {"砍技2", 288}, {"抓中", 301},     {"招1", 313},      {"u2", 326},          {"u3", 337},       {"u4", 371},
+       {"招2", 402},   {"招3", 421},      {"招3-组合", 461}, {"落地", 473},        {"防御", 506},     {"必杀", 587},
+       {"遁入", 729},  {"上必杀", 789},   {"必杀闪", 803},   {"超必杀", 822},      {"超必杀2", 1056}, {"被打", 1072},
+       {"击飞", 1086}, {"击飞_落", 1148}, {"击飞_起", 1228}, {"胜利", 1260, 1229}, {"输", 1293, 1261}},
+      want, {726}, 61);
 }
 
 TEST_F(Morvallo, CancelWindowsOpenTheNextStepFromTheirFrameUntilTheMoveEnds) {
@@ -302,8 +234,7 @@ TEST_F(Morvallo, CancelWindowsOpenTheNextStepFromTheirFrameUntilTheMoveEnds) {
   };
   p1->gauges.setQi(300);
   for (const Case& c : cases) {
-    h.play(1, c.label);
-    pressOn(c.pressOn, c.slot);
+    ASSERT_TRUE(testkit::pressOn(h, c.label, c.pressOn, c.slot)) << c.label;
     EXPECT_EQ(h.bodyFrame(1), c.expected) << c.label << " pressed on " << c.pressOn;
   }
 }
@@ -336,9 +267,9 @@ TEST(MorvalloUChain, TheChainSpawnsOneCooldownInTheStepWhereItStopsAndUStartsAga
       {"u2 too early", true, {322}, {322}, {325}, 326},  // "u3" is not open before frame 323
       {"to u3", true, {324}, {327}, {336}, 337},
       {"to u4", true, {324, 333}, {327, 338}, {370}, 371},
-      // Left on u2's cooldown frame itself: that cooldown is already started, and from the next frame on it
-      // shuts the window that u3 opens on 332 again.
-      {"u3 on the cooldown frame", true, {325, 333}, {327, 333}, {325, 336}, 337},
+      // Pressed on u2's cooldown frame itself: that cooldown is already started, so the step stays in u2 and
+      // the chain still spawns only that one.
+      {"too late on the cooldown frame", true, {325}, {325}, {325}, 326},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -562,9 +493,9 @@ TEST(MorvalloTrap, TheTrapLocksDownJWhileItLivesAndReopensItWhereItEndsOnlyIfThe
 
     std::vector<std::string> trapCalls;
     for (const auto& e : h.trace().entries())
-      if (e.isCall() && e.clip == "地上拉链" && e.recv == "AttackerCtrler") trapCalls.push_back(text(e));
-    std::vector<std::string> wantCalls = {R"(AttackerCtrler.setHitTarget("挡","放"))"};
-    if (c.touchOn == 0) wantCalls.push_back("AttackerCtrler.removeSelf()");
+      if (e.isCall() && e.clip == "地上拉链" && e.recv == "AttackerCtrler") trapCalls.push_back(testkit::text(e));
+    std::vector<std::string> wantCalls = {R"(A.setHitTarget("挡","放"))"};
+    if (c.touchOn == 0) wantCalls.push_back("A.removeSelf()");
     EXPECT_EQ(trapCalls, wantCalls);
     if (c.touchOn != 0) {
       auto hits = h.events("hit");
@@ -677,25 +608,17 @@ TEST(MorvalloDodgeStance, EveryHitFromTheStancesFrame2ToItsLastPlaysTheDodgeAndN
     Side& p2 = h.load(2, testkit::kProbe);
     h.play(1, "上必杀");
     const std::uint64_t t = h.match().frame() + (775 - 730);
-    size_t hits = 0;
     for (const Hit& hit : c.hits) {
       while (h.match().frame() + 3 < t + hit.offset) h.step();
-      h.match().touch(2, "k1atm", 13, 15);
-      h.play(2, "砍1");
-      h.step(3);
+      ASSERT_NO_FATAL_FAILURE(testkit::probeHits(h)) << "offset " << hit.offset;
       ASSERT_EQ(h.match().frame(), t + hit.offset);
-      ASSERT_EQ(h.events("hit").size(), ++hits) << "offset " << hit.offset;
       EXPECT_EQ(h.bodyLabel(1), hit.label) << "hit at offset " << hit.offset;
       if (hit.offset == 60) {
         // The mark rides the opponent on both axes.
-        bool found = false;
-        for (const auto& a : p1.attackers)
-          if (a->alive && a->name == "危险") {
-            found = true;
-            EXPECT_DOUBLE_EQ(a->clip->x, p2.motion.x());
-            EXPECT_DOUBLE_EQ(a->clip->y, p2.motion.y());
-          }
-        EXPECT_TRUE(found);
+        auto mark = testkit::liveAttacker(p1, "危险");
+        ASSERT_NE(mark, nullptr);
+        EXPECT_DOUBLE_EQ(mark->clip->x, p2.motion.x());
+        EXPECT_DOUBLE_EQ(mark->clip->y, p2.motion.y());
       }
     }
     // One arming per frame from its frame 2 to 296; played out on its frame 296.

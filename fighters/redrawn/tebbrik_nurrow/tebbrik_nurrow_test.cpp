@@ -5,8 +5,7 @@
 #include <set>
 #include <utility>
 
-#include "routines/moves.hpp"
-#include "testing/harness.hpp"
+#include "testing/movie_test_kit.hpp"
 
 using engine::Side;
 using testkit::Harness;
@@ -18,45 +17,7 @@ constexpr const char* kRootName = "Tebbrik_Nurrow";
 constexpr int kFirstForm = 2;
 constexpr int kSecondForm = 3;
 
-// A trace call as the tables below write it: M, E or F for the receiver, the method, the arguments.
-std::string text(const engine::TraceEntry& e) {
-  std::string recv = e.recv == "FighterMcCtrler" ? "M"
-                     : e.recv == "EffectCtrler"  ? "E"
-                     : e.recv == "FighterCtrler" ? "F"
-                                                 : e.recv;
-  std::string args = e.isCall() ? e.args.dump() : "[" + e.value.dump() + "]";
-  return recv + "." + (e.isCall() ? e.call : e.set + "=") + "(" + args.substr(1, args.size() - 2) + ")";
-}
-
-// A defineAction entry: name, then the values in key order.
-std::string row(const engine::TraceEntry& e) {
-  std::string out = e.args[0].get<std::string>();
-  for (const auto& [key, value] : e.args[1].items()) out += " " + value.dump();
-  return out;
-}
-std::string row(const routines::Move& m) {
-  engine::TraceEntry e;
-  e.args = engine::Json::array({m.name, engine::toJson(api::TraceValue(m.def.fields()))});
-  return row(e);
-}
-
-// One form's set-up as the root clip made it from trace entry `from` on: the defineAction rows, then
-// everything else in order.
-struct FormTrace {
-  std::vector<std::string> rows, rest;
-};
-FormTrace setUpFrom(const engine::Trace& trace, size_t from) {
-  FormTrace s;
-  for (size_t i = from; i < trace.entries().size(); ++i) {
-    const auto& e = trace.entries()[i];
-    if (!(e.isCall() || e.isSet()) || e.clip != kRootName) continue;
-    if (e.call == "defineAction")
-      s.rows.push_back(row(e));
-    else
-      s.rest.push_back(text(e));
-  }
-  return s;
-}
+using testkit::text;
 
 // Form 1: the nineteen core names carry the core's values; the others these.
 const std::vector<std::string> kFirstFormNames = {"马",   "抓",   "砍1",  "砍2",  "牙弹", "铁球",   "Bammo",  "kj2",
@@ -84,45 +45,20 @@ const std::vector<std::string> kSecondFormRows = {
     "sbs 350 3 15 -15 0 1 false",     "cbs 500 5 50 0 0 1 false"};
 
 // After the moves: the two crossed faces, no sound, the settings, hp and energy in form 2, initMc last.
-const std::vector<std::string> kFirstFormRest = {R"(F.defineBishaFace("必杀1","bsface2"))",
-                                                 R"(F.defineBishaFace("必杀2","bsface1"))",
-                                                 "F.speed=(5)",
-                                                 "F.jumpPower=(12)",
-                                                 "F.heavy=(3)",
-                                                 "F.defenseType=(1)",
-                                                 R"(F.initMc("mc"))"};
-const std::vector<std::string> kSecondFormRest = {R"(F.defineBishaFace("必杀1","bsface2"))",
-                                                  R"(F.defineBishaFace("必杀2","bsface1"))",
-                                                  "F.speed=(16)",
-                                                  "F.jumpPower=(15)",
-                                                  "F.heavy=(4)",
-                                                  "F.defenseType=(1)",
-                                                  "F.hp=(2000)",
-                                                  "F.energy=(1000)",
-                                                  R"(F.initMc("mc"))"};
+const std::vector<std::pair<std::string, std::string>> kFaces = {{"必杀1", "bsface2"}, {"必杀2", "bsface1"}};
+const std::vector<std::string> kFirstFormRest =
+    testkit::afterMoves({.faces = kFaces, .speed = 5, .jumpPower = 12, .heavy = 3});
+const std::vector<std::string> kSecondFormRest =
+    testkit::afterMoves({.faces = kFaces, .speed = 16, .jumpPower = 15, .heavy = 4, .hp = 2000, .energy = 1000});
 
-std::vector<std::string> firstFormRows() {
-  std::vector<std::string> want;
-  for (const auto& name : kFirstFormNames) {
-    if (auto own = kFirstFormOwnRows.find(name); own != kFirstFormOwnRows.end()) {
-      want.push_back(own->second);
-    } else {
-      const routines::Move* core = routines::coreMove(name);
-      EXPECT_NE(core, nullptr) << name;
-      if (core) want.push_back(row(*core));
-    }
-  }
-  return want;
-}
-
-void expectForm(const FormTrace& s, int form) {
-  if (form == kFirstForm) {
-    EXPECT_EQ(s.rows, firstFormRows());
-    EXPECT_EQ(s.rest, kFirstFormRest);
-  } else {
-    EXPECT_EQ(s.rows, kSecondFormRows);
-    EXPECT_EQ(s.rest, kSecondFormRest);
-  }
+// One form's whole set-up as the root made it from trace entry `from` on.
+void expectForm(const engine::Trace& trace, int form, size_t from = 0) {
+  SCOPED_TRACE("root frame " + std::to_string(form));
+  if (form == kFirstForm)
+    testkit::expectSetUp(testkit::setUpOf(trace, kRootName, from),
+                         testkit::rowsOverCore(kFirstFormNames, kFirstFormOwnRows), kFirstFormRest);
+  else
+    testkit::expectSetUp(testkit::setUpOf(trace, kRootName, from), kSecondFormRows, kSecondFormRest);
 }
 
 TEST(TebbrikNurrowSetUp, EachFormDefinesItsTableFacesAndSettingsWithoutSoundsAndBindsItsBodyLast) {
@@ -140,7 +76,7 @@ TEST(TebbrikNurrowSetUp, EachFormDefinesItsTableFacesAndSettingsWithoutSoundsAnd
     Harness h;
     Side& p1 = h.load(1, kMovie, c.form);
     h.load(2, testkit::kProbe);
-    expectForm(setUpFrom(h.trace(), 0), c.form);
+    expectForm(h.trace(), c.form);
     for (const char* sound : {"defineHurtSound", "defineHurtFlySound", "defineDieSound"})
       EXPECT_TRUE(h.calls(sound, 1).empty()) << sound;
     EXPECT_EQ(p1.profile.faces(), (std::map<std::string, std::string>{{"必杀1", "bsface2"}, {"必杀2", "bsface1"}}));
@@ -164,46 +100,14 @@ TEST(TebbrikNurrowSetUp, EachFormDefinesItsTableFacesAndSettingsWithoutSoundsAnd
   }
 }
 
-// One stretch of a body's tour: play from a label, step to `end`, and find the body on `after`.
-struct Segment {
-  const char* from;
-  int end;
-  int after;  // 1: idle (standing); 2: the walk's loop
-};
-
-// Plays the segments in turn and checks that every frame the body entered made exactly the calls of
-// `want`, that the labels follow one another without a gap, and that the body's scripted frames are
-// exactly those of `want` and `alsoScripted`.
-void tourBody(Harness& h, const std::vector<Segment>& segments, const std::map<int, std::string>& want,
+// A tour of a body: each span starts from standing, and the opponent takes no hit, which would knock it out
+// half-way.
+void tourBody(Harness& h, const std::vector<testkit::TourSpan>& spans, const testkit::Frames& want,
               const std::set<int>& alsoScripted) {
-  Side& s = h.side(1);
-  h.side(2).hits.setAllowBeHit(false);  // the tour's hits would knock the opponent out half-way
-  h.match().trace().clear();
-  const display::Timeline& body = s.bodyClip()->timeline();
-  int covered = 1;
-  for (const Segment& seg : segments) {
-    int start = body.frameOf(seg.from);
-    ASSERT_EQ(start, covered + 1) << seg.from << " must begin right after the span before it";
-    if (h.bodyFrame(1) != 1) s.toStanding();
-    h.play(1, seg.from);
-    h.step(seg.end - start);
-    ASSERT_EQ(h.bodyFrame(1), seg.after) << "segment " << seg.from;
-    covered = seg.end;
-  }
-  std::map<int, std::string> got;
-  for (const auto& e : h.trace().entries()) {
-    if (!e.isCall() || e.side != 1 || e.clip != "mc" || !e.clipFrame) continue;
-    std::string& calls = got[*e.clipFrame];
-    calls += (calls.empty() ? "" : " ") + text(e);
-  }
-  for (const auto& [frame, calls] : want) EXPECT_EQ(got[frame], calls) << "frame " << frame;
-  for (const auto& [frame, calls] : got) EXPECT_TRUE(want.count(frame)) << "frame " << frame << ": " << calls;
-
-  std::set<int> scripted, expected = alsoScripted;
-  for (int f = 1; f <= body.totalFrames(); ++f)
-    if (body.scriptsAt(f) != nullptr) scripted.insert(f);
-  for (const auto& [frame, calls] : want) expected.insert(frame);
-  EXPECT_EQ(scripted, expected);
+  h.side(2).hits.setAllowBeHit(false);
+  testkit::BodyTour tour(h);
+  tour.beforeEach = [&](const testkit::TourSpan&) { testkit::backToStanding(h); };
+  tour.expectFrameTable(spans, want, alsoScripted);
 }
 
 std::string fire(const std::string& child, const std::string& record) {
@@ -244,13 +148,18 @@ TEST(TebbrikNurrowFirstBody, EveryPassageMakesTheCallsOfItsFrameTableAndNothingE
   for (int f : {92, 118, 127, 139, 158, 189, 218, 293, 350, 369, 385, 441, 505, 640, 658, 671, 701, 734, 766, 796})
     want[f] = "M.idle()";
   // The transformation passage (797-1229) switches the form: its own test plays it.
-  tourBody(h, {{"走", 61, 2},     {"跳", 92, 1},       {"被打", 118, 1},    {"砍1", 127, 1},     {"砍2", 139, 1},
-               {"砍技1", 158, 1}, {"砍技2", 189, 1},   {"招1", 218, 1},     {"招2", 293, 1},     {"招3", 350, 1},
-               {"防御", 369, 1},  {"跳砍", 385, 1},    {"必杀", 441, 1},    {"上必杀", 505, 1},  {"超必杀", 640, 1},
-               {"击飞", 658, 1},  {"击飞_落", 671, 1}, {"击飞_弹", 701, 1}, {"击飞_倒", 734, 1}, {"击飞_起", 766, 1},
-               {"起身", 796, 1}},
+  tourBody(h, {{"走", 61, 2},       {"跳", 92, 1},
+               {"被打", 118, 1},    {"砍1", 127, 1},
+               {"砍2", 139, 1},     {"砍技1", 158, 1},
+               {"砍技2", 189, 1},   {"招1", 218, 1},
+               {"招2", 293, 1},     {"招3", 350, 1},
+               {"防御", 369, 1},    {"跳砍", 385, 1},
+               {"必杀", 441, 1},    {"上必杀", 505, 1},
+               {"超必杀", 640, 1},  {"击飞", 658, 1},
+               {"击飞_落", 671, 1}, {"击飞_弹", 701, 1},
+               {"击飞_倒", 734, 1}, {"击飞_起", 766, 1},
+               {"起身", 796, 1},    testkit::playedElsewhere("变身", 1229)},
            want, {797, 828, 1229});
-  EXPECT_EQ(h.side(1).bodyClip()->timeline().frameOf("变身"), 797);
   EXPECT_EQ(h.side(1).root->currentFrame(), kFirstForm);
 }
 
@@ -299,18 +208,12 @@ TEST(TebbrikNurrowSecondBody, EveryPassageMakesTheCallsOfItsFrameTableAndNothing
 }
 
 TEST(TebbrikNurrowFormSwitch, TransformationEndsItsOwnCutInPullsNothingAndSwitchesForGoodToForm2) {
-  Harness h;
-  Side& p1 = h.load(1, kMovie);
-  Side& p2 = h.load(2, testkit::kProbe);
-  bool transform = false;
-  h.match().setInput(1, [&](engine::Match&, int) {
-    engine::Input in;
-    in.transform = std::exchange(transform, false);
-    return in;
-  });
+  testkit::Duel d(kMovie);
+  Harness& h = d.h;
+  Side &p1 = *d.p1, &p2 = *d.p2;
   p1.gauges.setHp(400);  // hurt in form 1: the switch writes form 2's own hit points
   size_t mark = h.trace().entries().size();
-  transform = true;
+  testkit::pressTransform(h);
   h.step();
   ASSERT_EQ(h.bodyFrame(1), 797);
   EXPECT_EQ(h.bodyLabel(1), "变身");
@@ -346,7 +249,7 @@ TEST(TebbrikNurrowFormSwitch, TransformationEndsItsOwnCutInPullsNothingAndSwitch
   ASSERT_GT(switchAt, 0u);
 
   // Root frame 3 ran its whole set-up: hp 2000 and energy 1000 written before initMc take effect.
-  expectForm(setUpFrom(h.trace(), switchAt), kSecondForm);
+  expectForm(h.trace(), kSecondForm, switchAt);
   EXPECT_EQ(p1.root->currentFrame(), kSecondForm);
   EXPECT_EQ(p1.bodyClip()->className(), "TobraskOskrel全动作_12");
   EXPECT_EQ(p1.root->get("mc").object().get(), p1.bodyClip());
@@ -359,7 +262,7 @@ TEST(TebbrikNurrowFormSwitch, TransformationEndsItsOwnCutInPullsNothingAndSwitch
 
   // Form 2 has no way back: the transformation input finds no passage, and the form stays.
   size_t after = h.trace().entries().size();
-  transform = true;
+  testkit::pressTransform(h);
   h.step(5);
   EXPECT_EQ(h.bodyLabel(1), "站立");
   EXPECT_EQ(p1.root->currentFrame(), kSecondForm);
@@ -379,14 +282,9 @@ TEST(TebbrikNurrowChain, OnlyTheFirstStepOpensTheSecond) {
       {kFirstForm, "砍2", 136, 136}, {kSecondForm, "砍1", 100, 100},
   };
   for (const Case& c : cases) {
-    Harness h;
-    h.load(1, kMovie, c.form);
-    h.load(2, testkit::kProbe);
-    h.play(1, c.label);
-    ASSERT_TRUE(h.stepToBodyFrame(1, c.pressOn - 1)) << c.label;
-    h.match().press(1, api::Slot::attack);
-    h.step();
-    EXPECT_EQ(h.bodyFrame(1), c.expected) << c.form << " " << c.label << " pressed on " << c.pressOn;
+    testkit::Duel d(kMovie, c.form);
+    ASSERT_TRUE(testkit::pressOn(d.h, c.label, c.pressOn, api::Slot::attack)) << c.label;
+    EXPECT_EQ(d.h.bodyFrame(1), c.expected) << c.form << " " << c.label << " pressed on " << c.pressOn;
   }
 }
 

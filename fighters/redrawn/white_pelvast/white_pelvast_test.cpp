@@ -4,8 +4,7 @@
 #include <map>
 #include <set>
 
-#include "engine_api/names.hpp"
-#include "testing/harness.hpp"
+#include "testing/movie_test_kit.hpp"
 
 using api::Slot;
 using engine::Side;
@@ -16,40 +15,15 @@ namespace {
 constexpr const char* kMovie = "assets/fighter/white_pelvast.so";
 constexpr const char* kTemplate = "assets/fighter/tobrask_template.so";
 
-// A trace call as the tables below write it: M, E or F for the receiver, the method, the arguments.
-std::string text(const engine::TraceEntry& e) {
-  std::string recv = e.recv == "FighterMcCtrler" ? "M"
-                     : e.recv == "EffectCtrler"  ? "E"
-                     : e.recv == "FighterCtrler" ? "F"
-                                                 : e.recv;
-  std::string args = e.isCall() ? e.args.dump() : "[" + e.value.dump() + "]";
-  return recv + "." + (e.isCall() ? e.call : e.set + "=") + "(" + args.substr(1, args.size() - 2) + ")";
-}
-
-std::string slotText(Side& s, Slot slot) {
-  auto v = s.action->slot(slot);
-  return v ? *v : "-";
-}
+using testkit::slotText;
+using testkit::text;
 
 // Pelvast on side 1 against an opponent on side 2 (the probe unless told otherwise).
-struct Kit {
-  Harness h;
-  Side* p1;
-  Side* p2;
-  explicit Kit(const char* opponent = testkit::kProbe) : p1(&h.load(1, kMovie)), p2(&h.load(2, opponent)) {}
+struct Pelvast : testkit::Duel {
+  explicit Pelvast(const char* opponent = testkit::kProbe) : Duel(kMovie, 2, opponent) {}
 
-  // The display frame of the latest start of an attacker of that name (its frame 1), 0 if none.
-  std::uint64_t addedAt(const std::string& name) {
-    std::uint64_t at = 0;
-    for (const auto* e : h.events("attacker_added"))
-      if (e->fields["name"] == name) at = e->frame;
-    return at;
-  }
-  int added(const std::string& name) {
-    int n = 0;
-    for (const auto* e : h.events("attacker_added")) n += e->fields["name"] == name;
-    return n;
-  }
+  std::uint64_t addedAt(const std::string& name) { return testkit::addedAt(h, name); }
+  int added(const std::string& name) { return testkit::timesAdded(h, name); }
   // The display frames on which the clip of that name made that call or write.
   std::vector<std::uint64_t> framesOf(const std::string& clip, const std::string& method) {
     std::vector<std::uint64_t> out;
@@ -64,16 +38,10 @@ struct Kit {
   }
 };
 
-std::vector<std::uint64_t> span(std::uint64_t from, std::uint64_t to) {
-  std::vector<std::uint64_t> out;
-  for (std::uint64_t f = from; f <= to; ++f) out.push_back(f);
-  return out;
-}
-
 // ---- set-up ---------------------------------------------------------------------------------------------
 
 TEST(WhitePelvastSetUp, DefinesItsTwentyFourMovesThenOneCryAndItsSettingsAndBindsTheBodyWithoutPortraits) {
-  Kit k;
+  Pelvast k;
   const std::vector<std::string> rows = {
       "跳j 30 3 3 8 400 0 false",     "普攻1 40 2 0 1 400 0 false",      "普攻2 30 2 2 1 400 0 false",
       "普攻3 50 3 5 1 400 0 false",   "上j 50 3 4 -2 2000 0 false",      "下j 50 3 4 -2 1000 1 false",
@@ -83,22 +51,8 @@ TEST(WhitePelvastSetUp, DefinesItsTwentyFourMovesThenOneCryAndItsSettingsAndBind
       "时停结束 2 0 0 0 0 0 false",   "上i 50 3 2 0 4000 0 true",        "上i2 230 3 30 -1 4000 1 true",
       "下i 30 3 0 1 4000 0 true",     "超必杀Bammo 5 2 0 1 4000 0 true", "超必杀重拳 480 3 30 -1 4000 1 true",
       "爆炸 500 3 30 -1 4000 1 true", "压 30 3 0 0 4000 0 true",         "压路机 0 0 0 0 4000 0 true"};
-  std::vector<std::string> got, rest;
-  for (const auto& e : k.h.trace().entries()) {
-    if (!(e.isCall() || e.isSet()) || e.side != 1) continue;
-    if (e.call == "defineAction") {
-      std::string r = e.args[0].get<std::string>();
-      for (const auto& [key, value] : e.args[1].items()) r += " " + value.dump();
-      got.push_back(r);
-    } else {
-      EXPECT_EQ(got.size(), rows.size()) << "the moves come first: " << text(e);
-      rest.push_back(text(e));
-    }
-  }
-  EXPECT_EQ(got, rows);
-  EXPECT_EQ(rest, (std::vector<std::string>{R"(F.defineHurtSound("snd_hurt1"))", R"(F.defineHurtFlySound("snd_hurt1"))",
-                                            R"(F.defineDieSound("snd_hurt1"))", "F.speed=(8)", "F.jumpPower=(15)",
-                                            "F.heavy=(3)", "F.defenseType=(1)", R"(F.initMc("mc"))"}));
+  testkit::expectSetUp(testkit::setUpOf(k.h.trace(), 1), rows,
+                       testkit::afterMoves({.cry = "snd_hurt1", .speed = 8, .jumpPower = 15, .heavy = 3}));
   EXPECT_EQ(k.p1->profile.moves().at("上u2")->def.hitType, 2.6);
   EXPECT_EQ(k.p1->bodyClip()->className(), "Tobrask全动作_1");
   EXPECT_EQ(k.h.bodyLabel(1), "站立");
@@ -199,7 +153,7 @@ std::map<int, std::string> expectedScripts() {
 }
 
 TEST(WhitePelvastBody, EveryScriptedFrameMakesItsCallsOnEveryVisitAndNoOtherFrameCallsAnything) {
-  Kit k;
+  Pelvast k;
   // Each run plays the body from a frame, as a move the engine starts, until it stands again (the walk and
   // the defeat pose loop instead). Together they pass every frame; the jumps of the charge ladder and the
   // time-stop ladder are followed where they lead. The hidden super's own blast knocks the fighter away at
@@ -213,10 +167,7 @@ TEST(WhitePelvastBody, EveryScriptedFrameMakesItsCallsOnEveryVisitAndNoOtherFram
   std::set<int> visited;
   for (auto [from, steps] : runs) {
     // Far apart, and the opponent takes no hit and touches no probe.
-    k.p1->motion.setX(-455);
-    k.p2->motion.setX(455);
-    k.p1->placeRoot();
-    k.p2->placeRoot();
+    testkit::apart(k.h, 910);
     k.p2->fighter->setIsAllowBeHit(false);
     k.h.play(1, from);
     visited.insert(from);
@@ -251,12 +202,10 @@ TEST(WhitePelvastBody, EveryScriptedFrameMakesItsCallsOnEveryVisitAndNoOtherFram
   for (const auto& [frame, calls] : want) EXPECT_TRUE(seen.count(frame)) << "frame " << frame << " never ran";
   // Every frame was shown at the end of a step, or ran its script on the way (a frame that idles or jumps).
   for (int f = 2; f <= 1332; ++f) EXPECT_TRUE(visited.count(f) || seen.count(f)) << "frame " << f << " never reached";
-  std::set<int> scripted, wantFrames;
+  std::set<int> wantFrames;
   const display::Timeline& body = k.p1->bodyClip()->timeline();
-  for (int f = 1; f <= body.totalFrames(); ++f)
-    if (body.scriptsAt(f) != nullptr) scripted.insert(f);
   for (const auto& [frame, calls] : want) wantFrames.insert(frame);
-  EXPECT_EQ(scripted, wantFrames);
+  EXPECT_EQ(testkit::scriptedFrames(body), wantFrames);
   EXPECT_EQ(body.totalFrames(), 1332);
   // Every label the code or the figures name is on the body.
   for (const char* l :
@@ -288,7 +237,7 @@ TEST(WhitePelvastTimeStop, EachStepReachedAddsOnlyItsOwnClipWhichFreezesForItsRu
   const char* const steps[] = {"两秒", "三秒", "四秒", "五秒"};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.clip);
-    Kit k;
+    Pelvast k;
     k.special();
     k.h.step();
     ASSERT_EQ(k.h.bodyLabel(1), "必杀");
@@ -311,7 +260,7 @@ TEST(WhitePelvastTimeStop, EachStepReachedAddsOnlyItsOwnClipWhichFreezesForItsRu
     EXPECT_EQ(k.h.bodyFramesOf("addAttacker").back(), c.addedOn);
     EXPECT_EQ(k.added("必杀特效"), c.presses < 4 ? 1 : 0);
     // One run per frame from the frame after the clip starts, lastRun − 1 runs, the special shut first.
-    const auto runs = span(start + 1, start + c.lastRun - 1);
+    const auto runs = testkit::range<std::uint64_t>(start + 1, start + c.lastRun - 1);
     EXPECT_EQ(k.framesOf(c.clip, "stop"), runs);
     EXPECT_EQ(k.framesOf(c.clip, "bisha"), runs);
     // After the last run the opponent stays held until the end hit lands on the clip's next frame.
@@ -322,8 +271,45 @@ TEST(WhitePelvastTimeStop, EachStepReachedAddsOnlyItsOwnClipWhichFreezesForItsRu
   }
 }
 
+// One use adds exactly one stop clip, whatever frame of a step the special is pressed on: up to the frame
+// before the step adds its clip the input plays the next step, from that frame on it is too late.
+TEST(WhitePelvastTimeStop, ASpecialPressedAroundTheFrameThatAddsAStepsClipAddsExactlyOneClip) {
+  const int windows[] = {597, 613, 631, 648};
+  const int adds[] = {602, 619, 637, 654};
+  const char* const clips[] = {"一秒时停", "二秒时停", "三秒时停", "四秒时停", "五秒时停"};
+  struct Case {
+    int step;    // 0: the wind-up, 1 to 3: "两秒" to "四秒"
+    int offset;  // the frame on which the input is taken, from the frame that adds the step's clip
+  };
+  std::vector<Case> cases;
+  for (int step = 0; step < 4; ++step)
+    for (int offset : {windows[step] - adds[step], -1, 0, 1}) cases.push_back({step, offset});
+  for (const Case& c : cases) {
+    const int on = adds[c.step] + c.offset;
+    SCOPED_TRACE(std::string(clips[c.step]) + ", the input taken on frame " + std::to_string(on));
+    Kit k;
+    k.special();
+    k.h.step();
+    for (int i = 0; i < c.step; ++i) {
+      ASSERT_TRUE(k.h.stepToBodyFrame(1, windows[i] - 1));
+      k.special();
+      k.h.step();
+    }
+    ASSERT_TRUE(k.h.stepToBodyFrame(1, on - 1));
+    k.special();
+    k.h.step();
+    k.h.step(250);
+    std::vector<std::string> stops;
+    for (const auto* e : k.h.events("attacker_added")) {
+      std::string n = e->fields["name"];
+      if (n.find("时停") != std::string::npos) stops.push_back(n);
+    }
+    EXPECT_EQ(stops, std::vector<std::string>{clips[c.offset < 0 ? c.step + 1 : c.step]});
+  }
+}
+
 TEST(WhitePelvastTimeStop, TheHeldOpponentStaysOnItsFrameWithItsFlagsClearedUntilTheEndHitSetsItGoing) {
-  Kit k(kTemplate);
+  Pelvast k(kTemplate);
   k.special();
   k.h.step();
   ASSERT_TRUE(k.h.stepToBodyFrame(1, 598));
@@ -362,7 +348,7 @@ TEST(WhitePelvastTimeStop, PresentationsEndOnEveryHeldFrameAndACounterArmedBefor
   };
   for (const Case& c : {Case{585, true, "被打"}, Case{610, false, "招21"}}) {
     SCOPED_TRACE(c.opponentAt);
-    Kit k(kTemplate);
+    Pelvast k(kTemplate);
     k.special();
     k.h.step();
     ASSERT_TRUE(k.h.stepToBodyFrame(1, 602));
@@ -385,7 +371,7 @@ TEST(WhitePelvastTimeStop, PresentationsEndOnEveryHeldFrameAndACounterArmedBefor
 }
 
 TEST(WhitePelvastTimeStop, AnOpponentBeingHitIsLeftToItsReactionAndHeldOnceItStandsWhileTheSpecialStaysShut) {
-  Kit k(kTemplate);
+  Pelvast k(kTemplate);
   // up+J's 上j keeps the template in its hurt reaction for 60 frames; the time stop starts during it.
   k.h.match().touch(1, "上j", 240, 246);
   k.h.play(1, "砍技2");
@@ -413,7 +399,7 @@ TEST(WhitePelvastTimeStop, AnOpponentBeingHitIsLeftToItsReactionAndHeldOnceItSta
 }
 
 TEST(WhitePelvastTimeStop, AnOpponentHeldInTheAirKeepsFalling) {
-  Kit k(kTemplate);
+  Pelvast k(kTemplate);
   k.special();
   k.h.step();
   ASSERT_TRUE(k.h.stepToBodyFrame(1, 600));
@@ -437,7 +423,7 @@ TEST(WhitePelvastTimeStop, AnOpponentHeldInTheAirKeepsFalling) {
 TEST(WhitePelvastCharge, LetGoBeforeTheClipsFrame48ItAttacksAtLevelOneHeldToItRisesToLevelTwo) {
   for (bool hold : {false, true}) {
     SCOPED_TRACE(hold ? "held" : "let go");
-    Kit k;
+    Pelvast k;
     k.p1->fighter->setQi(0);
     k.h.play(1, "招2");
     std::vector<std::string> labels;
@@ -466,7 +452,7 @@ TEST(WhitePelvastCharge, LetGoBeforeTheClipsFrame48ItAttacksAtLevelOneHeldToItRi
 }
 
 TEST(WhitePelvastCharge, DownUAtTheEndOfUPlaysTheSecondLevelAttackAtOnce) {
-  Kit k;
+  Pelvast k;
   k.h.play(1, "招1");
   ASSERT_TRUE(k.h.stepToBodyFrame(1, 356));
   k.h.match().press(1, Slot::zhao2);
@@ -494,7 +480,7 @@ TEST(WhitePelvastFigures, AFigureShutsItsInputEveryFrameAndLeavesWhenTheOwnerSho
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.figure) + " then " + (c.then ? c.then : "nothing"));
-    Kit k;
+    Pelvast k;
     const std::string slot(api::slotName(c.slot));
     // The slot that the figure shuts, on the figure's own frames.
     auto nulls = [&] {
@@ -519,9 +505,8 @@ TEST(WhitePelvastFigures, AFigureShutsItsInputEveryFrameAndLeavesWhenTheOwnerSho
     ASSERT_EQ(dropped.size(), 1u);
     // A run at the start of a displayed frame is traced with the frame the clip still shows: the runs of
     // its frames 2 to 10 (or to its last) read 1 to 9.
-    std::vector<int> want;
-    for (int f = 1; f <= (c.leaves ? 9 : c.runs); ++f) want.push_back(f);
-    EXPECT_EQ(nulls(), want) << "one run a frame, to the run that finds the label or to the last";
+    EXPECT_EQ(nulls(), testkit::range(1, c.leaves ? 9 : c.runs))
+        << "one run a frame, to the run that finds the label or to the last";
     EXPECT_EQ(why, c.leaves ? "removeSelf" : "played out");
     // The figure opens nothing: what opens the slot again is the engine's or the body's.
     for (const auto& e : k.h.trace().entries())
@@ -534,7 +519,7 @@ TEST(WhitePelvastFigures, AFigureShutsItsInputEveryFrameAndLeavesWhenTheOwnerSho
 TEST(WhitePelvastFigures, TheUpUFigureHittingByFrame527LeadsToLanvishWhoseLandingShowsAtTheOpponent) {
   for (bool hit : {true, false}) {
     SCOPED_TRACE(hit ? "hit" : "missed");
-    Kit k;
+    Pelvast k;
     if (hit) k.h.match().touch(1, "上u", 60, 64);
     k.h.play(1, "招3");
     ASSERT_TRUE(k.h.stepToBodyFrame(1, 526));
@@ -567,7 +552,7 @@ TEST(WhitePelvastFigures, TheFiguresMoveOnTheirOwnFrames) {
                         {"招3", "上u", {{12, "[0.5,-0.5]"}}}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.figure);
-    Kit k;
+    Pelvast k;
     k.h.play(1, c.move);
     k.h.step(30);
     ASSERT_EQ(k.added(c.figure), 1);
@@ -598,7 +583,7 @@ TEST(WhitePelvastCooldowns, EachShutsItsSlotAndReopensItAtItsEndOnlyIfTheOwnerSt
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.clip) + (c.standing ? " standing" : " in a move"));
-    Kit k;
+    Pelvast k;
     k.h.play(1, c.move);  // the clip shows its frame 1 at once
     ASSERT_EQ(k.added(c.clip), 1);
     std::vector<std::string> got;
@@ -628,7 +613,7 @@ TEST(WhitePelvastCounter, AHitFromFrame168PlaysTheStrikeAndDownIFrom177PlaysTheH
                         {176, false, "砍技1"}, {177, false, "隐藏超必杀"}, {217, false, "隐藏超必杀"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.frame);
-    Kit k;
+    Pelvast k;
     k.p1->fighter->setQi(300);
     if (c.hit) {
       // The probe's k1 dealt at once, while the body shows the frame.
@@ -645,7 +630,7 @@ TEST(WhitePelvastCounter, AHitFromFrame168PlaysTheStrikeAndDownIFrom177PlaysTheH
     EXPECT_EQ(k.h.bodyLabel(1), c.label);
   }
   // Back in standing the super input plays the ordinary super again.
-  Kit k;
+  Pelvast k;
   k.p1->fighter->setQi(300);
   k.h.play(1, 168);
   ASSERT_TRUE(k.h.stepToBodyFrame(1, 1));

@@ -5,8 +5,7 @@
 #include <map>
 #include <set>
 
-#include "routines/moves.hpp"
-#include "testing/harness.hpp"
+#include "testing/movie_test_kit.hpp"
 
 using engine::Side;
 using testkit::Harness;
@@ -15,24 +14,6 @@ namespace {
 
 constexpr const char* kMovie = "assets/fighter/_2q.so";
 constexpr const char* kRootName = "_2q";
-
-// A trace call as the tables below write it: M, E or F for the receiver, the method, the arguments.
-std::string text(const engine::TraceEntry& e) {
-  std::string recv = e.recv == "FighterMcCtrler" ? "M"
-                     : e.recv == "EffectCtrler"  ? "E"
-                     : e.recv == "FighterCtrler" ? "F"
-                                                 : e.recv;
-  std::string args = e.isCall() ? e.args.dump() : "[" + e.value.dump() + "]";
-  return recv + "." + (e.isCall() ? e.call : e.set + "=") + "(" + args.substr(1, args.size() - 2) + ")";
-}
-
-// A defineAction entry: the name, then the values in key order (power, hitType, hitx, hity, hurtTime,
-// hurtType, isBreakDef[, checkDirect]).
-std::string row(const engine::TraceEntry& e) {
-  std::string out = e.args[0].get<std::string>();
-  for (const auto& [key, value] : e.args[1].items()) out += " " + value.dump();
-  return out;
-}
 
 // The 38 rows as the engine receives them, in definition order.
 const std::vector<std::string> kMoveRows = {
@@ -51,31 +32,17 @@ const std::vector<std::string> kMoveRows = {
     "cbs3 30 4 0 10 1000 0 true",     "cbs 200 5 20 0 0 1 false"};
 
 // Everything after the moves, in order: two portraits only, no hp, no energy, initMc last.
-const std::vector<std::string> kAfterMoves = {R"(F.defineBishaFace("Tobrask1","bsface1"))",
-                                              R"(F.defineBishaFace("Tobrask2","bsface2"))",
-                                              R"(F.defineHurtSound("snd_hurt1"))",
-                                              R"(F.defineHurtFlySound("snd_hurt1"))",
-                                              R"(F.defineDieSound("snd_hurt1"))",
-                                              "F.speed=(8)",
-                                              "F.jumpPower=(15)",
-                                              "F.heavy=(3)",
-                                              "F.defenseType=(1)",
-                                              R"(F.initMc("mc"))"};
+const std::vector<std::string> kAfterMoves =
+    testkit::afterMoves({.faces = {{"Tobrask1", "bsface1"}, {"Tobrask2", "bsface2"}},
+                         .cry = "snd_hurt1",
+                         .speed = 8,
+                         .jumpPower = 15,
+                         .heavy = 3});
 
 // Side 1 is _2q, side 2 the probe; both put far apart so that nothing touches unless a test makes it.
-struct Q2 : ::testing::Test {
-  Harness h;
-  Side* p1 = &h.load(1, kMovie);
-  Side* p2 = &h.load(2, testkit::kProbe);
-
-  void apart() {
-    p1->motion.setX(-400);
-    p2->motion.setX(400);
-    p1->motion.setDirect(1);
-    p2->motion.setDirect(-1);
-    p1->placeRoot();
-    p2->placeRoot();
-  }
+struct Q2 : ::testing::Test, testkit::Duel {
+  Q2() : Duel(kMovie) {}
+  void apart() { testkit::apart(h, 800); }
   // Plays a label and steps until the body shows `frame` (a frame whose script does not leave it).
   void playTo(const char* label, int frame) {
     apart();
@@ -83,41 +50,25 @@ struct Q2 : ::testing::Test {
     ASSERT_TRUE(h.stepToBodyFrame(1, frame)) << label << " to " << frame;
   }
   std::vector<std::string> eventNames(const char* event, const char* field) {
-    std::vector<std::string> out;
-    for (const auto* e : h.events(event))
-      if (e->side == 1) out.push_back(e->fields.at(field).get<std::string>());
-    return out;
+    return testkit::eventField(h, event, field, 1);
   }
 };
 
 TEST_F(Q2, SetUpDefinesTheTableThenTwoPortraitsSoundsSettingsAndBindsTheBodyLast) {
-  std::vector<std::string> rows, rest;
-  for (const auto& e : h.trace().entries()) {
-    if (!(e.isCall() || e.isSet()) || e.clip != kRootName) continue;
-    EXPECT_EQ(e.recvSide, 1) << text(e);
-    if (e.call == "defineAction") {
-      EXPECT_TRUE(rest.empty()) << "a move defined after " << rest.back();
-      rows.push_back(row(e));
-    } else {
-      rest.push_back(text(e));
-    }
-  }
-  EXPECT_EQ(rows, kMoveRows);
-  EXPECT_EQ(rest, kAfterMoves);
+  testkit::expectSetUp(testkit::setUpOf(h.trace(), kRootName), kMoveRows, kAfterMoves);
 
   // Exactly 22 rows equal the standard move core; tk, tz, kj2, kj25 and bs1 share its names only; bs3 is
   // not defined; checkDirect stands on sbs and sbs2 only, false.
-  std::vector<std::string> equalToCore, differFromCore;
-  for (const std::string& name : p1->profile.moves().order()) {
-    const auto& def = p1->profile.moves().at(name)->def;
-    if (const routines::Move* core = routines::coreMove(name))
-      (core->def == def ? equalToCore : differFromCore).push_back(name);
-    EXPECT_EQ(def.checkDirect, name == "sbs" || name == "sbs2" ? std::optional<bool>(false) : std::nullopt) << name;
-  }
-  EXPECT_EQ(equalToCore, (std::vector<std::string>{"k1",  "k2",   "k3",   "kj1",  "kj22", "kj23", "kj24", "zh2",
-                                                   "zh3", "zh32", "sh1",  "sh12", "sh2",  "sh21", "sh22", "bs",
-                                                   "sbs", "sbs2", "cbs1", "cbs2", "cbs3", "cbs"}));
+  std::vector<std::string> differFromCore;
+  for (const std::string& name : p1->profile.moves().order())
+    if (const routines::Move* core = routines::coreMove(name); core && !(core->def == p1->profile.moves().at(name)->def))
+      differFromCore.push_back(name);
+  EXPECT_EQ(
+      testkit::equalToCore(*p1),
+      (std::vector<std::string>{"k1",   "k2",  "k3",   "kj1",  "kj22", "kj23", "kj24", "zh2",  "zh3",  "zh32", "sh1",
+                                "sh12", "sh2", "sh21", "sh22", "bs",   "sbs",  "sbs2", "cbs1", "cbs2", "cbs3", "cbs"}));
   EXPECT_EQ(differFromCore, (std::vector<std::string>{"tk", "tz", "kj2", "kj25", "bs1"}));
+  EXPECT_EQ(testkit::checkDirects(*p1), (std::map<std::string, bool>{{"sbs", false}, {"sbs2", false}}));
   EXPECT_EQ(p1->profile.moves().count("bs3"), 0u);
   EXPECT_EQ(p1->profile.faces().size(), 2u);
   EXPECT_EQ(p1->motion.speed(), 8);
@@ -130,18 +81,14 @@ TEST_F(Q2, SetUpDefinesTheTableThenTwoPortraitsSoundsSettingsAndBindsTheBodyLast
   EXPECT_EQ(h.bodyLabel(1), "站立");
 }
 
-TEST_F(Q2, BodyHoldsExactlyItsHitAreasEachTiedToADefinitionButKj21atm) {
+TEST_F(Q2, BodyHoldsExactlyItsHitAreasAndNoChildCarriesCode) {
   std::set<std::string> names;
   for (const auto& p : p1->bodyClip()->timeline().placements()) names.insert(p.name);
-  // Neither fenshen, fenshen2 and zh1atm, which scripts name, nor anything for huoyan1, huoyan2 or bs3.
+  // Neither fenshen, fenshen2 and zh1atm, which scripts name, nor anything for huoyan1, huoyan2 or bs3. (Each
+  // hit area names a move of the form but kj21atm, which the test of every movie lists.)
   EXPECT_EQ(names, (std::set<std::string>{"tkatm", "k1atm", "k3atm", "k4atm", "kj2atm", "kj21atm", "kj10atm", "zh2atm",
                                           "twatm", "tw2atm", "dazhaoatm", "olatm", "ol1atm", "sh1atm", "sh12atm",
                                           "bs1atm", "bs2atm", "bdmn", "AImain"}));
-  for (const std::string& n : names) {
-    bool defined = p1->moveFor(n) != nullptr;
-    bool expected = n != "kj21atm" && n != "bdmn" && n != "AImain";
-    EXPECT_EQ(defined, expected) << n;
-  }
   // No child carries code of its own, the projectile zh2atm included.
   for (const auto& p : p1->bodyClip()->timeline().placements()) {
     std::shared_ptr<display::DisplayObject> child = p.make();
@@ -227,46 +174,17 @@ std::map<int, std::string> expectedScripts() {
 TEST_F(Q2, EveryScriptedFrameOfTheBodyMakesItsCallsAndNoFrameElseCallsAnything) {
   // Each span, played from its label to its last scripted frame, covers the body from frame 2 to the end;
   // `after` is the frame its last script leaves the body on.
-  struct Span {
-    const char* label;
-    int end, after;
-  };
-  const Span spans[] = {{"走", 24, 2},        {"跑", 49, 1},       {"被打", 79, 1},    {"跳", 96, 1},
-                        {"砍1", 113, 1},      {"砍2", 136, 1},     {"砍3", 165, 1},    {"砍4", 190, 1},
-                        {"砍技1", 224, 1},    {"砍技12", 246, 1},  {"砍技2", 317, 1},  {"招1", 366, 1},
-                        {"招2", 410, 1},      {"招3", 459, 1},     {"必杀", 555, 1},   {"超必杀", 580, 691},
-                        {"超必杀打", 690, 1}, {"狗屁", 763, 1},    {"上必杀", 783, 1}, {"击飞", 856, 1},
-                        {"胜利", 897, 897},   {"胜利2", 925, 925}, {"跳招", 943, 1}};
-  h.match().trace().clear();
-  int covered = 1;
-  for (const Span& s : spans) {
-    int start = p1->bodyClip()->timeline().frameOf(s.label);
-    ASSERT_EQ(start, covered + 1) << s.label << " must begin right after the span before it";
-    apart();
-    h.play(1, s.label);
-    h.step(s.end - start);
-    ASSERT_EQ(h.bodyFrame(1), s.after) << s.label;
-    covered = s.end;
-  }
-  EXPECT_EQ(covered, p1->bodyClip()->totalFrames());
-
-  std::map<int, std::string> got;
-  for (const auto& e : h.trace().entries()) {
-    if (!e.isCall() || e.side != 1 || e.clip != "mc" || !e.clipFrame) continue;
-    std::string& s = got[*e.clipFrame];
-    s += (s.empty() ? "" : " ") + text(e);
-  }
+  testkit::BodyTour tour(h);
+  tour.beforeEach = [&](const testkit::TourSpan&) { apart(); };
+  // The frames that carry a script are exactly those of the table and 119 and 684, whose scripts are empty.
   auto want = expectedScripts();
-  for (const auto& [frame, calls] : want) EXPECT_EQ(got[frame], calls) << "frame " << frame;
-  for (const auto& [frame, calls] : got) EXPECT_TRUE(want.count(frame)) << "frame " << frame << ": " << calls;
-
-  // The frames that carry a script are exactly these and 119 and 684, whose scripts are empty.
-  const display::Timeline& body = p1->bodyClip()->timeline();
-  std::set<int> scripted, expectedFrames = {119, 684};
-  for (int f = 1; f <= body.totalFrames(); ++f)
-    if (body.scriptsAt(f) != nullptr) scripted.insert(f);
-  for (const auto& [frame, calls] : want) expectedFrames.insert(frame);
-  EXPECT_EQ(scripted, expectedFrames);
+  tour.expectFrameTable(
+      {{"走", 24, 2},        {"跑", 49, 1},        {"被打", 79, 1},  {"跳", 96, 1},      {"砍1", 113, 1},
+       {"砍2", 136, 1},      {"砍3", 165, 1},      {"砍4", 190, 1},  {"砍技1", 224, 1},  {"砍技12", 246, 1},
+       {"砍技2", 317, 1},    {"招1", 366, 1},      {"招2", 410, 1},  {"招3", 459, 1},    {"必杀", 555, 1},
+       {"超必杀", 580, 691}, {"超必杀打", 690, 1}, {"狗屁", 763, 1}, {"上必杀", 783, 1}, {"击飞", 856, 1},
+       {"胜利", 897, 897},   {"胜利2", 925, 925},  {"跳招", 943, 1}},
+      want, {119, 684});
 }
 
 TEST_F(Q2, WindowsLetTheirInputsCutInFromTheirFrameUntilTheMoveEnds) {
@@ -295,9 +213,8 @@ TEST_F(Q2, WindowsLetTheirInputsCutInFromTheirFrameUntilTheMoveEnds) {
   };
   for (const Case& c : cases) {
     p1->gauges.setQi(p1->gauges.qiMax());
-    playTo(c.label, c.pressOn - 1);
-    h.match().press(1, c.slot);
-    h.step();
+    apart();
+    ASSERT_TRUE(testkit::pressOn(h, c.label, c.pressOn, c.slot)) << c.label;
     EXPECT_EQ(h.bodyFrame(1), c.expected) << c.label << " " << api::slotName(c.slot) << " on " << c.pressOn;
   }
 }
@@ -309,13 +226,10 @@ TEST(Q2Rush, OneThatTouchesLandsOnTheOpponentAndOneThatMissesIdles) {
   };
   const Case cases[] = {{0, 0, 0}, {207, 222, 207}, {220, 220, 220}};
   for (const Case& c : cases) {
-    Harness h;
-    Side& p1 = h.load(1, kMovie);
-    Side& p2 = h.load(2, testkit::kProbe);
-    p1.motion.setX(-400);
-    p2.motion.setX(400);
-    p1.placeRoot();
-    p2.placeRoot();
+    testkit::Duel d(kMovie);
+    Harness& h = d.h;
+    Side &p1 = *d.p1, &p2 = *d.p2;
+    testkit::apart(h, 800);
     if (c.touchFrom) h.match().touch(1, "kj10atm", c.touchFrom, c.touchTo);
     h.play(1, "砍技1");
     if (!c.landsOn) {
@@ -359,9 +273,7 @@ TEST_F(Q2, CallsNamingChildrenTheBodyLacksShowNothingAndTheSpansPlayOn) {
   EXPECT_EQ(h.bodyFramesOf("setZhao2"), (std::vector<int>{338}));
   // The only hits are those of the follow-up, which starts on the opponent: the missing children hit
   // nothing.
-  std::vector<std::string> hits;
-  for (const auto* e : h.events("hit")) hits.push_back(e->fields.at("move").get<std::string>());
-  EXPECT_EQ(hits, (std::vector<std::string>{"ol", "ol1"}));
+  EXPECT_EQ(testkit::eventField(h, "hit", "move"), (std::vector<std::string>{"ol", "ol1"}));
 }
 
 TEST_F(Q2, SecondShotFiresTheProjectileThatLeavesTheBodyAndHitsWithZh2) {
@@ -376,8 +288,7 @@ TEST_F(Q2, SecondShotFiresTheProjectileThatLeavesTheBodyAndHitsWithZh2) {
   auto& shot = *p1->attackers[0];
   EXPECT_EQ(shot.name, "zh2atm");
   ASSERT_TRUE(shot.flight.fireOpts.has_value());
-  EXPECT_EQ(*shot.flight.fireOpts,
-            (api::FireOpts{.x = {.start = 20, .hit = 5}, .y = 0, .hold = 2, .hits = 5, .hp = 200}));
+  EXPECT_EQ(*shot.flight.fireOpts, (api::FireOpts{.x = {.start = 20, .hit = 5}, .y = 0, .hold = 2, .hits = 5, .hp = 200}));
   double x0 = shot.clip->x;
   h.step();
   EXPECT_DOUBLE_EQ(shot.clip->x - x0, 20) << "flies along the facing at its start speed";
@@ -418,9 +329,9 @@ TEST_F(Q2, SuperPlaysTheConnectedEndingOnlyWhenItsGrabHasHitInThisSuper) {
     auto gotos = h.calls("gotoAndPlay", 1);
     ASSERT_EQ(gotos.size(), 1u) << "exactly one ending";
     EXPECT_EQ(gotos[0]->args[0], c.ending);
-    std::vector<std::string> hits;
-    for (const auto* e : h.events("hit")) hits.push_back(e->fields.at("move").get<std::string>());
-    EXPECT_EQ(hits, c.inReach ? std::vector<std::string>{"dazhao"} : std::vector<std::string>{}) << "super " << n;
+    EXPECT_EQ(testkit::eventField(h, "hit", "move"),
+              c.inReach ? std::vector<std::string>{"dazhao"} : std::vector<std::string>{})
+        << "super " << n;
     // Let the opponent recover before the next super.
     h.play(1, "站立");
     h.step(60);

@@ -10,7 +10,7 @@
 #include <utility>
 
 #include "routines/form_switch.hpp"
-#include "testing/harness.hpp"
+#include "testing/movie_test_kit.hpp"
 
 using display::Value;
 using engine::Side;
@@ -21,22 +21,7 @@ namespace {
 constexpr const char* kMovie = "assets/fighter/drembel.so";
 constexpr const char* kRootName = "Drembel";
 
-// A trace call as the tables below write it: M, E or F for the receiver, the method, the arguments.
-std::string text(const engine::TraceEntry& e) {
-  std::string recv = e.recv == "FighterMcCtrler" ? "M"
-                     : e.recv == "EffectCtrler"  ? "E"
-                     : e.recv == "FighterCtrler" ? "F"
-                                                 : e.recv;
-  std::string args = e.isCall() ? e.args.dump() : "[" + e.value.dump() + "]";
-  return recv + "." + (e.isCall() ? e.call : e.set + "=") + "(" + args.substr(1, args.size() - 2) + ")";
-}
-
-// A defineAction entry: name, then the values in key order (checkDirect last where it stands).
-std::string row(const engine::TraceEntry& e) {
-  std::string out = e.args[0].get<std::string>();
-  for (const auto& [key, value] : e.args[1].items()) out += " " + value.dump();
-  return out;
-}
+using testkit::text;
 
 // ---- the three set-ups ---------------------------------------------------------------------------------
 
@@ -89,36 +74,17 @@ const FormCase kForms[] = {
 // What a form's set-up made after its moves, in order; initMc last. Every form: the same four faces and one
 // cry, no hp, no energy.
 std::vector<std::string> afterMoves(const FormCase& f) {
-  return {R"(F.defineBishaFace("Tobrask1","bsface1"))",
-          R"(F.defineBishaFace("Tobrask2","bsface2"))",
-          R"(F.defineBishaFace("Tobrask3","bsface3"))",
-          R"(F.defineBishaFace("Tobrask4","bsface4"))",
-          R"(F.defineHurtSound("snd_hurt1"))",
-          R"(F.defineHurtFlySound("snd_hurt1"))",
-          R"(F.defineDieSound("snd_hurt1"))",
-          "F.speed=(" + std::to_string(f.speed) + ")",
-          "F.jumpPower=(" + std::to_string(f.jumpPower) + ")",
-          "F.heavy=(" + std::to_string(f.heavy) + ")",
-          "F.defenseType=(1)",
-          R"(F.initMc("mc"))"};
+  return testkit::afterMoves({.faces = testkit::standardFaces(),
+                              .cry = "snd_hurt1",
+                              .speed = f.speed,
+                              .jumpPower = f.jumpPower,
+                              .heavy = f.heavy});
 }
 
 // The set-up entries that one clip made from trace entry `from` on: the rows, and the rest in order.
 void expectSetUp(const engine::Trace& trace, const std::string& clip, const FormCase& f, size_t from = 0) {
-  std::vector<std::string> rows, rest;
-  const auto& all = trace.entries();
-  for (size_t i = from; i < all.size(); ++i) {
-    const auto& e = all[i];
-    if (!(e.isCall() || e.isSet()) || e.clip != clip) continue;
-    if (e.call == "defineAction") {
-      EXPECT_TRUE(rest.empty()) << "a move defined after " << rest.back();
-      rows.push_back(row(e));
-    } else {
-      rest.push_back(text(e));
-    }
-  }
-  EXPECT_EQ(rows, *f.rows) << "root frame " << f.frame;
-  EXPECT_EQ(rest, afterMoves(f)) << "root frame " << f.frame;
+  SCOPED_TRACE("root frame " + std::to_string(f.frame));
+  testkit::expectSetUp(testkit::setUpOf(trace, clip, from), *f.rows, afterMoves(f));
 }
 
 struct Drembel : ::testing::Test {
@@ -153,10 +119,7 @@ TEST_F(Drembel, AFormFrameEnteredBeforeTheFighterControllerDefinesNothingUntilEn
   load(2);
   for (const FormCase& f : kForms) {
     SCOPED_TRACE(f.body);
-    auto root = testkit::movie(kMovie).createRoot();
-    root->setName("fresh");
-    h.match().fightLayer().addChild(root);
-    root->start();
+    auto root = testkit::freshRoot(h, kMovie);
     root->callMember("setFighterMcCtrler", Value(p1->mc));
     root->callMember("setEffectCtrler", Value(p1->fx));
     h.match().trace().clear();
@@ -184,12 +147,7 @@ size_t indexOf(const engine::Trace& trace, const std::string& what, size_t from 
 
 TEST_F(Drembel, TheTransformationPassageSwitchesToTheThirdFormWhosePassageEndsThePresentation) {
   load(3);
-  bool once = true;
-  h.match().setInput(1, [&](engine::Match&, int) {
-    engine::Input in;
-    in.transform = std::exchange(once, false);
-    return in;
-  });
+  testkit::pressTransform(h);
   h.step();
   ASSERT_EQ(h.bodyLabel(1), "变身");
   ASSERT_EQ(h.bodyFrame(1), 1060);
@@ -262,15 +220,10 @@ TEST_F(Drembel, TheTransformationPassageSwitchesToTheThirdFormWhosePassageEndsTh
 TEST(DrembelForms, OnlyTheSecondFormHasATransformationPassage) {
   for (const FormCase& f : kForms) {
     SCOPED_TRACE(f.body);
-    Harness fresh;
-    Side& s = fresh.load(1, kMovie, f.frame);
-    fresh.load(2, testkit::kProbe);
-    bool once = true;
-    fresh.match().setInput(1, [&](engine::Match&, int) {
-      engine::Input in;
-      in.transform = std::exchange(once, false);
-      return in;
-    });
+    testkit::Duel d(kMovie, f.frame);
+    Harness& fresh = d.h;
+    Side& s = *d.p1;
+    testkit::pressTransform(fresh);
     fresh.step();
     EXPECT_EQ(fresh.bodyLabel(1), f.frame == 3 ? "变身" : "站立");
     EXPECT_EQ(s.bodyClip()->hasLabel("变身"), f.frame == 3);
@@ -365,7 +318,7 @@ TEST(PassageHelpers, RejectFramesOutsideTheBodyTheOrderOrThePassage) {
 
 // ---- every scripted frame ------------------------------------------------------------------------------
 
-using Frames = std::map<int, std::string>;
+using testkit::Frames;
 
 Frames firstBodyScripts() {
   const std::string noG = R"("applyG":false)";
@@ -632,15 +585,11 @@ Frames thirdBodyScripts() {
   return m;
 }
 
-struct Span {
-  const char* label;
-  int end;             // the span's last scripted frame
-  int after;           // the body frame after it: 1 after idle, the loop's label, the stopped frame
-  bool aloft = false;  // played high in the air, so that a dive loops instead of landing
-};
+// The spans are played from their labels; 跳招 is played high in the air, so that its dive loops instead of
+// landing.
 struct BodyCase {
   int form;
-  std::vector<Span> spans;
+  std::vector<testkit::TourSpan> spans;
   Frames scripts;
   std::set<int> emptyScripts;
 };
@@ -656,7 +605,7 @@ std::vector<BodyCase> bodies() {
        firstBodyScripts(),
        {146}},
       {3,
-       {{"走", 26, 2},     {"跑", 50, 1},        {"被打", 81, 1},       {"跳", 101, 1},     {"跳招", 125, 113, true},
+       {{"走", 26, 2},     {"跑", 50, 1},        {"被打", 81, 1},       {"跳", 101, 1},     {"跳招", 125, 113},
         {"砍1", 146, 1},   {"砍2", 169, 1},      {"砍3", 198, 1},       {"砍4", 220, 1},    {"砍技1", 242, 1},
         {"砍技2", 299, 1}, {"招1", 335, 1},      {"招12", 359, 1},      {"招13", 405, 1},   {"招2", 426, 1},
         {"招3", 455, 1},   {"必杀", 556, 1},     {"上必杀", 612, 1},    {"超必杀", 734, 1}, {"招21", 824, 1},
@@ -664,7 +613,7 @@ std::vector<BodyCase> bodies() {
        secondBodyScripts(),
        {}},
       {4,
-       {{"走", 26, 2},     {"跑", 43, 1},     {"被打", 80, 1},      {"跳", 101, 1},       {"跳招", 121, 111, true},
+       {{"走", 26, 2},     {"跑", 43, 1},     {"被打", 80, 1},      {"跳", 101, 1},       {"跳招", 121, 111},
         {"砍1", 144, 1},   {"砍2", 167, 1},   {"砍3", 192, 1},      {"砍4", 234, 1},      {"砍技1", 272, 1},
         {"砍技2", 345, 1}, {"招1", 401, 1},   {"招12", 426, 1},     {"招13", 481, 1},     {"招2", 502, 1},
         {"招3", 530, 1},   {"必杀", 636, 1},  {"上必杀", 718, 1},   {"超必杀", 847, 1},   {"招21", 941, 1},
@@ -677,46 +626,26 @@ std::vector<BodyCase> bodies() {
 TEST(DrembelBodies, EveryScriptedFrameOfEachBodyMakesItsCallsAndNoOtherFrameCallsAnything) {
   for (const BodyCase& body : bodies()) {
     SCOPED_TRACE("root frame " + std::to_string(body.form));
-    Harness fresh;
-    Side& s = fresh.load(1, kMovie, body.form);
-    fresh.load(2, testkit::kProbe).hits.setAllowBeHit(false);
-    const display::Timeline& timeline = s.bodyClip()->timeline();
-    fresh.match().trace().clear();
+    testkit::Duel d(kMovie, body.form);
+    Harness& fresh = d.h;
+    Side& s = *d.p1;
+    d.p2->hits.setAllowBeHit(false);
     // The spans, played from their labels, cover the body from frame 2 to its last frame.
-    int covered = 1;
-    for (const Span& span : body.spans) {
-      int start = timeline.frameOf(span.label);
-      ASSERT_EQ(start, covered + 1) << span.label << " must begin right after the span before it";
-      if (span.aloft) {
-        s.motion.setY(-3000);
-        s.placeRoot();
-      }
-      fresh.play(1, span.label);
-      fresh.step(span.end - start);
-      ASSERT_EQ(fresh.bodyFrame(1), span.after) << span.label;
-      if (span.aloft) {  // back on the ground for the next span
+    testkit::BodyTour tour(fresh);
+    bool aloft = false;
+    tour.beforeEach = [&](const testkit::TourSpan& span) {
+      if (aloft) {  // back on the ground after a span played aloft
         s.motion.rest();
         s.placeRoot();
       }
-      covered = span.end;
-    }
-    EXPECT_EQ(covered, timeline.totalFrames());
-
-    Frames got;
-    for (const auto& e : fresh.trace().entries()) {
-      if (!e.isCall() || e.side != 1 || e.clip != "mc" || !e.clipFrame) continue;
-      std::string& calls = got[*e.clipFrame];
-      calls += (calls.empty() ? "" : " ") + text(e);
-    }
-    for (const auto& [frame, calls] : body.scripts) EXPECT_EQ(got[frame], calls) << "frame " << frame;
-    for (const auto& [frame, calls] : got) EXPECT_TRUE(body.scripts.count(frame)) << "frame " << frame << ": " << calls;
-
-    // The frames that carry a script are exactly these, and the empty ones.
-    std::set<int> scripted, expected = body.emptyScripts;
-    for (int f = 1; f <= timeline.totalFrames(); ++f)
-      if (timeline.scriptsAt(f) != nullptr) scripted.insert(f);
-    for (const auto& [frame, calls] : body.scripts) expected.insert(frame);
-    EXPECT_EQ(scripted, expected);
+      aloft = span.from.label() == "跳招";
+      if (aloft) {
+        s.motion.setY(-3000);
+        s.placeRoot();
+      }
+    };
+    // The frames that carry a script are exactly those of the table, and the empty ones.
+    tour.expectFrameTable(body.spans, body.scripts, body.emptyScripts);
 
     // Only the second body asks for another form, once, on its last frame.
     EXPECT_EQ(fresh.bodyFramesOf("doZarvu"), body.form == 3 ? std::vector<int>{1141} : std::vector<int>{});
@@ -767,16 +696,10 @@ TEST(DrembelCounters, AHitAfterTheArmingFramePlaysTheArmedLabelUntilTheStanceEnd
       {"超必杀", 878, "bisha", 1339}, {"超必杀", 879, "bisha", 1339}, {"超必杀", 1200, "bisha", 1339},
   };
   for (const Case& c : cases) {
-    Harness h;
-    h.load(1, kMovie);
-    h.load(2, testkit::kProbe);
+    testkit::Duel d(kMovie);
+    Harness& h = d.h;
     h.play(1, c.stance);
-    // The probe's 砍1 shows frame 10 at once and its hit area touches on frame 13, three steps later.
-    ASSERT_TRUE(h.stepToBodyFrame(1, c.frame - 3));
-    h.match().touch(2, "k1atm", 13, 15);
-    h.play(2, "砍1");
-    h.step(3);
-    ASSERT_EQ(h.events("hit").size(), 1u) << c.frame;
+    ASSERT_NO_FATAL_FAILURE(testkit::probeHitsOn(h, c.frame));
     EXPECT_EQ(h.bodyLabel(1), c.label) << "hit on frame " << c.frame;
     EXPECT_EQ(h.bodyFrame(1), c.bodyFrameAfter) << "hit on frame " << c.frame;
   }
@@ -907,16 +830,12 @@ TEST(DrembelWindow, TheThirdFormOpensZhao2AndDashOnFrame460AndClosesThemOn466) {
       {api::Slot::dash, 465, 27},   {api::Slot::dash, 466, 466},
   };
   for (const Case& c : cases) {
-    Harness h;
-    Side& p1 = h.load(1, kMovie, 4);
-    h.load(2, testkit::kProbe);
-    h.play(1, "招13");
-    ASSERT_TRUE(h.stepToBodyFrame(1, c.pressOn - 1));
-    h.match().press(1, c.slot);
-    h.step();
+    testkit::Duel d(kMovie, 4);
+    Harness& h = d.h;
+    ASSERT_TRUE(testkit::pressOn(h, "招13", c.pressOn, c.slot));
     EXPECT_EQ(h.bodyFrame(1), c.expected) << api::slotName(c.slot) << " pressed on " << c.pressOn;
     if (c.pressOn == 466) {
-      EXPECT_FALSE(p1.action->slot(c.slot).has_value());  // closed, not just shut for the frame
+      EXPECT_EQ(testkit::slotText(*d.p1, c.slot), "-");  // closed, not just shut for the frame
     }
   }
 }

@@ -4,9 +4,7 @@
 #include <map>
 #include <set>
 
-#include "engine_api/names.hpp"
-#include "routines/moves.hpp"
-#include "testing/harness.hpp"
+#include "testing/movie_test_kit.hpp"
 
 using api::Slot;
 using engine::Side;
@@ -16,35 +14,9 @@ namespace {
 
 constexpr const char* kMovie = "assets/fighter/tobrask.so";
 
-// A trace call as the tables below write it: M, E or F for the receiver, the method, the arguments.
-std::string text(const engine::TraceEntry& e) {
-  std::string recv = e.recv == "FighterMcCtrler" ? "M"
-                     : e.recv == "EffectCtrler"  ? "E"
-                     : e.recv == "FighterCtrler" ? "F"
-                                                 : e.recv;
-  std::string args = e.isCall() ? e.args.dump() : "[" + e.value.dump() + "]";
-  return recv + "." + (e.isCall() ? e.call : e.set + "=") + "(" + args.substr(1, args.size() - 2) + ")";
-}
-
-// A slot as the tables write it: its label, or "-" for null.
-std::string slotText(Side& s, Slot slot) {
-  auto v = s.action->slot(slot);
-  return v ? *v : "-";
-}
-
-struct Tobrask : ::testing::Test {
-  Harness h;
-  Side* p1 = &h.load(1, kMovie);
-  Side* p2 = &h.load(2, testkit::kProbe);
-
-  std::string slot(Slot s) { return slotText(*p1, s); }
-  // The display frame on which the body started its latest attacker of that name (its frame 1).
-  std::uint64_t addedAt(const std::string& name) {
-    std::uint64_t at = 0;
-    for (const auto* e : h.events("attacker_added"))
-      if (e->fields["name"] == name) at = e->frame;
-    return at;
-  }
+struct Tobrask : ::testing::Test, testkit::Duel {
+  Tobrask() : Duel(kMovie) {}
+  std::string slot(Slot s) { return testkit::slotText(*p1, s); }
   // Plays the body on to `frame` as a move the engine starts; the next step enters it.
   void playTo(int frame) { h.play(1, frame - 1); }
 };
@@ -66,36 +38,15 @@ const std::vector<std::string> kMoveRows = {
     "cbs2 45 7 3 -5 500 1 false",     "cbs3 70 3 2 0 1000 0 true",        "cbs 200 5 20 0 0 1 false"};
 
 TEST_F(Tobrask, SetUpDefinesItsTableThenAllFourFacesTheCrySettingsAndBindsTheBodyLast) {
-  std::vector<std::string> rows, rest;
-  for (const auto& e : h.trace().entries()) {
-    if (!(e.isCall() || e.isSet()) || e.side != 1) continue;
-    if (e.call == "defineAction") {
-      std::string r = e.args[0].get<std::string>();
-      for (const auto& [key, value] : e.args[1].items()) r += " " + value.dump();
-      rows.push_back(r);
-    } else {
-      EXPECT_TRUE(rows.size() == kMoveRows.size()) << "the moves come first: " << text(e);
-      rest.push_back(text(e));
-    }
-  }
-  EXPECT_EQ(rows, kMoveRows);
-  EXPECT_EQ(rest, (std::vector<std::string>{
-                      R"(F.defineBishaFace("Tobrask1","bsface1"))", R"(F.defineBishaFace("Tobrask2","bsface2"))",
-                      R"(F.defineBishaFace("Tobrask3","bsface3"))", R"(F.defineBishaFace("Tobrask4","bsface4"))",
-                      R"(F.defineHurtSound("snd_hurt1"))", R"(F.defineHurtFlySound("snd_hurt1"))",
-                      R"(F.defineDieSound("snd_hurt1"))", "F.speed=(9)", "F.jumpPower=(15)", "F.heavy=(3)",
-                      "F.defenseType=(1)", R"(F.initMc("mc"))"}));
+  testkit::expectSetUp(
+      testkit::setUpOf(h.trace(), 1), kMoveRows,
+      testkit::afterMoves(
+          {.faces = testkit::standardFaces(), .cry = "snd_hurt1", .speed = 9, .jumpPower = 15, .heavy = 3}));
   // As the engine holds them: twelve rows equal the standard move core, and only the upper supers carry
   // checkDirect (false, as their last key).
-  std::vector<std::string> equalToCore;
-  for (const auto& r : kMoveRows) {
-    std::string name = r.substr(0, r.find(' '));
-    const auto& def = p1->profile.moves().at(name)->def;
-    if (const routines::Move* core = routines::coreMove(name); core && core->def == def) equalToCore.push_back(name);
-    EXPECT_EQ(def.checkDirect, name == "sbs" || name == "sbs2" ? std::optional<bool>(false) : std::nullopt) << name;
-  }
-  EXPECT_EQ(equalToCore, (std::vector<std::string>{"kj2", "kj22", "kj23", "kj24", "zh3", "zh32", "sh1", "sh2", "bs3",
-                                                   "bs", "sbs", "cbs"}));
+  EXPECT_EQ(testkit::equalToCore(*p1), (std::vector<std::string>{"kj2", "kj22", "kj23", "kj24", "zh3", "zh32", "sh1",
+                                                                 "sh2", "bs3", "bs", "sbs", "cbs"}));
+  EXPECT_EQ(testkit::checkDirects(*p1), (std::map<std::string, bool>{{"sbs", false}, {"sbs2", false}}));
   EXPECT_EQ(p1->profile.moves().at("zh1")->def.power, 750);
   EXPECT_EQ(p1->bodyClip()->className(), "Tobrask全动作_1");
   EXPECT_EQ(h.bodyLabel(1), "站立");
@@ -193,49 +144,25 @@ std::map<int, std::string> expectedScripts() {
 }
 
 TEST_F(Tobrask, EveryScriptedFrameOfTheBodyMakesItsCallsAndNoOtherFrameCallsAnything) {
-  // Each span, played from its label to its last scripted frame, covers the body from frame 2 to the end.
-  const std::pair<const char*, int> spans[] = {
-      {"走", 25},     {"跑", 51},     {"被打", 81},    {"跳", 100},     {"跳招", 120},   {"砍1", 148},   {"砍2", 172},
-      {"砍3", 192},   {"砍技1", 232}, {"砍技2", 298},  {"砍技22", 366}, {"招1", 401},    {"招2", 440},   {"招3", 494},
-      {"招31", 520},  {"kj12", 571},  {"必杀", 683},   {"上必杀", 786}, {"超必杀", 879}, {"kj234", 952}, {"跳砍", 972},
-      {"击飞", 1045}, {"胜利", 1086}, {"胜利2", 1114}, {"招123", 1154}, {"招1232", 1181}};
-  h.match().trace().clear();
-  int covered = 1;
-  for (auto [label, end] : spans) {
-    int start = p1->bodyClip()->timeline().frameOf(label);
-    ASSERT_EQ(start, covered + 1) << label << " must begin right after the span before it";
-    // Each span starts from the fighters' opening places, and the opponent takes no hit: a knockout would
-    // end the match mid-span.
-    for (Side* s : {p1, p2}) {
-      s->motion.setX(s == p1 ? -150 : 150);
-      s->placeRoot();
-    }
+  // Each span, played from its label to its last scripted frame, covers the body from frame 2 to the end;
+  // its last call is idle (standing, frame 1), the walk's loop or an end pose's stop.
+  testkit::BodyTour tour(h);
+  // Each span starts from the fighters' opening places, and the opponent takes no hit: a knockout would end
+  // the match mid-span.
+  tour.beforeEach = [&](const testkit::TourSpan&) {
+    testkit::apart(h, 300);
     p2->fighter->setIsAllowBeHit(false);
-    h.play(1, label);
-    h.step(end - start);
-    // The span's last call: idle (standing, frame 1), the walk's loop, or an end pose's stop.
-    int after = end == 25 ? 2 : end == 1086 || end == 1114 ? end : 1;
-    ASSERT_EQ(h.bodyFrame(1), after) << label;
-    covered = end;
-  }
-  EXPECT_EQ(covered, p1->bodyClip()->totalFrames());
-  EXPECT_TRUE(h.events("hit_target").empty()) << "the grab touched nothing, so its span ran to its idle";
-
-  std::map<int, std::string> got;
-  for (const auto& e : h.trace().entries()) {
-    if (!e.isCall() || e.side != 1 || e.clip != "mc" || !e.clipFrame) continue;
-    std::string& s = got[*e.clipFrame];
-    s += (s.empty() ? "" : " ") + text(e);
-  }
+  };
   auto want = expectedScripts();
-  for (const auto& [frame, calls] : want) EXPECT_EQ(got[frame], calls) << "frame " << frame;
-  for (const auto& [frame, calls] : got) EXPECT_TRUE(want.count(frame)) << "frame " << frame << ": " << calls;
-  std::set<int> scripted, wantFrames;
+  tour.expectFrameTable(
+      {{"走", 25, 2},   {"跑", 51},      {"被打", 81},   {"跳", 100},    {"跳招", 120},        {"砍1", 148},
+       {"砍2", 172},    {"砍3", 192},    {"砍技1", 232}, {"砍技2", 298}, {"砍技22", 366},      {"招1", 401},
+       {"招2", 440},    {"招3", 494},    {"招31", 520},  {"kj12", 571},  {"必杀", 683},        {"上必杀", 786},
+       {"超必杀", 879}, {"kj234", 952},  {"跳砍", 972},  {"击飞", 1045}, {"胜利", 1086, 1086}, {"胜利2", 1114, 1114},
+       {"招123", 1154}, {"招1232", 1181}},
+      want);
+  EXPECT_TRUE(h.events("hit_target").empty()) << "the grab touched nothing, so its span ran to its idle";
   const display::Timeline& body = p1->bodyClip()->timeline();
-  for (int f = 1; f <= body.totalFrames(); ++f)
-    if (body.scriptsAt(f) != nullptr) scripted.insert(f);
-  for (const auto& [frame, calls] : want) wantFrames.insert(frame);
-  EXPECT_EQ(scripted, wantFrames);
 
   // The hurt labels lie inside the knock-down span, in their order, so that a hit finds each of them.
   int last = 0;
@@ -269,15 +196,10 @@ TEST(TobraskChain, WindowsLetTheirInputsCutInFromTheirFrame) {
       {"砍技1", 222, Slot::zhao3, "招31"}, {"招1232", 1166, Slot::skill1, "kj12"},
   };
   for (const Case& c : cases) {
-    Harness fresh;
-    Side& s = fresh.load(1, kMovie);
-    fresh.load(2, testkit::kProbe);
-    s.fighter->setQi(1000);
-    fresh.play(1, c.label);
-    ASSERT_TRUE(fresh.stepToBodyFrame(1, c.pressOn - 1)) << c.label;
-    fresh.match().press(1, c.slot);
-    fresh.step();
-    EXPECT_EQ(fresh.bodyLabel(1), c.plays) << c.label << ", " << api::slotName(c.slot) << " on " << c.pressOn;
+    testkit::Duel d(kMovie);
+    d.p1->fighter->setQi(1000);
+    ASSERT_TRUE(testkit::pressOn(d.h, c.label, c.pressOn, c.slot)) << c.label;
+    EXPECT_EQ(d.h.bodyLabel(1), c.plays) << c.label << ", " << api::slotName(c.slot) << " on " << c.pressOn;
   }
 }
 
@@ -290,25 +212,17 @@ TEST(TobraskCounterStance, AHitPlaysKj234FromFrame409OnEveryFrameTo437) {
   };
   const Case cases[] = {{408, "被打"}, {409, "kj234"}, {420, "kj234"}, {437, "kj234"}};
   for (const Case& c : cases) {
-    Harness h;
-    h.load(1, kMovie);
-    h.load(2, testkit::kProbe);
-    h.play(1, "招2");
-    // The probe's 砍1 shows frame 10 at once and its hit area touches on frame 13, three steps later.
-    ASSERT_TRUE(h.stepToBodyFrame(1, c.frame - 3));
-    h.match().touch(2, "k1atm", 13, 15);
-    h.play(2, "砍1");
-    h.step(3);
-    ASSERT_EQ(h.events("hit").size(), 1u) << c.frame;
-    EXPECT_EQ(h.bodyLabel(1), c.label) << "hit on frame " << c.frame;
+    testkit::Duel d(kMovie);
+    d.h.play(1, "招2");
+    ASSERT_NO_FATAL_FAILURE(testkit::probeHitsOn(d.h, c.frame));
+    EXPECT_EQ(d.h.bodyLabel(1), c.label) << "hit on frame " << c.frame;
   }
 }
 
 TEST(TobraskGrab, GoesToItsFollowUpOnlyWhenSh1atmTouches) {
   for (bool touched : {true, false}) {
-    Harness h;
-    h.load(1, kMovie);
-    h.load(2, testkit::kProbe);
+    testkit::Duel d(kMovie);
+    Harness& h = d.h;
     if (touched) h.match().touch(1, "sh1atm", 280, 280);
     h.play(1, "砍技2");
     ASSERT_TRUE(h.stepToBodyFrame(1, 279));
@@ -342,9 +256,9 @@ TEST_F(Tobrask, CooldownClipsBanTheirSlotFromFrameThreeAndReopenItOnTheirLastFra
     std::vector<std::string> seen;  // the slot after each step from the clip's frame 1 on
     for (int i = 0; i < 200 && seen.size() < static_cast<size_t>(c.last + 1); ++i) {
       h.step();
-      if (addedAt(c.child) != 0) seen.push_back(slot(c.slot));
+      if (testkit::addedAt(h, c.child) != 0) seen.push_back(slot(c.slot));
     }
-    const std::uint64_t first = addedAt(c.child);
+    const std::uint64_t first = testkit::addedAt(h, c.child);
     ASSERT_NE(first, 0u);
     std::vector<int> nulls, reopened;
     for (const auto& e : h.trace().entries()) {
@@ -356,9 +270,7 @@ TEST_F(Tobrask, CooldownClipsBanTheirSlotFromFrameThreeAndReopenItOnTheirLastFra
         reopened.push_back(clipFrame);
       }
     }
-    std::vector<int> want;
-    for (int f = 3; f <= c.last; ++f) want.push_back(f);
-    EXPECT_EQ(nulls, want) << "one run per frame, frames 3 to " << c.last;
+    EXPECT_EQ(nulls, testkit::range(3, c.last)) << "one run per frame, frames 3 to " << c.last;
     EXPECT_EQ(reopened, std::vector<int>{c.last});
     // The owner idled before the clip's last frame: the slot is shut on the frames of the ban and open
     // with its default label from the last frame on.
@@ -377,9 +289,8 @@ TEST(TobraskCooldown, ABodyWindowDuringTheBanHoldsForItsFrameAndTheSlotStaysShut
   // NIYANG starts on 招1's frame 394; right after that step the body jumps to 砍1 so that frame 141, whose
   // script opens zhao1, comes on the clip's frame 5. The clip's frame 9 falls on frame 145, inside 砍1.
   for (bool press : {false, true}) {
-    Harness fresh;
-    Side& s = fresh.load(1, kMovie);
-    fresh.load(2, testkit::kProbe);
+    testkit::Duel d(kMovie);
+    Harness& fresh = d.h;
     fresh.play(1, 393);
     fresh.step();
     ASSERT_EQ(fresh.bodyFrame(1), 394);
@@ -388,7 +299,7 @@ TEST(TobraskCooldown, ABodyWindowDuringTheBanHoldsForItsFrameAndTheSlotStaysShut
     for (int clipFrame = 2; clipFrame <= 16; ++clipFrame) {
       if (press && clipFrame == 5) fresh.match().press(1, Slot::zhao1);
       fresh.step();
-      seen.push_back(slotText(s, Slot::zhao1));
+      seen.push_back(testkit::slotText(*d.p1, Slot::zhao1));
     }
     if (press) {
       ASSERT_EQ(fresh.events("input").size(), 1u);
@@ -437,15 +348,13 @@ TEST(TobraskFollowUp, ClipsHoldZhao1OnTheirLabelForFortyTwoFramesAndWriteNothing
   const Case cases[] = {{"招3", "zhao", "招123"}, {"必杀", "diyi", "招1232"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.child);
-    Harness fresh;
-    Side& s = fresh.load(1, kMovie);
-    fresh.load(2, testkit::kProbe);
+    testkit::Duel d(kMovie);
+    Harness& fresh = d.h;
     fresh.play(1, c.span);
     std::uint64_t first = 0;
     for (int i = 0; i < 300 && first == 0; ++i) {
       fresh.step();
-      for (const auto* e : fresh.events("attacker_added"))
-        if (e->fields["name"] == c.child) first = e->frame;
+      first = testkit::addedAt(fresh, c.child);
     }
     ASSERT_NE(first, 0u);
     fresh.step(43);
@@ -455,11 +364,9 @@ TEST(TobraskFollowUp, ClipsHoldZhao1OnTheirLabelForFortyTwoFramesAndWriteNothing
       EXPECT_EQ(e->args.dump(), std::string("[\"") + c.label + "\"]");
       frames.push_back(static_cast<int>(e->frame - first) + 1);
     }
-    std::vector<int> want;
-    for (int f = 2; f <= 43; ++f) want.push_back(f);
-    EXPECT_EQ(frames, want);
+    EXPECT_EQ(frames, testkit::range(2, 43));
     // The clip is gone; the slot keeps the follow-up label, which the input plays.
-    EXPECT_EQ(slotText(s, Slot::zhao1), c.label);
+    EXPECT_EQ(testkit::slotText(*d.p1, Slot::zhao1), c.label);
     if (std::string(c.child) == "zhao") {
       EXPECT_EQ(fresh.bodyLabel(1), "站立");
       fresh.match().press(1, Slot::zhao1);

@@ -6,8 +6,7 @@
 #include <utility>
 
 #include "routines/form_sets.hpp"
-#include "routines/moves.hpp"
-#include "testing/harness.hpp"
+#include "testing/movie_test_kit.hpp"
 
 using engine::Side;
 using testkit::Harness;
@@ -18,46 +17,7 @@ constexpr const char* kMovie = "assets/fighter/tobrask_1.so";
 constexpr const char* kRootName = "tobrask_1";
 constexpr int kSecondForm = 3;
 
-// A trace call as the tables below write it: M, E, F or A for the receiver, the method, the arguments.
-std::string text(const engine::TraceEntry& e) {
-  std::string recv = e.recv == "FighterMcCtrler"  ? "M"
-                     : e.recv == "EffectCtrler"   ? "E"
-                     : e.recv == "FighterCtrler"  ? "F"
-                     : e.recv == "AttackerCtrler" ? "A"
-                                                  : e.recv;
-  std::string args = e.isCall() ? e.args.dump() : "[" + e.value.dump() + "]";
-  return recv + "." + (e.isCall() ? e.call : e.set + "=") + "(" + args.substr(1, args.size() - 2) + ")";
-}
-
-// A defineAction entry: name, then the values in key order.
-std::string row(const engine::TraceEntry& e) {
-  std::string out = e.args[0].get<std::string>();
-  for (const auto& [key, value] : e.args[1].items()) out += " " + value.dump();
-  return out;
-}
-std::string row(const routines::Move& m) {
-  engine::TraceEntry e;
-  e.args = engine::Json::array({m.name, engine::toJson(api::TraceValue(m.def.fields()))});
-  return row(e);
-}
-
-// One form's set-up as the root clip made it from trace entry `from` on: the defineAction rows, then
-// everything else in order.
-struct FormTrace {
-  std::vector<std::string> rows, rest;
-};
-FormTrace setUpFrom(const engine::Trace& trace, size_t from) {
-  FormTrace s;
-  for (size_t i = from; i < trace.entries().size(); ++i) {
-    const auto& e = trace.entries()[i];
-    if (!(e.isCall() || e.isSet()) || e.clip != kRootName) continue;
-    if (e.call == "defineAction")
-      s.rows.push_back(row(e));
-    else
-      s.rest.push_back(text(e));
-  }
-  return s;
-}
+using testkit::text;
 
 // The first form: 38 names in order; the 27 core names carry the core's values, the other eleven these.
 const std::vector<std::string> kFirstFormNames = {
@@ -72,62 +32,32 @@ const std::map<std::string, std::string> kFirstFormOwnRows = {
     {"飞刀3", "飞刀3 400 1 0 0 300 1 false"}, {"爆", "爆 30 3 5 -5 300 1 true"},
     {"刀2", "刀2 20 1 3 0 300 1 false"}};
 
-const std::vector<std::string> kFirstFormRest = {R"(F.defineBishaFace("Danvoss","Danvoss2"))",
-                                                 R"(F.defineBishaFace("Tobrask2","bsface2"))",
-                                                 R"(F.defineBishaFace("Tobrask3","bsface3"))",
-                                                 R"(F.defineBishaFace("Tobrask4","bsface4"))",
-                                                 R"(F.defineHurtSound("snd_hurt1"))",
-                                                 R"(F.defineHurtFlySound("snd_hurt1"))",
-                                                 R"(F.defineDieSound("snd_hurt1"))",
-                                                 "F.speed=(8)",
-                                                 "F.jumpPower=(15)",
-                                                 "F.heavy=(3)",
-                                                 "F.defenseType=(1)",
-                                                 R"(F.initMc("mc"))"};
+// After the moves: the Danvoss portrait in the first's place, the cry, the settings, initMc last.
+const std::vector<std::string> kFirstFormRest = testkit::afterMoves(
+    {.faces = {{"Danvoss", "Danvoss2"}, {"Tobrask2", "bsface2"}, {"Tobrask3", "bsface3"}, {"Tobrask4", "bsface4"}},
+     .cry = "snd_hurt1",
+     .speed = 8,
+     .jumpPower = 15,
+     .heavy = 3});
+const std::vector<std::string> kSecondFormRest = testkit::afterMoves(
+    {.faces = testkit::standardFaces(), .cry = "snd_hurt1", .speed = 12, .jumpPower = 15, .heavy = 4});
 
-const std::vector<std::string> kSecondFormRest = {R"(F.defineBishaFace("Tobrask1","bsface1"))",
-                                                  R"(F.defineBishaFace("Tobrask2","bsface2"))",
-                                                  R"(F.defineBishaFace("Tobrask3","bsface3"))",
-                                                  R"(F.defineBishaFace("Tobrask4","bsface4"))",
-                                                  R"(F.defineHurtSound("snd_hurt1"))",
-                                                  R"(F.defineHurtFlySound("snd_hurt1"))",
-                                                  R"(F.defineDieSound("snd_hurt1"))",
-                                                  "F.speed=(12)",
-                                                  "F.jumpPower=(15)",
-                                                  "F.heavy=(4)",
-                                                  "F.defenseType=(1)",
-                                                  R"(F.initMc("mc"))"};
-
-void expectFirstForm(const FormTrace& s) {
-  std::vector<std::string> want;
-  for (const auto& name : kFirstFormNames) {
-    if (auto own = kFirstFormOwnRows.find(name); own != kFirstFormOwnRows.end()) {
-      want.push_back(own->second);
-    } else {
-      const routines::Move* core = routines::coreMove(name);
-      ASSERT_NE(core, nullptr) << name;
-      want.push_back(row(*core));
-    }
-  }
-  EXPECT_EQ(s.rows, want);
-  EXPECT_EQ(s.rest, kFirstFormRest);
+// One form's whole set-up as the root made it from trace entry `from` on.
+void expectFirstForm(const engine::Trace& trace, size_t from = 0) {
+  testkit::expectSetUp(testkit::setUpOf(trace, kRootName, from),
+                       testkit::rowsOverCore(kFirstFormNames, kFirstFormOwnRows), kFirstFormRest);
+}
+void expectSecondForm(const engine::Trace& trace, size_t from = 0) {
+  testkit::expectSetUp(testkit::setUpOf(trace, kRootName, from), testkit::rows(routines::standardSecondFormMoves()),
+                       kSecondFormRest);
 }
 
-void expectSecondForm(const FormTrace& s) {
-  std::vector<std::string> want;
-  for (const auto& m : routines::standardSecondFormMoves()) want.push_back(row(m));
-  EXPECT_EQ(s.rows, want);
-  EXPECT_EQ(s.rest, kSecondFormRest);
-}
-
-struct Tobrask1 : ::testing::Test {
-  Harness h;
-  Side* p1 = &h.load(1, kMovie);
-  Side* p2 = &h.load(2, testkit::kProbe);
+struct Tobrask1 : ::testing::Test, testkit::Duel {
+  Tobrask1() : Duel(kMovie) {}
 };
 
 TEST_F(Tobrask1, FirstFormDefinesItsTableWithoutKj22ThenDanvossFacesSoundsAndSettings) {
-  expectFirstForm(setUpFrom(h.trace(), 0));
+  expectFirstForm(h.trace());
   // 27 of the 28 core rows, every one but kj22, which the form does not define.
   int core = 0;
   for (const auto& name : kFirstFormNames)
@@ -144,58 +74,14 @@ TEST_F(Tobrask1, FirstFormDefinesItsTableWithoutKj22ThenDanvossFacesSoundsAndSet
   EXPECT_EQ(h.bodyLabel(1), "站立");
 }
 
-// One stretch of a body's tour: play from a label or frame, step to `end`, and find the body on `after`.
-struct Segment {
-  api::FrameRef from;
-  int end;
-  int after;  // 1: idle (standing); 2: the walk's loop; the end frame itself: a stop or a flight
-};
-
-// Plays the segments in turn and checks that every frame the body entered made the
-// calls of `want`, and that the body's scripted frames are exactly those of `want` and `alsoScripted`.
-void tourBody(Harness& h, const std::vector<Segment>& segments, const std::map<int, std::string>& want,
+// A tour of a body: each span starts from standing (a fighter in flight lands and stands up, a looping walk or
+// an end pose is put back by the engine), and the opponent takes no hit, which would knock it out half-way.
+void tourBody(Harness& h, const std::vector<testkit::TourSpan>& spans, const testkit::Frames& want,
               const std::set<int>& alsoScripted) {
-  Side& s = h.side(1);
-  h.side(2).hits.setAllowBeHit(false);  // the tour's hits would knock the opponent out half-way
-  h.match().trace().clear();
-  for (const Segment& seg : segments) {
-    // Each segment starts from standing: a fighter in flight lands and stands up, a looping walk or an
-    // end pose is put back by the engine.
-    if (s.hits.flying()) {
-      EXPECT_TRUE(h.stepToBodyFrame(1, 1, 200)) << "standing before " << seg.end;
-    }
-    if (h.bodyFrame(1) != 1) s.toStanding();
-    int start = seg.from.isFrame() ? seg.from.frame() : s.bodyClip()->timeline().frameOf(seg.from.label());
-    ASSERT_GT(start, 0) << seg.from.label();
-    h.play(1, seg.from);
-    h.step(seg.end - start);
-    ASSERT_EQ(h.bodyFrame(1), seg.after) << "segment ending " << seg.end;
-  }
-  std::map<int, std::string> got;
-  for (const auto& e : h.trace().entries()) {
-    if (!e.isCall() || e.side != 1 || e.clip != "mc" || !e.clipFrame) continue;
-    std::string& calls = got[*e.clipFrame];
-    calls += (calls.empty() ? "" : " ") + text(e);
-  }
-  for (const auto& [frame, calls] : want) EXPECT_EQ(got[frame], calls) << "frame " << frame;
-  for (const auto& [frame, calls] : got) EXPECT_TRUE(want.count(frame)) << "frame " << frame << ": " << calls;
-
-  const display::Timeline& body = s.bodyClip()->timeline();
-  std::set<int> scripted, expected = alsoScripted;
-  for (int f = 1; f <= body.totalFrames(); ++f)
-    if (body.scriptsAt(f) != nullptr) scripted.insert(f);
-  for (const auto& [frame, calls] : want) expected.insert(frame);
-  EXPECT_EQ(scripted, expected);
-}
-
-// Checks that the labels begin right after one another and cover the body to its last frame.
-void expectContiguous(const display::Timeline& body, const std::vector<std::pair<const char*, int>>& spans) {
-  int covered = 1;
-  for (auto [label, end] : spans) {
-    EXPECT_EQ(body.frameOf(label), covered + 1) << label;
-    covered = end;
-  }
-  EXPECT_EQ(covered, body.totalFrames());
+  h.side(2).hits.setAllowBeHit(false);
+  testkit::BodyTour tour(h);
+  tour.beforeEach = [&](const testkit::TourSpan&) { testkit::backToStanding(h); };
+  tour.expectFrameTable(spans, want, alsoScripted);
 }
 
 TEST_F(Tobrask1, FirstBodyMakesEveryCallOfItsFrameTableAndNothingElse) {
@@ -278,26 +164,28 @@ TEST_F(Tobrask1, FirstBodyMakesEveryCallOfItsFrameTableAndNothingElse) {
   // The switch span (392-422) has its own test; its frames 415 and 422 carry scripts. Frame 146 carries an
   // empty one. The recoil flies the fighter off at 1254: it lands on 击飞_落 and stands before the rest of
   // its span is played from 1255.
-  tourBody(h, {{"走", 24, 2},        {"跑", 41, 1},    {"被打", 79, 1},   {"跳", 96, 1},      {"跳招", 114, 1},
-               {"砍1", 140, 1},      {"砍2", 163, 1},  {"砍3", 192, 1},   {"砍4", 217, 1},    {"砍技1", 237, 1},
-               {"砍技2", 274, 1},    {"投刀", 313, 1}, {"招1", 391, 1},   {"爆炸", 462, 1},   {"布阵", 503, 1},
-               {"招2", 541, 1},      {"招3", 605, 1},  {"必杀", 688, 1},  {"上必杀", 768, 1}, {"超必杀", 1192, 1},
-               {"反震", 1254, 1254}, {1255, 1337, 1},  {"跳砍", 1358, 1}, {"击飞", 1504, 1},  {"胜利", 1528, 1528},
+  tourBody(h, {{"走", 24, 2},        {"跑", 41},
+               {"被打", 79},         {"跳", 96},
+               {"跳招", 114},        {"砍1", 140},
+               {"砍2", 163},         {"砍3", 192},
+               {"砍4", 217},         {"砍技1", 237},
+               {"砍技2", 274},       {"投刀", 313},
+               {"招1", 391},         testkit::playedElsewhere("变身", 422),
+               {"爆炸", 462},        {"布阵", 503},
+               {"招2", 541},         {"招3", 605},
+               {"必杀", 688},        {"上必杀", 768},
+               {"超必杀", 1192},     {"反震", 1254, 1254},
+               {1255, 1337},         {"跳砍", 1358},
+               {"击飞", 1504},       {"胜利", 1528, 1528},
                {"胜利2", 1614, 1614}},
            want, {146, 415, 422});
-  expectContiguous(p1->bodyClip()->timeline(),
-                   {{"走", 24},     {"跑", 41},      {"被打", 79},     {"跳", 96},     {"跳招", 114},  {"砍1", 140},
-                    {"砍2", 163},   {"砍3", 192},    {"砍4", 217},     {"砍技1", 237}, {"砍技2", 274}, {"投刀", 313},
-                    {"招1", 391},   {"变身", 422},   {"爆炸", 462},    {"布阵", 503},  {"招2", 541},   {"招3", 605},
-                    {"必杀", 688},  {"上必杀", 768}, {"超必杀", 1192}, {"反震", 1337}, {"跳砍", 1358}, {"击飞", 1504},
-                    {"胜利", 1528}, {"胜利2", 1614}});
 }
 
 TEST(Tobrask1SecondForm, BodyOnlyReturnsToStandingAndCarriesNoHitAreaNorHurtBox) {
-  Harness h;
-  Side& p1 = h.load(1, kMovie, kSecondForm);
-  h.load(2, testkit::kProbe);
-  expectSecondForm(setUpFrom(h.trace(), 0));
+  testkit::Duel d(kMovie, kSecondForm);
+  Harness& h = d.h;
+  Side& p1 = *d.p1;
+  expectSecondForm(h.trace());
   EXPECT_EQ(p1.bodyClip()->className(), "TobraskOskrel全动作_32");
 
   std::map<int, std::string> want = {
@@ -307,11 +195,13 @@ TEST(Tobrask1SecondForm, BodyOnlyReturnsToStandingAndCarriesNoHitAreaNorHurtBox)
     want[f] = "M.idle()";
   // Every slot's label and every hurt label plays a span that only idles; the span back to the first form
   // (82-321) has its own test.
-  tourBody(h, {{"走", 26, 2},    {"跑", 44, 1},       {"防御", 50, 1},      {"跳", 81, 1},       {"跳招", 336, 1},
-               {"砍1", 339, 1},  {"砍技1", 376, 1},   {"砍技2", 411, 1},    {"招1", 436, 1},     {"招2", 465, 1},
-               {"招3", 563, 1},  {"必杀", 564, 1},    {"上必杀", 629, 1},   {"超必杀", 750, 1},  {"被打", 757, 1},
-               {"击飞", 774, 1}, {"击飞_落", 787, 1}, {"击飞_弹", 794, 1},  {"击飞_倒", 803, 1}, {"击飞_起", 810, 1},
-               {"起身", 818, 1}, {"跳砍", 849, 1},    {"空中必杀", 875, 1}, {"胜利", 1008, 1},   {"胜利2", 1039, 1}},
+  tourBody(h,
+           {{"走", 26, 2},    {"跑", 44},    {"防御", 50},     {"跳", 81},        testkit::playedElsewhere("变身", 321),
+            {"跳招", 336},    {"砍1", 339},  {"砍技1", 376},   {"砍技2", 411},    {"招1", 436},
+            {"招2", 465},     {"招3", 563},  {"必杀", 564},    {"上必杀", 629},   {"超必杀", 750},
+            {"被打", 757},    {"击飞", 774}, {"击飞_落", 787}, {"击飞_弹", 794},  {"击飞_倒", 803},
+            {"击飞_起", 810}, {"起身", 818}, {"跳砍", 849},    {"空中必杀", 875}, {"胜利", 1008},
+            {"胜利2", 1039}},
            want, {321});
   EXPECT_EQ(p1.root->currentFrame(), kSecondForm);
 
@@ -322,15 +212,9 @@ TEST(Tobrask1SecondForm, BodyOnlyReturnsToStandingAndCarriesNoHitAreaNorHurtBox)
 }
 
 TEST(Tobrask1FormSwitch, TransformationInputSwitchesToTheSecondFormAndBackWithoutPresentation) {
-  Harness h;
-  Side& p1 = h.load(1, kMovie);
-  h.load(2, testkit::kProbe);
-  bool transform = false;
-  h.match().setInput(1, [&](engine::Match&, int) {
-    engine::Input in;
-    in.transform = std::exchange(transform, false);
-    return in;
-  });
+  testkit::Duel d(kMovie);
+  Harness& h = d.h;
+  Side& p1 = *d.p1;
 
   struct Leg {
     int rootBefore, passageFirst, switchAt;
@@ -346,7 +230,7 @@ TEST(Tobrask1FormSwitch, TransformationInputSwitchesToTheSecondFormAndBackWithou
     ASSERT_EQ(p1.root->currentFrame(), leg.rootBefore);
     ASSERT_EQ(h.bodyLabel(1), "站立");
     size_t mark = h.trace().entries().size();
-    transform = true;
+    testkit::pressTransform(h);
     h.step();
     EXPECT_EQ(h.bodyFrame(1), leg.passageFirst);
     EXPECT_EQ(h.bodyLabel(1), "变身");
@@ -365,14 +249,13 @@ TEST(Tobrask1FormSwitch, TransformationInputSwitchesToTheSecondFormAndBackWithou
     EXPECT_EQ(p1.bodyClip()->className(), leg.bodyAfter);
     EXPECT_EQ(p1.root->get("mc").object().get(), p1.bodyClip());
     EXPECT_EQ(h.bodyLabel(1), "站立");
-    FormTrace s = setUpFrom(h.trace(), mark);
     if (leg.rootAfter == kSecondForm) {
-      expectSecondForm(s);
+      expectSecondForm(h.trace(), mark);
       EXPECT_EQ(p1.motion.speed(), 12);
       EXPECT_EQ(p1.motion.heavy(), 4);
       EXPECT_EQ(p1.profile.faces().count("Tobrask1"), 1u);
     } else {
-      expectFirstForm(s);
+      expectFirstForm(h.trace(), mark);
       EXPECT_EQ(p1.motion.speed(), 8);
       EXPECT_EQ(p1.motion.heavy(), 3);
       EXPECT_EQ(p1.profile.moves().at("飞刀3")->def.power, 400);
@@ -404,8 +287,7 @@ TEST(Tobrask1Blink, EveryBlinkPutsTheFighterAtTheOpponentOffsetFourAlongTheOppon
       ASSERT_TRUE(h.stepToBodyFrame(1, frame)) << c.label;
       EXPECT_EQ(p1.motion.x(), p2.motion.x() + 4 * p2.motion.direct()) << c.label << " " << frame;
       EXPECT_EQ(p1.motion.y(), p2.motion.y()) << c.label << " " << frame;
-      EXPECT_EQ(p1.motion.direct(), p2.motion.x() > p1.motion.x() ? 1 : -1)
-          << c.label << " " << frame;  // turned to the opponent
+      EXPECT_EQ(p1.motion.direct(), p2.motion.x() > p1.motion.x() ? 1 : -1) << c.label << " " << frame;  // turned to the opponent
       at -= 120;
     }
   }
@@ -541,15 +423,14 @@ TEST_F(Tobrask1, WindowsLetTheirInputCutInFromTheirFrameAndNotBefore) {
       {"跑", api::Slot::attack, 37, 37},  // the blink opens no window
   };
   for (const Case& c : cases) {
-    h.play(1, c.label);
-    ASSERT_TRUE(h.stepToBodyFrame(1, c.pressOn - 1)) << c.label;
-    h.match().press(1, c.slot);
-    h.step();
+    ASSERT_TRUE(testkit::pressOn(h, c.label, c.pressOn, c.slot)) << c.label;
     EXPECT_EQ(h.bodyFrame(1), c.expected) << c.label << " " << api::slotName(c.slot) << " on " << c.pressOn;
   }
 }
 
-TEST_F(Tobrask1, EveryHitAreaOfTheFirstBodyIsTiedToAMoveOfTheFirstForm) {
+// The test of every movie ties each hit area to a move of its form (the first form defines no kj21, and that
+// test lists kj21atm).
+TEST_F(Tobrask1, TheFirstBodyHoldsItsHitAreasAndTheClipsItStartsEachOnlyOnItsFrame) {
   const std::set<std::string> areas = {"tkatm",  "k1atm",   "k3atm",  "k4atm",   "kj1atm",  "kj2atm", "kj21atm",
                                        "sh1atm", "sh12atm", "sh2atm", "sh21atm", "sh22atm", "cbsatm", "cbs3atm",
                                        "一段",   "二段",    "破",     "bisha",   "倒"};
@@ -566,10 +447,6 @@ TEST_F(Tobrask1, EveryHitAreaOfTheFirstBodyIsTiedToAMoveOfTheFirstForm) {
   want.insert(spawned.begin(), spawned.end());
   want.insert({"bdmn", "AImain"});
   EXPECT_EQ(children, want);
-  for (const auto& a : areas) {
-    bool defined = p1->moveFor(a) != nullptr;
-    EXPECT_EQ(defined, a != "kj21atm") << a;  // the first form defines no kj21
-  }
 }
 
 }  // namespace

@@ -4,8 +4,7 @@
 #include <map>
 #include <set>
 
-#include "routines/moves.hpp"
-#include "testing/harness.hpp"
+#include "testing/movie_test_kit.hpp"
 
 using display::Value;
 using engine::Side;
@@ -15,24 +14,6 @@ namespace {
 
 constexpr const char* kMovie = "assets/fighter/tobrask_template.so";
 constexpr const char* kRootName = "恢复_恢复_恢复_Tobrask模板";
-
-// A trace call as the tables below write it: M, E or F for the receiver, the method, the arguments.
-std::string text(const engine::TraceEntry& e) {
-  std::string recv = e.recv == "FighterMcCtrler" ? "M"
-                     : e.recv == "EffectCtrler"  ? "E"
-                     : e.recv == "FighterCtrler" ? "F"
-                                                 : e.recv;
-  std::string args = e.isCall() ? e.args.dump() : "[" + e.value.dump() + "]";
-  return recv + "." + (e.isCall() ? e.call : e.set + "=") + "(" + args.substr(1, args.size() - 2) + ")";
-}
-
-// The set-up entries that one clip made, in order.
-std::vector<std::string> setUpBy(const engine::Trace& trace, const std::string& clip) {
-  std::vector<std::string> out;
-  for (const auto& e : trace.entries())
-    if ((e.isCall() || e.isSet()) && e.clip == clip) out.push_back(text(e));
-  return out;
-}
 
 // The template's table as the engine receives it: name, then the values in key order (power, hitType,
 // hitx, hity, hurtTime, hurtType, isBreakDef[, checkDirect]).
@@ -48,63 +29,28 @@ const std::vector<std::string> kMoveRows = {
     "sbs 35 2 3 0 800 1 false false", "sbs2 30 3 0 -2 700 0 true false", "cbs1 150 2 0 0 1000 0 true",
     "cbs2 300 3 25 0 2000 1 false",   "cbs3 30 4 0 10 1000 0 true",      "cbs 200 5 20 0 0 1 false"};
 
-// A defineAction entry as kMoveRows writes it.
-std::string row(const engine::TraceEntry& e) {
-  std::string out = e.args[0].get<std::string>();
-  for (const auto& [key, value] : e.args[1].items()) out += " " + value.dump();
-  return out;
-}
+// Everything after the moves, in order: the four standard portraits and the one cry, the settings, initMc
+// last.
+const std::vector<std::string> kAfterMoves = testkit::afterMoves(
+    {.faces = testkit::standardFaces(), .cry = "snd_hurt1", .speed = 9, .jumpPower = 15, .heavy = 4});
 
-// Everything after the moves, in order; initMc last.
-const std::vector<std::string> kAfterMoves = {R"(F.defineBishaFace("Tobrask1","bsface1"))",
-                                              R"(F.defineBishaFace("Tobrask2","bsface2"))",
-                                              R"(F.defineBishaFace("Tobrask3","bsface3"))",
-                                              R"(F.defineBishaFace("Tobrask4","bsface4"))",
-                                              R"(F.defineHurtSound("snd_hurt1"))",
-                                              R"(F.defineHurtFlySound("snd_hurt1"))",
-                                              R"(F.defineDieSound("snd_hurt1"))",
-                                              "F.speed=(9)",
-                                              "F.jumpPower=(15)",
-                                              "F.heavy=(4)",
-                                              "F.defenseType=(1)",
-                                              R"(F.initMc("mc"))"};
-
-// Checks one complete set-up run: the 30 rows in table order, then kAfterMoves, all on one controller.
+// One complete set-up run of the clip: the 30 rows in table order, then kAfterMoves, all on the controllers of
+// one side.
 void expectWholeSetUp(const engine::Trace& trace, const std::string& clip, int recvSide) {
-  std::vector<std::string> got, rows;
-  for (const auto& e : trace.entries()) {
-    if (!(e.isCall() || e.isSet()) || e.clip != clip) continue;
-    EXPECT_EQ(e.recvSide, recvSide) << text(e);
-    if (e.call == "defineAction")
-      rows.push_back(row(e));
-    else
-      got.push_back(text(e));
-  }
-  EXPECT_EQ(rows, kMoveRows);
-  EXPECT_EQ(got, kAfterMoves);
-  std::vector<std::string> all = setUpBy(trace, clip);
-  ASSERT_EQ(all.size(), kMoveRows.size() + kAfterMoves.size());
-  EXPECT_EQ(all.back(), R"(F.initMc("mc"))");
+  testkit::expectSetUp(testkit::setUpOf(trace, clip), kMoveRows, kAfterMoves, recvSide);
 }
 
-struct TemplateFighter : ::testing::Test {
-  Harness h;
-  Side* p1 = &h.load(1, kMovie);
-  Side* p2 = &h.load(2, testkit::kProbe);
+struct TemplateFighter : ::testing::Test, testkit::Duel {
+  TemplateFighter() : Duel(kMovie) {}
 };
 
 TEST_F(TemplateFighter, SetUpDefinesTheTableThenPortraitsSoundsSettingsAndBindsTheBodyLast) {
   expectWholeSetUp(h.trace(), kRootName, 1);
   // The values as the engine holds them: eight rows equal the standard move core, no other does, and only
   // the upper supers pass checkDirect, false, as their last key.
-  std::vector<std::string> equalToCore;
-  for (const auto& r : kMoveRows) {
-    std::string name = r.substr(0, r.find(' '));
-    const auto& def = p1->profile.moves().at(name)->def;
-    if (const routines::Move* core = routines::coreMove(name); core && core->def == def) equalToCore.push_back(name);
-    EXPECT_EQ(def.checkDirect, name == "sbs" || name == "sbs2" ? std::optional<bool>(false) : std::nullopt) << name;
-  }
-  EXPECT_EQ(equalToCore, (std::vector<std::string>{"zh2", "zh32", "sh1", "sh2", "bs3", "bs", "cbs3", "cbs"}));
+  EXPECT_EQ(testkit::equalToCore(*p1),
+            (std::vector<std::string>{"zh2", "zh32", "sh1", "sh2", "bs3", "bs", "cbs3", "cbs"}));
+  EXPECT_EQ(testkit::checkDirects(*p1), (std::map<std::string, bool>{{"sbs", false}, {"sbs2", false}}));
   // The keys themselves, in their order, with checkDirect last where it stands.
   auto defs = h.calls("defineAction", 1);
   ASSERT_EQ(defs.size(), kMoveRows.size());
@@ -126,10 +72,7 @@ TEST_F(TemplateFighter, SetUpDefinesTheTableThenPortraitsSoundsSettingsAndBindsT
 }
 
 TEST_F(TemplateFighter, FormFrameBeforeTheFighterControllerDoesNothingUntilEnteredAgain) {
-  auto root = testkit::movie(kMovie).createRoot();
-  root->setName("fresh");
-  h.match().fightLayer().addChild(root);
-  root->start();
+  auto root = testkit::freshRoot(h, kMovie);
   EXPECT_EQ(root->currentFrame(), 1);
   EXPECT_FALSE(root->isPlaying());
   root->callMember("setFighterMcCtrler", Value(p1->mc));
@@ -138,7 +81,8 @@ TEST_F(TemplateFighter, FormFrameBeforeTheFighterControllerDoesNothingUntilEnter
   EXPECT_NE(root->childByName("mc"), nullptr);          // the body is placed, but nothing is defined or bound
   root->callMember("setFighterCtrler", Value(p1->fc));  // the setter alone runs no set-up
   h.step();
-  EXPECT_TRUE(setUpBy(h.trace(), "fresh").empty());
+  testkit::SetUp none = testkit::setUpOf(h.trace(), "fresh");
+  EXPECT_TRUE(none.rows.empty() && none.rest.empty());
   root->gotoAndStop(1);
   root->gotoAndStop(2);
   expectWholeSetUp(h.trace(), "fresh", 1);
@@ -263,45 +207,18 @@ std::map<int, std::string> expectedScripts() {
 }
 
 TEST_F(TemplateFighter, EveryScriptedFrameOfTheBodyMakesItsCallsAndNoFrameElseCallsAnything) {
-  // Each span, played from its label to its last scripted frame, covers the body from frame 2 to the end.
-  const std::pair<const char*, int> spans[] = {
-      {"走", 24},      {"跑", 49},       {"被打", 79},   {"跳", 97},     {"跳招", 115},  {"砍1", 139},
-      {"砍2", 162},    {"砍21", 186},    {"砍41", 219},  {"砍技1", 260}, {"砍技2", 294}, {"招1", 363},
-      {"招12", 401},   {"抓1", 432},     {"抓2", 487},   {"招2", 510},   {"招3", 567},   {"必杀", 690},
-      {"上必杀", 771}, {"超必杀", 1113}, {"招21", 1186}, {"防御", 1206}, {"击飞", 1279}, {"胜利", 1320},
-      {"胜利2", 1348}, {"砍3", 1372},    {"跳砍", 1421}};
-  h.match().trace().clear();
-  int covered = 1;
-  for (auto [label, end] : spans) {
-    int start = p1->bodyClip()->timeline().frameOf(label);
-    ASSERT_EQ(start, covered + 1) << label << " must begin right after the span before it";
-    h.play(1, label);
-    h.step(end - start);
-    // The span's last call: idle (standing, frame 1), the walk's loop, or an end pose's stop.
-    int after = end == 24 ? 2 : end == 1320 || end == 1348 ? end : 1;
-    ASSERT_EQ(h.bodyFrame(1), after) << label;
-    covered = end;
-  }
-  EXPECT_EQ(covered, p1->bodyClip()->totalFrames());
-
-  std::map<int, std::string> got;
-  for (const auto& e : h.trace().entries()) {
-    if (!e.isCall() || e.side != 1 || e.clip != "mc" || !e.clipFrame) continue;
-    std::string& s = got[*e.clipFrame];
-    s += (s.empty() ? "" : " ") + text(e);
-  }
+  // Each span, played from its label to its last scripted frame, covers the body from frame 2 to the end;
+  // its last call is idle (standing, frame 1), the walk's loop or an end pose's stop. The frames that carry
+  // a script are exactly those of the table and frame 145, whose script is empty.
+  testkit::BodyTour tour(h);
   auto want = expectedScripts();
-  for (const auto& [frame, calls] : want) EXPECT_EQ(got[frame], calls) << "frame " << frame;
-  for (const auto& [frame, calls] : got) EXPECT_TRUE(want.count(frame)) << "frame " << frame << ": " << calls;
-
-  // The frames that carry a script are exactly these and frame 145, whose script is empty (it made no call
-  // above).
-  const display::Timeline& body = p1->bodyClip()->timeline();
-  std::set<int> scripted, expectedFrames = {145};
-  for (int f = 1; f <= body.totalFrames(); ++f)
-    if (body.scriptsAt(f) != nullptr) scripted.insert(f);
-  for (const auto& [frame, calls] : want) expectedFrames.insert(frame);
-  EXPECT_EQ(scripted, expectedFrames);
+  tour.expectFrameTable(
+      {{"走", 24, 2},         {"跑", 49},       {"被打", 79},   {"跳", 97},     {"跳招", 115},  {"砍1", 139},
+       {"砍2", 162},          {"砍21", 186},    {"砍41", 219},  {"砍技1", 260}, {"砍技2", 294}, {"招1", 363},
+       {"招12", 401},         {"抓1", 432},     {"抓2", 487},   {"招2", 510},   {"招3", 567},   {"必杀", 690},
+       {"上必杀", 771},       {"超必杀", 1113}, {"招21", 1186}, {"防御", 1206}, {"击飞", 1279}, {"胜利", 1320, 1320},
+       {"胜利2", 1348, 1348}, {"砍3", 1372},    {"跳砍", 1421}},
+      want, {145});
 }
 
 TEST_F(TemplateFighter, ChainWindowsLetTheAttackInputCutInFromTheirFrameUntilTheMoveEnds) {
@@ -325,10 +242,7 @@ TEST_F(TemplateFighter, ChainWindowsLetTheAttackInputCutInFromTheirFrameUntilThe
       {"砍3", 1364, 1349},                       // "砍3" opens itself again
   };
   for (const Case& c : cases) {
-    h.play(1, c.label);
-    ASSERT_TRUE(h.stepToBodyFrame(1, c.pressOn - 1)) << c.label;
-    h.match().press(1, api::Slot::attack);
-    h.step();
+    ASSERT_TRUE(testkit::pressOn(h, c.label, c.pressOn, api::Slot::attack)) << c.label;
     EXPECT_EQ(h.bodyFrame(1), c.expected) << c.label << " pressed on " << c.pressOn;
   }
 }
@@ -344,17 +258,10 @@ TEST(TemplateCounterStance, AHitInTheStanceOnceArmedPlaysTheFollowUp) {
   const Case cases[] = {{594, "被打"}, {595, "招21"}, {597, "招21"}, {598, "招21"},
                         {599, "招21"}, {687, "招21"}, {692, "被打"}};
   for (const Case& c : cases) {
-    Harness h;
-    h.load(1, kMovie);
-    h.load(2, testkit::kProbe);
-    h.play(1, "必杀");
-    // The probe's 砍1 shows frame 10 at once and its hit area touches on frame 13, three steps later.
-    ASSERT_TRUE(h.stepToBodyFrame(1, c.frame - 3));
-    h.match().touch(2, "k1atm", 13, 15);
-    h.play(2, "砍1");
-    h.step(3);
-    ASSERT_EQ(h.events("hit").size(), 1u) << c.frame;
-    EXPECT_EQ(h.bodyLabel(1), c.label) << "hit on frame " << c.frame;
+    testkit::Duel d(kMovie);
+    d.h.play(1, "必杀");
+    ASSERT_NO_FATAL_FAILURE(testkit::probeHitsOn(d.h, c.frame));
+    EXPECT_EQ(d.h.bodyLabel(1), c.label) << "hit on frame " << c.frame;
   }
 }
 

@@ -5,9 +5,7 @@
 #include <map>
 #include <set>
 
-#include "engine_api/names.hpp"
-#include "routines/moves.hpp"
-#include "testing/harness.hpp"
+#include "testing/movie_test_kit.hpp"
 
 using display::Value;
 using engine::Side;
@@ -17,24 +15,6 @@ namespace {
 
 constexpr const char* kMovie = "assets/fighter/urskel.so";
 constexpr const char* kRootName = "Urskel";
-
-// A trace call as the tables below write it: M, E, F or A for the receiver, the method, the arguments.
-std::string text(const engine::TraceEntry& e) {
-  std::string recv = e.recv == "FighterMcCtrler"  ? "M"
-                     : e.recv == "EffectCtrler"   ? "E"
-                     : e.recv == "FighterCtrler"  ? "F"
-                     : e.recv == "AttackerCtrler" ? "A"
-                                                  : e.recv;
-  std::string args = e.isCall() ? e.args.dump() : "[" + e.value.dump() + "]";
-  return recv + "." + (e.isCall() ? e.call : e.set + "=") + "(" + args.substr(1, args.size() - 2) + ")";
-}
-
-// A defineAction entry: the name, then the values in key order.
-std::string row(const engine::TraceEntry& e) {
-  std::string out = e.args[0].get<std::string>();
-  for (const auto& [key, value] : e.args[1].items()) out += " " + value.dump();
-  return out;
-}
 
 // The 39 moves as the engine must receive them: power, hitType, hitx, hity, hurtTime, hurtType,
 // isBreakDef[, checkDirect]. All but k3 and the fighter's own eleven are the standard core's values.
@@ -53,59 +33,24 @@ const std::vector<std::string> kMoveRows = {
     "sbs 30 2 0 2 800 0 false false", "sbs2 30 1 10 0 0 1 false false", "cbs1 15 1 0 0 1000 0 false",
     "cbs2 20 1 0 -10 2000 0 false",   "cbs3 30 4 0 10 1000 0 true",     "cbs 200 5 20 0 0 1 false"};
 
-const std::vector<std::string> kAfterMoves = {R"(F.defineBishaFace("Tobrask1","bsface1"))",
-                                              R"(F.defineBishaFace("Tobrask2","bsface2"))",
-                                              R"(F.defineBishaFace("Tobrask3","bsface3"))",
-                                              R"(F.defineBishaFace("Tobrask4","bsface4"))",
-                                              R"(F.defineHurtSound("snd_hurt1"))",
-                                              R"(F.defineHurtFlySound("snd_hurt1"))",
-                                              R"(F.defineDieSound("snd_hurt1"))",
-                                              "F.speed=(8)",
-                                              "F.jumpPower=(15)",
-                                              "F.heavy=(3)",
-                                              "F.defenseType=(1)",
-                                              R"(F.initMc("mc"))"};
+const std::vector<std::string> kAfterMoves = testkit::afterMoves(
+    {.faces = testkit::standardFaces(), .cry = "snd_hurt1", .speed = 8, .jumpPower = 15, .heavy = 3});
 
 // The options of every child started ahead of the fighter.
 const std::string kAhead =
     R"({"x":{"moveToTarget":false,"offset":25},"y":{"moveToTarget":false,"offset":0},"applyG":false})";
 
-struct Urskel : ::testing::Test {
-  Harness h;
-  Side* p1 = &h.load(1, kMovie);
-  Side* p2 = &h.load(2, testkit::kProbe);
-
+struct Urskel : ::testing::Test, testkit::Duel {
+  Urskel() : Duel(kMovie) {}
   display::Timeline const& body() { return p1->bodyClip()->timeline(); }
   Value zhanli() { return p1->root->get("zhanli"); }
-  // The live attacker of that name, or null.
-  std::shared_ptr<engine::AttackerImpl> attacker(const std::string& name) {
-    for (auto it = p1->attackers.rbegin(); it != p1->attackers.rend(); ++it)
-      if ((*it)->alive && (*it)->name == name) return *it;
-    return nullptr;
-  }
 };
 
 TEST_F(Urskel, SetUpDefinesTheTableThenPortraitsSoundsSettingsAndBindsTheBodyLast) {
-  std::vector<std::string> rows, rest;
-  for (const auto& e : h.trace().entries()) {
-    if (!(e.isCall() || e.isSet()) || e.clip != kRootName) continue;
-    EXPECT_EQ(e.recvSide, 1) << text(e);
-    if (e.call == "defineAction")
-      rows.push_back(row(e));
-    else
-      rest.push_back(text(e));
-  }
-  EXPECT_EQ(rows, kMoveRows);
-  EXPECT_EQ(rest, kAfterMoves);
+  testkit::expectSetUp(testkit::setUpOf(h.trace(), kRootName), kMoveRows, kAfterMoves);
   // 27 rows are the standard core's; k3 differs from it in hitx only; checkDirect only on sbs and sbs2.
-  int core = 0;
-  for (const auto& r : kMoveRows) {
-    std::string name = r.substr(0, r.find(' '));
-    const api::MoveDef& def = p1->profile.moves().at(name)->def;
-    if (const routines::Move* c = routines::coreMove(name); c && c->def == def) ++core;
-    EXPECT_EQ(def.checkDirect, name == "sbs" || name == "sbs2" ? std::optional<bool>(false) : std::nullopt) << name;
-  }
-  EXPECT_EQ(core, 27);
+  EXPECT_EQ(testkit::equalToCore(*p1).size(), 27u);
+  EXPECT_EQ(testkit::checkDirects(*p1), (std::map<std::string, bool>{{"sbs", false}, {"sbs2", false}}));
   api::MoveDef k3 = routines::coreMove("k3")->def;
   k3.hitx = 3;
   EXPECT_EQ(p1->profile.moves().at("k3")->def, k3);
@@ -220,48 +165,45 @@ std::map<int, std::string> expectedScripts() {
 
 TEST_F(Urskel, EveryScriptedFrameOfTheBodyMakesItsCallsAndNoFrameElseCallsAnything) {
   // Each span, played from its first frame to its last scripted frame, covers the body; the calls of each
-  // span's own frames are taken while it plays.
-  const std::pair<api::FrameRef, int> spans[] = {
-      {1, 20},       {"走", 35},     {"跑", 60},       {"躲", 90},      {"跳", 107},      {"跳招", 137},
-      {"砍1", 151},  {"砍2", 174},   {"砍3", 203},     {"砍4", 228},    {"砍技1", 285},   {"砍技2", 358},
-      {"招1", 444},  {"招12", 504},  {"抓1", 520},     {"二段", 534},   {"招2", 555},     {"招3", 619},
-      {"必杀", 662}, {"chi", 975},   {"上必杀", 1027}, {"后撤", 1039},  {"超必杀", 1459}, {"招21", 1531},
-      {"mzm", 1551}, {"被打", 1964}, {"胜利", 2028},   {"胜利2", 2056}, {"变身", 2209}};
+  // span's own frames are taken while it plays. Its last call is idle (standing, or the masked pose while
+  // the mask stance of 上必杀 runs), the walk's loop, an end pose's stop, or the switch, which finds no
+  // further form and leaves the body there.
   p2->hits.setAllowBeHit(false);  // no accidental hit turns a span aside
-  std::map<int, std::string> got;
-  int covered = 0;
-  for (const auto& [from, end] : spans) {
-    int start = from.isFrame() ? from.frame() : body().frameOf(from.label());
-    ASSERT_EQ(start, covered + 1) << start << " must begin right after the span before it";
-    size_t mark = h.trace().entries().size();
-    h.play(1, from);
-    h.step(end - start);
-    // The span's last call: idle (standing, or the masked pose while the mask stance runs), the walk's
-    // loop, an end pose's stop, or the switch, which finds no further form and leaves the body there.
-    int after = end == 2028 || end == 2056 || end == 2209 ? end : end == 35 ? 21 : zhanli().isTrue() ? 1532 : 1;
-    ASSERT_EQ(h.bodyFrame(1), after) << end;
-    const auto& entries = h.trace().entries();
-    for (size_t i = mark; i < entries.size(); ++i) {
-      const auto& e = entries[i];
-      if (!e.isCall() || e.side != 1 || e.clip != "mc" || !e.clipFrame) continue;
-      if (*e.clipFrame < start || *e.clipFrame > end) continue;
-      std::string& s = got[*e.clipFrame];
-      s += (s.empty() ? "" : " ") + text(e);
-    }
-    covered = end;
-  }
-  EXPECT_EQ(covered, p1->bodyClip()->totalFrames());
-
+  testkit::BodyTour tour(h);
+  tour.ownFramesOnly = true;
+  // Scripted frames are exactly those of the table, the standing test on frame 1 and the empty script of
+  // frame 157.
   auto want = expectedScripts();
-  for (const auto& [frame, calls] : want) EXPECT_EQ(got[frame], calls) << "frame " << frame;
-  for (const auto& [frame, calls] : got) EXPECT_TRUE(want.count(frame)) << "frame " << frame << ": " << calls;
-
-  // Scripted frames are exactly these, the standing test on frame 1 and the empty script of frame 157.
-  std::set<int> scripted, expectedFrames = {1, 157};
-  for (int f = 1; f <= body().totalFrames(); ++f)
-    if (body().scriptsAt(f) != nullptr) scripted.insert(f);
-  for (const auto& [frame, calls] : want) expectedFrames.insert(frame);
-  EXPECT_EQ(scripted, expectedFrames);
+  tour.expectFrameTable({{1, 20},
+                         {"走", 35, 21},
+                         {"跑", 60},
+                         {"躲", 90},
+                         {"跳", 107},
+                         {"跳招", 137},
+                         {"砍1", 151},
+                         {"砍2", 174},
+                         {"砍3", 203},
+                         {"砍4", 228},
+                         {"砍技1", 285},
+                         {"砍技2", 358},
+                         {"招1", 444},
+                         {"招12", 504},
+                         {"抓1", 520},
+                         {"二段", 534},
+                         {"招2", 555},
+                         {"招3", 619},
+                         {"必杀", 662},
+                         {"chi", 975},
+                         {"上必杀", 1027, 1532},
+                         {"后撤", 1039, 1532},
+                         {"超必杀", 1459},
+                         {"招21", 1531},
+                         {"mzm", 1551},
+                         {"被打", 1964},
+                         {"胜利", 2028, 2028},
+                         {"胜利2", 2056, 2056},
+                         {"变身", 2209, 2209}},
+                        want, {1, 157}, 1);
 }
 
 TEST_F(Urskel, ChainWindowsOpenTheNextStepFromTheirFrameToTheEndOfTheMove) {
@@ -280,10 +222,7 @@ TEST_F(Urskel, ChainWindowsOpenTheNextStepFromTheirFrameToTheEndOfTheMove) {
       {"砍4", 220, 220},                                        // step 4 opens nothing
   };
   for (const Case& c : cases) {
-    h.play(1, c.label);
-    ASSERT_TRUE(h.stepToBodyFrame(1, c.pressOn - 1)) << c.label;
-    h.match().press(1, api::Slot::attack);
-    h.step();
+    ASSERT_TRUE(testkit::pressOn(h, c.label, c.pressOn, api::Slot::attack)) << c.label;
     EXPECT_EQ(h.bodyFrame(1), c.expected) << c.label << " pressed on " << c.pressOn;
   }
 }
@@ -298,9 +237,9 @@ TEST(UrskelStanding, TheStandingSpanGoesToTheMaskedPoseOnlyWhileZhanliIsTrue) {
   };
   const Case cases[] = {{std::nullopt, "站立", "站立"}, {false, "站立", "站立"}, {true, "mzm", "mzm"}};
   for (const Case& c : cases) {
-    Harness h;
-    Side& p1 = h.load(1, kMovie);
-    h.load(2, testkit::kProbe);
+    testkit::Duel d(kMovie);
+    Harness& h = d.h;
+    Side& p1 = *d.p1;
     if (c.zhanli) p1.root->set("zhanli", *c.zhanli);
     h.play(1, "跑");
     h.step(24);  // the dash idles at 60
@@ -322,7 +261,7 @@ TEST_F(Urskel, MaskStanceClosesTheUpSpecialMakesHitsDodgeAndHoldsTheMaskedPoseFo
   h.step();
   ASSERT_EQ(h.bodyLabel(1), "上必杀");
   const std::uint64_t t = h.match().frame();  // the first stance clip shows its frame 1 on this frame
-  auto first = attacker("上必");
+  auto first = testkit::liveAttacker(*p1, "上必");
   ASSERT_NE(first, nullptr);
   EXPECT_EQ(first->clip->className(), "面具_56");
   EXPECT_TRUE(zhanli().isTrue());
@@ -345,10 +284,7 @@ TEST_F(Urskel, MaskStanceClosesTheUpSpecialMakesHitsDodgeAndHoldsTheMaskedPoseFo
   EXPECT_GE(h.bodyFramesOf("gotoAndPlay").size(), 2u);
 
   // A hit on the masked fighter plays the dodge, which returns to the masked pose.
-  h.match().touch(2, "k1atm", 13, 15);
-  h.play(2, "砍1");
-  h.step(3);
-  ASSERT_EQ(h.events("hit").size(), 1u);
+  ASSERT_NO_FATAL_FAILURE(testkit::probeHits(h));
   EXPECT_EQ(h.bodyLabel(1), "躲");
   ASSERT_TRUE(h.stepToBodyFrame(1, 89));
   h.step();
@@ -403,9 +339,9 @@ TEST(UrskelStrikes, EachStartedChildRunsAheadHitsWithItsAreasAndEndsAsItsClipSay
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    Harness h;
-    Side& p1 = h.load(1, kMovie);
-    h.load(2, testkit::kProbe);
+    testkit::Duel d(kMovie);
+    Harness& h = d.h;
+    Side& p1 = *d.p1;
     for (const char* area : {"冲", "连打", "倒", "飞", "k", "tui", "下劈"}) h.match().touch(1, area, 1, 1000);
     h.play(1, c.startAt);
     ASSERT_EQ(p1.attackers.size(), 1u);
@@ -423,18 +359,16 @@ TEST(UrskelStrikes, EachStartedChildRunsAheadHitsWithItsAreasAndEndsAsItsClipSay
     std::vector<int> removals;
     for (const auto* e : h.calls("removeSelf", 1)) removals.push_back(e->clipFrame.value_or(0));
     EXPECT_EQ(removals, c.removeSelfAt ? std::vector<int>({c.removeSelfAt}) : std::vector<int>());
-    std::vector<std::string> hits;
-    for (const auto* e : h.events("hit")) hits.push_back(e->fields["move"].get<std::string>());
-    EXPECT_EQ(hits, c.hits);
+    EXPECT_EQ(testkit::eventField(h, "hit", "move"), c.hits);
   }
 }
 
 TEST(UrskelDismissals, TheSpecialDismissesEachLiveStrikeAndPlaysOnWhereNoneIsAlive) {
   for (bool live : {true, false}) {
     SCOPED_TRACE(live ? "all four alive" : "none alive");
-    Harness h;
-    Side& p1 = h.load(1, kMovie);
-    h.load(2, testkit::kProbe);
+    testkit::Duel d(kMovie);
+    Harness& h = d.h;
+    Side& p1 = *d.p1;
     std::map<std::string, std::shared_ptr<engine::AttackerImpl>> before;
     if (live) {
       // 下捶, 连击, da and sp, each started by its own frame.
@@ -478,9 +412,9 @@ TEST(UrskelReactions, TheBloodStrikeLeadsToTheFollowUpAndTheStanceAnswersHitsWit
   {
     // 血 hits before 509: the body goes to "二段", which starts sp; without the hit the grab idles at 520.
     for (bool touch : {true, false}) {
-      Harness h;
-      Side& p1 = h.load(1, kMovie);
-      h.load(2, testkit::kProbe);
+      testkit::Duel d(kMovie);
+      Harness& h = d.h;
+      Side& p1 = *d.p1;
       if (touch) h.match().touch(1, "血", 506, 508);
       h.play(1, "抓1");
       ASSERT_TRUE(h.stepToBodyFrame(1, 508));
@@ -498,23 +432,18 @@ TEST(UrskelReactions, TheBloodStrikeLeadsToTheFollowUpAndTheStanceAnswersHitsWit
     const char* label;
   };
   for (const Case& c : {Case{626, "被打"}, Case{627, "chi"}, Case{645, "chi"}, Case{661, "chi"}, Case{662, "chi"}}) {
-    Harness h;
-    Side& p1 = h.load(1, kMovie);
-    Side& p2 = h.load(2, testkit::kProbe);
+    testkit::Duel d(kMovie);
+    Harness& h = d.h;
+    Side &p1 = *d.p1, &p2 = *d.p2;
     h.play(1, "必杀");
-    ASSERT_TRUE(h.stepToBodyFrame(1, c.frame - 3));
-    h.match().touch(2, "k1atm", 13, 15);
-    h.play(2, "砍1");
-    h.step(3);
-    ASSERT_EQ(h.events("hit").size(), 1u) << c.frame;
+    ASSERT_NO_FATAL_FAILURE(testkit::probeHitsOn(h, c.frame));
     EXPECT_EQ(h.bodyLabel(1), c.label) << "hit on frame " << c.frame;
     if (std::string(c.label) == "chi") {
       // The answer goes to the opponent on 674 and ends in standing at 975.
       EXPECT_EQ(p1.actionState(), api::action_state::counter);
       ASSERT_TRUE(h.stepToBodyFrame(1, 974));
       EXPECT_EQ(h.bodyFramesOf("moveToTarget"), std::vector<int>{674});
-      EXPECT_LE(std::abs(p1.motion.x() - p2.motion.x()),
-                50);  // at the opponent, pushed apart to a body's width at most
+      EXPECT_LE(std::abs(p1.motion.x() - p2.motion.x()), 50);  // at the opponent, pushed apart to a body's width at most
       h.step();
       EXPECT_EQ(h.bodyLabel(1), "站立");
     }
@@ -522,12 +451,7 @@ TEST(UrskelReactions, TheBloodStrikeLeadsToTheFollowUpAndTheStanceAnswersHitsWit
 }
 
 TEST_F(Urskel, TheTransformationPassageFindsNoFurtherFormAndTheFighterStandsAgain) {
-  bool once = true;
-  h.match().setInput(1, [&once](engine::Match&, int) {
-    engine::Input in;
-    in.transform = std::exchange(once, false);
-    return in;
-  });
+  testkit::pressTransform(h);
   size_t defined = h.calls("defineAction", 1).size();
   display::Clip* bodyBefore = p1->bodyClip();
   h.step();

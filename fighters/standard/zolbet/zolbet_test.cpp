@@ -6,7 +6,7 @@
 #include <tuple>
 
 #include "routines/form_sets.hpp"
-#include "testing/harness.hpp"
+#include "testing/movie_test_kit.hpp"
 
 using engine::Side;
 using testkit::Harness;
@@ -15,42 +15,7 @@ namespace {
 
 constexpr const char* kMovie = "assets/fighter/zolbet.so";
 
-// A trace call as the tables below write it: M, E, F or A for the receiver, the method, the arguments.
-std::string text(const engine::TraceEntry& e) {
-  std::string recv = e.recv == "FighterMcCtrler"  ? "M"
-                     : e.recv == "EffectCtrler"   ? "E"
-                     : e.recv == "FighterCtrler"  ? "F"
-                     : e.recv == "AttackerCtrler" ? "A"
-                                                  : e.recv;
-  std::string args = e.isCall() ? e.args.dump() : "[" + e.value.dump() + "]";
-  return recv + "." + (e.isCall() ? e.call : e.set + "=") + "(" + args.substr(1, args.size() - 2) + ")";
-}
-
-// A defineAction entry as a row: name, then the values in key order.
-std::string row(const engine::TraceEntry& e) {
-  std::string out = e.args[0].get<std::string>();
-  for (const auto& [key, value] : e.args[1].items()) out += " " + value.dump();
-  return out;
-}
-std::vector<std::string> rowsOf(const routines::MoveTable& table) {
-  std::vector<std::string> out;
-  for (const auto& m : table) {
-    std::string r = m.name;
-    for (const auto& [key, value] : m.def.fields()) {
-      const auto& d = value.data;
-      if (auto* b = std::get_if<bool>(&d))
-        r += *b ? " true" : " false";
-      else if (auto* i = std::get_if<std::int64_t>(&d))
-        r += " " + std::to_string(*i);
-      else if (double n = std::get<double>(d); n == static_cast<std::int64_t>(n))
-        r += " " + std::to_string(static_cast<std::int64_t>(n));
-      else
-        r += " " + engine::Json(n).dump();
-    }
-    out.push_back(r);
-  }
-  return out;
-}
+using testkit::text;
 
 // The first form's 40 rows, in definition order: the 28 core rows with the form's twelve own between them.
 const std::vector<std::string> kFirstFormRows = {
@@ -71,18 +36,8 @@ const std::vector<std::string> kFirstFormRows = {
 
 // The calls of a form frame after its moves; the same faces and sounds in every form.
 std::vector<std::string> afterMoves(int speed, int heavy) {
-  return {R"(F.defineBishaFace("Tobrask1","bsface1"))",
-          R"(F.defineBishaFace("Tobrask2","bsface2"))",
-          R"(F.defineBishaFace("Tobrask3","bsface3"))",
-          R"(F.defineBishaFace("Tobrask4","bsface4"))",
-          R"(F.defineHurtSound("snd_hurt1"))",
-          R"(F.defineHurtFlySound("snd_hurt1"))",
-          R"(F.defineDieSound("snd_hurt1"))",
-          "F.speed=(" + std::to_string(speed) + ")",
-          "F.jumpPower=(15)",
-          "F.heavy=(" + std::to_string(heavy) + ")",
-          "F.defenseType=(1)",
-          R"(F.initMc("mc"))"};
+  return testkit::afterMoves(
+      {.faces = testkit::standardFaces(), .cry = "snd_hurt1", .speed = speed, .jumpPower = 15, .heavy = heavy});
 }
 
 engine::MatchOptions wideStage() {
@@ -94,31 +49,10 @@ engine::MatchOptions wideStage() {
 
 // Zolbet on side 1 against the probe, on a wide stage; the probe takes hits without losing hit points, so
 // that long runs never end the match.
-struct Zolbet : ::testing::Test {
-  Harness h{1, wideStage()};
-  Side* p1 = &h.load(1, kMovie);
-  Side* p2 = &h.load(2, testkit::kProbe);
-  Zolbet() { p2->hits.setAllowLoseHp(false); }
+struct Zolbet : ::testing::Test, testkit::Duel {
+  Zolbet() : Duel(kMovie, 2, testkit::kProbe, wideStage()) { p2->hits.setAllowLoseHp(false); }
   // Puts the fighters `gap` apart, zolbet on the left facing right.
-  void apart(double gap) {
-    p1->motion.setX(-gap / 2);
-    p2->motion.setX(gap / 2);
-    p1->motion.setDirect(1);
-    p1->placeRoot();
-    p2->placeRoot();
-  }
-  // The calls that side 1's body made, as text, by body frame (trace entries from `from` on).
-  std::map<int, std::string> bodyCalls(size_t from = 0) {
-    std::map<int, std::string> got;
-    const auto& all = h.trace().entries();
-    for (size_t i = from; i < all.size(); ++i) {
-      const auto& e = all[i];
-      if (!e.isCall() || e.side != 1 || e.clip != "mc" || !e.clipFrame) continue;
-      std::string& s = got[*e.clipFrame];
-      s += (s.empty() ? "" : " ") + text(e);
-    }
-    return got;
-  }
+  void apart(double gap) { testkit::apart(h, gap); }
 };
 
 TEST(ZolbetSetUp, EachFormDefinesItsMovesThenFacesSoundsSettingsAndBindsItsBodyLast) {
@@ -130,24 +64,14 @@ TEST(ZolbetSetUp, EachFormDefinesItsMovesThenFacesSoundsSettingsAndBindsItsBodyL
   };
   const Case cases[] = {
       {2, kFirstFormRows, 8, 3, "Tobrask全动作_1"},
-      {3, rowsOf(routines::standardSecondFormMoves()), 12, 4, "zolbet全动作_2"},
-      {4, rowsOf(routines::standardThirdFormMoves()), 10, 5, "zolbet全动作_3"},
+      {3, testkit::rows(routines::standardSecondFormMoves()), 12, 4, "zolbet全动作_2"},
+      {4, testkit::rows(routines::standardThirdFormMoves()), 10, 5, "zolbet全动作_3"},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE("form " + std::to_string(c.form));
     Harness h;
     Side& s = h.load(1, kMovie, c.form);
-    std::vector<std::string> rows, rest;
-    for (const auto& e : h.trace().entries()) {
-      if (!(e.isCall() || e.isSet()) || e.side != 1) continue;
-      if (e.call == "defineAction") {
-        ASSERT_TRUE(rest.empty()) << "form " << c.form << ": a move after " << rest.back();
-        rows.push_back(row(e));
-      } else {
-        rest.push_back(text(e));
-      }
-    }
-    EXPECT_EQ(rows, c.rows) << "form " << c.form;
-    EXPECT_EQ(rest, afterMoves(c.speed, c.heavy)) << "form " << c.form;
+    testkit::expectSetUp(testkit::setUpOf(h.trace(), 1), c.rows, afterMoves(c.speed, c.heavy));
     ASSERT_NE(s.bodyClip(), nullptr);
     EXPECT_EQ(s.bodyClip()->className(), c.body);
     EXPECT_EQ(h.bodyLabel(1), "站立");
@@ -249,43 +173,27 @@ std::map<int, std::string> expectedFirstBody() {
 }
 
 TEST_F(Zolbet, EveryScriptedFrameOfTheFirstBodyMakesItsCallsAndNoFrameElseCallsAnything) {
-  // Each span, played from its label to its last scripted frame, covers the body up to the passage.
-  const std::pair<const char*, int> spans[] = {
-      {"走", 24},     {"跑", 49},     {"被打", 79},   {"跳", 96},     {"跳招", 130},   {"砍1", 143},     {"砍2", 166},
-      {"砍3", 195},   {"砍4", 220},   {"砍技1", 265}, {"砍技2", 331}, {"招1", 429},    {"招12", 472},    {"招13", 582},
-      {"招2", 604},   {"招3", 668},   {"必杀", 693},  {"招32", 748},  {"上必杀", 891}, {"超必杀", 1081}, {"招21", 1184},
-      {"防御", 1204}, {"击飞", 1370}, {"胜利", 1455}, {"胜利2", 1483}};
-  h.match().trace().clear();
-  int covered = 1;
-  for (auto [label, end] : spans) {
-    apart(2000);  // out of the grab's reach, so that 必杀 misses
-    int start = p1->bodyClip()->timeline().frameOf(label);
-    ASSERT_EQ(start, covered + 1) << label << " must begin right after the span before it";
-    h.play(1, label);
-    h.step(end - start);
-    int after = end == 24 ? 2 : end == 1455 || end == 1483 ? end : 1;
-    ASSERT_EQ(h.bodyFrame(1), after) << label;
-    covered = end;
-  }
-  EXPECT_EQ(p1->bodyClip()->timeline().frameOf("变身"), covered + 1);
-
-  std::map<int, std::string> got = bodyCalls();
+  // Each span, played from its label to its last scripted frame, covers the body up to the passage, which
+  // switches the form and has its own test. Each starts with the fighters out of the grab's reach, so that
+  // 必杀 misses. The scripted frames are exactly those of the table and 149, whose script is empty.
+  testkit::BodyTour tour(h);
+  tour.beforeEach = [&](const testkit::TourSpan&) { apart(2000); };
   std::map<int, std::string> want = expectedFirstBody();
-  for (const auto& [frame, calls] : want) {
-    if (frame < 1484) {
-      EXPECT_EQ(got[frame], calls) << "frame " << frame;
-    }
-  }
-  for (const auto& [frame, calls] : got) EXPECT_TRUE(want.count(frame)) << "frame " << frame << ": " << calls;
-
-  // The scripted frames are exactly these and 149, whose script is empty.
-  const display::Timeline& body = p1->bodyClip()->timeline();
-  std::set<int> scripted, expectedFrames = {149};
-  for (int f = 1; f <= body.totalFrames(); ++f)
-    if (body.scriptsAt(f) != nullptr) scripted.insert(f);
-  for (const auto& [frame, calls] : want) expectedFrames.insert(frame);
-  EXPECT_EQ(scripted, expectedFrames);
-  EXPECT_EQ(body.totalFrames(), 1636);
+  tour.expectFrameTable({{"走", 24, 2},         {"跑", 49},
+                         {"被打", 79},          {"跳", 96},
+                         {"跳招", 130},         {"砍1", 143},
+                         {"砍2", 166},          {"砍3", 195},
+                         {"砍4", 220},          {"砍技1", 265},
+                         {"砍技2", 331},        {"招1", 429},
+                         {"招12", 472},         {"招13", 582},
+                         {"招2", 604},          {"招3", 668},
+                         {"必杀", 693},         {"招32", 748},
+                         {"上必杀", 891},       {"超必杀", 1081},
+                         {"招21", 1184},        {"防御", 1204},
+                         {"击飞", 1370},        {"胜利", 1455, 1455},
+                         {"胜利2", 1483, 1483}, testkit::playedElsewhere("变身", 1636)},
+                        want, {149});
+  EXPECT_EQ(p1->bodyClip()->totalFrames(), 1636);
 
   // The figures and shots that the body starts run as attacker clips: each child is on its frame.
   std::map<std::string, int> added;
@@ -319,10 +227,7 @@ TEST_F(Zolbet, ChainAndSpanWindowsLetTheirInputsCutInOnTheirFrameOnly) {
   };
   for (const Case& c : cases) {
     apart(2000);
-    h.play(1, c.label);
-    ASSERT_TRUE(h.stepToBodyFrame(1, c.pressOn - 1)) << c.label;
-    h.match().press(1, c.slot);
-    h.step();
+    ASSERT_TRUE(testkit::pressOn(h, c.label, c.pressOn, c.slot)) << c.label;
     EXPECT_EQ(h.bodyFrame(1), c.expected)
         << c.label << " pressed on " << c.pressOn << " slot " << api::slotName(c.slot);
   }
@@ -340,13 +245,10 @@ TEST(ZolbetGrab, PinsTheOpponentOnceWhenTheCheckClipTouchesWhileWatchedElseStand
       {693, 693, false},  // the idle ends the watch first
   };
   for (const Case& c : cases) {
-    Harness h{1, wideStage()};
-    Side& p1 = h.load(1, kMovie);
-    Side& p2 = h.load(2, testkit::kProbe);
-    p1.motion.setX(-500);
-    p2.motion.setX(500);
-    p1.placeRoot();
-    p2.placeRoot();
+    testkit::Duel d(kMovie, 2, testkit::kProbe, wideStage());
+    Harness& h = d.h;
+    Side &p1 = *d.p1, &p2 = *d.p2;
+    testkit::apart(h, 1000);
     h.match().touch(1, "pd", c.from, c.to);
     h.play(1, "必杀");
     ASSERT_TRUE(h.stepToBodyFrame(1, 687));
@@ -384,25 +286,18 @@ TEST_F(Zolbet, ShotsFlyAndHitWithTheirOwnMoves) {
     h.play(1, c.label);
     h.step(c.end - p1->bodyClip()->timeline().frameOf(c.label));
     EXPECT_EQ(h.bodyFrame(1), 1) << c.label;
-    std::set<std::string> moves;
-    for (const auto* e : h.events("hit")) {
-      if (e->side == 1) moves.insert(e->fields["move"].get<std::string>());
-    }
-    EXPECT_TRUE(moves.count(c.move)) << c.label;
+    std::vector<std::string> moves = testkit::eventField(h, "hit", "move", 1);
+    EXPECT_NE(std::find(moves.begin(), moves.end(), c.move), moves.end()) << c.label;
   }
 }
 
 TEST(ZolbetProjectile, LoopsItsFlightUntilItTouchesThenSlowsBurstsAndRunsOut) {
   for (bool touching : {false, true}) {
     SCOPED_TRACE(touching ? "touching" : "out of reach");
-    Harness h{1, wideStage()};
-    Side& p1 = h.load(1, kMovie);
-    Side& p2 = h.load(2, testkit::kProbe);
-    p2.hits.setAllowLoseHp(false);
-    p1.motion.setX(-2900);
-    p2.motion.setX(2900);
-    p1.placeRoot();
-    p2.placeRoot();
+    testkit::Duel d(kMovie, 2, testkit::kProbe, wideStage());
+    Harness& h = d.h;
+    d.p2->hits.setAllowLoseHp(false);
+    testkit::apart(h, 5800);
     if (touching) {
       h.match().touch(1, "shizi", 10, 10);
       h.match().touch(1, "gj", 82, 88);
@@ -410,13 +305,9 @@ TEST(ZolbetProjectile, LoopsItsFlightUntilItTouchesThenSlowsBurstsAndRunsOut) {
     }
     h.play(1, "砍技2");
     h.step(120);
-    std::map<int, std::string> calls;
-    for (const auto& e : h.trace().entries())
-      if (e.isCall() && e.clip == "sd" && e.clipFrame)
-        calls[*e.clipFrame] += (calls[*e.clipFrame].empty() ? "" : " ") + text(e);
+    testkit::Frames calls = testkit::callsByFrame(h.trace(), "sd");
     auto dropped = h.events("attacker_dropped");
-    std::vector<std::string> hits;
-    for (const auto* e : h.events("hit")) hits.push_back(e->fields["move"].get<std::string>());
+    std::vector<std::string> hits = testkit::eventField(h, "hit", "move");
     if (!touching) {
       // Frame 79 sends it back to "strat"; the second flight sets its speed and watch again.
       EXPECT_EQ(calls[2], R"(A.move(13,0) A.setHitTarget("shizi","hit") A.move(13,0) A.setHitTarget("shizi","hit"))");
@@ -439,18 +330,13 @@ TEST(ZolbetProjectile, LoopsItsFlightUntilItTouchesThenSlowsBurstsAndRunsOut) {
 TEST_F(Zolbet, TransformationLeadsFormByFormToTheThirdWhichStays) {
   // The transformation input, held: form 1 plays its passage, the second body enters and plays its own
   // passage in turn, the third body enters and stays.
-  h.match().setInput(1, [](engine::Match&, int) {
-    engine::Input in;
-    in.transform = true;
-    return in;
-  });
+  testkit::holdTransform(h);
   apart(2000);
   h.match().trace().clear();
   h.step(1636 - 1484 + 1);
   // The second form: its set's settings and moves, its body playing the entrance.
   EXPECT_EQ(p1->root->currentFrame(), 3);
-  EXPECT_EQ(std::make_tuple(p1->motion.speed(), p1->motion.jumpPower(), p1->motion.heavy(), p1->profile.defenseType()),
-            std::make_tuple(12.0, 15.0, 4.0, 1));
+  EXPECT_EQ(std::make_tuple(p1->motion.speed(), p1->motion.jumpPower(), p1->motion.heavy(), p1->profile.defenseType()), std::make_tuple(12.0, 15.0, 4.0, 1));
   EXPECT_EQ(p1->bodyClip()->className(), "zolbet全动作_2");
   EXPECT_EQ(h.bodyLabel(1), "出场");
   EXPECT_EQ(p1->profile.moves().at("kj21")->def.power, 190);
@@ -506,25 +392,24 @@ TEST_F(Zolbet, TransformationLeadsFormByFormToTheThirdWhichStays) {
   EXPECT_FALSE(p1->bodyClip()->hasLabel("变身"));
 }
 
-TEST(ZolbetLaterBodies, EverySpanEndsWhereItsLastScriptPutsIt) {
+TEST(ZolbetLaterBodies, EverySpanEndsWhereItsLastScriptPutsItAndTheSpansCoverTheBody) {
   // label, last scripted frame, the body frame after it (1 standing, 2 the walk's loop, else a held pose).
-  const std::tuple<const char*, int, int> spans[] = {
+  const std::vector<testkit::TourSpan> spans = {
       {"走", 24, 2},     {"跑", 44, 1},    {"被打", 64, 1},    {"跳", 84, 1},      {"跳招", 100, 1},
       {"跳砍", 114, 1},  {"砍1", 130, 1},  {"砍2", 148, 1},    {"砍3", 170, 1},    {"砍技1", 195, 1},
       {"砍技2", 225, 1}, {"招1", 250, 1},  {"招2", 275, 1},    {"招3", 300, 1},    {"抓1", 330, 1},
       {"抓2", 360, 1},   {"必杀", 420, 1}, {"上必杀", 480, 1}, {"超必杀", 580, 1}, {"防御", 600, 1},
       {"击飞", 660, 1},  {"出场", 710, 1}, {"胜利", 750, 750}, {"胜利2", 780, 780}};
   for (int form : {3, 4}) {
-    Harness h;
-    Side& p1 = h.load(1, kMovie, form);
-    h.load(2, testkit::kProbe).hits.setAllowLoseHp(false);
-    for (auto [label, end, after] : spans) {
-      int start = p1.bodyClip()->timeline().frameOf(label);
-      ASSERT_NE(start, 0) << label;
-      h.play(1, label);
-      h.step(end - start);
-      EXPECT_EQ(h.bodyFrame(1), after) << "form " << form << " " << label;
-    }
+    SCOPED_TRACE("form " + std::to_string(form));
+    testkit::Duel d(kMovie, form);
+    d.p2->hits.setAllowLoseHp(false);
+    testkit::BodyTour tour(d.h);
+    // The second body's passage to the third form follows; the transformation test plays it.
+    std::vector<testkit::TourSpan> body = spans;
+    if (form == 3) body.push_back(testkit::playedElsewhere("变身", 933));
+    ASSERT_NO_FATAL_FAILURE(tour.play(body));
+    tour.expectCoversTheBody();
   }
 }
 

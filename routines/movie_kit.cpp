@@ -1,0 +1,253 @@
+#include "routines/movie_kit.hpp"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "engine_api/names.hpp"
+
+namespace routines {
+
+namespace {
+
+std::string frames(int from, int to) {
+  return from == to ? "frame " + std::to_string(from) : "frames " + std::to_string(from) + "-" + std::to_string(to);
+}
+
+std::string quoted(const std::string& s) { return "\"" + s + "\""; }
+
+}  // namespace
+
+// ---- the movie's own clips ------------------------------------------------------------------------------
+
+std::string symbolName(const std::string& movie, const std::string& name) { return movie + "::" + name; }
+
+Maker::Maker(display::Factory ready) : ready_(std::move(ready)) {}
+
+Maker Maker::named(Named make) {
+  Maker m;
+  m.named_ = std::move(make);
+  return m;
+}
+
+display::Factory Maker::make(const std::string& className) const { return named_ ? named_(className) : ready_; }
+
+void placeAreas(display::Timeline& t, const std::vector<Area>& areas, display::Rect box) {
+  for (const Area& a : areas) t.place(a.name, a.from, a.to, routines::box(box));
+}
+
+Maker plain(int frames) {
+  return Maker::named([frames](const std::string& className) { return plainClip(frames, className); });
+}
+
+Maker carrier(int frames, std::vector<Area> areas, display::Rect box) {
+  return Maker::named([frames, areas = std::move(areas), box](const std::string& className) {
+    auto t = std::make_shared<display::Timeline>(frames);
+    placeAreas(*t, areas, box);
+    return clipOf(std::move(t), className);
+  });
+}
+
+Maker ownClip(std::shared_ptr<const display::Timeline> timeline) {
+  return Maker::named(
+      [timeline = std::move(timeline)](const std::string& className) { return clipOf(timeline, className); });
+}
+
+// ---- records and scripts --------------------------------------------------------------------------------
+
+namespace {
+api::AddAttackerOpts placed(bool xAtOpponent, double dx, bool yAtOpponent, double dy, bool gravity) {
+  return {.x = api::Axis{.moveToTarget = xAtOpponent, .offset = dx},
+          .y = api::Axis{.moveToTarget = yAtOpponent, .offset = dy},
+          .applyG = gravity};
+}
+}  // namespace
+
+api::AddAttackerOpts atOpponent(double dx, double dy, bool gravity) { return placed(true, dx, true, dy, gravity); }
+api::AddAttackerOpts atOpponentX(double dx, double dy, bool gravity) { return placed(true, dx, false, dy, gravity); }
+api::AddAttackerOpts fromBody(double dx, double dy, bool gravity) { return placed(false, dx, false, dy, gravity); }
+
+display::Script onAttacker(std::function<void(api::AttackerCtrler&)> f) {
+  return [f = std::move(f)](display::Clip& c) { f(attackerCtrler(c)); };
+}
+
+// ---- parts ----------------------------------------------------------------------------------------------
+
+Part::Part(std::string what, int from, int to, Put put)
+    : what_(std::move(what)), from_(from), to_(to), put_(std::move(put)) {}
+
+Part at(int frame, std::vector<display::Script> scripts) {
+  return Part("the script on " + frames(frame, frame), frame, frame,
+              [frame, scripts = std::move(scripts)](display::Timeline& t, const PartContext&) {
+                for (const display::Script& s : scripts) t.at(frame, s);
+              });
+}
+
+Part each(int from, int to, display::Script script) {
+  return Part(
+      "the script on each of " + frames(from, to), from, to,
+      [from, to, script = std::move(script)](display::Timeline& t, const PartContext&) { t.each(from, to, script); });
+}
+
+Part label(int frame, std::string name) {
+  std::string what = "the label " + quoted(name) + " on " + frames(frame, frame);
+  return Part(std::move(what), frame, frame,
+              [frame, name = std::move(name)](display::Timeline& t, const PartContext&) { t.label(frame, name); });
+}
+
+Part area(std::string name, int from, int to, display::Rect box, display::Place where) {
+  std::string what = "the hit area " + quoted(name) + " on " + frames(from, to);
+  return Part(std::move(what), from, to,
+              [name = std::move(name), from, to, box, where](display::Timeline& t, const PartContext&) {
+                t.place(name, from, to, routines::box(box), where);
+              });
+}
+
+Part clip(std::string name, int from, int to, Maker make, display::Place where) {
+  std::string what = "the clip " + quoted(name) + " on " + frames(from, to);
+  return Part(
+      std::move(what), from, to,
+      [name = std::move(name), from, to, make = std::move(make), where](display::Timeline& t, const PartContext& c) {
+        t.place(name, from, to, make.make(symbolName(c.movie, name)), where);
+      });
+}
+
+namespace {
+// A passage's own label gives way to the span's label on the same frame: the frame carries it once.
+template <class P>
+P underSpanLabel(P p, const PartContext& c) {
+  if (p.label && p.first == c.first && *p.label == c.label) p.label.reset();
+  return p;
+}
+}  // namespace
+
+Part transformation(TransformationPassage p) {
+  const int from = p.first, to = p.switchAt;
+  return Part("the transformation passage on " + frames(from, to), from, to,
+              [p = std::move(p)](display::Timeline& t, const PartContext& c) {
+                addTransformationPassage(t, underSpanLabel(p, c));
+              });
+}
+
+Part entrance(EntrancePassage p) {
+  const int from = p.first, to = p.idleAt;
+  return Part(
+      "the entrance passage on " + frames(from, to), from, to,
+      [p = std::move(p)](display::Timeline& t, const PartContext& c) { addEntrancePassage(t, underSpanLabel(p, c)); });
+}
+
+Part group(std::vector<Part> parts) {
+  Part g("a group of parts", 0, 0, [](display::Timeline&, const PartContext&) {});
+  g.isGroup_ = true;
+  g.members_ = std::move(parts);
+  return g;
+}
+
+// ---- the body -------------------------------------------------------------------------------------------
+
+Body::Body(std::string className, int frames) : className_(std::move(className)), frames_(frames) {}
+
+Body& Body::span(int first, int last, std::string label, std::string purpose, std::vector<Part> parts) {
+  Span s{first, last, std::move(label), std::move(purpose), {}};
+  // Groups are spliced in where they stand, so that every part is checked and put on its own.
+  std::function<void(const Part&)> add = [&](const Part& p) {
+    if (!p.isGroup()) {
+      s.parts.push_back(p);
+      return;
+    }
+    for (const Part& m : p.members()) add(m);
+  };
+  for (const Part& p : parts) add(p);
+  spans_.push_back(std::move(s));
+  return *this;
+}
+
+Body& Body::withoutHurtBox() {
+  hurtBox_ = false;
+  return *this;
+}
+
+std::shared_ptr<const display::Timeline> Body::timeline(const std::string& movie) const {
+  const std::string where = "movie " + quoted(movie) + ", body " + quoted(className_) + ": ";
+  auto fail = [&](const std::string& why) { throw std::invalid_argument(where + why); };
+  auto spanText = [](const Span& s) {
+    return "the span " + std::to_string(s.first) + "-" + std::to_string(s.last) +
+           (s.label.empty() ? "" : " " + quoted(s.label));
+  };
+
+  if (frames_ < 1) fail(std::to_string(frames_) + " frames (a body has 1 or more)");
+  for (const Span& s : spans_) {
+    if (s.last < s.first) fail(spanText(s) + " ends before it begins");
+    if (s.first < 1 || s.last > frames_)
+      fail(spanText(s) + " lies outside the body's frames 1-" + std::to_string(frames_));
+    for (const Part& p : s.parts) {
+      if (p.to() < p.from()) fail(p.what() + " ends before it begins");
+      if (p.from() < s.first || p.to() > s.last) fail(p.what() + " lies outside " + spanText(s));
+    }
+  }
+  std::vector<const Span*> byFrame;
+  for (const Span& s : spans_) byFrame.push_back(&s);
+  std::stable_sort(byFrame.begin(), byFrame.end(), [](const Span* a, const Span* b) { return a->first < b->first; });
+  for (size_t i = 1; i < byFrame.size(); ++i)
+    if (byFrame[i]->first <= byFrame[i - 1]->last)
+      fail(spanText(*byFrame[i]) + " overlaps " + spanText(*byFrame[i - 1]) + " on frame " +
+           std::to_string(byFrame[i]->first));
+
+  auto t = std::make_shared<display::Timeline>(frames_);
+  if (hurtBox_) t->place(api::member::bdmn, 1, frames_, box(kHurtBox));
+  t->place(kAiMain, 1, frames_, box({}));
+  for (const Span& s : spans_) {
+    if (!s.label.empty()) t->label(s.first, s.label);
+    const PartContext context{movie, s.first, s.label};
+    for (const Part& p : s.parts) {
+      try {
+        p.put(*t, context);
+      } catch (const std::invalid_argument& e) {
+        fail(p.what() + ": " + e.what());
+      }
+    }
+  }
+  return t;
+}
+
+// ---- the movie ------------------------------------------------------------------------------------------
+
+Movie::Movie(std::string name) : name_(std::move(name)), library_(name_) {}
+
+Movie& Movie::picture(std::string name, display::Rect bounds) {
+  library_.picture(std::move(name), bounds);
+  return *this;
+}
+
+Movie& Movie::sound(std::string name, int lengthFrames) {
+  library_.sound(std::move(name), lengthFrames);
+  return *this;
+}
+
+Movie& Movie::standardSymbols() {
+  for (const Face& f : standardFaces()) picture(f.picture);
+  return sound(kFormSetSound, 20);
+}
+
+Movie& Movie::form(int frame, FormSetup setup, Body body) {
+  forms_.push_back({frame, std::move(setup), std::move(body)});
+  return *this;
+}
+
+std::shared_ptr<const display::Timeline> Movie::rootTimeline() const {
+  std::vector<Form> forms;
+  for (const FormRow& f : forms_) {
+    requireSymbols(f.setup, library_);
+    forms.push_back({.frame = f.frame, .setup = f.setup, .body = clipOf(f.body.timeline(name_), f.body.className())});
+  }
+  try {
+    return templateRootTimeline(std::move(forms));
+  } catch (const std::invalid_argument& e) {
+    throw std::invalid_argument("movie " + quoted(name_) + ": " + e.what());
+  }
+}
+
+std::shared_ptr<display::Clip> Movie::newRoot(std::shared_ptr<const display::Timeline> timeline) const {
+  return newTemplateRoot(std::move(timeline), name_);
+}
+
+}  // namespace routines

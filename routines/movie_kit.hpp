@@ -1,0 +1,266 @@
+// The movie kit: what a fighter movie is written with, in one include.
+//
+// A movie reads like its frame table. Its body is a list of spans, each one row of the table: the span's
+// frames, its label, what it is for, and the parts that play on it: frame scripts (at, each), labels of its
+// later stages (label), hit areas (area), the clips it starts or shows (clip) and a form-switch passage
+// (transformation, entrance). The kit adds what every body has: the hurt box "bdmn" (unless the body has
+// none) and the marker "AImain" on every frame. A movie lists its symbols and its forms; the kit checks
+// every form's portraits and sounds against those symbols, builds the template root from the forms, and
+// FC_FIGHTER exports the module's entry.
+//
+//   routines::Body body() {
+//     using namespace routines;
+//     return Body("Tobrask全动作_1", 1421)
+//         .span(1, 1, "站立", "standing, held by the engine")
+//         .span(116, 139, "砍1", "chain step 1",
+//               {
+//                   at(129, mc::movePercent(0.25, 0)),
+//                   at(133, mc::setAttack("砍2"), mc::setZhao1(), mc::setBisha()),
+//                   at(139, mc::idle()),
+//                   area("k1atm", 124, 131),
+//               })
+//         .span(568, 690, "必杀", "counter stance",
+//               {
+//                   each(595, 597, mc::setHurtAction("招21")),
+//                   at(598, mc::endAct()),
+//                   at(690, mc::idle()),
+//               });
+//   }
+//
+//   routines::Movie movie() {
+//     return routines::Movie("my_movie").standardSymbols().form(2, form(), body());
+//   }
+//   ...
+//   FC_FIGHTER(my_movie::movie)
+//
+// Building a movie checks its rows: a span that leaves the body, two spans that share a frame, or a part
+// outside its span is an std::invalid_argument naming the movie, the body and the frame. Rows are data
+// fixed in the movie, and its tests build it.
+//
+// How the rows become the body's timeline: spans in the order written, and in each span its label, then its
+// parts in the order written. Scripts of one frame therefore run in the order the span lists them, and the
+// children of a span stand in the order it lists them (a later one above an earlier one), above bdmn and
+// AImain. Since a part never leaves its span and spans never overlap, the order of the spans themselves
+// changes nothing that plays.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine_api/movie.hpp"
+#include "platform/media/media.hpp"
+#include "routines/cooldown.hpp"
+#include "routines/form_sets.hpp"
+#include "routines/form_switch.hpp"
+#include "routines/routines.hpp"
+#include "routines/stance.hpp"
+#include "routines/time_stop.hpp"
+
+namespace routines {
+
+// ---- the movie's own clips ------------------------------------------------------------------------------
+
+// The class name of a symbol of the movie's own: "<movie>::<name>".
+std::string symbolName(const std::string& movie, const std::string& name);
+
+// How a placed child is made. A ready factory keeps the class name it was made with (a box, a cooldown clip
+// of a named class); the makers below make clips of the movie's own, whose class name "<movie>::<instance>"
+// the kit gives them when the movie is built.
+class Maker {
+ public:
+  using Named = std::function<display::Factory(const std::string& className)>;
+  Maker(display::Factory ready);  // NOLINT(google-explicit-constructor): a factory is a maker as it stands
+  static Maker named(Named make);
+  display::Factory make(const std::string& className) const;
+
+ private:
+  Maker() = default;
+  display::Factory ready_;
+  Named named_;
+};
+
+// A hit area on frames from..to of a clip; its name is its move's, bare or with "atm".
+struct Area {
+  std::string name;
+  int from = 0, to = 0;
+};
+
+// Places each area on its frames with that box.
+void placeAreas(display::Timeline& t, const std::vector<Area>& areas, display::Rect box = kHitAreaBox);
+
+// A clip of `frames` frames without scripts: an effect, a drawing, an attacker clip that only plays out.
+Maker plain(int frames);
+// A clip without scripts that carries hit areas of its own: a projectile the body fires, or a figure it
+// starts (the engine hits with a clip's children, so the hit areas sit inside the clip).
+Maker carrier(int frames, std::vector<Area> areas, display::Rect box = kHitAreaBox);
+// A clip of the movie's own on a timeline the movie built.
+Maker ownClip(std::shared_ptr<const display::Timeline> timeline);
+
+// ---- records and scripts that many movies pass ----------------------------------------------------------
+
+// addAttacker's record that only turns gravity off.
+inline const api::AddAttackerOpts kNoGravity{.applyG = false};
+// addAttacker's records with a place: x along the facing, y downward, each counted from the opponent or from
+// the child's own place on the body; gravity off unless asked.
+api::AddAttackerOpts atOpponent(double dx = 0, double dy = 0, bool gravity = false);   // both from the opponent
+api::AddAttackerOpts atOpponentX(double dx = 0, double dy = 0, bool gravity = false);  // x only from the opponent
+api::AddAttackerOpts fromBody(double dx = 0, double dy = 0, bool gravity = false);     // both from the body
+
+// A frame script on the clip's own AttackerCtrler (an attacker clip's "$attacker_ctrler"); a clip without
+// one stops the run.
+display::Script onAttacker(std::function<void(api::AttackerCtrler&)> f);
+
+// ---- spans and their parts ------------------------------------------------------------------------------
+
+// What a part is given when the movie is built: the movie's name and the span it stands in.
+struct PartContext {
+  const std::string& movie;
+  int first = 0;
+  const std::string& label;
+};
+
+// One entry of a span, made by the functions below: what it is (for errors), the frames it touches, and what
+// it puts on the body's timeline.
+class Part {
+ public:
+  using Put = std::function<void(display::Timeline&, const PartContext&)>;
+  Part(std::string what, int from, int to, Put put);
+  const std::string& what() const { return what_; }
+  int from() const { return from_; }
+  int to() const { return to_; }
+  void put(display::Timeline& body, const PartContext& context) const { put_(body, context); }
+  // A group made by group(), and its parts in order.
+  bool isGroup() const { return isGroup_; }
+  const std::vector<Part>& members() const { return members_; }
+
+ private:
+  friend Part group(std::vector<Part> parts);
+  std::string what_;
+  int from_, to_;
+  Put put_;
+  bool isGroup_ = false;
+  std::vector<Part> members_;
+};
+
+// The scripts of one frame, run in the order given.
+Part at(int frame, std::vector<display::Script> scripts);
+template <class S1, class... S>
+Part at(int frame, S1&& first, S&&... rest) {
+  return at(frame, std::vector<display::Script>{display::Script(std::forward<S1>(first)),
+                                                display::Script(std::forward<S>(rest))...});
+}
+// The same script on every frame from..to.
+Part each(int from, int to, display::Script script);
+// A label on a later frame of the span: a stage of its move that the engine or a script plays.
+Part label(int frame, std::string name);
+// A hit area (by default the engine's box, chest high in front of the body) on frames from..to.
+Part area(std::string name, int from, int to, display::Rect box = kHitAreaBox, display::Place where = {});
+// A child on frames from..to: a clip the span starts with addAttacker or fire (placed on the frame that starts
+// it), an effect it shows, a hold point or marker (a box).
+Part clip(std::string name, int from, int to, Maker make, display::Place where = {});
+// The form-switch passages of routines/form_switch.hpp; the span's own label stands for the passage's.
+Part transformation(TransformationPassage passage);
+Part entrance(EntrancePassage passage);
+// Parts made in a loop, standing in the span's list as one entry; each is checked and put as if listed.
+Part group(std::vector<Part> parts);
+
+// The marker child that every fighter body carries on all its frames; no code reads it.
+inline constexpr const char* kAiMain = "AImain";
+
+// A body clip class: its frames and its spans.
+class Body {
+ public:
+  Body(std::string className, int frames);
+
+  // A body without the hurt box "bdmn" (one that is never hit as itself).
+  Body& withoutHurtBox();
+
+  // One row of the frame table: frames first..last, the label on `first` (none when empty), what the span
+  // is for, and its parts, one a line:
+  //
+  //   .span(116, 139, "砍1", "chain step 1",
+  //         {
+  //             at(129, mc::movePercent(0.25, 0)),
+  //             at(139, mc::idle()),
+  //             area("k1atm", 124, 131),
+  //         })
+  Body& span(int first, int last, std::string label, std::string purpose, std::vector<Part> parts = {});
+
+  struct Span {
+    int first, last;
+    std::string label, purpose;
+    std::vector<Part> parts;
+  };
+  const std::string& className() const { return className_; }
+  int frames() const { return frames_; }
+  const std::vector<Span>& spans() const { return spans_; }
+
+  // Checks the rows and builds the body's timeline; errors name `movie`.
+  std::shared_ptr<const display::Timeline> timeline(const std::string& movie) const;
+
+ private:
+  std::string className_;
+  int frames_;
+  bool hurtBox_ = true;
+  std::vector<Span> spans_;
+};
+
+// ---- the movie ------------------------------------------------------------------------------------------
+
+// The size of a super-move portrait.
+inline constexpr display::Rect kPortrait{0, 0, 400, 240};
+
+// A fighter movie on the template root: its name (also the root clip's class name), its library symbols
+// and its forms.
+class Movie {
+ public:
+  explicit Movie(std::string name);
+
+  // Library symbols. A name given twice is the library's std::invalid_argument naming the movie and the
+  // symbol.
+  Movie& picture(std::string name, display::Rect bounds = kPortrait);
+  Movie& sound(std::string name, int lengthFrames);
+  // The symbols of the standard set-up: the portraits bsface1 to bsface4 and the cry snd_hurt1 (20 frames).
+  Movie& standardSymbols();
+
+  // A form frame of the root (2 for the first form, then 3, 4, 5) with its set-up and its body.
+  Movie& form(int frame, FormSetup setup, Body body);
+
+  const std::string& name() const { return name_; }
+  const media::Library& library() const { return library_; }
+
+  // Checks every form's symbols, builds every body and the root timeline; std::invalid_argument naming the
+  // movie on the first fault.
+  std::shared_ptr<const display::Timeline> rootTimeline() const;
+  // A new root clip of the movie on that timeline.
+  std::shared_ptr<display::Clip> newRoot(std::shared_ptr<const display::Timeline> timeline) const;
+
+ private:
+  struct FormRow {
+    int frame;
+    FormSetup setup;
+    Body body;
+  };
+  std::string name_;
+  media::Library library_;
+  std::vector<FormRow> forms_;
+};
+
+}  // namespace routines
+
+// Exports a fighter module's entry for a function that returns its routines::Movie. The movie is described
+// when the module is first asked for its entry, and its timelines are built once, on the first root clip.
+#define FC_FIGHTER(movie_)                                                                          \
+  namespace {                                                                                       \
+  const ::routines::Movie& fcKitMovie() {                                                           \
+    static const ::routines::Movie movie = movie_();                                                \
+    return movie;                                                                                   \
+  }                                                                                                 \
+  std::shared_ptr<::display::Clip> fcKitCreateRoot() {                                              \
+    static const std::shared_ptr<const ::display::Timeline> timeline = fcKitMovie().rootTimeline(); \
+    return fcKitMovie().newRoot(timeline);                                                          \
+  }                                                                                                 \
+  }                                                                                                 \
+  FC_MOVIE(::api::MovieKind::Fighter, fcKitMovie().name().c_str(), fcKitCreateRoot)

@@ -1,0 +1,222 @@
+#include "routines/movie_kit.hpp"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+using display::Clip;
+using display::Timeline;
+using routines::Body;
+using routines::Movie;
+
+// What the test bodies' scripts did, in order.
+struct ScriptLog {
+  std::vector<std::string> lines;
+  display::Script note(std::string what) {
+    return [this, what = std::move(what)](Clip&) { lines.push_back(what); };
+  }
+};
+
+std::string errorOf(const std::function<void()>& build) {
+  try {
+    build();
+  } catch (const std::invalid_argument& e) {
+    return e.what();
+  }
+  return "no error";
+}
+
+// ---- rows that cannot be built ----------------------------------------------------------------------------
+
+// A 100-frame body with one good span (1-9) and the span or part under test.
+struct FaultyRow {
+  const char* what;
+  std::function<void(Body&)> add;
+  std::vector<std::string> message;  // each must be in the error
+};
+
+TEST(MovieKitRows, ARowThatCannotBeBuiltFailsNamingTheMovieTheBodyAndTheFrame) {
+  using namespace routines;
+  const display::Script s = [](Clip&) {};
+  const FaultyRow rows[] = {
+      {"a script after its span",
+       [&](Body& b) { b.span(10, 20, "a", "", {at(21, s)}); },
+       {"the script on frame 21 lies outside the span 10-20 \"a\""}},
+      {"a script on each frame, from before its span",
+       [&](Body& b) { b.span(10, 20, "a", "", {each(8, 12, s)}); },
+       {"frames 8-12", "the span 10-20 \"a\""}},
+      {"a hit area running past its span",
+       [&](Body& b) { b.span(10, 20, "a", "", {area("k1atm", 15, 25)}); },
+       {"the hit area \"k1atm\" on frames 15-25 lies outside the span 10-20"}},
+      {"a clip before its span",
+       [&](Body& b) { b.span(10, 20, "", "", {clip("shot", 5, 5, plain(3))}); },
+       {"the clip \"shot\" on frame 5 lies outside the span 10-20"}},
+      {"a label after its span",
+       [&](Body& b) { b.span(10, 20, "a", "", {label(30, "a2")}); },
+       {"the label \"a2\" on frame 30"}},
+      {"one part of a group outside the span",
+       [&](Body& b) {
+         b.span(10, 20, "a", "", {group({at(11, s), at(40, s)})});
+       },
+       {"the script on frame 40 lies outside"}},
+      {"a hit area that ends before it begins",
+       [&](Body& b) { b.span(10, 20, "a", "", {area("k1atm", 15, 12)}); },
+       {"\"k1atm\" on frames 15-12 ends before it begins"}},
+      {"two spans sharing their edge frame",
+       [&](Body& b) { b.span(10, 20, "a", "").span(20, 30, "b", ""); },
+       {"the span 20-30 \"b\" overlaps the span 10-20 \"a\" on frame 20"}},
+      {"a span inside another, written first",
+       [&](Body& b) { b.span(40, 45, "inner", "").span(30, 60, "outer", ""); },
+       {"the span 40-45 \"inner\" overlaps the span 30-60 \"outer\" on frame 40"}},
+      {"a span that overlaps the good one",
+       [&](Body& b) { b.span(9, 12, "", ""); },
+       {"the span 9-12 overlaps the span 1-9 \"站立\" on frame 9"}},
+      {"a span past the body's end",
+       [&](Body& b) { b.span(95, 101, "end", ""); },
+       {"the span 95-101 \"end\" lies outside the body's frames 1-100"}},
+      {"a span that ends before it begins",
+       [&](Body& b) { b.span(20, 10, "a", ""); },
+       {"the span 20-10 \"a\" ends before it begins"}},
+      {"a passage that its own check rejects",
+       [&](Body& b) { b.span(10, 20, "变身", "", {transformation({.first = 10, .cutIn = 12, .switchAt = 20})}); },
+       {"the transformation passage on frames 10-20: ", "a cut-in frame without a face"}},
+  };
+  for (const FaultyRow& row : rows) {
+    Body body("Body", 100);
+    body.span(1, 9, "站立", "standing");
+    row.add(body);
+    const std::string message = errorOf([&] { body.timeline("kit"); });
+    EXPECT_EQ(message.rfind("movie \"kit\", body \"Body\": ", 0), 0u) << row.what << ": " << message;
+    for (const std::string& part : row.message)
+      EXPECT_NE(message.find(part), std::string::npos) << row.what << ": " << message;
+  }
+}
+
+// ---- what a body is built of ------------------------------------------------------------------------------
+
+std::vector<std::string> placementNames(const Timeline& t) {
+  std::vector<std::string> names;
+  for (const Timeline::Placement& p : t.placements()) names.push_back(p.name);
+  return names;
+}
+
+TEST(MovieKitRows, ABodyHoldsItsRowsAndWhatEveryBodyHas) {
+  using namespace routines;
+  ScriptLog log;
+  const display::Rect shotBox{-5, -5, 10, 10};
+  const Body body = Body("Body", 30)
+                        .span(1, 1, "站立", "standing")
+                        .span(2, 10, "a", "a move",
+                              {
+                                  at(5, log.note("5 first"), log.note("5 second")),
+                                  each(3, 4, log.note("each")),
+                                  label(8, "a2"),
+                                  area("k1atm", 3, 6),
+                                  clip("shot", 5, 5, carrier(12, {{"zh1atm", 1, 12}}, shotBox), {.x = 40}),
+                                  at(5, log.note("5 third")),
+                              })
+                        .span(11, 30, "", "unlabelled", {clip("dust", 11, 30, plain(4))});
+  const auto t = body.timeline("kit");
+
+  EXPECT_EQ(t->totalFrames(), 30);
+  EXPECT_EQ(t->labels(), (std::vector<std::pair<int, std::string>>{{1, "站立"}, {2, "a"}, {8, "a2"}}));
+
+  // The scripts of a frame run in the order the span lists them.
+  Clip target;
+  for (int f = 1; f <= 30; ++f)
+    if (const auto* scripts = t->scriptsAt(f))
+      for (const display::Script& s : *scripts) s(target);
+  EXPECT_EQ(log.lines, (std::vector<std::string>{"each", "each", "5 first", "5 second", "5 third"}));
+
+  // The hurt box and the AI marker stand below the span's children on every frame.
+  EXPECT_EQ(placementNames(*t), (std::vector<std::string>{"bdmn", "AImain", "k1atm", "shot", "dust"}));
+  for (const char* everywhere : {"bdmn", "AImain"}) {
+    const Timeline::Placement* p = t->placementAt(everywhere, 1);
+    ASSERT_NE(p, nullptr) << everywhere;
+    EXPECT_EQ(p->to, 30) << everywhere;
+  }
+
+  // A clip of the movie's own has the class "<movie>::<instance>"; a carrier holds its hit areas itself.
+  const Timeline::Placement* shot = t->placementAt("shot", 5);
+  ASSERT_NE(shot, nullptr);
+  EXPECT_EQ(shot->where.x, 40);
+  auto made = std::dynamic_pointer_cast<Clip>(shot->make());
+  ASSERT_NE(made, nullptr);
+  EXPECT_EQ(made->className(), "kit::shot");
+  EXPECT_EQ(made->totalFrames(), 12);
+  const Timeline::Placement* inner = made->timeline().placementAt("zh1atm", 12);
+  ASSERT_NE(inner, nullptr);
+  EXPECT_EQ(inner->from, 1);
+  EXPECT_EQ(inner->make()->contentBounds().width, 10);
+  EXPECT_EQ(t->placementAt("dust", 11)->make()->className(), "kit::dust");
+
+  const auto bare = Body("Bare", 5).withoutHurtBox().span(1, 5, "站立", "").timeline("kit");
+  EXPECT_EQ(placementNames(*bare), std::vector<std::string>{"AImain"});
+}
+
+TEST(MovieKitRows, APassageGivesWayToTheSpanLabelOnItsFirstFrame) {
+  using namespace routines;
+  const auto t = Body("Body", 40)
+                     .span(1, 19, "变身", "switch", {transformation({.first = 1, .switchAt = 19})})
+                     .span(20, 40, "other", "switch, labelled by the span",
+                           {transformation({.first = 20, .label = "mine", .switchAt = 40})})
+                     .timeline("kit");
+  EXPECT_EQ(t->labels(), (std::vector<std::pair<int, std::string>>{{1, "变身"}, {20, "other"}, {20, "mine"}}));
+}
+
+// ---- the movie ------------------------------------------------------------------------------------------
+
+routines::FormSetup standardForm() {
+  return routines::standardSetup(routines::MoveList().core({"tk"}), {.speed = 9, .jumpPower = 15, .heavy = 4});
+}
+
+Body standingBody(const char* className) { return Body(className, 3).span(1, 3, "站立", "standing"); }
+
+TEST(MovieKitMovie, TheRootIsBuiltFromTheFormsOnceTheirSymbolsAreInTheLibrary) {
+  const Movie movie = Movie("kit")
+                          .standardSymbols()
+                          .form(2, standardForm(), standingBody("First"))
+                          .form(3, routines::standardSecondFormSet(), standingBody("Second"));
+  for (const char* picture : {"bsface1", "bsface2", "bsface3", "bsface4"})
+    EXPECT_NE(movie.library().findPicture(picture), nullptr) << picture;
+  ASSERT_NE(movie.library().findSound("snd_hurt1"), nullptr);
+  EXPECT_EQ(movie.library().findSound("snd_hurt1")->lengthFrames, 20);
+
+  const auto timeline = movie.rootTimeline();
+  EXPECT_EQ(timeline->totalFrames(), 3);
+  auto root = movie.newRoot(timeline);
+  EXPECT_EQ(root->className(), "kit");
+  EXPECT_TRUE(root->has("setFighterCtrler"));
+}
+
+TEST(MovieKitMovie, AMissingOrRepeatedSymbolAndAFaultyBodyNameTheMovie) {
+  const std::string missing =
+      errorOf([] { Movie("kit").picture("bsface1").form(2, standardForm(), standingBody("First")).rootTimeline(); });
+  EXPECT_NE(missing.find("\"kit\""), std::string::npos) << missing;
+  EXPECT_NE(missing.find("\"bsface2\""), std::string::npos) << missing;
+
+  const std::string twice = errorOf([] { Movie("kit").standardSymbols().picture("bsface3"); });
+  EXPECT_NE(twice.find("'kit'"), std::string::npos) << twice;
+  EXPECT_NE(twice.find("'bsface3'"), std::string::npos) << twice;
+
+  const std::string body = errorOf([] {
+    Movie("kit").standardSymbols().form(2, standardForm(), standingBody("First").span(3, 4, "late", "")).rootTimeline();
+  });
+  EXPECT_EQ(body.rfind("movie \"kit\", body \"First\": ", 0), 0u) << body;
+
+  const std::string frames = errorOf([] {
+    Movie("kit")
+        .standardSymbols()
+        .form(2, standardForm(), standingBody("First"))
+        .form(2, standardForm(), standingBody("Again"))
+        .rootTimeline();
+  });
+  EXPECT_EQ(frames.rfind("movie \"kit\": ", 0), 0u) << frames;
+}
+
+}  // namespace
