@@ -1,5 +1,7 @@
 #include "testing/harness.hpp"
 
+#include <unistd.h>
+
 #include <cstdlib>
 
 namespace testkit {
@@ -7,6 +9,13 @@ namespace testkit {
 std::filesystem::path appRoot() {
   if (const char* r = std::getenv("FC_APP_ROOT"); r != nullptr && *r != '\0') return r;
   return std::filesystem::current_path();
+}
+
+std::filesystem::path scratch(const std::string& name) {
+  auto dir = std::filesystem::temp_directory_path() / (name + "." + std::to_string(::getpid()));
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  return dir;
 }
 
 engine::Movie movie(const std::string& relative) { return engine::loadMovie(appRoot() / relative, relative); }

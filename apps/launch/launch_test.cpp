@@ -87,7 +87,7 @@ TEST(Launch, PlayWithPressFollowsTheWindowAndTouchMakesTheHit) {
 }
 
 TEST(Launch, MatchIsDeterministicPerSeed) {
-  auto dir = std::filesystem::temp_directory_path();
+  auto dir = testkit::scratch("fc_launch_seed");
   auto a = (dir / "fc_launch_a.jsonl").string(), b = (dir / "fc_launch_b.jsonl").string(),
        c = (dir / "fc_launch_c.jsonl").string();
   Result ra = launch("match tirn tirn --seed 5 --frames 1500 --trace " + a);
@@ -202,7 +202,7 @@ TEST(Launch, TheBoundsOfEachNumberAreAccepted) {
 
 TEST(Launch, ATruncatedModuleIsAnErrorNamingTheFile) {
   // A movie module cut to a few kilobytes, named by its file: an error and status 1, not a fault in the loader.
-  auto file = std::filesystem::temp_directory_path() / "fc_launch_cut.so";
+  auto file = testkit::scratch("fc_launch_cut") / "cut.so";
   std::ifstream in(testkit::appRoot() / "assets/fighter/tobrask.so", std::ios::binary);
   std::string bytes(std::istreambuf_iterator<char>(in), {});
   ASSERT_GT(bytes.size(), 3000u);
@@ -217,8 +217,7 @@ TEST(Launch, ATruncatedModuleIsAnErrorNamingTheFile) {
 TEST(Launch, ACopyOfTheAppRootRunsOnItsOwnSharedLayers) {
   // The app root holds the shared layers, and launch and the movie modules find them relative to themselves:
   // a copy of it runs from wherever it is put, on its own layers, with nothing reaching back into the build.
-  const auto copy = std::filesystem::temp_directory_path() / "fc_launch_app_copy";
-  std::filesystem::remove_all(copy);
+  const auto copy = testkit::scratch("fc_launch_app_copy") / "app";
   std::filesystem::copy(testkit::appRoot(), copy, std::filesystem::copy_options::recursive);
   // The loader names every library it starts (LD_DEBUG=libs); launch's own output is dropped.
   Result r = shell("cd '" + copy.string() + "' && LD_DEBUG=libs ./launch play tirn 砍1 --frames 5 2>&1 >/dev/null");

@@ -47,8 +47,7 @@ TEST(Content, MoviesByRosterIdOrFile) {
 
 TEST(Content, ATruncatedModuleNamesTheRosterIdAndTheFile) {
   // An app root whose roster is the shipped one and whose template fighter's module was cut to 8 KB.
-  const auto root = std::filesystem::temp_directory_path() / "fc_content_test_cut";
-  std::filesystem::remove_all(root);
+  const auto root = testkit::scratch("fc_content_test_cut");
   std::filesystem::create_directories(root / "assets/fighter");
   for (const char* dir : {"assets/config", "assets/sounds"})
     std::filesystem::copy(testkit::appRoot() / dir, root / dir, std::filesystem::copy_options::recursive);

@@ -32,8 +32,7 @@ struct Probe : ::testing::Test {
 }  // namespace
 
 TEST(MovieLoading, ErrorsNameTheFile) {
-  auto dir = std::filesystem::temp_directory_path() / "fc_engine_test";
-  std::filesystem::create_directories(dir);
+  auto dir = testkit::scratch("fc_engine_test");
   auto text = dir / "not_a_module.so";
   std::ofstream(text) << "plain text";
   struct Case {
@@ -78,8 +77,7 @@ TEST(MovieLoading, ATruncatedModuleIsAnErrorNotACrash) {
     cuts.push_back({"one byte short of loadable segment " + std::to_string(i), ph[i].p_offset + ph[i].p_filesz - 1});
   }
   ASSERT_GE(cuts.size(), 5u);
-  auto dir = std::filesystem::temp_directory_path() / "fc_engine_test_cut";
-  std::filesystem::create_directories(dir);
+  auto dir = testkit::scratch("fc_engine_test_cut");
   for (size_t n = 0; n < cuts.size(); ++n) {
     const auto& c = cuts[n];
     auto file = dir / ("cut" + std::to_string(n) + ".so");

@@ -150,6 +150,8 @@ class Trace {
   void onEvent(std::function<void(const TraceRecord&)> fn) { onEvent_ = std::move(fn); }
 
   void add(const TraceRecord& r);
+  // Keeps an entry as it stands (a test or tool that assembles a trace from another one's entries).
+  void add(TraceEntry e) { entries_.push_back(std::move(e)); }
 
   // The kept records.
   const std::vector<TraceEntry>& entries() const { return entries_; }

@@ -1,5 +1,7 @@
 #include "platform/roster/roster.hpp"
 
+#include <unistd.h>
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -687,7 +689,8 @@ TEST(RosterLoading, ABrokenShippedFileStopsTheWholeLoad) {
 }
 
 TEST(RosterLoading, AMissingFileIsAnErrorNamingIt) {
-  const std::filesystem::path root = std::filesystem::temp_directory_path() / "fc_roster_missing_file";
+  const std::filesystem::path root =
+      std::filesystem::temp_directory_path() / ("fc_roster_missing_file." + std::to_string(::getpid()));
   std::filesystem::remove_all(root);
   std::filesystem::create_directories(root / "assets/config");
   std::filesystem::copy(kConfigDir / "assets/config", root / "assets/config", std::filesystem::copy_options::recursive);

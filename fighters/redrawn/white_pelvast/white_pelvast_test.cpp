@@ -287,7 +287,7 @@ TEST(WhitePelvastTimeStop, ASpecialPressedAroundTheFrameThatAddsAStepsClipAddsEx
   for (const Case& c : cases) {
     const int on = adds[c.step] + c.offset;
     SCOPED_TRACE(std::string(clips[c.step]) + ", the input taken on frame " + std::to_string(on));
-    Kit k;
+    Pelvast k;
     k.special();
     k.h.step();
     for (int i = 0; i < c.step; ++i) {
