@@ -1,5 +1,7 @@
 // The controller objects that movies call. Every call and every property write is traced first, then
 // carried out on the side's state; what spans frames is finished by the match's step.
+#include "platform/engine/controllers.hpp"
+
 #include <algorithm>
 #include <cmath>
 #include <tuple>

@@ -106,7 +106,6 @@ class Match {
   bool inStep() const { return inStep_; }
 
  private:
-  friend class Side;
   void engineStep();
   void traceFrom(TraceRecord& r, const char* recv, int recvSide);
   void endMatch(std::optional<int> winner, const char* why);
