@@ -204,6 +204,9 @@ class EffectCtrler : public virtual display::Object {
   virtual void walk() = 0;  // step dust
   virtual void jump() = 0;
   virtual void slowDown(double n) = 0;
+  // Ends a slow motion that slowDown started: the game runs at its normal rate again. Nothing running:
+  // nothing changes.
+  virtual void endSlowDown() = 0;
   virtual void ghostStep() = 0;
   virtual void endGhostStep() = 0;
   virtual void startGlow(Rgb colour) = 0;

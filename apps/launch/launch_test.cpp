@@ -104,6 +104,21 @@ TEST(Launch, MatchIsDeterministicPerSeed) {
   EXPECT_NE(ra.out.find("winner:"), std::string::npos);
 }
 
+TEST(Launch, MatchWithAnAssistHasTheRandomPlayerCallItNowAndThen) {
+  auto file = (std::filesystem::temp_directory_path() / "fc_launch_assist.jsonl").string();
+  Result r = launch("match tirn tirn --seed 3 --frames 3000 --assist assets/test/contract_assist.so --trace " + file);
+  ASSERT_EQ(r.status, 0) << r.out;
+  std::ifstream in(file);
+  std::string text(std::istreambuf_iterator<char>(in), {});
+  int calls = 0, ends = 0;
+  for (const auto& e : lines(text)) {
+    if (e.value("event", "") == "assist_called") ++calls;
+    if (e.value("event", "") == "assist_ended") ++ends;
+  }
+  EXPECT_GE(calls, 2);
+  EXPECT_GE(ends, calls - 1);
+}
+
 TEST(Launch, DefaultMatchRunsToAnEnd) {
   Result r = launch("");
   ASSERT_EQ(r.status, 0) << r.out;

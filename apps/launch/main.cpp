@@ -188,14 +188,12 @@ void printSummary(engine::Match& m, const Summary& s, std::ostream& out) {
   out << engine::outcome(m) << "\n";
 }
 
-struct Common;
-void stepWithAssist(engine::Match& m, const Common& o);
-
-// Runs a match until it is over (and its knock-out has played) or the frame limit.
-void runMatch(engine::Match& m, int frames, const Common& o) {
+// Runs a match until it is over (and its knock-out has played) or the frame limit. The random players call
+// a side's assist now and then.
+void runMatch(engine::Match& m, int frames) {
   std::uint64_t overAt = 0;
   for (int i = 0; i < frames; ++i) {
-    stepWithAssist(m, o);
+    m.step();
     if (m.over()) {
       if (overAt == 0) overAt = m.frame();
       if (m.frame() >= overAt + static_cast<std::uint64_t>(m.rules().koFrames)) break;
@@ -215,7 +213,9 @@ struct Common {
 void addCommon(CLI::App* c, Common& o, bool withSeed) {
   c->add_option("--frames", o.frames, "frames to run")->check(wholeNumberIn("a whole number of frames", 1, kMaxFrames));
   c->add_option("--trace", o.trace, "write the trace (JSON Lines) to this file");
-  c->add_option("--assist", o.assist, "an assist for side 1 (roster id or movie file), called at frame 30");
+  c->add_option("--assist", o.assist,
+                "an assist for side 1 (roster id or movie file): play calls it on frame 30, a match's random player "
+                "now and then");
   c->add_option("--map", o.map, "the map (roster id)");
   if (withSeed)
     c->add_option("--seed", o.seed, "seed of the match's random source")
@@ -415,7 +415,7 @@ int main(int argc, char** argv) {
           engine::applyStageRates(o, stage.attackRate, stage.hpRate);
           m.setInput(1, engine::randomInput());
           m.setInput(2, engine::randomInput());
-          runMatch(m, arcadeOpts.frames > 0 ? arcadeOpts.frames : kMatchFrames, arcadeOpts);
+          runMatch(m, arcadeOpts.frames > 0 ? arcadeOpts.frames : kMatchFrames);
           std::cout << "  vs " << f.id << ": ";
           if (m.winner())
             std::cout << (*m.winner() == 1 ? "won" : "lost");
@@ -438,7 +438,7 @@ int main(int argc, char** argv) {
     m.setInput(2, engine::randomInput());
     matchScenario.apply(m);
     traceOut.start();
-    runMatch(m, matchOpts.frames > 0 ? matchOpts.frames : kMatchFrames, matchOpts);
+    runMatch(m, matchOpts.frames > 0 ? matchOpts.frames : kMatchFrames);
     traceOut.finish();
     printSummary(m, summary, std::cout);
     return 0;

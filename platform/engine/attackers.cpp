@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/engine/assist.hpp"
 #include "platform/engine/side.hpp"
 
 namespace engine {
@@ -153,6 +154,7 @@ void Side::stepAttackers() {
     if (!a->alive) continue;
     if (a->flight.step(*a->clip, rules(), target)) a->drop("left the map");
   }
+  if (const auto& a = attackers.assister()) a->step();
 }
 
 }  // namespace engine

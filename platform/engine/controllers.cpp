@@ -4,8 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <tuple>
 
+#include "platform/engine/calls.hpp"
 #include "platform/engine/side.hpp"
 
 namespace engine {
@@ -14,82 +14,11 @@ namespace {
 
 using api::TraceList;
 using api::TraceValue;
-
-template <class R>
-concept Record = requires(const R& r) {
-  r.fields();
-};
-
-void push(TraceList& l, const std::string& s) { l.emplace_back(s); }
-void push(TraceList& l, bool b) { l.emplace_back(b); }
-void push(TraceList& l, int i) { l.emplace_back(i); }
-void push(TraceList& l, unsigned i) { l.emplace_back(i); }
-void push(TraceList& l, double d) { l.emplace_back(d); }
-void push(TraceList& l, const api::FrameRef& f) { l.push_back(f.trace()); }
-void push(TraceList& l, const api::Range& r) { l.push_back(r.trace()); }
-void push(TraceList& l, const api::SlotLabel& s) {
-  if (s.kind() == api::SlotLabel::Kind::Label)
-    l.emplace_back(s.label());
-  else if (s.kind() == api::SlotLabel::Kind::Null)
-    l.emplace_back(nullptr);
-}
-void push(TraceList& l, const api::HitRect& r) {
-  if (!r.absent()) l.push_back(r.trace());
-}
-template <Record R>
-void push(TraceList& l, const R& r) {
-  l.emplace_back(r.fields());
-}
-template <class T>
-void push(TraceList& l, const std::optional<T>& v) {
-  if (v) push(l, *v);
-}
-// A label argument where null is a value of its own (setHitTarget(child, null)).
-struct Nullable {
-  const std::optional<std::string>& label;
-};
-void push(TraceList& l, const Nullable& v) {
-  if (v.label)
-    l.emplace_back(*v.label);
-  else
-    l.emplace_back(nullptr);
-}
-TraceValue nullable(const std::optional<std::string>& v) { return v ? TraceValue(*v) : TraceValue(); }
-
-// The arguments of a call as the call site has them, listed only when the trace takes the call.
-template <class... A>
-class Args {
- public:
-  explicit Args(const A&... a) : a_(a...) {}
-  void operator()(TraceList& l) const {
-    std::apply([&](const A&... a) { (push(l, a), ...); }, a_);
-  }
-  operator TraceArgs() const { return TraceArgs(*this); }
-
- private:
-  std::tuple<const A&...> a_;
-};
-template <class... A>
-Args<A...> list(const A&... a) {
-  return Args<A...>(a...);
-}
-
-// Sends a clip to a frame or a label, playing or held. A label the clip lacks moves nothing: the answer
-// is then false.
-bool goTo(display::Clip& c, const api::FrameRef& to, bool play) {
-  if (to.isLabel() && !c.hasLabel(to.label())) return false;
-  if (to.isFrame()) {
-    if (play)
-      c.gotoAndPlay(to.frame());
-    else
-      c.gotoAndStop(to.frame());
-  } else if (play) {
-    c.gotoAndPlay(to.label());
-  } else {
-    c.gotoAndStop(to.label());
-  }
-  return true;
-}
+using calls::goTo;
+using calls::list;
+using calls::nullable;
+using calls::Nullable;
+using calls::push;
 
 // A clip's name as a trace prints it.
 std::string clipName(const display::Clip& c) { return c.name(); }
@@ -754,6 +683,10 @@ void EffectImpl::slowDown(double n) {
   side_.traceCall(owner_, "slowDown", list(n));
   slow = n;
 }
+void EffectImpl::endSlowDown() {
+  side_.traceCall(owner_, "endSlowDown", {});
+  slow = 1;
+}
 void EffectImpl::ghostStep() {
   side_.traceCall(owner_, "ghostStep", {});
   ghost = true;
@@ -853,106 +786,6 @@ void AttackerImpl::drop(const char* why) {
   // Removal ends the clip's per-frame handlers; the clip itself lives on while a script still runs in it.
   clip->removeFromParent();
   clip->stop();
-}
-
-// ---- AssisterCtrler ------------------------------------------------------------------------------
-
-AssisterImpl::AssisterImpl(Side& o, std::shared_ptr<display::Clip> c)
-    : owner(o), clip(std::move(c)), fx(std::make_shared<EffectImpl>(o, "EffectCtrler")) {}
-
-std::shared_ptr<api::FighterCtrler> AssisterImpl::owner_fighter_ctrler() const { return owner.fc; }
-std::shared_ptr<api::FighterMcCtrler> AssisterImpl::owner_mc_ctrler() const { return owner.mc; }
-std::shared_ptr<api::EffectCtrler> AssisterImpl::effect() const { return fx; }
-std::shared_ptr<api::Fighter> AssisterImpl::getTarget() {
-  owner.traceCall("AssisterCtrler", "getTarget", {});
-  return owner.hasOpponent() ? owner.opponent().fighter : nullptr;
-}
-std::shared_ptr<api::Fighter> AssisterImpl::getOwner() {
-  owner.traceCall("AssisterCtrler", "getOwner", {});
-  return owner.fighter;
-}
-void AssisterImpl::defineAction(const std::string& name, const api::MoveDef& def) {
-  owner.traceCall("AssisterCtrler", "defineAction", list(name, def));
-  moves.define(name, def);
-}
-void AssisterImpl::gotoAndPlay(const api::FrameRef& to) {
-  owner.traceCall("AssisterCtrler", "gotoAndPlay", list(to));
-  goTo(*clip, to, true);
-}
-void AssisterImpl::move(double dx, std::optional<double> dy) {
-  owner.traceCall("AssisterCtrler", "move", list(dx, dy));
-  drift.move(dx, dy);
-}
-void AssisterImpl::damping(double dx, std::optional<double> dy) {
-  owner.traceCall("AssisterCtrler", "damping", list(dx, dy));
-  drift.damping(dx, dy);
-}
-void AssisterImpl::moveToTarget(double dx, double dy, std::optional<bool> flag) {
-  owner.traceCall("AssisterCtrler", "moveToTarget", list(dx, dy, flag));
-  if (!owner.hasOpponent()) return;
-  // As for a fighter: along the target's facing; with the flag the assist then faces the target.
-  const Motion& o = owner.opponent().motion;
-  clip->x = o.x() + dx * o.direct();
-  clip->y = o.y() + dy;
-  if (flag.value_or(false) && o.x() != clip->x) {
-    direct = o.x() > clip->x ? 1 : -1;
-    clip->scaleX = direct * std::fabs(clip->scaleX == 0 ? 1 : clip->scaleX);
-  }
-}
-void AssisterImpl::setDirectToTarget() {
-  owner.traceCall("AssisterCtrler", "setDirectToTarget", {});
-  if (!owner.hasOpponent()) return;
-  double d = owner.opponent().motion.x() - clip->x;
-  if (d != 0) direct = d > 0 ? 1 : -1;
-  clip->scaleX = direct;
-}
-void AssisterImpl::setHitTarget(const std::string& child, api::NullableLabel nl) {
-  std::optional<std::string> label = std::move(nl).value();
-  owner.traceCall("AssisterCtrler", "setHitTarget", list(child, Nullable{label}));
-  watches.set(child, std::move(label));
-}
-bool AssisterImpl::justHit(const std::string& move, std::optional<std::string> label, std::optional<bool> flag) {
-  owner.traceCall("AssisterCtrler", "justHit", list(move, label, flag));
-  bool hit = landed.has(move);
-  if (hit && label && clip->hasLabel(*label)) clip->gotoAndPlay(*label);
-  return hit;
-}
-void AssisterImpl::addAttacker(const std::string& child, std::optional<api::AddAttackerOpts> opts) {
-  owner.traceCall("AssisterCtrler", "addAttacker", list(child, opts));
-  // The assist's child runs in the owner's attacker list, under the child's name.
-  owner.spawnAttacker(child, opts, nullptr, "assist", clip.get());
-}
-void AssisterImpl::shake(std::optional<double> dx, std::optional<double> dy, std::optional<double> z) {
-  owner.traceCall("AssisterCtrler", "shake", list(dx, dy, z));
-}
-void AssisterImpl::finish() {
-  owner.traceCall("AssisterCtrler", "finish", {});
-  endCall("finish");
-}
-void AssisterImpl::removeSelf() {
-  owner.traceCall("AssisterCtrler", "removeSelf", {});
-  endCall("removeSelf");
-}
-void AssisterImpl::call() {
-  if (calling) return;
-  calling = true;
-  direct = owner.motion.direct();
-  clip->x = owner.motion.x();
-  clip->y = owner.motion.y();
-  clip->scaleX = direct;
-  clip->visible = true;
-  owner.match.traceEvent("assist_called", owner.index);
-  if (clip->currentFrame() != 1) clip->gotoAndStop(1);
-  clip->play();
-}
-
-void AssisterImpl::endCall(const char* how) {
-  if (!calling) return;
-  calling = false;
-  owner.match.traceEvent("assist_ended", owner.index, {{"how", how}});
-  // No later frame script of this call runs: the clip is held where it is, hidden, until the next call.
-  clip->stop();
-  clip->visible = false;
 }
 
 }  // namespace engine

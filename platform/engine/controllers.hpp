@@ -1,7 +1,7 @@
 // The controller objects that the engine hands a movie: the fighter, its controllers, its live action
-// record, its hit model, buffs and voice, the body driver, the effect controller, and the controllers of
-// attacker clips and of the assist. Each traces the call or write, then carries it out through the
-// operations of the side's parts (platform/engine/side.hpp).
+// record, its hit model, buffs and voice, the body driver, the effect controller, and the controller of
+// attacker clips (the assist's is in assist.hpp). Each traces the call or write, then carries it out through
+// the operations of the side's parts (platform/engine/side.hpp).
 #pragma once
 
 #include <cstdint>
@@ -264,6 +264,7 @@ class EffectImpl : public api::EffectCtrler {
   void walk() override;
   void jump() override;
   void slowDown(double n) override;
+  void endSlowDown() override;
   void ghostStep() override;
   void endGhostStep() override;
   void startGlow(api::Rgb colour) override;
@@ -313,46 +314,11 @@ class AttackerImpl : public api::AttackerCtrler {
   std::shared_ptr<display::Clip> clip;
   bool alive = true;
   Flight flight;
-  Watches watches;     // hit-target watches of the clip's children
-  LandedMoves landed;  // the moves whose hits the clip has landed
+  Watches watches;        // hit-target watches of the clip's children
+  LandedMoves landed;     // the moves whose hits the clip has landed
+  bool byAssist = false;  // added by the side's assist: its hit areas use the assist's moves
   // Takes the clip out of play: it leaves the display tree and stops.
   void drop(const char* why);
-};
-
-class AssisterImpl : public api::AssisterCtrler {
- public:
-  AssisterImpl(Side& owner, std::shared_ptr<display::Clip> clip);
-  std::shared_ptr<api::FighterCtrler> owner_fighter_ctrler() const override;
-  std::shared_ptr<api::FighterMcCtrler> owner_mc_ctrler() const override;
-  std::shared_ptr<api::EffectCtrler> effect() const override;
-  std::shared_ptr<api::Fighter> getTarget() override;
-  std::shared_ptr<api::Fighter> getOwner() override;
-  void defineAction(const std::string& name, const api::MoveDef& def) override;
-  void gotoAndPlay(const api::FrameRef& to) override;
-  void move(double dx, std::optional<double> dy) override;
-  void damping(double dx, std::optional<double> dy) override;
-  void moveToTarget(double dx, double dy, std::optional<bool> flag) override;
-  void setDirectToTarget() override;
-  void setHitTarget(const std::string& child, api::NullableLabel label) override;
-  using api::AssisterCtrler::setHitTarget;
-  bool justHit(const std::string& move, std::optional<std::string> label, std::optional<bool> flag) override;
-  void addAttacker(const std::string& child, std::optional<api::AddAttackerOpts> opts) override;
-  void shake(std::optional<double> dx, std::optional<double> dy, std::optional<double> z) override;
-  void finish() override;
-  void removeSelf() override;
-
-  Side& owner;
-  std::shared_ptr<display::Clip> clip;
-  std::shared_ptr<EffectImpl> fx;
-  MoveTable moves;
-  Watches watches;
-  LandedMoves landed;
-  bool calling = false;
-  int direct = 1;
-  Drift drift;  // recorded: the stand-in engine does not move an assist by it
-  // Starts a call: the assist shows at the owner, facing its way, and plays from its first frame.
-  void call();
-  void endCall(const char* how);
 };
 
 }  // namespace engine

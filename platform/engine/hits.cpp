@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "platform/engine/assist.hpp"
 #include "platform/engine/side.hpp"
 
 namespace engine {
@@ -23,11 +24,7 @@ display::Rect boxIn(const display::DisplayObject& o, const display::DisplayObjec
 
 }  // namespace
 
-std::shared_ptr<HitVOImpl> Side::moveFor(const std::string& n) const {
-  if (auto m = profile.moves().forArea(n)) return m;
-  if (const auto& a = attackers.assister()) return a->moves.forArea(n);
-  return nullptr;
-}
+std::shared_ptr<HitVOImpl> Side::moveFor(const std::string& n) const { return profile.moves().forArea(n); }
 
 void Side::dealHit(Side& from, HitVOImpl& hit, const std::string& area, AttackerImpl* via, double dirX) {
   if (match.over()) return;  // no hit lands after the knock-out
@@ -42,7 +39,6 @@ void Side::dealHit(Side& from, HitVOImpl& hit, const std::string& area, Attacker
   int registered = std::max(r.minHurtFrames, static_cast<int>(std::ceil(def.hurtTime / r.frameMs)));
   from.hits.land(hit.name, match.frame() + static_cast<std::uint64_t>(registered));
   if (via != nullptr) via->landed.add(hit.name);
-  if (const auto& a = from.attackers.assister()) a->landed.add(hit.name);
   auto last = std::make_shared<HitVOImpl>(hit.name, def);
   last->damage = damage;
   hits.setLastHit(std::move(last));
@@ -106,15 +102,17 @@ void Side::resolveHits(Side& def) {
     return hurt != nullptr && boxIn(area, space, r.hitArea).intersects(hurtBox);
   };
 
+  const std::shared_ptr<AssisterImpl>& assister = attackers.assister();
   struct Source {
     std::shared_ptr<display::Clip> clip;
     std::shared_ptr<AttackerImpl> via;
+    bool byAssist;  // its hit areas use the assist's moves
   };
   std::vector<Source> sources;
-  if (auto b = body.lock()) sources.push_back({b, nullptr});
+  if (auto b = body.lock()) sources.push_back({b, nullptr, false});
   for (auto& a : attackers)
-    if (a->alive) sources.push_back({a->clip, a});
-  if (attackers.assistCalling()) sources.push_back({attackers.assistRoot(), nullptr});
+    if (a->alive) sources.push_back({a->clip, a, a->byAssist && assister});
+  if (attackers.assistCalling()) sources.push_back({attackers.assistRoot(), nullptr, true});
 
   for (const Source& src : sources) {
     // Hit areas: children (and grandchildren) named after a move, bare or with "atm".
@@ -126,7 +124,7 @@ void Side::resolveHits(Side& def) {
         for (auto& g : cc->children()) todo.push_back({g, cc});
       }
       if (src.via && !src.via->alive) break;
-      auto move = moveFor(obj->name());
+      auto move = src.byAssist ? assister->moveFor(obj->name()) : moveFor(obj->name());
       if (!move || !def.alive_ || !def.hits.allowBeHit()) continue;
       if (!touches(*obj, carrier)) continue;
       std::weak_ptr<display::Object> weak = obj;
@@ -141,6 +139,7 @@ void Side::resolveHits(Side& def) {
       def.hits.remember(weak, match.frame());
       double dirX = flight ? flight->direct : motion.direct();
       def.dealHit(*this, *move, obj->name(), src.via.get(), dirX);
+      if (src.byAssist) assister->hitWith(move->name);
       if (flight && flight->hitsLeft > 0 && --flight->hitsLeft == 0) src.via->drop("spent");
     }
   }

@@ -93,6 +93,7 @@ class Watches {
 class LandedMoves {
  public:
   void add(const std::string& move) { moves_.insert(move); }
+  void clear() { moves_.clear(); }
   bool has(const std::string& move) const { return moves_.count(move) != 0; }
 
  private:
@@ -137,6 +138,15 @@ class Hits {
   }
   // Every hit area may hit this fighter again.
   void forgetHits() { memory_.clear(); }
+  // The hit areas inside `root` (at any depth) may hit this fighter again.
+  void forgetHitsUnder(const display::DisplayObject& root) {
+    std::erase_if(memory_, [&root](const Memory& m) {
+      auto area = std::dynamic_pointer_cast<display::DisplayObject>(m.area.lock());
+      for (const display::DisplayObject* o = area.get(); o != nullptr; o = o->parent())
+        if (o == &root) return true;
+      return false;
+    });
+  }
 
   const std::shared_ptr<HitVOImpl>& lastHit() const { return lastHit_; }
   void setLastHit(std::shared_ptr<HitVOImpl> hit) { lastHit_ = std::move(hit); }

@@ -102,6 +102,10 @@ InputSource randomInput() {
     if (!m.hasSide(n == 1 ? 2 : 1)) return in;
     Side& o = s.opponent();
     Random& r = m.random();
+    // Only a side with an assist draws for a call, so that the draws of every other match stay as they were.
+    if (s.attackers.assister() && !s.attackers.assistCalling() && s.actionState() == api::action_state::standing &&
+        !s.motion.inAir() && r.uniform() < m.rules().assistCallChance)
+      in.assist = true;
     double gap = std::fabs(o.motion.x() - s.motion.x());
     double roll = r.uniform();
     if (gap > 90) {

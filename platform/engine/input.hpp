@@ -28,10 +28,12 @@ struct Input {
   bool guard = false;
   bool transform = false;          // the transformation input: plays the body's transformation passage
   std::optional<api::Slot> press;  // the input of an action slot
+  bool assist = false;             // calls the side's assist
 };
 using InputSource = std::function<Input(Match&, int side)>;
 
-// A seeded random player: walks in, then presses action inputs now and then.
+// A seeded random player: walks in, then presses action inputs now and then; a side with an assist calls it
+// now and then.
 InputSource randomInput();
 
 // The windows of a fighter: each action slot's label (none when locked), whether a move opened it, and the

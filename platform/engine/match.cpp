@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/engine/assist.hpp"
 #include "platform/engine/side.hpp"
 
 namespace engine {
@@ -104,30 +105,6 @@ Side& Match::addFighter(int n, const Movie& movie, int form) {
   return s;
 }
 
-void Match::addAssist(int n, const Movie& movie) {
-  if (!hasSide(n)) throw std::invalid_argument("side " + std::to_string(n) + " has no fighter for an assist");
-  if (movie.info == nullptr || movie.info->kind != api::MovieKind::Assist)
-    throw MovieLoadError("movie " + movie.file.string() + ": not an assist movie");
-  Side& s = side(n);
-  auto root = movie.createRoot();
-  if (root->name().empty()) root->setName(movie.info->name);
-  root->visible = false;
-  fightLayer_->addChild(root);
-  auto assister = std::make_shared<AssisterImpl>(s, root);
-  s.attackers.setAssist(root, assister);
-  if (!root->get(api::handover::setAssistCtrler).isCallable())
-    throw MovieLoadError("movie " + movie.file.string() + ": its root clip has no setAssistCtrler");
-  display::runGuarded(root.get(), std::string(movie.info->name) + " setAssistCtrler",
-                      [&] { root->callMember(api::handover::setAssistCtrler, display::Value(assister)); });
-  root->start();
-  traceEvent("assist_loaded", n, {{"movie", movie.info->name}, {"from", movie.label}});
-}
-
-void Match::callAssist(int n) {
-  if (!hasSide(n)) return;
-  if (const auto& a = side(n).attackers.assister()) a->call();
-}
-
 void Match::setInput(int n, InputSource source) { inputs_[n - 1] = std::move(source); }
 void Match::press(int n, api::Slot slot) { pressed_[n - 1].push_back(slot); }
 void Match::touch(int n, std::string area, int from, int to) { touches_.push_back({n, std::move(area), from, to}); }
@@ -177,6 +154,7 @@ void Match::engineStep() {
     // ban a handler wrote meet here.
     if (!over_) {
       Input in = inputs_[n - 1] ? inputs_[n - 1](*this, n) : Input{};
+      if (in.assist) callAssist(n);
       auto queued = std::move(pressed_[n - 1]);
       pressed_[n - 1].clear();
       bool acted = false;

@@ -58,7 +58,7 @@ class Match {
   const Side& side(int n) const;
   bool hasSide(int n) const;
 
-  // Loads an assist movie for a side and calls it.
+  // Loads an assist movie for a side (once: a second is an error) and calls it (assist.hpp).
   void addAssist(int side, const Movie& movie);
   void callAssist(int side);
 

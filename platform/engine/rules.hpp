@@ -63,6 +63,9 @@ struct Rules {
   int landingStun = 20;       // the least frames a fighter knocked flying lies after landing
   int projectileHitGap = 5;   // frames between two hits of one projectile on the same defender
 
+  // --- assists ---
+  double assistCallChance = 0.01;  // a random player's chance, per frame it stands, to call its idle assist
+
   // The label a slot opens with no label given: its fixed default, or the engine's.
   std::string slotDefault(api::Slot s) const {
     if (auto d = api::defaultLabel(s)) return std::string(*d);

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "platform/engine/assist.hpp"
+
 namespace engine {
 
 Side::Side(Match& m, int i) : match(m), index(i), gauges(m.rules()), motion(m.rules()), windows(m.rules()) {
@@ -136,6 +138,8 @@ void Side::bodyStartedClip(const std::shared_ptr<AttackerImpl>& a) {
 }
 
 void Side::beginStep(std::uint64_t now) {
+  // An assist whose call ended in this frame goes back to rest on frame 1.
+  if (const auto& a = attackers.assister()) a->settle();
   gauges.expireBuffs(now);
   if (auto next = fighterMc->takeDue(now)) playLabel(next->name, next->isPlay);
 }
@@ -143,8 +147,6 @@ void Side::beginStep(std::uint64_t now) {
 void Side::endStep() {
   windows.spendHurtActionIfDue(actionState_ == api::action_state::standing);
   attackers.dropFinished();
-  if (attackers.assistCalling() && attackers.assistRoot()->currentFrame() == 1 && !attackers.assistRoot()->isPlaying())
-    attackers.assister()->endCall("played out");
 }
 
 }  // namespace engine

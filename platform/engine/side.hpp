@@ -125,7 +125,8 @@ class Side {
   void resolveHits(Side& defender);
   void endStep();  // a spent hurt action, played-out attackers and assist calls
 
-  // The move that the hit area of that name deals, from the fighter's moves or its assist's.
+  // The move that the hit area of that name deals, from the fighter's moves (the assist's hit areas use its
+  // own, AssisterImpl::moveFor).
   std::shared_ptr<HitVOImpl> moveFor(const std::string& childName) const;
   // This fighter takes a hit of `attacker`'s move, from the hit area `area` (of the clip `via`, when an
   // attacker clip dealt it), pushing along dirX.

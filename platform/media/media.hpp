@@ -225,6 +225,14 @@ class SoundService {
   double volume() const { return volume_; }
   void setVolume(double volume);
 
+  // Silence on behalf of holders (a time stop that mutes the game while it holds time): each hold sets the
+  // volume to 0; the first of them keeps the volume as it was, and the release of the last one puts that
+  // volume back, so that stops that overlap in any order leave the game as loud as before the first. A
+  // holder is any address; releasing one that holds nothing changes nothing.
+  void holdSilence(const void* holder);
+  void releaseSilence(const void* holder);
+  bool silencedBy(const void* holder) const;
+
   int maxChannels() const { return max_; }
   int activeChannels() const { return static_cast<int>(active_.size()); }
   const std::vector<std::shared_ptr<SoundChannel>>& active() const { return active_; }
@@ -245,6 +253,8 @@ class SoundService {
   int max_;
   std::uint64_t frame_;
   double volume_ = 1;
+  double volumeBeforeSilence_ = 1;
+  std::vector<const void*> silence_;  // the holders, in the order they came
   int nextId_ = 1;
   std::vector<std::shared_ptr<SoundChannel>> active_;  // in the order started
   std::vector<SoundEvent> events_;

@@ -258,6 +258,29 @@ TEST(SoundService, VolumeIsRecordedAndOutOfRangeIsRejected) {
   EXPECT_EQ(service.count(Kind::Volume), 3);
 }
 
+TEST(SoundService, SilenceHoldsThatOverlapInAnyOrderPutBackTheVolumeOfBeforeTheFirst) {
+  int a = 0, b = 0;  // two holders
+  for (bool firstEndsFirst : {true, false}) {
+    SCOPED_TRACE(firstEndsFirst ? "first ends first" : "second ends first");
+    SoundService service;
+    service.setVolume(0.5);
+    service.holdSilence(&a);
+    service.holdSilence(&b);
+    service.holdSilence(&a);  // a second hold of the same holder silences again and counts once
+    EXPECT_TRUE(service.silencedBy(&a) && service.silencedBy(&b));
+    service.releaseSilence(firstEndsFirst ? &a : &b);
+    EXPECT_EQ(service.volume(), 0) << "silent while one hold stays";
+    service.releaseSilence(firstEndsFirst ? &a : &b);  // releasing again changes nothing
+    EXPECT_EQ(service.volume(), 0);
+    service.releaseSilence(firstEndsFirst ? &b : &a);
+    EXPECT_EQ(service.volume(), 0.5);
+    EXPECT_FALSE(service.silencedBy(&a) || service.silencedBy(&b));
+  }
+  SoundService idle;
+  idle.releaseSilence(&a);  // no hold: nothing
+  EXPECT_EQ(idle.count(Kind::Volume), 0);
+}
+
 TEST(SoundService, PlayUsesTheInstalledService) {
   Library lib = testLibrary();
   auto sound = lib.newSound("djs");

@@ -185,6 +185,23 @@ void SoundService::setVolume(double volume) {
   record(SoundEvent::Kind::Volume, "", 0);
 }
 
+void SoundService::holdSilence(const void* holder) {
+  if (silence_.empty()) volumeBeforeSilence_ = volume_;
+  if (!silencedBy(holder)) silence_.push_back(holder);
+  setVolume(0);
+}
+
+void SoundService::releaseSilence(const void* holder) {
+  auto it = std::find(silence_.begin(), silence_.end(), holder);
+  if (it == silence_.end()) return;
+  silence_.erase(it);
+  if (silence_.empty()) setVolume(volumeBeforeSilence_);
+}
+
+bool SoundService::silencedBy(const void* holder) const {
+  return std::find(silence_.begin(), silence_.end(), holder) != silence_.end();
+}
+
 std::vector<SoundEvent> SoundService::events(SoundEvent::Kind kind, std::string_view sound) const {
   std::vector<SoundEvent> out;
   for (const auto& e : events_)

@@ -31,6 +31,13 @@ struct Pelvast : testkit::Duel {
       if (e.clip == clip && (e.call == method || e.set == method)) out.push_back(e.frame);
     return out;
   }
+  // The time-stop clips added, in order.
+  std::vector<std::string> stopClips() {
+    std::vector<std::string> out;
+    for (const auto& name : testkit::eventField(h, "attacker_added", "name"))
+      if (name.find("时停") != std::string::npos) out.push_back(name);
+    return out;
+  }
   // Presses special now: with qi for the engine's price, the input plays on the next step.
   void special() {
     p1->fighter->setQi(300);
@@ -251,12 +258,7 @@ TEST(WhitePelvastTimeStop, EachStepReachedAddsOnlyItsOwnClipWhichFreezesForItsRu
     const std::uint64_t start = k.h.match().frame();
     k.h.step(c.lastRun + 5);
 
-    std::vector<std::string> stops;
-    for (const auto* e : k.h.events("attacker_added")) {
-      std::string n = e->fields["name"];
-      if (n.find("时停") != std::string::npos) stops.push_back(n);
-    }
-    EXPECT_EQ(stops, std::vector<std::string>{c.clip});
+    EXPECT_EQ(k.stopClips(), std::vector<std::string>{c.clip});
     EXPECT_EQ(k.h.bodyFramesOf("addAttacker").back(), c.addedOn);
     EXPECT_EQ(k.added("必杀特效"), c.presses < 4 ? 1 : 0);
     // One run per frame from the frame after the clip starts, lastRun − 1 runs, the special shut first.
@@ -299,12 +301,7 @@ TEST(WhitePelvastTimeStop, ASpecialPressedAroundTheFrameThatAddsAStepsClipAddsEx
     k.special();
     k.h.step();
     k.h.step(250);
-    std::vector<std::string> stops;
-    for (const auto* e : k.h.events("attacker_added")) {
-      std::string n = e->fields["name"];
-      if (n.find("时停") != std::string::npos) stops.push_back(n);
-    }
-    EXPECT_EQ(stops, std::vector<std::string>{clips[c.offset < 0 ? c.step + 1 : c.step]});
+    EXPECT_EQ(k.stopClips(), std::vector<std::string>{clips[c.offset < 0 ? c.step + 1 : c.step]});
   }
 }
 

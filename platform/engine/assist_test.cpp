@@ -1,0 +1,159 @@
+// The engine's assist side, through the contract fixture (testing/fixtures/contract_assist.cpp) loaded for
+// the probe fighter on side 1 against the probe on side 2.
+#include "platform/engine/assist.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "testing/harness.hpp"
+
+using testkit::Harness;
+using testkit::kProbe;
+
+namespace {
+
+constexpr const char* kContract = "assets/test/contract_assist.so";
+
+struct Contract : ::testing::Test {
+  Harness h;
+  engine::Side* owner = &h.load(1, kProbe);
+  engine::Side* opp = &h.load(2, kProbe);
+  display::Clip* root = nullptr;
+
+  void SetUp() override {
+    h.match().addAssist(1, testkit::movie(kContract));
+    root = owner->attackers.assistRoot().get();
+    h.step();
+  }
+  double num(const char* member) const { return root->get(member).number(); }
+  // Calls the assist on that path and steps once: the root shows frame 2, whose script jumps to the path's
+  // label, whose frame runs in that same displayed frame.
+  void call(const char* path) {
+    root->set("path", path);
+    h.match().callAssist(1);
+    h.step();
+  }
+  std::string lastEnd() {
+    auto ends = h.events("assist_ended");
+    return ends.empty() ? "" : ends.back()->fields["how"].get<std::string>();
+  }
+  std::vector<std::string> hitMoves() {
+    std::vector<std::string> out;
+    for (const auto* e : h.events("hit"))
+      out.push_back(e->fields["move"].get<std::string>() + " " +
+                    std::to_string(static_cast<int>(e->fields["damage"].get<double>())));
+    return out;
+  }
+};
+
+TEST_F(Contract, LoadedOnceWithItsControllerBeforeFrameOneAndRestingThereUntilCalled) {
+  EXPECT_TRUE(root->get("ctrlAtRest").isTrue()) << "setAssistCtrler comes before frame 1";
+  EXPECT_EQ(num("rests"), 1);
+  EXPECT_EQ(h.events("assist_loaded").size(), 1u);
+  h.step(5);
+  EXPECT_EQ(root->currentFrame(), 1);
+  EXPECT_FALSE(root->visible);
+  EXPECT_TRUE(root->get("calls").isUndefined());
+  try {
+    h.match().addAssist(1, testkit::movie(kContract));
+    ADD_FAILURE() << "a second assist for one side";
+  } catch (const std::invalid_argument& e) {
+    EXPECT_STREQ(e.what(), "side 1 already has an assist");
+  }
+}
+
+TEST_F(Contract, FinishEndsTheCallWhereItStandsThenTheRootRestsOnFrameOneAndTheNextCallFindsItsState) {
+  call("finish");
+  EXPECT_EQ(lastEnd(), "finish");
+  EXPECT_TRUE(root->get("afterEnd").isTrue()) << "the rest of the script that finished still runs";
+  h.step(3);
+  EXPECT_TRUE(root->get("late").isUndefined()) << "no later frame script of the call";
+  EXPECT_EQ(root->currentFrame(), 1) << "back on frame 1 at the engine's step";
+  EXPECT_EQ(num("rests"), 2) << "whose script ran again";
+  EXPECT_FALSE(root->visible);
+  EXPECT_FALSE(root->isPlaying());
+
+  const double ticks = num("ticks");
+  h.step(4);
+  EXPECT_EQ(num("ticks"), ticks + 4) << "its handler runs on between calls";
+  // Between calls the controller's jumps do nothing.
+  static_cast<api::AssisterCtrler&>(*owner->attackers.assister()).gotoAndPlay(api::FrameRef(std::string("playout")));
+  h.step();
+  EXPECT_EQ(root->currentFrame(), 1);
+
+  call("playout");
+  EXPECT_EQ(num("calls"), 2) << "the second call finds the first call's fields";
+  EXPECT_EQ(h.events("assist_called").back()->fields["call"], 2);
+  h.match().callAssist(1);  // a call while one runs changes nothing
+  EXPECT_EQ(h.events("assist_called").size(), 2u);
+}
+
+TEST_F(Contract, RemoveSelfThenAddAttackerStillSpawnsAClipThatPlaysOnInTheOwnersListWithTheAssistsMove) {
+  h.match().touch(1, "orbatm", 1, 6);
+  call("spawn");
+  EXPECT_EQ(lastEnd(), "removeSelf");
+  EXPECT_NE(owner->mc->getAttacker("orb"), nullptr) << "in the owner's attacker list";
+  EXPECT_EQ(hitMoves(), (std::vector<std::string>{"orb 25"})) << "with the assist's definition";
+  h.step(3);
+  EXPECT_NE(owner->mc->getAttacker("orb"), nullptr) << "playing on after the call";
+  h.step(5);
+  EXPECT_EQ(owner->mc->getAttacker("orb"), nullptr);
+  EXPECT_EQ(h.events("attacker_dropped").back()->fields["why"], "played out");
+}
+
+TEST_F(Contract, FinishFromAHandlerStopsTheSpanAndAPlayedOutCallRestsOnFrameOne) {
+  call("handler");
+  h.step(10);
+  EXPECT_EQ(num("enderRuns"), 2);
+  EXPECT_EQ(lastEnd(), "finish");
+  EXPECT_TRUE(root->get("late").isUndefined()) << "frame 15 never runs";
+  EXPECT_EQ(root->currentFrame(), 1);
+
+  const double x0 = owner->motion.x();
+  call("playout");  // frame 20
+  EXPECT_TRUE(root->visible);
+  h.step(2);  // frames 21 and 22: the move of frame 22 comes before its damping stops the root
+  EXPECT_EQ(root->x, x0 + 4 * 3 * owner->motion.direct());
+  h.step(3);  // frames 23 to 25
+  EXPECT_EQ(lastEnd(), "finish") << "still the call before";
+  h.step();  // past frame 25, back to 1
+  EXPECT_EQ(lastEnd(), "played out");
+  EXPECT_EQ(root->currentFrame(), 1);
+  EXPECT_FALSE(root->isPlaying());
+  EXPECT_EQ(root->x, x0 + 4 * 3 * owner->motion.direct());
+}
+
+TEST_F(Contract, TheRootsHitAreaUsesTheAssistsMoveHitsAgainInTheNextCallAndJustHitCountsOnlyThisCall) {
+  // The root stands where its owner stood; the area reaches 50 px in front of it.
+  auto strike = [&](double gap) {
+    opp->motion.setX(owner->motion.x() + gap * owner->motion.direct());
+    call("strike");
+    h.step(4);
+    bool struck = root->get("struck").isTrue();
+    h.step(20);
+    return struck;
+  };
+  EXPECT_TRUE(strike(50));
+  EXPECT_EQ(hitMoves(), (std::vector<std::string>{"k1 40"})) << "the assist's k1, not the owner's";
+  EXPECT_FALSE(strike(600)) << "a hit of the call before does not count";
+  EXPECT_TRUE(strike(50));
+  EXPECT_EQ(hitMoves().size(), 2u) << "the same area hits again in a new call";
+}
+
+TEST(AssistCalls, ARandomPlayerWithAnAssistCallsItNowAndThenAndOneWithoutDrawsAsBefore) {
+  auto run = [](bool withAssist) {
+    Harness h(7);
+    h.load(1, kProbe);
+    h.load(2, kProbe);
+    if (withAssist) h.match().addAssist(1, testkit::movie(kContract));
+    h.match().setInput(1, engine::randomInput());
+    h.match().setInput(2, engine::randomInput());
+    h.step(3000);
+    return h.events("assist_called").size();
+  };
+  EXPECT_GE(run(true), 2u);
+  EXPECT_EQ(run(false), 0u);
+}
+
+}  // namespace

@@ -1,0 +1,116 @@
+// What the tests of the assist routines share: an assist root built in the test, loaded for the probe
+// fighter (side 1) against the template fighter (side 2), whose body carries every hurt label, a guard label
+// and moves; and the trace read by the root's frames.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine_api/movie.hpp"
+#include "platform/engine/assist.hpp"
+#include "routines/assist.hpp"
+#include "testing/harness.hpp"
+
+namespace assistkit {
+
+inline constexpr const char* kTemplate = "assets/fighter/tobrask_template.so";
+inline constexpr const char* kRootName = "test_assist";
+
+// The root that the next load makes: the engine creates assist roots through a module's entry, a plain
+// function, so the test's factory waits here.
+inline std::function<std::shared_ptr<display::Clip>()>& nextRoot() {
+  static std::function<std::shared_ptr<display::Clip>()> make;
+  return make;
+}
+inline std::shared_ptr<display::Clip> makeNextRoot() { return nextRoot()(); }
+inline const api::MovieInfo kInfo{api::kMovieAbi, api::MovieKind::Assist, kRootName, &makeNextRoot};
+
+// A call or write as the tables write it: "finish", "gotoAndStop \"被打\"", "hp=0".
+inline std::string text(const engine::TraceEntry& e) {
+  if (e.isSet()) return e.set + "=" + e.value.dump();
+  std::string args = e.args.dump();
+  return args == "[]" ? e.call : e.call + " " + args.substr(1, args.size() - 2);
+}
+
+// The roads that only reach an object, left out of what a frame did.
+inline bool isRoad(const engine::TraceEntry& e) {
+  return e.isCall() && (e.call == "getTarget" || e.call == "getOwner" || e.call == "getCtrler" ||
+                        e.call == "getMcCtrl" || e.call == "getEffectCtrl");
+}
+
+struct Kit {
+  testkit::Harness h;
+  engine::Side* owner = &h.load(1, testkit::kProbe);
+  engine::Side* opp = &h.load(2, kTemplate);
+  display::Clip* root = nullptr;
+  std::uint64_t callFrame = 0;  // the match frame on which the root showed frame 2 of the last call
+
+  // Loads the root that `make` creates.
+  explicit Kit(std::function<std::shared_ptr<display::Clip>()> make) {
+    nextRoot() = std::move(make);
+    h.match().addAssist(1, engine::Movie{kRootName, kRootName, &kInfo});
+    root = owner->attackers.assistRoot().get();
+  }
+  // Loads a built assist module (testkit::movie("assets/fighter/fz/....so")).
+  explicit Kit(const engine::Movie& movie) {
+    h.match().addAssist(1, movie);
+    root = owner->attackers.assistRoot().get();
+  }
+  // Loads an assist root on that timeline with those moves.
+  explicit Kit(std::shared_ptr<const display::Timeline> timeline, routines::MoveTable moves = {})
+      : Kit([timeline, moves] { return routines::newAssistRoot(timeline, "test::AssistRoot", moves); }) {}
+  api::AssisterCtrler& assister() { return *owner->attackers.assister(); }
+  api::Fighter& target() { return *opp->fighter; }
+
+  // Calls the assist and steps once: the root shows frame 2.
+  void call() {
+    h.match().callAssist(1);
+    h.step();
+    callFrame = h.match().frame();
+  }
+  // Steps until the root's frame `f` of this call has run (no jumps in between).
+  void runTo(int f) {
+    while (h.match().frame() < callFrame + static_cast<std::uint64_t>(f - 2)) h.step();
+  }
+  std::uint64_t matchFrameOf(int f) const { return callFrame + static_cast<std::uint64_t>(f - 2); }
+
+  // What the root did on its frame `f` of this call (its handlers on that frame included) to side
+  // `recvSide` (0: to either), in order, the roads left out.
+  std::vector<std::string> did(int f, int recvSide = 2) {
+    std::vector<std::string> out;
+    for (const auto& e : h.trace().entries())
+      if (e.clip == kRootName && (e.isCall() || e.isSet()) && !isRoad(e) && e.frame == matchFrameOf(f) &&
+          (recvSide == 0 || e.recvSide == recvSide))
+        out.push_back(text(e));
+    return out;
+  }
+  // The root frames of this call on which the root made the call (or write) `what` ("slowDown 2").
+  std::vector<int> framesOf(const std::string& what, int recvSide = 0) {
+    std::vector<int> out;
+    for (const auto& e : h.trace().entries())
+      if (e.clip == kRootName && (e.isCall() || e.isSet()) && e.frame >= callFrame && text(e) == what &&
+          (recvSide == 0 || e.recvSide == recvSide))
+        out.push_back(static_cast<int>(e.frame - callFrame) + 2);
+    return out;
+  }
+  // How the last call ended ("finish", "removeSelf", "played out"), or "" while it runs.
+  std::string ended() {
+    auto ends = h.events("assist_ended");
+    if (ends.empty() || ends.back()->frame < callFrame) return "";
+    return ends.back()->fields["how"].get<std::string>();
+  }
+};
+
+// The frames from..to, for expectations.
+inline std::vector<int> frames(int from, int to) {
+  std::vector<int> out;
+  for (int f = from; f <= to; ++f) out.push_back(f);
+  return out;
+}
+
+}  // namespace assistkit
