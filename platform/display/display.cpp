@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <deque>
 #include <numbers>
 #include <stdexcept>
 
@@ -12,6 +13,53 @@ namespace {
 std::uint64_t g_handlerSeq = 0;
 std::uint64_t g_lastTick = 0;           // frame of the stage that ticked last, for objects off any stage
 std::vector<DisplayObject*> g_runners;  // the script and handler runs in progress, innermost last
+// A list for the length of one walk or pass, taken from lists kept per nesting level that live from frame
+// to frame: once they have grown to what a frame needs, taking one allocates nothing.
+template <class T>
+class Scratch {
+ public:
+  Scratch() {
+    auto& lists = pool();
+    if (depth() == lists.size()) lists.emplace_back();
+    list_ = &lists[depth()++];
+  }
+  ~Scratch() {
+    list_->clear();
+    --depth();
+  }
+  Scratch(const Scratch&) = delete;
+  Scratch& operator=(const Scratch&) = delete;
+  std::vector<T>& operator*() const { return *list_; }
+  std::vector<T>* operator->() const { return list_; }
+
+ private:
+  // Never destroyed: clips may be taken down after the statics of this file.
+  static std::deque<std::vector<T>>& pool() {
+    static auto* p = new std::deque<std::vector<T>>();
+    return *p;
+  }
+  static size_t& depth() {
+    static size_t d = 0;
+    return d;
+  }
+  std::vector<T>* list_;
+};
+
+// Every handler added and not yet seen gone, in the order added (by its seq), with its owner: a frame finds
+// the due ones in this order, without a walk of the tree or a sort. An entry whose handler has gone drops
+// out the next time a frame looks; an owner's entries go with the owner.
+struct Registration {
+  DisplayObject* owner;
+  std::uint64_t seq;
+};
+std::vector<Registration>& registrations() {
+  static auto* r = new std::vector<Registration>();  // never destroyed, as the lists above
+  return *r;
+}
+
+// Objects attached to a parent so far. Only an attach brings a clip that has not started onto a stage, so a
+// stage whose last walk found none to start needs no walk until the count moves.
+std::uint64_t g_attaches = 0;
 
 std::uint64_t frameOf(const DisplayObject& o) {
   Stage* s = o.stage();
@@ -93,16 +141,16 @@ std::vector<std::string> Diagnostics::take() {
   return out;
 }
 
-void runGuarded(DisplayObject* who, const std::string& where, const std::function<void()>& body) {
+void runGuarded(DisplayObject* who, FunctionRef<std::string()> where, FunctionRef<void()> body) {
   g_runners.push_back(who);
   try {
     body();
   } catch (const MissingObject&) {
     // The script reached for something that is not there: the rest of this run is skipped.
   } catch (const std::exception& e) {
-    Diagnostics::instance().report(where + ": stopped by an error: " + e.what());
+    Diagnostics::instance().report(where() + ": stopped by an error: " + e.what());
   } catch (...) {
-    Diagnostics::instance().report(where + ": stopped by an unknown error");
+    Diagnostics::instance().report(where() + ": stopped by an unknown error");
   }
   g_runners.pop_back();
 }
@@ -135,6 +183,7 @@ DisplayObject::DisplayObject(std::string className) : className_(std::move(class
 DisplayObject::~DisplayObject() {
   for (auto& c : children_)
     if (c && c->parent_ == this) c->parent_ = nullptr;
+  if (registered_) std::erase_if(registrations(), [this](const Registration& r) { return r.owner == this; });
 }
 
 Stage* DisplayObject::stage() const {
@@ -192,6 +241,7 @@ void DisplayObject::attach(std::shared_ptr<DisplayObject> c, int index) {
   c->parent_ = this;
   index = std::clamp(index, 0, numChildren());
   children_.insert(children_.begin() + index, std::move(c));
+  ++g_attaches;
 }
 
 DisplayObject& DisplayObject::addChild(std::shared_ptr<DisplayObject> c) {
@@ -260,10 +310,10 @@ Point DisplayObject::localToGlobal(Point p) const {
 }
 
 Point DisplayObject::globalToLocal(Point p) const {
-  std::vector<const DisplayObject*> chain;
-  for (const DisplayObject* o = this; o != nullptr && !o->isStage_; o = o->parent_) chain.push_back(o);
-  for (auto it = chain.rbegin(); it != chain.rend(); ++it) p = localMatrix(**it).invert(p);
-  return p;
+  // From the top of the tree down: the parent's space first, then this object's (no list of the chain).
+  if (isStage_) return p;
+  if (parent_ != nullptr) p = parent_->globalToLocal(p);
+  return localMatrix(*this).invert(p);
 }
 
 Rect DisplayObject::boundsIn(const DisplayObject* space) const {
@@ -301,34 +351,41 @@ bool DisplayObject::hitTestObject(const DisplayObject& other) const {
   return a.intersects(b);
 }
 
-Value DisplayObject::get(const std::string& member) const {
+Value DisplayObject::get(std::string_view member) const {
   auto it = members_.find(member);
   return it == members_.end() ? Value() : it->second;
 }
 
-void DisplayObject::set(const std::string& member, Value v) { members_[member] = std::move(v); }
+void DisplayObject::set(std::string_view member, Value v) {
+  if (auto it = members_.find(member); it != members_.end())
+    it->second = std::move(v);
+  else
+    members_.emplace(std::string(member), std::move(v));
+}
 
 void DisplayObject::addFrameHandler(const std::string& key, std::function<void()> fn, DisplayObject* guard) {
   if (hasFrameHandler(key)) return;
   Handler h;
-  h.key = key;
-  h.fn = std::move(fn);
+  h.run = std::make_shared<const Handler::Run>(Handler::Run{key, std::move(fn)});
   if (guard != nullptr && guard != this) {
     h.guard = guard->weak_from_this();
     h.guarded = true;
   }
   h.seq = ++g_handlerSeq;
   h.addedAt = frameOf(*this);
+  registrations().push_back({this, h.seq});
+  registered_ = true;
   handlers_.push_back(std::move(h));
 }
 
 void DisplayObject::removeFrameHandler(const std::string& key) {
-  handlers_.erase(std::remove_if(handlers_.begin(), handlers_.end(), [&](const Handler& h) { return h.key == key; }),
-                  handlers_.end());
+  handlers_.erase(
+      std::remove_if(handlers_.begin(), handlers_.end(), [&](const Handler& h) { return h.run->key == key; }),
+      handlers_.end());
 }
 
 bool DisplayObject::hasFrameHandler(const std::string& key) const {
-  return std::any_of(handlers_.begin(), handlers_.end(), [&](const Handler& h) { return h.key == key; });
+  return std::any_of(handlers_.begin(), handlers_.end(), [&](const Handler& h) { return h.run->key == key; });
 }
 
 // ---- Timeline ------------------------------------------------------------------------------------
@@ -352,8 +409,17 @@ Timeline& Timeline::each(int from, int to, const Script& s) {
   return *this;
 }
 
+int Timeline::idOf(const std::string& name) {
+  auto [it, added] = ids_.try_emplace(name, static_cast<int>(byId_.size()));
+  if (added) byId_.emplace_back();
+  return it->second;
+}
+
 Timeline& Timeline::place(std::string instance, int from, int to, Factory make, Place where) {
-  placements_.push_back({std::move(instance), from, to, std::move(make), where, ++runs_});
+  int id = idOf(instance);
+  byId_[static_cast<size_t>(id)].push_back(static_cast<int>(placements_.size()));
+  placements_.push_back({std::move(instance), from, to, std::move(make), where, ++runs_, id});
+  activeFrom_.clear();
   return *this;
 }
 
@@ -366,7 +432,9 @@ Timeline& Timeline::keep(const std::string& instance, int from, int to, Place wh
   p.from = from;
   p.to = to;
   p.where = where;
+  byId_[static_cast<size_t>(p.id)].push_back(static_cast<int>(placements_.size()));
   placements_.push_back(std::move(p));
+  activeFrom_.clear();
   return *this;
 }
 
@@ -390,10 +458,41 @@ const std::vector<Script>* Timeline::scriptsAt(int frame) const {
   return it == scripts_.end() ? nullptr : &it->second;
 }
 
-const Timeline::Placement* Timeline::placementAt(const std::string& name, int frame) const {
-  for (auto& p : placements_)
-    if (p.name == name && p.from <= frame && frame <= p.to) return &p;
+const Timeline::Placement* Timeline::placementAt(std::string_view name, int frame) const {
+  auto it = ids_.find(name);
+  return it == ids_.end() ? nullptr : placementOf(it->second, frame);
+}
+
+const Timeline::Placement* Timeline::placementOf(int id, int frame) const {
+  if (id < 0 || static_cast<size_t>(id) >= byId_.size()) return nullptr;
+  for (int i : byId_[static_cast<size_t>(id)]) {
+    const Placement& p = placements_[static_cast<size_t>(i)];
+    if (p.from <= frame && frame <= p.to) return &p;
+  }
   return nullptr;
+}
+
+std::span<const int> Timeline::activeAt(int frame) const {
+  if (frame < 1 || frame > total_) return {};
+  if (activeFrom_.empty()) {
+    // Counted per frame, then filled in the timeline's order.
+    std::vector<int> count(static_cast<size_t>(total_) + 2, 0);
+    for (const Placement& p : placements_)
+      for (int f = std::max(1, p.from); f <= std::min(total_, p.to); ++f) ++count[static_cast<size_t>(f)];
+    activeFrom_.assign(static_cast<size_t>(total_) + 2, 0);
+    for (int f = 1; f <= total_ + 1; ++f)
+      activeFrom_[static_cast<size_t>(f)] = activeFrom_[static_cast<size_t>(f) - 1] + count[static_cast<size_t>(f) - 1];
+    active_.assign(static_cast<size_t>(activeFrom_.back()), 0);
+    std::vector<int> next(activeFrom_.begin(), activeFrom_.end());
+    for (size_t i = 0; i < placements_.size(); ++i) {
+      const Placement& p = placements_[i];
+      for (int f = std::max(1, p.from); f <= std::min(total_, p.to); ++f)
+        active_[static_cast<size_t>(next[static_cast<size_t>(f)]++)] = static_cast<int>(i);
+    }
+  }
+  auto at = static_cast<size_t>(activeFrom_[static_cast<size_t>(frame)]);
+  auto end = static_cast<size_t>(activeFrom_[static_cast<size_t>(frame) + 1]);
+  return std::span<const int>(active_.data() + at, end - at);
 }
 
 // ---- Clip ----------------------------------------------------------------------------------------
@@ -516,9 +615,11 @@ void Clip::enter(int frame) {
   const std::vector<Script>* scripts = timeline_->scriptsAt(frame);
   if (scripts == nullptr) return;
   ++scriptDepth_;
-  runGuarded(this, name() + " frame " + std::to_string(frame), [&] {
-    for (const Script& s : *scripts) s(*this);
-  });
+  runGuarded(
+      this, [&] { return name() + " frame " + std::to_string(frame); },
+      [&] {
+        for (const Script& s : *scripts) s(*this);
+      });
   --scriptDepth_;
 }
 
@@ -528,10 +629,11 @@ void Clip::updatePlacements(int /*from*/, int to) {
   // Instances whose run the playhead left go; those still in their run stay (and move if the
   // placement changed).
   for (auto it = placed_.begin(); it != placed_.end();) {
-    const Timeline::Placement* p = timeline_->placementAt(it->first, to);
-    auto inst = it->second.instance.lock();
-    if (p != nullptr && p->run == it->second.run) {
-      if (p != it->second.placement && inst && inst->parent() == this) {
+    const Timeline::Placement* p = timeline_->placementOf(it->id, to);
+    auto inst = it->instance.lock();
+    if (p != nullptr && p->run == it->run) {
+      int index = static_cast<int>(p - all.data());
+      if (index != it->placement && inst && inst->parent() == this) {
         inst->x = p->where.x;
         inst->y = p->where.y;
         inst->scaleX = p->where.scaleX;
@@ -539,15 +641,16 @@ void Clip::updatePlacements(int /*from*/, int to) {
         inst->rotation = p->where.rotation;
         inst->visible = p->where.visible;
       }
-      it->second.placement = p;
+      it->placement = index;
       ++it;
       continue;
     }
     if (inst && inst->parent() == this) removeChild(*inst);
     it = placed_.erase(it);
   }
-  for (const auto& p : all) {
-    if (p.from > to || to > p.to || placed_.count(p.name) != 0) continue;
+  for (int index : timeline_->activeAt(to)) {
+    const Timeline::Placement& p = all[static_cast<size_t>(index)];
+    if (std::any_of(placed_.begin(), placed_.end(), [&](const Placed& pl) { return pl.id == p.id; })) continue;
     std::shared_ptr<DisplayObject> inst = p.make ? p.make() : std::make_shared<Clip>();
     if (!inst) continue;
     inst->setName(p.name);
@@ -558,15 +661,14 @@ void Clip::updatePlacements(int /*from*/, int to) {
     inst->rotation = p.where.rotation;
     inst->visible = p.where.visible;
     // Depth: above the placed instances that come earlier in the timeline's order.
-    size_t index = static_cast<size_t>(&p - all.data());
     int at = 0;
     for (int i = 0; i < numChildren(); ++i) {
       const DisplayObject* c = childAt(i);
-      for (const auto& [n, pl] : placed_) {
-        if (pl.instance.lock().get() == c && static_cast<size_t>(pl.placement - all.data()) < index) at = i + 1;
+      for (const Placed& pl : placed_) {
+        if (pl.instance.lock().get() == c && pl.placement < index) at = i + 1;
       }
     }
-    placed_[p.name] = {inst, p.run, &p};
+    placed_.push_back({p.id, inst, p.run, index});
     attach(inst, at);
   }
 }
@@ -595,20 +697,22 @@ void Stage::tick(const std::function<void()>& host) {
 void Stage::runHandlers() {
   struct Due {
     std::weak_ptr<Object> owner;
-    std::string key;
     std::uint64_t seq;
   };
-  std::vector<Due> due;
-  std::vector<DisplayObject*> todo{this};
-  while (!todo.empty()) {
-    DisplayObject* o = todo.back();
-    todo.pop_back();
-    for (auto& h : o->handlers_)
-      if (h.addedAt < frame_) due.push_back({o->weak_from_this(), h.key, h.seq});
-    for (auto& c : o->children_) todo.push_back(c.get());
+  // The handlers due on this frame: those of objects on this stage added before this frame, in the order
+  // added. Entries of handlers that have gone drop out on the way.
+  Scratch<Due> due;
+  auto& all = registrations();
+  size_t kept = 0;
+  for (const Registration& r : all) {
+    const auto& hs = r.owner->handlers_;
+    auto it = std::find_if(hs.begin(), hs.end(), [&](const Handler& h) { return h.seq == r.seq; });
+    if (it == hs.end()) continue;
+    all[kept++] = r;
+    if (it->addedAt < frame_ && r.owner->stage() == this) due->push_back({r.owner->weak_from_this(), r.seq});
   }
-  std::sort(due.begin(), due.end(), [](const Due& a, const Due& b) { return a.seq < b.seq; });
-  for (const Due& d : due) {
+  all.resize(kept);
+  for (const Due& d : *due) {
     auto owner = std::static_pointer_cast<DisplayObject>(d.owner.lock());
     if (!owner || owner->stage() != this) continue;
     auto it = std::find_if(owner->handlers_.begin(), owner->handlers_.end(),
@@ -622,15 +726,19 @@ void Stage::runHandlers() {
         continue;
       }
     }
-    std::function<void()> fn = it->fn;  // the handler may remove itself while it runs
+    std::shared_ptr<const Handler::Run> run = it->run;  // the handler may remove itself while it runs
     DisplayObject* who = guard ? guard.get() : owner.get();
-    runGuarded(who, who->name() + " handler " + d.key, fn);
+    runGuarded(
+        who, [&] { return who->name() + " handler " + run->key; }, run->fn);
   }
 }
 
 void Stage::advanceTree(DisplayObject& node) {
-  std::vector<std::shared_ptr<DisplayObject>> snapshot = node.children_;
-  for (auto& c : snapshot) {
+  if (node.children_.empty()) return;
+  // The children as the walk found them, held alive while it visits them (scripts may remove them).
+  Scratch<std::shared_ptr<DisplayObject>> snapshot;
+  snapshot->assign(node.children_.begin(), node.children_.end());
+  for (auto& c : *snapshot) {
     if (c->parent() != &node) continue;
     if (Clip* clip = c->asClip()) clip->advance();
     if (c->parent() != &node) continue;
@@ -639,8 +747,11 @@ void Stage::advanceTree(DisplayObject& node) {
 }
 
 void Stage::startTree(DisplayObject& node, bool& any) {
-  std::vector<std::shared_ptr<DisplayObject>> snapshot = node.children_;
-  for (auto& c : snapshot) {
+  if (node.children_.empty()) return;
+  // The children as the walk found them, held alive while it visits them (scripts may remove them).
+  Scratch<std::shared_ptr<DisplayObject>> snapshot;
+  snapshot->assign(node.children_.begin(), node.children_.end());
+  for (auto& c : *snapshot) {
     if (c->parent() != &node) continue;
     if (Clip* clip = c->asClip(); clip != nullptr && !clip->started()) {
       clip->start();
@@ -652,10 +763,15 @@ void Stage::startTree(DisplayObject& node, bool& any) {
 }
 
 void Stage::startNew() {
+  if (startedAll_ == g_attaches) return;  // nothing came since a walk found every clip started
   for (int pass = 0; pass < 16; ++pass) {
     bool any = false;
     startTree(*this, any);
-    if (!any) return;
+    if (!any) {
+      // A walk that started nothing ran no script, so it saw the whole tree as it stands.
+      startedAll_ = g_attaches;
+      return;
+    }
   }
 }
 

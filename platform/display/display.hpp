@@ -16,7 +16,10 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
+#include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "platform/display/value.hpp"
@@ -79,9 +82,33 @@ class RandomSource {
   std::function<double()> previous_;
 };
 
+// A reference to something callable, for the length of a call: no copy, no allocation.
+template <class F>
+class FunctionRef;
+template <class R, class... A>
+class FunctionRef<R(A...)> {
+ public:
+  template <class F>
+  requires(std::is_invocable_r_v<R, F&, A...> && !std::is_same_v<std::remove_cvref_t<F>, FunctionRef>)
+      FunctionRef(F&& f)  // NOLINT: converts from any callable, as std::function does
+      : object_(const_cast<void*>(static_cast<const void*>(std::addressof(f)))), call_([](void* o, A... a) -> R {
+          return std::invoke(*static_cast<std::remove_reference_t<F>*>(o), std::forward<A>(a)...);
+        }) {}
+  R operator()(A... a) const { return call_(object_, std::forward<A>(a)...); }
+
+ private:
+  void* object_;
+  R (*call_)(void*, A...);
+};
+
 // Runs one script or handler body on behalf of `who`: a MissingObject ends the run silently; any other
-// error ends it too and is reported naming `where`. Nothing escapes to the caller.
-void runGuarded(DisplayObject* who, const std::string& where, const std::function<void()>& body);
+// error ends it too and is reported naming the run, whose name `where` makes only then. Nothing escapes to
+// the caller.
+void runGuarded(DisplayObject* who, FunctionRef<std::string()> where, FunctionRef<void()> body);
+inline void runGuarded(DisplayObject* who, const std::string& where, FunctionRef<void()> body) {
+  runGuarded(
+      who, [&] { return where; }, body);
+}
 
 // The object whose frame script or per-frame handler runs now (the innermost one), or null between runs.
 // The engine's trace names the caller with it.
@@ -142,13 +169,16 @@ class DisplayObject : public Object {
   bool hitTestObject(const DisplayObject& other) const;
 
   // Dynamic members: a member never written reads as undefined.
-  Value get(const std::string& member) const;
-  void set(const std::string& member, Value v);
-  bool has(const std::string& member) const { return members_.count(member) != 0; }
-  void unset(const std::string& member) { members_.erase(member); }
+  // Names are looked up as they are given (a literal makes no string).
+  Value get(std::string_view member) const;
+  void set(std::string_view member, Value v);
+  bool has(std::string_view member) const { return members_.find(member) != members_.end(); }
+  void unset(std::string_view member) {
+    if (auto it = members_.find(member); it != members_.end()) members_.erase(it);
+  }
   // Calls a callable member; stops the current run when there is none.
   template <class... A>
-  Value callMember(const std::string& member, A&&... a) {
+  Value callMember(std::string_view member, A&&... a) {
     return get(member)(std::forward<A>(a)...);
   }
 
@@ -168,8 +198,12 @@ class DisplayObject : public Object {
   friend class Stage;
   friend class Clip;
   struct Handler {
-    std::string key;
-    std::function<void()> fn;
+    // The key and the body, shared so that a run outlives the handler's removal during it.
+    struct Run {
+      std::string key;
+      std::function<void()> fn;
+    };
+    std::shared_ptr<const Run> run;
     std::weak_ptr<Object> guard;
     bool guarded = false;
     std::uint64_t seq = 0;
@@ -179,14 +213,15 @@ class DisplayObject : public Object {
   void attach(std::shared_ptr<DisplayObject> c, int index);
   std::vector<Handler> handlers_;
   std::vector<std::shared_ptr<DisplayObject>> children_;
-  bool isStage_ = false;  // the top of a tree that counts frames (a plain test, not a cast, on every walk up)
+  bool isStage_ = false;     // the top of a tree that counts frames (a plain test, not a cast, on every walk up)
+  bool registered_ = false;  // has added a handler: the stage's list of handlers may name it
 
  private:
   std::string className_;
   std::string name_;
   DisplayObject* parent_ = nullptr;
   Rect content_;
-  std::map<std::string, Value> members_;
+  std::map<std::string, Value, std::less<>> members_;
 };
 
 // A frame script: runs when its clip enters the frame.
@@ -234,17 +269,29 @@ class Timeline {
     Factory make;
     Place where;
     int run = 0;  // the instance: placements of one run share it
+    int id = 0;   // the instance name's number in this timeline
   };
   const std::vector<Placement>& placements() const { return placements_; }
   // The placement of `name` active on `frame`, or null.
-  const Placement* placementAt(const std::string& name, int frame) const;
+  const Placement* placementAt(std::string_view name, int frame) const;
+  // The same by the name's number (Placement::id).
+  const Placement* placementOf(int id, int frame) const;
+  // The numbers in placements() of the placements active on `frame`, in the timeline's order.
+  std::span<const int> activeAt(int frame) const;
 
  private:
+  int idOf(const std::string& name);
   int total_;
   int runs_ = 0;
   std::vector<std::pair<int, std::string>> labels_;  // sorted by frame
   std::map<int, std::vector<Script>> scripts_;
   std::vector<Placement> placements_;
+  std::map<std::string, int, std::less<>> ids_;  // instance name -> its number
+  std::vector<std::vector<int>> byId_;           // per name number: its placements, in order
+  // Per frame, the placements active on it (frame f's are active_[activeFrom_[f] .. activeFrom_[f + 1])),
+  // made on first use after the last placement was added.
+  mutable std::vector<int> activeFrom_;
+  mutable std::vector<int> active_;
 };
 
 class Clip : public DisplayObject {
@@ -298,11 +345,12 @@ class Clip : public DisplayObject {
   int runs_ = 0;
   bool exhausted_ = false;
   struct Placed {
+    int id;  // the instance name's number in the timeline
     std::weak_ptr<DisplayObject> instance;
     int run;
-    const Timeline::Placement* placement;
+    int placement;  // its number in the timeline's placements (a number stays valid as placements are added)
   };
-  std::map<std::string, Placed> placed_;
+  std::vector<Placed> placed_;  // at most one per name
 };
 
 // The top of the tree. It counts displayed frames and runs them.
@@ -323,6 +371,7 @@ class Stage : public DisplayObject {
   void startTree(DisplayObject& node, bool& any);
   std::uint64_t frame_ = 0;
   Phase phase_ = Phase::Idle;
+  std::uint64_t startedAll_ = ~std::uint64_t{0};  // the attach count when a walk last found no clip to start
 };
 
 }  // namespace display

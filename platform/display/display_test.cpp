@@ -80,6 +80,40 @@ TEST_F(DisplayTest, HandlersRunInRegistrationOrderAndAddedOnesWaitAFrame) {
   EXPECT_EQ(log.entries(), (std::vector<std::string>{"1:first", "1:second", "2:first", "2:second", "2:late"}));
 }
 
+TEST_F(DisplayTest, HandlersOfSeveralObjectsRunInTheOrderAddedWhileTheirObjectIsOnTheStage) {
+  auto a = clip(std::make_shared<Timeline>(1), "a");
+  auto b = clip(std::make_shared<Timeline>(1), "b");
+  auto off = clip(std::make_shared<Timeline>(1), "off");  // not on the stage yet
+  stage->addChild(a);
+  stage->addChild(b);
+  run(1);  // handlers added off the stage count from the frame of the stage that ticked last: this one
+  a->addFrameHandler("a1", [&] { log.note("a1"); });
+  off->addFrameHandler("off", [&] { log.note("off"); });
+  b->addFrameHandler("b1", [&] { log.note("b1"); });
+  a->addFrameHandler("a2", [&] {
+    log.note("a2");
+    // Attached by a handler: its handler waits for the next frame, as one added during this one would.
+    if (off->parent() == nullptr) stage->addChild(off);
+  });
+  {
+    auto gone = clip(std::make_shared<Timeline>(1), "gone");
+    stage->addChild(gone);
+    gone->addFrameHandler("gone", [&] { log.note("gone"); });
+    stage->removeChild(*gone);
+  }  // its handler went with it, and so does the object
+  run(2);
+  EXPECT_EQ(log.entries(), (std::vector<std::string>{"2:a1", "2:b1", "2:a2", "3:a1", "3:off", "3:b1", "3:a2"}));
+  // A handler that removes itself and then fails is reported under its own key.
+  b->addFrameHandler("fails", [&] {
+    b->removeFrameHandler("fails");
+    throw std::runtime_error("late");
+  });
+  run(2);
+  auto msgs = display::Diagnostics::instance().take();
+  ASSERT_EQ(msgs.size(), 1u);
+  EXPECT_NE(msgs[0].find("b handler fails: stopped by an error: late"), std::string::npos) << msgs[0];
+}
+
 TEST_F(DisplayTest, StatementsAfterAGotoStillRunAndTheJumpFollowsTheScript) {
   auto t = std::make_shared<Timeline>(10);
   t->label(5, "five").label(8, "eight");
@@ -197,6 +231,34 @@ TEST_F(DisplayTest, PlacedChildLivesWhileThePlayheadIsInItsSpan) {
   EXPECT_TRUE(first.expired());
   ASSERT_NE(c->childByName("hand"), nullptr);
   EXPECT_FALSE(c->childByName("hand")->hasFrameHandler("h"));
+}
+
+TEST_F(DisplayTest, PlacedChildrenStackInTheTimelinesOrderAndAPlacementAddedLaterCounts) {
+  auto t = std::make_shared<Timeline>(4);
+  auto plain = [] { return std::make_shared<Clip>(); };
+  t->place("front", 2, 9, plain);  // past the last frame: it stays to the end
+  t->place("back", 1, 4, plain);
+  auto c = clip(t, "c");
+  stage->addChild(c);
+  run(1);
+  auto names = [&] {
+    std::vector<std::string> out;
+    for (const auto& k : c->children()) out.push_back(k->name());
+    return out;
+  };
+  EXPECT_EQ(names(), std::vector<std::string>{"back"});
+  t->place("top", 3, 3, plain);  // added to the timeline after the clip has shown it
+  run(1);
+  EXPECT_EQ(names(), (std::vector<std::string>{"front", "back"}));  // earlier in the timeline: further back
+  run(1);
+  EXPECT_EQ(names(), (std::vector<std::string>{"front", "back", "top"}));
+  run(1);
+  EXPECT_EQ(names(), (std::vector<std::string>{"front", "back"}));
+  c->gotoAndStop(3);
+  EXPECT_EQ(names(), (std::vector<std::string>{"front", "back", "top"}));
+  EXPECT_EQ(t->placementAt("top", 3)->name, "top");
+  EXPECT_EQ(t->placementAt("top", 4), nullptr);
+  EXPECT_EQ(t->placementAt("nobody", 3), nullptr);
 }
 
 TEST_F(DisplayTest, MissingObjectStopsTheRestOfThatRunOnly) {
