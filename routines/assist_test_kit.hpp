@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -103,6 +105,33 @@ struct Kit {
     auto ends = h.events("assist_ended");
     if (ends.empty() || ends.back()->frame < callFrame) return "";
     return ends.back()->fields["how"].get<std::string>();
+  }
+
+  // For the tests of a built assist, whose jumps make its own frames differ from the call's:
+  // The frames of its own on which the clip named `clip` (the root when empty) called `method`, with that
+  // first argument when one is given, from trace entry `from` on.
+  std::vector<int> ownFramesOf(const std::string& method, std::optional<std::string> arg = {},
+                               const std::string& clip = "", size_t from = 0) {
+    const std::string& who = clip.empty() ? root->name() : clip;
+    std::vector<int> out;
+    const auto& all = h.trace().entries();
+    for (size_t i = from; i < all.size(); ++i) {
+      const auto& e = all[i];
+      if (e.clip == who && e.call == method && e.clipFrame && (!arg || (!e.args.empty() && e.args[0] == *arg)))
+        out.push_back(*e.clipFrame);
+    }
+    return out;
+  }
+  // The hits that the owner's side dealt, in order, as "move damage".
+  std::vector<std::string> hitsDealt() {
+    std::vector<std::string> out;
+    for (const auto* e : h.events("hit"))
+      if (e->side == owner->index) {
+        std::ostringstream hit;
+        hit << e->fields["move"].get<std::string>() << " " << e->fields["damage"].get<double>();
+        out.push_back(hit.str());
+      }
+    return out;
   }
 };
 

@@ -580,6 +580,77 @@ TEST_F(Probe, TraceNamesCallerAndReceiver) {
                 R"(,"side":null,"clip":"","clip_frame":null,"recv":"Fighter","recv_side":2,"set":"x","value":10})");
 }
 
+// Writes to a fighter's root clip, its flags and fields and its visible, are traced as property writes with
+// the root as receiver, whoever makes them; the objects kept on it and writes to other clips are not.
+TEST_F(Probe, TraceRecordsWritesToRootClipMembersAndVisible) {
+  p1->bodyClip()->addFrameHandler("flags", [&] {
+    p1->root->set("shiting", true);
+    p1->root->set("count", 2.5);
+    p1->root->set("who", "probe");
+    p1->root->set("mark", display::Value(p2->root));
+    p2->root->visible = false;
+    p1->bodyClip()->set("notARoot", true);
+  });
+  h.step();
+  p1->bodyClip()->removeFrameHandler("flags");
+  p2->root->set("velMora", 1);  // from outside any script
+  std::vector<std::string> lines;
+  for (const auto& e : h.trace().entries())
+    if (e.recv == "root") lines.push_back(e.toJson().dump());
+  const std::string at = R"({"frame":)" + std::to_string(h.match().frame());
+  const std::string byBody = at + R"(,"side":1,"clip":"mc","clip_frame":1,"recv":"root",)";
+  EXPECT_EQ(
+      lines,
+      (std::vector<std::string>{
+          byBody + R"("recv_side":1,"set":"shiting","value":true})",
+          byBody + R"("recv_side":1,"set":"count","value":2.5})",
+          byBody + R"("recv_side":1,"set":"who","value":"probe"})",
+          byBody + R"("recv_side":2,"set":"visible","value":false})",
+          at + R"(,"side":null,"clip":"","clip_frame":null,"recv":"root","recv_side":2,"set":"velMora","value":1})",
+      }));
+}
+
+// An attacker clip that moves by itself (a projectile's speed and its ramp, a clip's own move) shows where it
+// went on every frame it moved; one standing still shows nothing.
+TEST_F(Probe, TraceRecordsWhereAnAttackerMovesByItself) {
+  auto movedXs = [&](const std::string& name) {
+    std::vector<double> xs;
+    for (const auto* e : h.events("attacker_moved"))
+      if (e->fields["name"] == name) xs.push_back(e->fields["x"]);
+    return xs;
+  };
+  h.play(1, "飞");
+  ASSERT_TRUE(h.stepToBodyFrame(1, 71));
+  auto ball = p1->mc->getAttacker("ball");
+  ASSERT_NE(ball, nullptr);
+  display::Clip& clip = *static_cast<engine::AttackerImpl&>(*ball).clip;
+  std::vector<double> xs;
+  for (int i = 0; i < 4; ++i) {
+    h.step();
+    xs.push_back(clip.x);
+  }
+  std::vector<double> traced = movedXs("ball");
+  ASSERT_GE(traced.size(), 4u);
+  EXPECT_EQ(std::vector<double>(traced.end() - 4, traced.end()), xs);
+  // The shot of 招1 stands still until its own move on its frame 3.
+  h.play(1, "招1");
+  ASSERT_TRUE(h.stepToBodyFrame(1, 52));
+  auto shot = p1->mc->getAttacker("shot");
+  ASSERT_NE(shot, nullptr);
+  display::Clip& shotClip = *static_cast<engine::AttackerImpl&>(*shot).clip;
+  while (shotClip.currentFrame() < 3) {
+    h.step();
+    if (shotClip.currentFrame() < 3)
+      EXPECT_TRUE(movedXs("shot").empty()) << "standing on frame " << shotClip.currentFrame();
+  }
+  h.step();
+  EXPECT_FALSE(movedXs("shot").empty());
+  const auto* last = h.events("attacker_moved").back();
+  EXPECT_EQ(last->side, 1);
+  EXPECT_EQ(last->fields["x"], shotClip.x);
+  EXPECT_EQ(last->fields["y"], shotClip.y);
+}
+
 TEST_F(Probe, AssistCallsKeepTheirStateAndFinishEndsTheCall) {
   h.match().addAssist(1, testkit::movie(testkit::kProbeAssist));
   EXPECT_EQ(h.calls("defineAction", 1).back()->recv, "AssisterCtrler");  // defined when handed over

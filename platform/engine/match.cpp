@@ -41,15 +41,39 @@ int stateFor(api::Slot s) {
 
 bool airSlot(api::Slot s) { return s == api::Slot::attackAIR || s == api::Slot::skillAIR || s == api::Slot::bishaAIR; }
 
-// A display object's box in the fight layer's space; `fallback` (in the object's own space) when it has
-// no bounds of its own.
-display::Rect boxIn(const display::DisplayObject& o, const display::DisplayObject& space,
-                    const display::Rect& fallback) {
-  display::Rect b = o.bounds();
-  if (b.empty()) b = fallback;
+// A box in a display object's own space, carried into another space.
+display::Rect rectIn(const display::DisplayObject& o, const display::DisplayObject& space, const display::Rect& b) {
   display::Point a = space.globalToLocal(o.localToGlobal({b.left(), b.top()}));
   display::Point c = space.globalToLocal(o.localToGlobal({b.right(), b.bottom()}));
   return {std::min(a.x, c.x), std::min(a.y, c.y), std::fabs(c.x - a.x), std::fabs(c.y - a.y)};
+}
+
+// A display object's box in another space; `fallback` (in the object's own space) when it has no bounds of
+// its own.
+display::Rect boxIn(const display::DisplayObject& o, const display::DisplayObject& space,
+                    const display::Rect& fallback) {
+  display::Rect b = o.bounds();
+  return rectIn(o, space, b.empty() ? fallback : b);
+}
+
+// A dynamic member's value as the trace writes it, when it is plain data (undefined and null as null, a
+// Boolean, a number, a text); none for an object or a function.
+std::optional<api::TraceValue> memberValue(const display::Value& v) {
+  switch (v.kind()) {
+    case display::Value::Kind::Undefined:
+    case display::Value::Kind::Null:
+      return api::TraceValue();
+    case display::Value::Kind::Boolean:
+      return api::TraceValue(v.isTrue());
+    case display::Value::Kind::Number:
+      return api::TraceValue(v.number());
+    case display::Value::Kind::Text:
+      return api::TraceValue(v.text());
+    case display::Value::Kind::Ref:
+    case display::Value::Kind::Function:
+      return std::nullopt;
+  }
+  return std::nullopt;
 }
 
 using calls::toward;
@@ -476,6 +500,7 @@ void Side::stepAttackers() {
   for (auto& a : attackers) {
     if (!a->alive) continue;
     display::Clip& c = *a->clip;
+    const display::Point from{c.x, c.y};
     c.x += a->vx * a->direct;
     c.y += a->vy;
     toward(a->vx, a->dampX);
@@ -504,11 +529,15 @@ void Side::stepAttackers() {
       if (a->followX) c.x = opp.x + a->followOffX * a->direct;
       if (a->followY) c.y = opp.y + a->followOffY;
     }
+    bool out = false;
     if (!a->crossMap) {
-      bool out = c.x < o.stageLeft || c.x > o.stageRight;
+      out = c.x < o.stageLeft || c.x > o.stageRight;
       c.x = std::clamp(c.x, o.stageLeft, o.stageRight);
-      if (out && a->fireOpts) a->drop("left the map");
     }
+    // Where the clip's own motion took it this frame, so that its speed shows in the trace.
+    if (c.x != from.x || c.y != from.y)
+      match.traceEvent("attacker_moved", index, {{"name", a->name}, {"x", c.x}, {"y", c.y}});
+    if (out && a->fireOpts) a->drop("left the map");
   }
 }
 
@@ -523,11 +552,14 @@ void Side::resolveHits(Side& def) {
     if (display::DisplayObject* h = dbody->childByName(api::member::bdmn)) hurt = h->self();
   }
   display::DisplayObject& space = match.fightLayer();
-  display::Rect hurtBox = hurt ? boxIn(*hurt, space, match.rules().hurtBox) : display::Rect{};
+  // A body without a hurt box of its own is hit over the engine's default box about it.
+  display::Rect hurtBox = hurt    ? boxIn(*hurt, space, match.rules().hurtBox)
+                          : dbody ? rectIn(*dbody, space, match.rules().hurtBox)
+                                  : display::Rect{};
 
   auto touches = [&](display::DisplayObject& area, display::Clip* carrier) {
     if (match.forcedTouch(index, area.name(), carrier ? carrier->currentFrame() : 0)) return true;
-    return hurt != nullptr && boxIn(area, space, match.rules().hitArea).intersects(hurtBox);
+    return dbody != nullptr && boxIn(area, space, match.rules().hitArea).intersects(hurtBox);
   };
 
   struct Source {
@@ -666,6 +698,7 @@ Match::~Match() {
   // Clips first: their scripts and handlers may refer to the sides' controllers.
   for (auto& s : sides_)
     if (s) {
+      s->root->watchWrites({});
       s->attackers.clear();
       s->assister.reset();
     }
@@ -710,6 +743,12 @@ Side& Match::addFighter(int n, const Movie& movie, int form) {
     display::runGuarded(s.root.get(), std::string(movie.info->name) + " " + method,
                         [&, m = method, c = ctrl] { s.root->callMember(m, c); });
   }
+  // From here on every write of a flag or field to a member of the root clip, and to its visible, is traced.
+  // The objects kept on it (the body, the controllers) are the template's wiring, traced as initMc.
+  s.root->watchWrites([this, n](const std::string& member, const display::Value& v) {
+    if (!tracingCalls()) return;
+    if (std::optional<api::TraceValue> value = memberValue(v)) traceSet("root", n, member.c_str(), *value);
+  });
   traceEvent("fighter_loaded", n, {{"movie", movie.info->name}, {"from", movie.label}, {"form", form}});
   s.inSetup = true;
   s.root->gotoAndStop(form);

@@ -545,6 +545,12 @@ TEST(MorvalloSpecial, ACatchHidesTheOpponentOnFrames607To725OfItsFollowUp) {
     // "往下" names no child: frame 607 moves nothing, and the hiding after it still happens.
     EXPECT_EQ(at[607], at[606]);
     EXPECT_EQ(h.bodyFramesOf("moveTarget"), (std::vector<int>{592, 607}));
+    // The trace shows the hiding as writes of the opponent's root clip's visible by the body.
+    std::vector<std::string> writes;
+    for (const auto* e : h.calls("visible"))
+      writes.push_back(std::to_string(*e->clipFrame) + " " + e->recv + std::to_string(*e->recvSide) + "=" +
+                       e->value.dump());
+    EXPECT_EQ(writes, (std::vector<std::string>{"607 root2=false", "726 root2=true"}));
   }
 }
 

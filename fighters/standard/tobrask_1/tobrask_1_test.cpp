@@ -211,6 +211,72 @@ TEST(Tobrask1SecondForm, BodyOnlyReturnsToStandingAndCarriesNoHitAreaNorHurtBox)
   EXPECT_EQ(children, std::set<std::string>{"AImain"});
 }
 
+// The second body has no hurt box of its own: the engine's default box stands in for it, so the body is hit
+// like any other, where the geometry puts the hit and where a touch is forced.
+TEST(Tobrask1SecondForm, IsHitOverTheEnginesDefaultHurtBox) {
+  testkit::Duel d(kMovie, kSecondForm);
+  Harness& h = d.h;
+  testkit::apart(h, 600);
+  h.play(2, "砍1");
+  h.step(8);
+  EXPECT_TRUE(h.events("hit").empty()) << "out of reach";
+  testkit::apart(h, 70);
+  h.play(2, "砍1");
+  h.step(8);
+  ASSERT_EQ(h.events("hit").size(), 1u);
+  EXPECT_EQ(h.events("hit")[0]->fields["to"], 1);
+  EXPECT_EQ(h.bodyLabel(1), "被打");
+  testkit::apart(h, 600);
+  testkit::backToStanding(h);
+  ASSERT_NO_FATAL_FAILURE(testkit::probeHits(h));
+}
+
+// 白衣Pelvast's time stop catches the second form in its passage back to the first: the stop holds the body
+// until its end hit lands, which needs a body that can be hit; then the fighter stands and acts again.
+TEST(Tobrask1AgainstWhitePelvast, ATimeStopInTheSecondFormsPassageEndsWithItsEndHitAndTheFighterActsAgain) {
+  testkit::Duel d(kMovie, kSecondForm, "assets/fighter/white_pelvast.so");
+  Harness& h = d.h;
+  testkit::pressTransform(h);
+  d.p2->fighter->setQi(300);
+  h.match().press(2, api::Slot::bisha);
+  h.step();
+  ASSERT_EQ(h.bodyLabel(1), "变身");
+  ASSERT_TRUE(h.stepToBodyFrame(2, 602));
+  const int held = h.bodyFrame(1);
+  h.step(42);  // the stop's runs
+  EXPECT_EQ(h.bodyFrame(1), held) << "held in the passage";
+  h.step();
+  ASSERT_EQ(h.events("hit").size(), 1u);
+  EXPECT_EQ(h.events("hit")[0]->fields["move"], "时停结束");
+  EXPECT_EQ(h.bodyLabel(1), "被打");
+  ASSERT_TRUE(h.stepToBodyFrame(1, 1, 20));
+  h.match().press(1, api::Slot::attack);
+  h.step();
+  EXPECT_EQ(h.bodyLabel(1), "砍1");
+}
+
+// The match in which the fault was seen (launch match danv new_pelvast --seed 3): tobrask_1, in its second
+// form, stopped acting for good after such a stop. It must act on to the end of the match.
+TEST(Tobrask1AgainstWhitePelvast, Seed3KeepsActingToTheEndOfTheMatch) {
+  Harness h(3);
+  h.load(1, kMovie);
+  h.load(2, "assets/fighter/white_pelvast.so");
+  h.match().setInput(1, engine::randomInput());
+  h.match().setInput(2, engine::randomInput());
+  std::uint64_t lastActed = 0;
+  for (int i = 0; i < 10000 && !h.match().over(); ++i) {
+    const size_t mark = h.trace().entries().size();
+    h.step();
+    for (size_t e = mark; e < h.trace().entries().size(); ++e) {
+      const engine::TraceEntry& t = h.trace().entries()[e];
+      if (t.side == 1 && (t.event == "input" || t.isCall())) lastActed = t.frame;
+    }
+    ASSERT_LT(h.match().frame() - lastActed, 600u)
+        << "tobrask_1 stopped acting on root frame " << h.side(1).root->currentFrame() << ", body frame "
+        << h.bodyFrame(1);
+  }
+}
+
 TEST(Tobrask1FormSwitch, TransformationInputSwitchesToTheSecondFormAndBackWithoutPresentation) {
   testkit::Duel d(kMovie);
   Harness& h = d.h;

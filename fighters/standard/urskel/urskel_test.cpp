@@ -310,6 +310,15 @@ TEST_F(Urskel, MaskStanceClosesTheUpSpecialMakesHitsDodgeAndHoldsTheMaskedPoseFo
   }
   EXPECT_EQ(dodges, 2u * 199u);
   EXPECT_EQ(bans, 2u * 199u);
+  // The trace shows the flag's writes on the root clip: up on each clip's frame 1, down on its frames 198
+  // and 200.
+  std::vector<std::string> flags;
+  for (const auto* e : h.calls("zhanli"))
+    flags.push_back(std::to_string(e->frame - t) + " " + e->clip + "@" + std::to_string(*e->clipFrame) + " " + e->recv +
+                    std::to_string(*e->recvSide) + "=" + e->value.dump());
+  EXPECT_EQ(flags, (std::vector<std::string>{"0 上必@1 root1=true", "1 上必@1 root1=true", "197 上必@198 root1=false",
+                                             "198 上必@198 root1=false", "199 上必@200 root1=false",
+                                             "200 上必@200 root1=false"}));
 
   // Back in standing the pose stays. The stance reopens nothing; the engine gives the up-special back
   // once the fighter stands with no ban running.
