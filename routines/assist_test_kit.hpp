@@ -56,17 +56,17 @@ struct Kit {
   explicit Kit(std::function<std::shared_ptr<display::Clip>()> make) {
     nextRoot() = std::move(make);
     h.match().addAssist(1, engine::Movie{kRootName, kRootName, &kInfo});
-    root = owner->assistRoot.get();
+    root = owner->attackers.assistRoot().get();
   }
   // Loads a built assist module (testkit::movie("assets/fighter/fz/....so")).
   explicit Kit(const engine::Movie& movie) {
     h.match().addAssist(1, movie);
-    root = owner->assistRoot.get();
+    root = owner->attackers.assistRoot().get();
   }
   // Loads an assist root on that timeline with those moves.
   explicit Kit(std::shared_ptr<const display::Timeline> timeline, routines::MoveTable moves = {})
       : Kit([timeline, moves] { return routines::newAssistRoot(timeline, "test::AssistRoot", moves); }) {}
-  api::AssisterCtrler& assister() { return *owner->assister; }
+  api::AssisterCtrler& assister() { return *owner->attackers.assister(); }
   api::Fighter& target() { return *opp->fighter; }
 
   // Calls the assist and steps once: the root shows frame 2.

@@ -308,7 +308,7 @@ TEST_P(BuiltAssist, IsCalledTwiceAndPlaysWithoutAScriptError) {
   constexpr size_t kCallFrames = 2000;
   for (int call = 0; call < 2; ++call) {
     h.match().callAssist(1);
-    for (size_t f = 0; f < kCallFrames && (f < 300 || h.side(1).assister->calling); ++f) h.step();
+    for (size_t f = 0; f < kCallFrames && (f < 300 || h.side(1).attackers.assister()->calling); ++f) h.step();
   }
   EXPECT_EQ(h.events("assist_called").size(), 2u) << "the first call did not end within " << kCallFrames << " frames";
   std::vector<std::string> found = errors.take(h);

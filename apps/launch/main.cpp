@@ -186,7 +186,8 @@ void printSummary(engine::Match& m, const Summary& s, std::ostream& out) {
     if (!m.hasSide(n)) continue;
     const engine::Side& side = m.side(n);
     out << "side " << n << " (" << side.movie.info->name << "): hits " << s.hits[n - 1] << ", damage dealt "
-        << std::round(s.damage[n - 1] * 10) / 10 << ", hp left " << side.hp << " of " << side.hpMax << "\n";
+        << std::round(s.damage[n - 1] * 10) / 10 << ", hp left " << side.gauges.hp() << " of " << side.gauges.hpMax()
+        << "\n";
   }
   out << engine::outcome(m) << "\n";
 }
@@ -256,7 +257,8 @@ void parseFight(Fight& o) {
 void applyTouches(engine::Match& m, const Fight& o, const std::string& whose) {
   engine::Side& s = m.side(1);
   for (const auto& t : o.touchList) {
-    if (!engine::placesChild(*s.root, t.area) && !(s.assistRoot && engine::placesChild(*s.assistRoot, t.area)))
+    if (!engine::placesChild(*s.root, t.area) &&
+        !(s.attackers.assistRoot() && engine::placesChild(*s.attackers.assistRoot(), t.area)))
       throw UsageError("--touch", "\"" + t.spec + "\": no clip of " + whose + " has a child named \"" + t.area + "\"");
     m.touch(1, t.area, t.from, t.to);
   }
@@ -320,7 +322,8 @@ void stepWithCalls(engine::Match& m, const std::vector<int>& calls) {
 
 // Side 1's assist is back at rest on frame 1 and no clip that it added plays on.
 bool assistResting(const engine::Side& s) {
-  if (!s.assister || s.assister->calling || s.assister->settling) return false;
+  const auto& assister = s.attackers.assister();
+  if (!assister || assister->calling || assister->settling) return false;
   return std::none_of(s.attackers.begin(), s.attackers.end(), [](const auto& a) { return a->alive && a->byAssist; });
 }
 
@@ -433,15 +436,15 @@ int main(int argc, char** argv) {
       s.playMove(from, [&] { playScenario.apply(m); });
       traceOut.start();
       int limit = playOpts.frames > 0 ? playOpts.frames : kPlayFrames;
-      int before = s.standings;
+      int before = s.standings();
       const std::vector<int> playCalls = playOpts.assist.empty() ? std::vector<int>{} : std::vector<int>{30};
       for (int i = 0; i < limit; ++i) {
         stepWithCalls(m, playCalls);
-        if (playOpts.frames == 0 && s.standings > before) {
+        if (playOpts.frames == 0 && s.standings() > before) {
           // A form switch binds the new body standing and plays its entrance at once: play on until the new
           // body idles.
-          if (s.actionState != api::action_state::transformation) break;
-          before = s.standings;
+          if (s.actionState() != api::action_state::transformation) break;
+          before = s.standings();
         }
       }
       traceOut.finish();
@@ -503,7 +506,8 @@ int main(int argc, char** argv) {
             std::cout << (*m.winner() == 1 ? "won" : "lost");
           else
             std::cout << "no winner";
-          std::cout << " after " << m.frame() << " frames (hp " << m.side(1).hp << " : " << o.hp << ")\n";
+          std::cout << " after " << m.frame() << " frames (hp " << m.side(1).gauges.hp() << " : " << o.gauges.hp()
+                    << ")\n";
         }
       }
       return 0;

@@ -86,8 +86,8 @@ TEST(MorvalloAssist, Frame49StrikesABlockingTargetOrAnAttackingOneWithItsHurtBox
     k.runTo(81);
     EXPECT_EQ(k.ownFramesOf("finish"), Ints{81});
     EXPECT_EQ(k.ended(), "finish");
-    // A body without its hurt box cannot be hit.
-    EXPECT_EQ(testkit::eventField(k.h, "hit", "move", 1), c.target.hurtBox ? Strings{"morvallo"} : Strings{});
+    // The strike lands; a body without a hurt box of its own is hit over the engine's default one.
+    EXPECT_EQ(testkit::eventField(k.h, "hit", "move", 1), Strings{"morvallo"});
   }
 }
 

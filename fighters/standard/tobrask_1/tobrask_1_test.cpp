@@ -61,14 +61,14 @@ TEST_F(Tobrask1, FirstFormDefinesItsTableWithoutKj22ThenDanvossFacesSoundsAndSet
   // 27 of the 28 core rows, every one but kj22, which the form does not define.
   int core = 0;
   for (const auto& name : kFirstFormNames)
-    if (const routines::Move* m = routines::coreMove(name); m && m->def == p1->moves.at(name)->def) ++core;
+    if (const routines::Move* m = routines::coreMove(name); m && m->def == p1->profile.moves().at(name)->def) ++core;
   EXPECT_EQ(core, 27);
-  EXPECT_EQ(p1->moves.count("kj22"), 0u);
-  EXPECT_EQ(p1->moves.at("飞刀3")->def.power, 400);
-  EXPECT_TRUE(p1->moves.at("破")->def.isBreakDef);
-  EXPECT_TRUE(p1->moves.at("爆")->def.isBreakDef);
-  EXPECT_EQ(p1->faces.count("Tobrask1"), 0u);
-  EXPECT_EQ(p1->faces.at("Danvoss"), "Danvoss2");
+  EXPECT_EQ(p1->profile.moves().count("kj22"), 0u);
+  EXPECT_EQ(p1->profile.moves().at("飞刀3")->def.power, 400);
+  EXPECT_TRUE(p1->profile.moves().at("破")->def.isBreakDef);
+  EXPECT_TRUE(p1->profile.moves().at("爆")->def.isBreakDef);
+  EXPECT_EQ(p1->profile.faces().count("Tobrask1"), 0u);
+  EXPECT_EQ(p1->profile.faces().at("Danvoss"), "Danvoss2");
   EXPECT_EQ(p1->bodyClip()->className(), "Tobrask全动作_1");
   EXPECT_EQ(p1->root->currentFrame(), 2);
   EXPECT_EQ(h.bodyLabel(1), "站立");
@@ -78,7 +78,7 @@ TEST_F(Tobrask1, FirstFormDefinesItsTableWithoutKj22ThenDanvossFacesSoundsAndSet
 // an end pose is put back by the engine), and the opponent takes no hit, which would knock it out half-way.
 void tourBody(Harness& h, const std::vector<testkit::TourSpan>& spans, const testkit::Frames& want,
               const std::set<int>& alsoScripted) {
-  h.side(2).allowBeHit = false;
+  h.side(2).hits.setAllowBeHit(false);
   testkit::BodyTour tour(h);
   tour.beforeEach = [&](const testkit::TourSpan&) { testkit::backToStanding(h); };
   tour.expectFrameTable(spans, want, alsoScripted);
@@ -317,14 +317,14 @@ TEST(Tobrask1FormSwitch, TransformationInputSwitchesToTheSecondFormAndBackWithou
     EXPECT_EQ(h.bodyLabel(1), "站立");
     if (leg.rootAfter == kSecondForm) {
       expectSecondForm(h.trace(), mark);
-      EXPECT_EQ(p1.speed, 12);
-      EXPECT_EQ(p1.heavy, 4);
-      EXPECT_EQ(p1.faces.count("Tobrask1"), 1u);
+      EXPECT_EQ(p1.motion.speed(), 12);
+      EXPECT_EQ(p1.motion.heavy(), 4);
+      EXPECT_EQ(p1.profile.faces().count("Tobrask1"), 1u);
     } else {
       expectFirstForm(h.trace(), mark);
-      EXPECT_EQ(p1.speed, 8);
-      EXPECT_EQ(p1.heavy, 3);
-      EXPECT_EQ(p1.moves.at("飞刀3")->def.power, 400);
+      EXPECT_EQ(p1.motion.speed(), 8);
+      EXPECT_EQ(p1.motion.heavy(), 3);
+      EXPECT_EQ(p1.profile.moves().at("飞刀3")->def.power, 400);
     }
   }
 }
@@ -343,17 +343,17 @@ TEST(Tobrask1Blink, EveryBlinkPutsTheFighterAtTheOpponentOffsetFourAlongTheOppon
     Harness h;
     Side& p1 = h.load(1, kMovie, c.form);
     Side& p2 = h.load(2, testkit::kProbe);
-    p1.cross = true;  // no push apart once the fighters stand together
+    p1.motion.setCross(true);  // no push apart once the fighters stand together
     h.play(1, c.label);
     double at = 300;
     for (int frame : c.blinks) {
       // The opponent moves before each blink: each blink finds it where it is then.
-      p2.x = at;
+      p2.motion.setX(at);
       p2.placeRoot();
       ASSERT_TRUE(h.stepToBodyFrame(1, frame)) << c.label;
-      EXPECT_EQ(p1.x, p2.x + 4 * p2.direct) << c.label << " " << frame;
-      EXPECT_EQ(p1.y, p2.y) << c.label << " " << frame;
-      EXPECT_EQ(p1.direct, p2.x > p1.x ? 1 : -1) << c.label << " " << frame;  // turned to the opponent
+      EXPECT_EQ(p1.motion.x(), p2.motion.x() + 4 * p2.motion.direct()) << c.label << " " << frame;
+      EXPECT_EQ(p1.motion.y(), p2.motion.y()) << c.label << " " << frame;
+      EXPECT_EQ(p1.motion.direct(), p2.motion.x() > p1.motion.x() ? 1 : -1) << c.label << " " << frame;  // turned to the opponent
       at -= 120;
     }
   }
@@ -376,7 +376,7 @@ TEST(Tobrask1Blink, TheStrikesAfterEachBlinkHitTheOpponent) {
     Harness h;
     h.load(1, kMovie);
     Side& p2 = h.load(2, testkit::kProbe);
-    p2.allowLoseHp = false;
+    p2.hits.setAllowLoseHp(false);
     h.play(1, c.label);
     ASSERT_TRUE(h.stepToBodyFrame(1, c.end - 1)) << c.label;
     std::vector<std::string> got;
@@ -407,7 +407,7 @@ TEST(Tobrask1Spawns, KnivesExplosionAndFinalKnifeStartWhereTheyShouldAndHitWithT
     Harness h;
     Side& p1 = h.load(1, kMovie);
     Side& p2 = h.load(2, testkit::kProbe);
-    p2.action->defensing = true;
+    p2.windows.setDefensing(true);
     h.match().touch(1, c.child, c.touchFrom, c.touchTo);
     h.play(1, c.label);
     ASSERT_TRUE(h.stepToBodyFrame(1, c.frame)) << c.child;
@@ -415,8 +415,8 @@ TEST(Tobrask1Spawns, KnivesExplosionAndFinalKnifeStartWhereTheyShouldAndHitWithT
     ASSERT_EQ(added.size(), 1u) << c.child;
     EXPECT_EQ(added[0]->fields["name"], c.child);
     const Side& from = c.atTarget ? p2 : p1;
-    EXPECT_EQ(added[0]->fields["x"].get<double>(), from.x + c.dx * p1.direct) << c.child;
-    EXPECT_EQ(added[0]->fields["y"].get<double>(), from.y + c.dy) << c.child;
+    EXPECT_EQ(added[0]->fields["x"].get<double>(), from.motion.x() + c.dx * p1.motion.direct()) << c.child;
+    EXPECT_EQ(added[0]->fields["y"].get<double>(), from.motion.y() + c.dy) << c.child;
     h.step(40);
     auto hits = h.events("hit");
     ASSERT_EQ(hits.size(), 1u) << c.child;
@@ -437,12 +437,12 @@ TEST(Tobrask1Trap, WaitsOnItsSecondFrameUntilTouchedThenStabsWithItsOwnDefinitio
   auto added = h.events("attacker_added");
   ASSERT_EQ(added.size(), 1u);
   // Laid ahead of the fighter, not at the opponent, and pulled down to the floor.
-  EXPECT_EQ(added[0]->fields["x"].get<double>(), p1.x + 50 * p1.direct);
-  EXPECT_EQ(added[0]->fields["y"].get<double>(), p1.y);
+  EXPECT_EQ(added[0]->fields["x"].get<double>(), p1.motion.x() + 50 * p1.motion.direct());
+  EXPECT_EQ(added[0]->fields["y"].get<double>(), p1.motion.y());
   ASSERT_EQ(p1.attackers.size(), 1u);
   auto trap = p1.attackers[0];
   EXPECT_EQ(trap->clip->className(), "陷阱_21");
-  EXPECT_TRUE(trap->applyG);
+  EXPECT_TRUE(trap->flight.applyG);
 
   h.step(200);  // untouched, it waits: no stab, no hit, still there
   EXPECT_TRUE(trap->alive);
