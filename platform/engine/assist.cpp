@@ -63,6 +63,8 @@ void AssisterImpl::call() {
   ++calls;
   landed.clear();
   drift.stop();
+  hopping = false;
+  fallV = 0;
   direct = owner.motion.direct();
   clip->x = owner.motion.x();
   clip->y = owner.motion.y();
@@ -109,6 +111,17 @@ void AssisterImpl::step() {
   clip->x += drift.vx * direct;
   clip->y += drift.vy;
   drift.brake();
+  if (hopping) {
+    const Rules& r = owner.rules();
+    fallV += r.assistGravity;
+    clip->y += fallV;
+    if (clip->y >= r.groundY) {
+      clip->y = r.groundY;
+      hopping = false;
+      fallV = 0;
+      drift.vy = 0;
+    }
+  }
   // Played past its last frame back to frame 1, whose script holds it: the call is over.
   if (clip->currentFrame() == 1 && !clip->isPlaying()) endCall("played out");
 }
@@ -139,6 +152,7 @@ void AssisterImpl::gotoAndPlay(const api::FrameRef& to) {
 void AssisterImpl::move(double dx, std::optional<double> dy) {
   owner.traceCall("AssisterCtrler", "move", list(dx, dy));
   drift.move(dx, dy);
+  if (calling && dy && *dy < 0) hopping = true;
 }
 void AssisterImpl::damping(double dx, std::optional<double> dy) {
   owner.traceCall("AssisterCtrler", "damping", list(dx, dy));
@@ -170,7 +184,7 @@ void AssisterImpl::setHitTarget(const std::string& child, api::NullableLabel nl)
 }
 bool AssisterImpl::justHit(const std::string& move, std::optional<std::string> label, std::optional<bool> flag) {
   owner.traceCall("AssisterCtrler", "justHit", list(move, label, flag));
-  bool hit = landed.has(move);
+  const bool hit = landed.take(move);
   if (hit && label && calling) goTo(*clip, *label, true);
   return hit;
 }

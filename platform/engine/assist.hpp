@@ -50,8 +50,10 @@ class AssisterImpl : public api::AssisterCtrler {
   void setDirectToTarget() override;
   void setHitTarget(const std::string& child, api::NullableLabel label) override;
   using api::AssisterCtrler::setHitTarget;
-  // True once a hit area of that move, on the root or in an attacker clip the assist added, has hit in
-  // this call; with a label the root then goes to it.
+  // True when a hit area of that move, on the root or in an attacker clip the assist added, has hit in this
+  // call since the last justHit of that move: each hit is reported once, to the first question after it, so
+  // that a clip asking on every frame learns on which frames its move hit. With a label the root then goes
+  // to it.
   bool justHit(const std::string& move, std::optional<std::string> label, std::optional<bool> flag) override;
   void addAttacker(const std::string& child, std::optional<api::AddAttackerOpts> opts) override;
   using api::AssisterCtrler::addAttacker;
@@ -88,6 +90,11 @@ class AssisterImpl : public api::AssisterCtrler {
   std::uint64_t calls = 0;
   int direct = 1;
   Drift drift;  // the root's speed along its facing while a call runs
+  // A hop: a move() with an upward speed lifted the root off the floor, and it falls back under the rules'
+  // assistGravity until it lands. A root that stands in the air otherwise (at an airborne owner or target)
+  // stays where it is put.
+  bool hopping = false;
+  double fallV = 0;
 };
 
 }  // namespace engine

@@ -141,6 +141,39 @@ TEST_F(Contract, TheRootsHitAreaUsesTheAssistsMoveHitsAgainInTheNextCallAndJustH
   EXPECT_EQ(hitMoves().size(), 2u) << "the same area hits again in a new call";
 }
 
+// A clip that asks on every frame learns on which frames its move hit: each hit is reported once, to the
+// first justHit of its move after it.
+TEST_F(Contract, JustHitReportsEachHitOnceToTheFirstQuestionAboutItsMove) {
+  api::AssisterCtrler& a = *owner->attackers.assister();
+  opp->motion.setX(owner->motion.x() + 50 * owner->motion.direct());
+  call("strike");
+  h.step(4);  // the area hits in the engine step of frame 16; frame 18 asks
+  ASSERT_TRUE(root->get("struck").isTrue());
+  EXPECT_FALSE(a.justHit("k1")) << "the hit was reported to frame 18's question";
+  owner->attackers.assister()->hitWith("k1");
+  owner->attackers.assister()->hitWith("k1");
+  EXPECT_TRUE(a.justHit("k1"));
+  EXPECT_FALSE(a.justHit("k1")) << "two hits before one question are one report";
+  EXPECT_FALSE(a.justHit("k9"));
+}
+
+// An assist that hops (a move of its own with an upward speed) falls back under the rules' gravity and lands
+// on the floor; one that only stands in the air stays there.
+TEST_F(Contract, AnAssistThatHopsFallsBackToTheFloorAndOneSetInTheAirStays) {
+  api::AssisterCtrler& a = *owner->attackers.assister();
+  call("playout");  // moves along x and plays out after frame 25
+  root->y = -5;
+  h.step();
+  EXPECT_EQ(root->y, -5) << "no hop, no fall";
+  a.move(0, -1);
+  std::vector<double> ys;
+  for (int i = 0; i < 4; ++i) {
+    h.step();
+    ys.push_back(root->y);
+  }
+  EXPECT_EQ(ys, (std::vector<double>{-5, -4, -2, 0})) << "up 1 a frame, down 1 more each frame, stopped by the floor";
+}
+
 TEST_F(Contract, RemovedMidCallTheCallEndsFrameOneRunsOnceMoreAndEveryHandlerEndsWithTheRoot) {
   h.match().touch(1, "orbatm", 1, 6);
   call("handler");  // frame 12 registers "ender" beside the call's "tick"

@@ -35,6 +35,7 @@ struct Rules {
   double gravityPerHeavy = 0.25;  // fall speed gained per frame, per unit of weight
   double knockBackDecay = 1;      // how much knock-back speed a fighter loses per frame
   double attackerGravity = 1;     // fall speed an attacker clip with gravity gains per frame
+  double assistGravity = 1;       // fall speed an assist that hopped (a move upward of its own) gains per frame
 
   // --- what an action input costs ---
   double bishaQi = 100;  // qi that a special move (bisha, bishaUP, bishaAIR) costs unless its window names a price
