@@ -783,10 +783,13 @@ TEST_F(Probe, GoFrameHoldsTheLabelThenGoesOnToTheNextAfterItsDelay) {
   h.step(3);
   EXPECT_EQ(h.bodyFrame(2), next) << "the next label held too (isPlay false)";
 
-  // The label alone: the body goes there and stays; no next label follows.
+  // The label alone: the body goes there and plays on (the probe's "击飞_落" ends in idle() on its frame
+  // 49); no next label follows.
   body.goFrame("击飞_落");
-  h.step(30);
   EXPECT_EQ(h.bodyLabel(2), "击飞_落");
+  EXPECT_TRUE(p2->bodyClip()->isPlaying());
+  h.step(30);
+  EXPECT_EQ(h.bodyLabel(2), "站立");
   const auto traced = h.calls("goFrame");
   ASSERT_EQ(traced.size(), 2u);
   EXPECT_EQ(traced[0]->args.dump(), R"(["被打",false,0,{"name":"击飞","delay":20,"isPlay":false}])");
