@@ -73,6 +73,7 @@ void AssisterImpl::call() {
   drift.stop();
   hopping = false;
   fallV = 0;
+  calledAt = owner.match.frame();
   direct = owner.motion.direct();
   clip->x = owner.motion.x();
   clip->y = owner.motion.y();
@@ -131,7 +132,13 @@ void AssisterImpl::step() {
     }
   }
   // Played past its last frame back to frame 1, whose script holds it: the call is over.
-  if (clip->currentFrame() == 1 && !clip->isPlaying()) endCall("played out");
+  if (clip->currentFrame() == 1 && !clip->isPlaying()) {
+    endCall("played out");
+    return;
+  }
+  // A call that its movie never ends (an assist that crawls or waits without end) is over when it has run
+  // the rules' longest call; it ends as finish() ends it, and frame 1 undoes what the movie undoes there.
+  if (owner.match.frame() - calledAt >= static_cast<std::uint64_t>(owner.rules().assistCallFrames)) endCall("ran out");
 }
 
 std::shared_ptr<HitVOImpl> AssisterImpl::moveFor(const std::string& area) const { return moves.forArea(area); }

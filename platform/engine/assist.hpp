@@ -18,8 +18,11 @@
 // and every per-frame handler of the root and of its children ends with it, however the movie registered
 // it. Attacker clips that the assist added stand in the owner's list and play on.
 //
+// A call that the movie never ends is ended by the engine once it has run the rules' assistCallFrames, as
+// finish() would end it.
+//
 // Trace: "assist_loaded", "assist_called" (with the call's number), "assist_ended" (how: "finish",
-// "removeSelf", "played out", "removed"), "assist_removed"; every controller call as for the other
+// "removeSelf", "played out", "ran out", "removed"), "assist_removed"; every controller call as for the other
 // controllers.
 #pragma once
 
@@ -88,6 +91,7 @@ class AssisterImpl : public api::AssisterCtrler {
   bool calling = false;
   bool settling = false;  // ended, not yet back on frame 1
   std::uint64_t calls = 0;
+  std::uint64_t calledAt = 0;  // the match frame of the running call's start
   int direct = 1;
   Drift drift;  // the root's speed along its facing while a call runs
   // A hop: a move() with an upward speed lifted the root off the floor, and it falls back under the rules'

@@ -212,6 +212,33 @@ TEST_F(Contract, RemovedMidCallTheCallEndsFrameOneRunsOnceMoreAndEveryHandlerEnd
   EXPECT_EQ(h.events("attacker_dropped").back()->fields["why"], "played out");
 }
 
+// A call that has run the rules' longest call is ended by the engine, as finish() would end it: the root goes
+// back to frame 1, whose script runs, and the next call starts afresh.
+TEST(AssistCalls, ACallThatRunsPastTheLongestCallIsEndedByTheEngine) {
+  engine::MatchOptions options;
+  options.rules.assistCallFrames = 3;
+  Harness h(1, options);
+  h.load(1, kProbe);
+  h.load(2, kProbe);
+  h.match().addAssist(1, testkit::movie(kContract));
+  display::Clip& root = *h.side(1).attackers.assistRoot();
+  h.step();
+  root.set("path", "playout");  // frames 20 to 25: longer than 3
+  h.match().callAssist(1);
+  const std::uint64_t called = h.match().frame();
+  h.step(3);
+  auto ends = h.events("assist_ended");
+  ASSERT_EQ(ends.size(), 1u);
+  EXPECT_EQ(ends[0]->fields["how"], "ran out");
+  EXPECT_EQ(ends[0]->frame, called + 3);
+  const double rests = root.get("rests").number();
+  h.step();
+  EXPECT_EQ(root.currentFrame(), 1);
+  EXPECT_EQ(root.get("rests").number(), rests + 1) << "frame 1's script ran";
+  h.match().callAssist(1);
+  EXPECT_EQ(h.events("assist_called").size(), 2u);
+}
+
 TEST(AssistCalls, ARandomPlayerWithAnAssistCallsItNowAndThenAndOneWithoutDrawsAsBefore) {
   auto run = [](bool withAssist) {
     Harness h(7);

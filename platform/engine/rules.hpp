@@ -67,6 +67,7 @@ struct Rules {
 
   // --- assists ---
   double assistCallChance = 0.01;  // a random player's chance, per frame it stands, to call its idle assist
+  int assistCallFrames = 1800;     // the longest an assist call runs: one its movie never ends is ended then
 
   // The label a slot opens with no label given: its fixed default, or the engine's.
   std::string slotDefault(api::Slot s) const {
