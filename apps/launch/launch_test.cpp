@@ -234,6 +234,38 @@ TEST(Launch, AssistTimeStopsHoldForTheirRunsAndTheBankIsTakenAtOnce) {
                                       "198 attacker_dropped velmora", "200 held on 被打", "214 ended removeSelf"}));
 }
 
+TEST(Launch, AssistRequiemPathAtAQuarterOfTheOwnersHitPointsAndTheBarrageAboveIt) {
+  // The README's two calls of drumvel: at 250 of 1000 the requiem path, at 251 the barrage path.
+  auto story = [](const std::string& hp) {
+    Result r = launch("assist drumvel --set 1.hp=" + hp);
+    EXPECT_EQ(r.status, 0) << r.out;
+    std::vector<std::string> out;
+    int blows = 0;
+    for (const auto& e : lines(r.out)) {
+      const std::string at = std::to_string(e["frame"].get<int>()) + " ";
+      const std::string ev = e.value("event", "");
+      if (ev == "hit" && e.value("move", "") == "drumvel1") {
+        ++blows;
+        continue;
+      }
+      if (ev == "hit") out.push_back(at + "hit " + e.value("move", ""));
+      if (ev == "assist_ended") out.push_back(at + "ended " + e.value("how", ""));
+      if (e.value("clip", "") != "drumvel_requiem") continue;
+      const std::string call = e.value("call", "");
+      if (call == "goFrame" || call == "attackUp" || call == "speedUp" ||
+          (call == "gotoAndPlay" && e["args"][0] == "requiem"))
+        out.push_back(at + call + " " + e["args"][0].dump());
+    }
+    out.push_back(std::to_string(blows) + " blows");
+    return out;
+  };
+  EXPECT_EQ(story("250"),
+            (std::vector<std::string>{"2 gotoAndPlay \"requiem\"", "23 goFrame \"被打\"", "237 goFrame \"击飞_起\"",
+                                      "237 attackUp 0.5", "237 speedUp 0.5", "242 ended finish", "0 blows"}));
+  EXPECT_EQ(story("251"),
+            (std::vector<std::string>{"11 hit drumvel0", "132 hit drumvel2", "143 ended finish", "107 blows"}));
+}
+
 TEST(Launch, AssistTakenAwayMidCallReleasesWhatItHoldsAndTheRunEnds) {
   // The pause assist holds the standing template fighter from frame 20; taken away after frame 30, its frame 1
   // releases the target there, and nothing of it acts after.
