@@ -41,8 +41,9 @@ inline std::string text(const engine::TraceEntry& e) {
 
 // The roads that only reach an object, left out of what a frame did.
 inline bool isRoad(const engine::TraceEntry& e) {
-  return e.isCall() && (e.call == "getTarget" || e.call == "getOwner" || e.call == "getCtrler" ||
-                        e.call == "getMcCtrl" || e.call == "getEffectCtrl");
+  return e.isCall() &&
+         (e.call == "getTarget" || e.call == "getOwner" || e.call == "getCtrler" || e.call == "getMcCtrl" ||
+          e.call == "getEffectCtrl" || e.call == "getFighterMc" || e.call == "getBuffCtrl");
 }
 
 struct Kit {
@@ -122,6 +123,29 @@ struct Kit {
     }
     return out;
   }
+  // The same by the frames as the root showed them, for a built assist whose jumps make them differ from the
+  // call's: the root's own frames in this call on which it made `what` ("loseHp 2"), to either side.
+  std::vector<int> ownFramesOfText(const std::string& what) {
+    std::vector<int> out;
+    for (const auto& e : h.trace().entries())
+      if (e.clip == root->name() && (e.isCall() || e.isSet()) && e.frame >= callFrame && text(e) == what)
+        out.push_back(e.clipFrame.value_or(0));
+    return out;
+  }
+  // What the root did on its own frame `f` in this call, in order, each led by "T " when it went to the
+  // target; the roads left out.
+  std::vector<std::string> didOwn(int f) {
+    std::vector<std::string> out;
+    for (const auto& e : h.trace().entries())
+      if (e.clip == root->name() && (e.isCall() || e.isSet()) && !isRoad(e) && e.frame >= callFrame && e.clipFrame == f)
+        out.push_back((e.recvSide == 2 ? "T " : "") + text(e));
+    return out;
+  }
+  // Fails the test for each script or handler that the runner had to stop.
+  void expectNoScriptError() {
+    for (const auto* e : h.events("script_stopped")) ADD_FAILURE() << e->fields.dump();
+  }
+
   // The hits that the owner's side dealt, in order, as "move damage".
   std::vector<std::string> hitsDealt() {
     std::vector<std::string> out;

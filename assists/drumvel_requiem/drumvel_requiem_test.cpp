@@ -42,22 +42,9 @@ struct Requiem {
     ASSERT_FALSE(k.ended().empty()) << "the call did not end";
     k.h.step();
   }
-  // What the root did on its own frame f in the last call, "T " before what went to the target; the roads to
-  // objects left out.
-  Strings did(int f) {
-    Strings out;
-    for (const auto& e : k.h.trace().entries())
-      if (e.clip == k.root->name() && (e.isCall() || e.isSet()) && !assistkit::isRoad(e) && e.call != "getFighterMc" &&
-          e.call != "getBuffCtrl" && e.frame >= k.callFrame && e.clipFrame == f)
-        out.push_back((e.recvSide == 2 ? "T " : "") + assistkit::text(e));
-    return out;
-  }
   Ints ended(const char* how) { return k.ownFramesOf(how, {}, "", from); }
   size_t from = 0;  // the trace entry where the last call's expectations start
   void mark() { from = k.h.trace().entries().size(); }
-  void expectNoScriptError() {
-    for (const auto* e : k.h.events("script_stopped")) ADD_FAILURE() << e->fields.dump();
-  }
 };
 
 TEST(DrumvelRequiem, TheSetterDefinesItsFourMovesInOrder) {
@@ -87,7 +74,7 @@ TEST(DrumvelRequiem, AQuarterOfTheOwnersHitPointsOrLessTakesTheRequiemPath) {
     EXPECT_EQ(r.ended("finish"), c.requiem ? Ints{400} : Ints{20});
     EXPECT_EQ(r.k.ended(), "finish");
     EXPECT_EQ(r.k.ownFramesOf("justHit", "drumvel0"), c.requiem ? Ints{} : (Ints{12, 13, 14}));
-    r.expectNoScriptError();
+    r.k.expectNoScriptError();
   }
 }
 
@@ -175,13 +162,13 @@ TEST(DrumvelRequiem, TheRequiemKnocksTheTargetDownAndRaisesItWhenItGetsUp) {
       if (f == 200) labelAt200 = r.k.opp->bodyClip()->currentLabel();
       if (f == 395) labelAt394 = r.k.opp->bodyClip()->currentLabel();
     });
-    EXPECT_EQ(r.did(174), Strings{"moveToTarget 50,0"});
-    EXPECT_EQ(r.did(181),
+    EXPECT_EQ(r.k.didOwn(174), Strings{"moveToTarget 50,0"});
+    EXPECT_EQ(r.k.didOwn(181),
               (Strings{"shake 10,10,3000", "T idle", "T stopMove", "T dashStop", "T endAct", "T actionState=13",
                        R"(T goFrame "被打",false,0,{"name":"击飞_倒","delay":20,"isPlay":false})"}));
     EXPECT_EQ(labelAt200, "被打");
     EXPECT_EQ(labelAt394, "击飞_倒");
-    EXPECT_EQ(r.did(395), (Strings{R"(T goFrame "击飞_起")", "T attackUp 0.5,5", "T speedUp 0.5,5"}));
+    EXPECT_EQ(r.k.didOwn(395), (Strings{R"(T goFrame "击飞_起")", "T attackUp 0.5,5", "T speedUp 0.5,5"}));
     EXPECT_EQ(r.ended("finish"), Ints{400});
     EXPECT_TRUE(r.k.ownFramesOf("justHit").empty());
     EXPECT_DOUBLE_EQ(r.k.opp->gauges.attackRateNow(), 1.5);
@@ -190,7 +177,7 @@ TEST(DrumvelRequiem, TheRequiemKnocksTheTargetDownAndRaisesItWhenItGetsUp) {
     EXPECT_DOUBLE_EQ(r.k.owner->gauges.speedRateNow(), 1);
     r.k.h.step(60);
     EXPECT_EQ(r.k.opp->bodyClip()->currentLabel(), api::label::standing) << "up again";
-    r.expectNoScriptError();
+    r.k.expectNoScriptError();
   }
 }
 

@@ -34,18 +34,7 @@ struct NeskTarro {
     ASSERT_FALSE(k.ended().empty()) << "the call did not end";
     k.h.step();
   }
-  // The root's frames in the last call on which it made `what` to the target.
-  Ints framesOf(const std::string& what) {
-    Ints out;
-    for (const auto& e : k.h.trace().entries())
-      if (e.clip == k.root->name() && (e.isCall() || e.isSet()) && e.frame >= k.callFrame && assistkit::text(e) == what)
-        out.push_back(e.clipFrame.value_or(0));
-    return out;
-  }
   double fy() { return k.root->get("fy").number(); }
-  void expectNoScriptError() {
-    for (const auto* e : k.h.events("script_stopped")) ADD_FAILURE() << e->fields.dump();
-  }
 };
 
 TEST(NeskTarro, TheSetterDefinesTheOneMoveNesktarro) {
@@ -76,12 +65,12 @@ TEST(NeskTarro, MoreThanTenBelowTheHighestPointCostsTwoAFrameAndTenExactlyCostsN
     SCOPED_TRACE(c.name);
     NeskTarro n;
     n.callWith([&](int f) { return f == 2 ? -100 : c.heldAt; });
-    EXPECT_EQ(n.framesOf("loseHp 2"), c.costs ? frames(3, 301) : Ints{});
+    EXPECT_EQ(n.k.ownFramesOfText("loseHp 2"), c.costs ? frames(3, 301) : Ints{});
     EXPECT_EQ(n.target().hp(), c.costs ? 1000 - 598 : 1000) << "at most 598 in one call";
     EXPECT_EQ(n.fy(), c.fyAfter);
-    EXPECT_EQ(n.framesOf("finish"), Ints{304});
+    EXPECT_EQ(n.k.ownFramesOfText("finish"), Ints{304});
     EXPECT_EQ(n.k.ended(), "finish");
-    n.expectNoScriptError();
+    n.k.expectNoScriptError();
   }
 }
 
@@ -95,15 +84,15 @@ TEST(NeskTarro, TheRecordOnlyMovesUpAndTheLossFollowsIt) {
     if (f < 80) return -150.0;
     return -195.0;  // back within 10 px
   });
-  EXPECT_EQ(n.framesOf("loseHp 2"), frames(60, 79));
+  EXPECT_EQ(n.k.ownFramesOfText("loseHp 2"), frames(60, 79));
   EXPECT_EQ(n.fy(), -200);
 }
 
 TEST(NeskTarro, ATargetOnTheFloorThroughoutLosesNothing) {
   NeskTarro n;
   n.callWith([](int) { return 0.0; });
-  EXPECT_EQ(n.framesOf("loseHp 2"), Ints{});
-  EXPECT_EQ(n.framesOf("finish"), Ints{304});
+  EXPECT_EQ(n.k.ownFramesOfText("loseHp 2"), Ints{});
+  EXPECT_EQ(n.k.ownFramesOfText("finish"), Ints{304});
   EXPECT_EQ(n.target().hp(), 1000);
 }
 
@@ -128,14 +117,14 @@ TEST(NeskTarro, ATargetAtZeroSendsTheCallToTheHurtHoldOnThatFrame) {
     n.target().setHp(c.hp);
     const bool falls = !c.costs.empty();
     n.callWith([&](int f) { return f == 2 && falls ? -100 : 0; });
-    EXPECT_EQ(n.framesOf("loseHp 2"), c.costs);
+    EXPECT_EQ(n.k.ownFramesOfText("loseHp 2"), c.costs);
     EXPECT_EQ(n.target().hp(), 0) << "never below 0";
-    EXPECT_EQ(n.framesOf("gotoAndPlay \"kill\""), Ints{c.killAt});
-    EXPECT_EQ(n.framesOf("gotoAndStop \"被打\""), Ints{307});
-    EXPECT_EQ(n.framesOf("isAllowBeHit=true"), (Ints{307, 308}));
-    EXPECT_EQ(n.framesOf("finish"), Ints{312});
+    EXPECT_EQ(n.k.ownFramesOfText("gotoAndPlay \"kill\""), Ints{c.killAt});
+    EXPECT_EQ(n.k.ownFramesOfText("gotoAndStop \"被打\""), Ints{307});
+    EXPECT_EQ(n.k.ownFramesOfText("isAllowBeHit=true"), (Ints{307, 308}));
+    EXPECT_EQ(n.k.ownFramesOfText("finish"), Ints{312});
     EXPECT_EQ(n.k.ended(), "finish");
-    n.expectNoScriptError();
+    n.k.expectNoScriptError();
   }
 }
 
@@ -144,13 +133,13 @@ TEST(NeskTarro, ASecondCallRecordsTheTargetsHeightAfresh) {
   NeskTarro n;
   n.callWith([](int f) { return f == 10 ? -300.0 : -50.0; });
   EXPECT_EQ(n.fy(), -300);
-  EXPECT_EQ(n.framesOf("loseHp 2").size(), 291u) << "below -290 from frame 11 to 301";
+  EXPECT_EQ(n.k.ownFramesOfText("loseHp 2").size(), 291u) << "below -290 from frame 11 to 301";
   n.target().setHp(1000);
   n.callWith([](int) { return -50.0; });
   EXPECT_EQ(n.k.h.events("assist_called").size(), 2u);
   EXPECT_EQ(n.fy(), -50);
-  EXPECT_EQ(n.framesOf("loseHp 2"), Ints{});
-  EXPECT_EQ(n.framesOf("finish"), Ints{304});
+  EXPECT_EQ(n.k.ownFramesOfText("loseHp 2"), Ints{});
+  EXPECT_EQ(n.k.ownFramesOfText("finish"), Ints{304});
 }
 
 }  // namespace

@@ -45,22 +45,11 @@ struct Barrage {
     ASSERT_FALSE(k.ended().empty()) << "the call did not end";
     k.h.step();
   }
-  // The root's frames in the last call on which it made `what` (to either side).
-  Ints framesOf(const std::string& what) {
-    Ints out;
-    for (const auto& e : k.h.trace().entries())
-      if (e.clip == k.root->name() && (e.isCall() || e.isSet()) && e.frame >= k.callFrame && assistkit::text(e) == what)
-        out.push_back(e.clipFrame.value_or(0));
-    return out;
-  }
   int energyWrites() {
     int n = 0;
     for (const auto& e : k.h.trace().entries())
       if (e.clip == k.root->name() && e.isSet() && e.set == "energy" && e.frame >= k.callFrame) ++n;
     return n;
-  }
-  void expectNoScriptError() {
-    for (const auto* e : k.h.events("script_stopped")) ADD_FAILURE() << e->fields.dump();
   }
 };
 
@@ -97,9 +86,9 @@ TEST(PelvastFelDrosk, EachBarrageFrameThatFindsAHitKeepsTheHandlerOnAndTakesFour
     EXPECT_FALSE(b.k.root->hasFrameHandler(kHandler));
     EXPECT_EQ(b.energyWrites(), static_cast<int>(c.on.size()));
     EXPECT_EQ(b.target().energy(), 1000 - 4.0 * static_cast<double>(c.on.size())) << "416 at most";
-    EXPECT_EQ(b.framesOf("finish"), Ints{219});
+    EXPECT_EQ(b.k.ownFramesOfText("finish"), Ints{219});
     EXPECT_EQ(b.k.ended(), "finish");
-    b.expectNoScriptError();
+    b.k.expectNoScriptError();
   }
 }
 
@@ -121,7 +110,7 @@ TEST(PelvastFelDrosk, TheHandlerReArmsOnlyATargetThatIsBeingHit) {
       if (c.heldState >= 0) b.target().setActionState(c.heldState);
     });
     EXPECT_EQ(b.handlerOn, frames(100, 110));
-    EXPECT_EQ(b.framesOf("isAllowBeHit=true").size(), c.writes);
+    EXPECT_EQ(b.k.ownFramesOfText("isAllowBeHit=true").size(), c.writes);
   }
 }
 
@@ -163,7 +152,7 @@ TEST(PelvastFelDrosk, WithinReachTheBarrageConnectsOnEveryFrameCallAfterCall) {
     EXPECT_EQ(b.handlerOn, frames(68, 171));
     EXPECT_EQ(b.target().energy(), 1000 - 416);
     EXPECT_EQ(b.k.h.events("hit").size() - hitsBefore, 104u + 1) << "104 blows and the heavy one";
-    b.expectNoScriptError();
+    b.k.expectNoScriptError();
   }
 }
 
@@ -176,9 +165,9 @@ TEST(PelvastFelDrosk, TakenAwayMidBarrageItsHandlerEndsWithIt) {
   ASSERT_TRUE(b.k.root->hasFrameHandler(kHandler));
   b.k.h.match().removeAssist(1);
   EXPECT_FALSE(b.k.root->hasFrameHandler(kHandler));
-  const size_t writes = b.framesOf("isAllowBeHit=true").size();
+  const size_t writes = b.k.ownFramesOfText("isAllowBeHit=true").size();
   b.k.h.step(20);
-  EXPECT_EQ(b.framesOf("isAllowBeHit=true").size(), writes);
+  EXPECT_EQ(b.k.ownFramesOfText("isAllowBeHit=true").size(), writes);
 }
 
 }  // namespace

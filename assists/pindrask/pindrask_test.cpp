@@ -62,9 +62,6 @@ struct Crawler {
     }
     return out;
   }
-  void expectNoScriptError() {
-    for (const auto* e : k.h.events("script_stopped")) ADD_FAILURE() << e->fields.dump();
-  }
 };
 
 Strings repeat(const std::string& s, int n) { return Strings(static_cast<size_t>(n), s); }
@@ -96,7 +93,7 @@ TEST(Pindrask, NothingRunsBeforeTheFirstCallThenItCrawlsOnePixelAFrame) {
   EXPECT_EQ(c.k.ownFramesOf("setDirectToTarget").size(), 30u);
   EXPECT_EQ(c.k.ownFramesOf("setHitTarget", "wrenmal2").size(), 30u);
   EXPECT_EQ(c.k.root->x - x0, 30 * c.k.owner->motion.direct()) << "towards the target";
-  c.expectNoScriptError();
+  c.k.expectNoScriptError();
 }
 
 // A crawler less than 1 px from the target's x gets no new motion: the last one goes on. (The target is in the
@@ -130,7 +127,7 @@ TEST(Pindrask, ATimeStopOfEitherFighterHoldsTheCrawlerStill) {
     if (t.side != 0) c.marker(t.side, 12);
     const Strings still = join(repeat("move 0,0", 12), repeat("move 1,0", 8));
     EXPECT_EQ(c.motion(20), t.side != 0 ? still : repeat("move 1,0", 20));
-    c.expectNoScriptError();
+    c.k.expectNoScriptError();
   }
 }
 
@@ -225,7 +222,7 @@ TEST(Pindrask, ATouchSetsOffTheExplosionAndAMissPlaysItsSound) {
     for (int i = 0; i < 200 && c.k.root->currentFrame() != 3; ++i) c.k.h.step();
     EXPECT_TRUE(c.k.root->hasFrameHandler(kCrawl)) << "crawling again";
     EXPECT_EQ(c.k.ended(), "") << "the crawler never ends its call";
-    c.expectNoScriptError();
+    c.k.expectNoScriptError();
   }
 }
 

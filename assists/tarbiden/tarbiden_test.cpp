@@ -49,9 +49,6 @@ struct Tarbiden {
       if (all[i].clip == k.root->name() && all[i].call == method) out.push_back(all[i].frame);
     return out;
   }
-  void expectNoScriptError() {
-    for (const auto* e : k.h.events("script_stopped")) ADD_FAILURE() << e->fields.dump();
-  }
 };
 
 TEST(Tarbiden, TheSetterDefinesItsThreeMovesInOrder) {
@@ -95,7 +92,7 @@ TEST(Tarbiden, AHitLeadsToTheHitPathAndTheProjectileRemovesItself) {
     EXPECT_EQ(t.framesOf("moveToTarget"), Ints{36});
     EXPECT_EQ(t.framesOf("finish"), Ints{73});
     EXPECT_EQ(t.k.ended(), "finish");
-    t.expectNoScriptError();
+    t.k.expectNoScriptError();
   }
 }
 
@@ -142,7 +139,7 @@ TEST(Tarbiden, WithoutAHitTheCallEndsOnTheFirstGoneTestAfterTheProjectileIsGone)
     EXPECT_GE(t.framesOf("gotoAndPlay", "loopstart").size(), 1u);
     EXPECT_TRUE(t.framesOf("gotoAndPlay", "snovrel").empty());
     EXPECT_TRUE(t.framesOf("dash").empty());
-    t.expectNoScriptError();
+    t.k.expectNoScriptError();
   }
 }
 
