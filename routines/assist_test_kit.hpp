@@ -17,6 +17,7 @@
 #include "platform/engine/assist.hpp"
 #include "routines/assist.hpp"
 #include "testing/harness.hpp"
+#include "testing/movie_test_kit.hpp"
 
 namespace assistkit {
 
@@ -139,6 +140,14 @@ struct Kit {
     for (const auto& e : h.trace().entries())
       if (e.clip == root->name() && (e.isCall() || e.isSet()) && !isRoad(e) && e.frame >= callFrame && e.clipFrame == f)
         out.push_back((e.recvSide == 2 ? "T " : "") + text(e));
+    return out;
+  }
+  // The moves that the assist defined on its controller, in order, as the tables write them
+  // ("feldrosk0 5 2 0.25 0 1000 0 false").
+  std::vector<std::string> definedMoves() {
+    std::vector<std::string> out;
+    for (const auto& e : h.trace().entries())
+      if (e.call == "defineAction" && e.recv == "AssisterCtrler") out.push_back(testkit::row(e));
     return out;
   }
   // Fails the test for each script or handler that the runner had to stop.

@@ -49,11 +49,8 @@ struct Requiem {
 
 TEST(DrumvelRequiem, TheSetterDefinesItsFourMovesInOrder) {
   Requiem r;
-  Strings rows;
-  for (const auto& e : r.k.h.trace().entries())
-    if (e.call == "defineAction" && e.recv == "AssisterCtrler") rows.push_back(testkit::row(e));
-  EXPECT_EQ(rows, (Strings{"drumvel0 30 6 1 0 1000 0 false", "drumvel1 2 1 0 0 1000 0 false",
-                           "drumvel2 50 1 5 0 0 1 false", "requiem 0 10 0 0 0 0 false"}));
+  EXPECT_EQ(r.k.definedMoves(), (Strings{"drumvel0 30 6 1 0 1000 0 false", "drumvel1 2 1 0 0 1000 0 false",
+                                         "drumvel2 50 1 5 0 0 1 false", "requiem 0 10 0 0 0 0 false"}));
 }
 
 // A quarter of the owner's hit points or less takes the requiem path (frame 2 goes to "requiem", the call

@@ -42,10 +42,7 @@ struct Dwenlo {
 
 TEST(Dwenlo, TheSetterDefinesTheOneMoveNesktarro) {
   Dwenlo d;
-  Strings rows;
-  for (const auto& e : d.k.h.trace().entries())
-    if (e.call == "defineAction" && e.recv == "AssisterCtrler") rows.push_back(testkit::row(e));
-  EXPECT_EQ(rows, Strings{"nesktarro 1 10 0 0 0 1 false"});
+  EXPECT_EQ(d.k.definedMoves(), Strings{"nesktarro 1 10 0 0 0 1 false"});
   EXPECT_EQ(d.k.root->currentFrame(), 1);
 }
 

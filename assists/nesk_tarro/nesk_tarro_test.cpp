@@ -39,10 +39,7 @@ struct NeskTarro {
 
 TEST(NeskTarro, TheSetterDefinesTheOneMoveNesktarro) {
   NeskTarro n;
-  Strings rows;
-  for (const auto& e : n.k.h.trace().entries())
-    if (e.call == "defineAction" && e.recv == "AssisterCtrler") rows.push_back(testkit::row(e));
-  EXPECT_EQ(rows, Strings{"nesktarro 1 10 0 0 0 1 false"});
+  EXPECT_EQ(n.k.definedMoves(), Strings{"nesktarro 1 10 0 0 0 1 false"});
   EXPECT_EQ(n.k.root->currentFrame(), 1);
 }
 

@@ -55,10 +55,7 @@ struct Barrage {
 
 TEST(PelvastFelDrosk, TheSetterDefinesTheBarrageAndTheHeavyBlowInThatOrder) {
   Barrage b;
-  Strings rows;
-  for (const auto& e : b.k.h.trace().entries())
-    if (e.call == "defineAction" && e.recv == "AssisterCtrler") rows.push_back(testkit::row(e));
-  EXPECT_EQ(rows, (Strings{"feldrosk0 5 2 0.25 0 1000 0 false", "feldrosk 30 3 5 0 0 1 false"}));
+  EXPECT_EQ(b.k.definedMoves(), (Strings{"feldrosk0 5 2 0.25 0 1000 0 false", "feldrosk 30 3 5 0 0 1 false"}));
   EXPECT_EQ(b.k.root->currentFrame(), 1);
 }
 

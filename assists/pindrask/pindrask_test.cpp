@@ -72,10 +72,7 @@ Strings join(Strings a, const Strings& b) {
 
 TEST(Pindrask, TheSetterDefinesTheExplosion) {
   Crawler c;
-  Strings rows;
-  for (const auto& e : c.k.h.trace().entries())
-    if (e.call == "defineAction" && e.recv == "AssisterCtrler") rows.push_back(testkit::row(e));
-  EXPECT_EQ(rows, Strings{"atm1 25 7 7 -4 0 1 false"});
+  EXPECT_EQ(c.k.definedMoves(), Strings{"atm1 25 7 7 -4 0 1 false"});
 }
 
 // Loaded and resting, the crawler does nothing at all: no crawl step runs before the first call. Called, it

@@ -53,11 +53,8 @@ struct Tarbiden {
 
 TEST(Tarbiden, TheSetterDefinesItsThreeMovesInOrder) {
   Tarbiden t;
-  Strings rows;
-  for (const auto& e : t.k.h.trace().entries())
-    if (e.call == "defineAction" && e.recv == "AssisterCtrler") rows.push_back(testkit::row(e));
-  EXPECT_EQ(rows, (Strings{"tarbiden1 20 9 0 0 2000 0 false", "tarbiden2 50 6 0 0 2000 0 false",
-                           "tarbiden3 150 7 4 6 0 1 false"}));
+  EXPECT_EQ(t.k.definedMoves(), (Strings{"tarbiden1 20 9 0 0 2000 0 false", "tarbiden2 50 6 0 0 2000 0 false",
+                                         "tarbiden3 150 7 4 6 0 1 false"}));
 }
 
 // The opening of every call: the presentation started and ended at once, the effect clip without gravity,
