@@ -3,9 +3,9 @@
 // ends a call itself. While either fighter stops time (a live "velmora" in its attacker list) it stands
 // still; its clip plays on and a touch still sets it off.
 //
-//   frame 1        stop: the rest, before the first call and when the engine takes the assist away; the crawl
-//                  step "lis1" removed and the crawl sound stopped, so that nothing of the crawler runs before
-//                  it is called or after it is gone
+//   frame 1        stop: the rest, before the first call and when the engine ends the call or takes the assist
+//                  away; the crawl step "lis1" removed, the crawl sound stopped and "jumping" false, so that
+//                  nothing of the crawler runs before it is called or after it is gone
 //   frame 2        the crawl step registered (the first frame of the call)
 //   "start" 3      the hop decision (a target higher than the crawler: move(1, -30) or, within 1 px of its x,
 //                  move(0, -30), then damping(0, 1.5); a time stop: move(0, 0)) and the crawl sound, replayed
@@ -76,10 +76,11 @@ void stopSound(Clip& root) {
   if (auto playing = root.get(kChannel).as<media::SoundChannel>()) playing->stop();
 }
 
-// Frame 1: nothing of the crawler runs while the assist rests.
+// Frame 1: nothing of the crawler runs while the assist rests, and a hop that a call cut short is over.
 void rest(Clip& root) {
   root.removeFrameHandler(kCrawl);
   stopSound(root);
+  root.set(kJumping, false);
 }
 
 // Frame 3: the hop decision and the crawl sound.

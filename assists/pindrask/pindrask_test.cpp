@@ -236,12 +236,15 @@ TEST(Pindrask, TheCrawlSoundPlaysOnceAtATime) {
   EXPECT_EQ(playing, 1);
 }
 
-// Taken away by the engine, the crawler stops for good: its crawl step ends and its sound stops.
-TEST(Pindrask, TakenAwayItsCrawlStepAndSoundEnd) {
+// Taken away by the engine in the middle of a hop, the crawler stops for good: its crawl step ends, its sound
+// stops and the hop is over.
+TEST(Pindrask, TakenAwayItsCrawlStepSoundAndHopEnd) {
   Crawler c;
   c.targetAt(400);
+  c.target().setY(-200);
   c.k.call();
   c.k.h.step(10);
+  ASSERT_TRUE(c.k.root->get("jumping").isTrue());
   std::shared_ptr<display::Clip> root = c.k.owner->attackers.assistRoot();
   c.k.h.match().removeAssist(1);
   EXPECT_FALSE(root->hasFrameHandlers());
@@ -249,6 +252,7 @@ TEST(Pindrask, TakenAwayItsCrawlStepAndSoundEnd) {
   const size_t moves = c.k.ownFramesOf("move").size();
   c.k.h.step(20);
   EXPECT_EQ(c.k.ownFramesOf("move").size(), moves);
+  EXPECT_FALSE(root->get("jumping").isTrue());
 }
 
 }  // namespace
