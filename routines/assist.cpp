@@ -5,6 +5,7 @@
 
 #include "engine_api/fighter.hpp"
 #include "engine_api/names.hpp"
+#include "routines/parts.hpp"
 
 namespace routines {
 
@@ -247,6 +248,34 @@ void addWaitForOpening(display::Timeline& timeline, const WaitForOpening& row) {
     root.set(row.counter, done + 1);
     a.gotoAndPlay(row.waitLabel);
   });
+}
+
+std::shared_ptr<display::Timeline> barrageTimeline(const Barrage& row) {
+  const std::string name = "barrage " + (row.blow.empty() ? std::string("(no blow area)") : row.blow);
+  auto bad = [&](const std::string& what) { throw std::invalid_argument(name + ": " + what); };
+  if (row.blow.empty() || row.finisher.empty()) bad("a hit area without a name");
+  if (row.frames < 1) bad(std::to_string(row.frames) + " frames leave no frame for a blow");
+  if (row.count < 1 || row.every < 1)
+    bad(std::to_string(row.count) + " blows of " + std::to_string(row.every) + " frames each are no blow");
+  const int lastBlowEnd = row.firstBlow + row.count * row.every - 1;
+  if (row.firstBlow < 1 || lastBlowEnd > row.frames)
+    bad("the blows on frames " + std::to_string(row.firstBlow) + " to " + std::to_string(lastBlowEnd) +
+        " lie outside the clip's frames 1 to " + std::to_string(row.frames));
+  if (row.finisherTo < row.finisherFrom)
+    bad("finisher " + row.finisher + " ends on " + std::to_string(row.finisherTo) + " before it starts on " +
+        std::to_string(row.finisherFrom));
+  if (row.finisherFrom < 1 || row.finisherTo > row.frames)
+    bad("finisher " + row.finisher + " on frames " + std::to_string(row.finisherFrom) + " to " +
+        std::to_string(row.finisherTo) + " lies outside the clip's frames 1 to " + std::to_string(row.frames));
+
+  auto t = std::make_shared<display::Timeline>(row.frames);
+  t->at(1, [](display::Clip&) {});
+  for (int i = 0; i < row.count; ++i) {
+    const int from = row.firstBlow + i * row.every;
+    t->place(row.blow, from, from + row.every - 1, box());
+  }
+  t->place(row.finisher, row.finisherFrom, row.finisherTo, box());
+  return t;
 }
 
 }  // namespace routines

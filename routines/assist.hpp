@@ -183,4 +183,28 @@ struct WaitForOpening {
 // is an std::invalid_argument naming the row and what is wrong. Labels go on the timeline before the row.
 void addWaitForOpening(display::Timeline& timeline, const WaitForOpening& row);
 
+// A barrage clip that an assist spawns with addAttacker: a hit-area holder (an empty script on frame 1, none
+// elsewhere) whose blows are `count` placements of the hit area `blow`, the first from `firstBlow`, each
+// standing `every` frames and the next one following at once (each a new instance, so that each can hit
+// once), then the closing hit area `finisher` on its frames.
+//
+//   copy      frames  blow      first  count  every  finisher  its frames
+//   kobrath   52      nappuatm  4      12     3      jfatm     44-47
+//   pesvarn   45      gjatm     5      8      3      gj2atm    34-37
+//   UlbrUlbr  50      krubo     3      16     2      krubo2    40-43
+struct Barrage {
+  int frames = 0;
+  std::string blow;
+  int firstBlow = 0;
+  int count = 0;
+  int every = 0;
+  std::string finisher;
+  int finisherFrom = 0;
+  int finisherTo = 0;
+};
+// The row's timeline. A row that makes no sense (an area without a name, no blow, blows or a finisher
+// outside the clip's frames, a finisher that ends before it starts) is an std::invalid_argument naming the
+// blow and what is wrong.
+std::shared_ptr<display::Timeline> barrageTimeline(const Barrage& row);
+
 }  // namespace routines

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -301,6 +302,47 @@ TEST(WaitForOpening, ThePassesWaitAtMostTheirNumberInACallAndAnOpeningPlaysOn) {
     auto bad = routines::assistTimeline(12);
     bad->label(5, "loop");
     std::string m = errorOf([&] { routines::addWaitForOpening(*bad, c.row); });
+    EXPECT_NE(m.find(c.says), std::string::npos) << m;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Barrage, ARowThatMakesNoSenseIsAnErrorNamingTheBlowAndWhatIsWrong) {
+  const routines::Barrage good{.frames = 45,
+                               .blow = "gjatm",
+                               .firstBlow = 5,
+                               .count = 8,
+                               .every = 3,
+                               .finisher = "gj2atm",
+                               .finisherFrom = 34,
+                               .finisherTo = 37};
+  EXPECT_EQ(errorOf([&] { routines::barrageTimeline(good); }), "no error");
+  struct Case {
+    const char* name;
+    std::function<void(routines::Barrage&)> change;
+    const char* says;
+  };
+  const Case cases[] = {
+      {"no blow area", [](auto& r) { r.blow.clear(); }, "barrage (no blow area): a hit area without a name"},
+      {"no finisher area", [](auto& r) { r.finisher.clear(); }, "barrage gjatm: a hit area without a name"},
+      {"no blow", [](auto& r) { r.count = 0; }, "0 blows of 3 frames each are no blow"},
+      {"blows of no frames", [](auto& r) { r.every = 0; }, "8 blows of 0 frames each are no blow"},
+      {"a blow past the end", [](auto& r) { r.count = 14; },
+       "the blows on frames 5 to 46 lie outside the clip's frames 1 to 45"},
+      {"blows before frame 1", [](auto& r) { r.firstBlow = 0; }, "the blows on frames 0 to 23 lie outside"},
+      {"a finisher that ends first", [](auto& r) { r.finisherTo = 33; },
+       "finisher gj2atm ends on 33 before it starts on 34"},
+      {"a finisher past the end", [](auto& r) { r.finisherTo = 46; },
+       "finisher gj2atm on frames 34 to 46 lies outside the clip's frames 1 to 45"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    routines::Barrage row = good;
+    c.change(row);
+    const std::string m = errorOf([&] { routines::barrageTimeline(row); });
     EXPECT_NE(m.find(c.says), std::string::npos) << m;
   }
 }

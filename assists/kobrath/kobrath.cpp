@@ -50,15 +50,16 @@ routines::MoveTable moves() {
 // Both clips are spawned where they stand in the assist, without gravity.
 const api::AddAttackerOpts kWhereItStands{.x = api::Axis{.moveToTarget = false, .offset = 0}, .applyG = false};
 
-// The barrage "ld": a hit-area holder, its hits one "nappu" after another and then the knock-away "jf".
-constexpr int kBarrageFrames = 52;
+// The barrage "ld": a hit-area holder, twelve blows "nappu" one after another and then the knock-away "jf".
 std::shared_ptr<const Timeline> barrage() {
-  auto t = std::make_shared<Timeline>(kBarrageFrames);
-  t->at(1, [](Clip&) {});
-  // Each placement is a new instance, so each one hits once.
-  for (int from = 4; from + 2 <= 39; from += 3) t->place("nappuatm", from, from + 2, routines::box());
-  t->place("jfatm", 44, 47, routines::box());
-  return t;
+  return routines::barrageTimeline({.frames = 52,
+                                    .blow = "nappuatm",
+                                    .firstBlow = 4,
+                                    .count = 12,
+                                    .every = 3,
+                                    .finisher = "jfatm",
+                                    .finisherFrom = 44,
+                                    .finisherTo = 47});
 }
 
 // The hold-and-uppercut clip "lzz".

@@ -12,7 +12,6 @@
 #include "engine_api/movie.hpp"
 #include "routines/assist.hpp"
 #include "routines/cooldown.hpp"
-#include "routines/parts.hpp"
 
 namespace pesvarn {
 
@@ -28,14 +27,15 @@ routines::MoveTable moves() {
 }
 
 // The barrage: a hit-area holder, eight blows "gj" and the last one "gj2".
-constexpr int kBarrageFrames = 45;
 std::shared_ptr<const Timeline> barrage() {
-  auto t = std::make_shared<Timeline>(kBarrageFrames);
-  t->at(1, [](Clip&) {});
-  // Each placement is a new instance, so each one hits once.
-  for (int from = 5; from + 2 <= 28; from += 3) t->place("gjatm", from, from + 2, routines::box());
-  t->place("gj2atm", 34, 37, routines::box());
-  return t;
+  return routines::barrageTimeline({.frames = 45,
+                                    .blow = "gjatm",
+                                    .firstBlow = 5,
+                                    .count = 8,
+                                    .every = 3,
+                                    .finisher = "gj2atm",
+                                    .finisherFrom = 34,
+                                    .finisherTo = 37});
 }
 
 std::shared_ptr<Clip> createRoot() {

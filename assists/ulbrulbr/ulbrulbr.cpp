@@ -13,7 +13,6 @@
 #include "engine_api/movie.hpp"
 #include "routines/assist.hpp"
 #include "routines/cooldown.hpp"
-#include "routines/parts.hpp"
 
 namespace ulbrulbr {
 
@@ -30,14 +29,15 @@ routines::MoveTable moves() {
 }
 
 // The barrage: a hit-area holder, sixteen blows "krubo" and the last one "krubo2".
-constexpr int kBarrageFrames = 50;
 std::shared_ptr<const Timeline> barrage() {
-  auto t = std::make_shared<Timeline>(kBarrageFrames);
-  t->at(1, [](Clip&) {});
-  // Each placement is a new instance, so each one hits once.
-  for (int from = 3; from + 1 <= 34; from += 2) t->place("krubo", from, from + 1, routines::box());
-  t->place("krubo2", 40, 43, routines::box());
-  return t;
+  return routines::barrageTimeline({.frames = 50,
+                                    .blow = "krubo",
+                                    .firstBlow = 3,
+                                    .count = 16,
+                                    .every = 2,
+                                    .finisher = "krubo2",
+                                    .finisherFrom = 40,
+                                    .finisherTo = 43});
 }
 
 std::shared_ptr<Clip> createRoot() {
