@@ -270,10 +270,7 @@ std::shared_ptr<display::Timeline> barrageTimeline(const Barrage& row) {
 
   auto t = std::make_shared<display::Timeline>(row.frames);
   t->at(1, [](display::Clip&) {});
-  for (int i = 0; i < row.count; ++i) {
-    const int from = row.firstBlow + i * row.every;
-    t->place(row.blow, from, from + row.every - 1, box());
-  }
+  placeBlows(*t, row.blow, row.firstBlow, row.count, row.every);
   t->place(row.finisher, row.finisherFrom, row.finisherTo, box());
   return t;
 }

@@ -113,8 +113,8 @@ std::shared_ptr<Clip> createRoot() {
     t->at(20, [](Clip& root) {
       if (!root.get(kOn).isTrue()) routines::assisterCtrler(root).finish();
     });
-    // Each frame's blow is a new instance, so each one hits once.
-    for (int f = window().from - 1; f < window().to; ++f) t->place("drumvel1", f, f, routines::box(kReach));
+    // A new blow on each frame, so that each frame of contact lands a hit.
+    routines::placeBlows(*t, "drumvel1", window().from - 1, window().to - window().from + 1, 1, kReach);
     routines::addBarrageWindow(*t, window());
     t->place("drumvel2", 132, 137, routines::box(kReach));
     t->at(143, routines::assist::finish());

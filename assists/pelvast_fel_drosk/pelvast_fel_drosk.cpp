@@ -38,8 +38,8 @@ const routines::BarrageWindow& window() {
 std::shared_ptr<display::Clip> createRoot() {
   static const auto timeline = [] {
     auto t = routines::assistTimeline(kFrames);
-    // Each frame's blow is a new instance, so each one hits once.
-    for (int f = window().from - 1; f < window().to; ++f) t->place("feldrosk0", f, f, routines::box(kReach));
+    // A new blow on each frame, so that each frame of contact lands a hit.
+    routines::placeBlows(*t, "feldrosk0", window().from - 1, window().to - window().from + 1, 1, kReach);
     routines::addBarrageWindow(*t, window());
     t->place("feldrosk", 175, 180, routines::box(kReach));
     t->at(kFrames, routines::assist::finish());
