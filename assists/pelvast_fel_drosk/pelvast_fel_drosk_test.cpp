@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -160,6 +161,7 @@ TEST(PelvastFelDrosk, TakenAwayMidBarrageItsHandlerEndsWithIt) {
   b.k.call();
   b.k.runTo(100);
   ASSERT_TRUE(b.k.root->hasFrameHandler(kHandler));
+  std::shared_ptr<display::Clip> kept = b.k.owner->attackers.assistRoot();  // the removed root, for the reads
   b.k.h.match().removeAssist(1);
   EXPECT_FALSE(b.k.root->hasFrameHandler(kHandler));
   const size_t writes = b.k.ownFramesOfText("isAllowBeHit=true").size();
