@@ -233,6 +233,16 @@ Movie& Movie::form(int frame, FormSetup setup, Body body) {
   return *this;
 }
 
+Movie& Movie::route(DefineRoute r) {
+  route_ = r;
+  return *this;
+}
+
+Movie& Movie::rootField(std::string name, display::Value initial) {
+  rootFields_.emplace_back(std::move(name), std::move(initial));
+  return *this;
+}
+
 std::shared_ptr<const display::Timeline> Movie::rootTimeline() const {
   std::vector<Form> forms;
   for (const FormRow& f : forms_) {
@@ -240,14 +250,16 @@ std::shared_ptr<const display::Timeline> Movie::rootTimeline() const {
     forms.push_back({.frame = f.frame, .setup = f.setup, .body = clipOf(f.body.timeline(name_), f.body.className())});
   }
   try {
-    return templateRootTimeline(std::move(forms));
+    return templateRootTimeline(std::move(forms), route_);
   } catch (const std::invalid_argument& e) {
     throw std::invalid_argument("movie " + quoted(name_) + ": " + e.what());
   }
 }
 
 std::shared_ptr<display::Clip> Movie::newRoot(std::shared_ptr<const display::Timeline> timeline) const {
-  return newTemplateRoot(std::move(timeline), name_);
+  auto root = newTemplateRoot(std::move(timeline), name_, route_);
+  for (const auto& [field, initial] : rootFields_) root->set(field, initial);
+  return root;
 }
 
 }  // namespace routines

@@ -47,6 +47,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine_api/movie.hpp"
@@ -228,6 +229,11 @@ class Movie {
   // A form frame of the root (2 for the first form, then 3, 4, 5) with its set-up and its body.
   Movie& form(int frame, FormSetup setup, Body body);
 
+  // How the root's form frames reach defineAction (the template root's bound copy unless given).
+  Movie& route(DefineRoute r);
+  // A field of the movie's own on every new root clip, with the value it holds before any frame writes it.
+  Movie& rootField(std::string name, display::Value initial);
+
   const std::string& name() const { return name_; }
   const media::Library& library() const { return library_; }
 
@@ -246,6 +252,8 @@ class Movie {
   std::string name_;
   media::Library library_;
   std::vector<FormRow> forms_;
+  DefineRoute route_ = DefineRoute::boundCopy;
+  std::vector<std::pair<std::string, display::Value>> rootFields_;
 };
 
 }  // namespace routines
