@@ -177,6 +177,8 @@ class Body {
 
   // A body without the hurt box "bdmn" (one that is never hit as itself).
   Body& withoutHurtBox();
+  // A member that every instance of the body carries from its creation (a constant identity flag).
+  Body& member(std::string name, display::Value value);
 
   // One row of the frame table: frames first..last, the label on `first` (none when empty), what the span
   // is for, and its parts, one a line:
@@ -200,12 +202,15 @@ class Body {
 
   // Checks the rows and builds the body's timeline; errors name `movie`.
   std::shared_ptr<const display::Timeline> timeline(const std::string& movie) const;
+  // Makes instances of the body on that timeline, each with the body's members.
+  display::Factory instances(std::shared_ptr<const display::Timeline> timeline) const;
 
  private:
   std::string className_;
   int frames_;
   bool hurtBox_ = true;
   std::vector<Span> spans_;
+  std::vector<std::pair<std::string, display::Value>> members_;
 };
 
 // ---- the movie ------------------------------------------------------------------------------------------
