@@ -40,6 +40,18 @@ const std::vector<AreaWithoutMove> kAreasWithoutMove = {
     {"assets/fighter/tobrask.so", 2, "kj21atm"},
     {"assets/fighter/tobrask_1.so", 2, "kj21atm"},
     {"assets/fighter/_2q.so", 2, "kj21atm"},
+    // GesmorthOrveth's first body carries the hit areas of the later forms' bs, sbs and cbs, which its own table
+    // does not define; zh20atm is the check clip of its dash, xxx1atm the hold point of its grab, shuaiqiatm the
+    // check clip inside its crossing hit clips: watched or held, never hitting.
+    {"assets/fighter/gesmorth_orveth.so", 2, "bsatm"},
+    {"assets/fighter/gesmorth_orveth.so", 2, "cbsatm"},
+    {"assets/fighter/gesmorth_orveth.so", 2, "sbsatm"},
+    {"assets/fighter/gesmorth_orveth.so", 2, "shuaiqiatm"},
+    {"assets/fighter/gesmorth_orveth.so", 2, "xxx1atm"},
+    {"assets/fighter/gesmorth_orveth.so", 2, "zh20atm"},
+    // The shared later bodies: zh10atm is the check clip of their crossing dash.
+    {"assets/fighter/gesmorth_orveth.so", 3, "zh10atm"},
+    {"assets/fighter/gesmorth_orveth.so", 4, "zh10atm"},
 };
 
 // CTest runs this test once per built movie and names the movie in FC_MOVIE, so that a run loads that movie
