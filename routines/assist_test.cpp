@@ -175,6 +175,39 @@ TEST(InstantKill, ACallThatAHandlerEndsBeforeTheKillFrameNeverKillsAndAPassiveOn
   EXPECT_EQ(passive.ended(), "removeSelf");
 }
 
+TEST(InstantKill, ARowWithoutASecondArmingHoldsOneFrameAndARowWithoutAnEndLeavesTheCallToPlayOut) {
+  struct Case {
+    const char* name;
+    InstantKill row;
+    Strings on6;        // what frame 6 does to the target
+    const char* ended;  // how the call ends
+    std::vector<int> ends;
+  };
+  const Case cases[] = {
+      {"no second arming",
+       {.frame = 5, .armAgainAt = std::nullopt, .endAt = 9, .end = CallEnd::finish},
+       {},
+       "finish",
+       {9}},
+      {"no end", {.frame = 5, .armAgainAt = 6, .endAt = std::nullopt}, {"isAllowBeHit=true"}, "played out", {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto t = routines::assistTimeline(12);
+    routines::addInstantKill(*t, c.row);
+    Kit k(t);
+    k.call();
+    k.runTo(12);
+    k.h.step(2);
+    EXPECT_EQ(k.did(5), (Strings{"hp=0", "gotoAndStop \"被打\"", "isAllowBeHit=true"}));
+    EXPECT_EQ(k.did(6), c.on6);
+    std::vector<int> ends = k.framesOf("finish");
+    for (int f : k.framesOf("removeSelf")) ends.push_back(f);
+    EXPECT_EQ(ends, c.ends);
+    EXPECT_EQ(k.ended(), c.ended);
+  }
+}
+
 TEST(InstantKill, ARowThatMakesNoSenseIsAnErrorNamingTheRowAndTheFrame) {
   struct Case {
     InstantKill row;
@@ -186,6 +219,8 @@ TEST(InstantKill, ARowThatMakesNoSenseIsAnErrorNamingTheRowAndTheFrame) {
       {{.frame = 5, .armAgainAt = 5, .endAt = 9}, "instant kill kill: second arming 5 is not after kill frame 5"},
       {{.frame = 5, .armAgainAt = 6, .endAt = 6}, "end 6 is not after second arming 6"},
       {{.frame = 5, .armAgainAt = 6, .endAt = 13}, "end 13 lies outside the call's frames 2 to 12"},
+      {{.frame = 5, .armAgainAt = std::nullopt, .endAt = 5}, "end 5 is not after kill frame 5"},
+      {{.frame = 5, .armAgainAt = 13, .endAt = std::nullopt}, "second arming 13 lies outside the call's frames"},
   };
   for (const Case& c : cases) {
     std::string m = errorOf([&] { routines::addInstantKill(*routines::assistTimeline(12), c.row); });
