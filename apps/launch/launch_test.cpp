@@ -439,6 +439,22 @@ TEST(Launch, DrawGivesTheMoviesNextRandomDraw) {
   EXPECT_EQ(run("0.05"), "miss@65 ");
 }
 
+TEST(Launch, AssistScenarioShowsTheRestorationSequenceAfterAHit) {
+  // wimbral_mol_vask (roster id wimbrala) strikes the target moved in close; at an attack rate of 0.6 the
+  // strike costs 12 of 1000, and from the call's frame 76 the restoration writes 993, 998, 1003 and 1000.
+  Result r = launch("assist wimbrala --set 2.x=-90 --set 1.attackRate=0.6");
+  ASSERT_EQ(r.status, 0) << r.out;
+  std::vector<double> writes;
+  std::vector<int> frames;
+  for (const auto& e : lines(r.out))
+    if (e.value("clip", "") == "wimbral_mol_vask" && e.value("set", "") == "hp") {
+      writes.push_back(e["value"].get<double>());
+      frames.push_back(e["frame"].get<int>());
+    }
+  EXPECT_EQ(writes, (std::vector<double>{993, 998, 1003, 1000}));
+  EXPECT_EQ(frames, (std::vector<int>{76, 77, 78, 79}));
+}
+
 TEST(Launch, PlayPressesTheOpponentsInputOnAMatchFrame) {
   // 白衣Pelvast's counter stance from body frame 168 answers a hit with "砍技12": the opponent, moved in close,
   // attacks on match frame 3 and its chain step lands.
