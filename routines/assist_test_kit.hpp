@@ -63,6 +63,11 @@ struct Kit {
     h.match().addAssist(1, movie);
     root = owner->attackers.assistRoot().get();
   }
+  // The same against another target (a fighter movie relative to the app root).
+  Kit(const engine::Movie& movie, const std::string& target) : opp(&h.load(2, target)) {
+    h.match().addAssist(1, movie);
+    root = owner->attackers.assistRoot().get();
+  }
   // Loads an assist root on that timeline with those moves.
   explicit Kit(std::shared_ptr<const display::Timeline> timeline, routines::MoveTable moves = {})
       : Kit([timeline, moves] { return routines::newAssistRoot(timeline, "test::AssistRoot", moves); }) {}
