@@ -105,6 +105,18 @@ struct Kit {
         out.push_back(static_cast<int>(e.frame - callFrame) + 2);
     return out;
   }
+  // The assist's own move definitions (defineAction on its controller), in order.
+  std::vector<const engine::TraceEntry*> definitions() {
+    std::vector<const engine::TraceEntry*> out;
+    for (const auto* e : h.calls("defineAction", 1))
+      if (e->recv == "AssisterCtrler") out.push_back(e);
+    return out;
+  }
+  // A failure for each run that the script runner had to stop.
+  void expectNoScriptError() {
+    for (const auto* e : h.events("script_stopped")) ADD_FAILURE() << e->fields.dump();
+  }
+
   // How the last call ended ("finish", "removeSelf", "played out"), or "" while it runs.
   std::string ended() {
     auto ends = h.events("assist_ended");

@@ -42,14 +42,11 @@ struct Fulbrick {
   }
   // The call frames on which the knock-away's calls were made: turned, knocked flying, screen shaken.
   std::vector<int> knocks() { return k.framesOf("hurtFly -70,3", 2); }
-  void expectNoScriptError() {
-    for (const auto* e : k.h.events("script_stopped")) ADD_FAILURE() << e->fields.dump();
-  }
 };
 
 TEST(Fulbrick, DefinesNoMoveGhostStepsFrom2To51AndFinishesOn80) {
   Fulbrick d;
-  for (const auto* e : d.k.h.calls("defineAction", 1)) EXPECT_NE(e->recv, "AssisterCtrler") << e->args.dump();
+  EXPECT_TRUE(d.k.definitions().empty());
   const double owner = d.k.owner->motion.x();
   d.callToEnd([owner](int) { return owner + kOutOfReach; });
   EXPECT_EQ(d.k.did(2, 1), (Strings{"ghostStep", "endShadow"}));
@@ -59,7 +56,7 @@ TEST(Fulbrick, DefinesNoMoveGhostStepsFrom2To51AndFinishesOn80) {
   EXPECT_TRUE(d.knocks().empty()) << "no contact: nothing happens to the target";
   for (const auto& e : d.k.h.trace().entries())
     EXPECT_FALSE(e.clip == d.k.root->name() && e.recvSide == 2 && e.isSet()) << "no hit points, no field written";
-  d.expectNoScriptError();
+  d.k.expectNoScriptError();
 }
 
 TEST(Fulbrick, TheFirstContactOfFrames52To64KnocksTheTargetAwayOnceAndContactOutsideThemDoesNothing) {
@@ -87,7 +84,7 @@ TEST(Fulbrick, TheFirstContactOfFrames52To64KnocksTheTargetAwayOnceAndContactOut
       EXPECT_EQ(d.k.did(f, 0), (Strings{"setDirectToTarget", "hurtFly -70,3", "shake 3,3"}));
     }
     EXPECT_EQ(d.k.framesOf("finish"), std::vector<int>{80});
-    d.expectNoScriptError();
+    d.k.expectNoScriptError();
   }
 }
 
@@ -126,7 +123,7 @@ TEST(Fulbrick, EachCallKnocksOnceAgainAndAFrameWithoutTheTargetsHurtBoxDoesNothi
   d.callToEnd();
   EXPECT_EQ(d.knocks(), std::vector<int>{52}) << "frame 2 of the next call cleared tembroled";
   EXPECT_EQ(d.k.h.events("assist_called").size(), 2u);
-  d.expectNoScriptError();
+  d.k.expectNoScriptError();
 }
 
 }  // namespace

@@ -48,16 +48,12 @@ struct Kestrin {
         out.push_back(e.frame);
     return out;
   }
-  void expectNoScriptError() {
-    for (const auto* e : k.h.events("script_stopped")) ADD_FAILURE() << e->fields.dump();
-  }
 };
 
 TEST(Kestrin, TheSetterDefinesTheOneMoveKestrin) {
   Kestrin d;
   Strings rows;
-  for (const auto& e : d.k.h.trace().entries())
-    if (e.call == "defineAction" && e.recv == "AssisterCtrler") rows.push_back(testkit::row(e));
+  for (const auto* e : d.k.definitions()) rows.push_back(testkit::row(*e));
   EXPECT_EQ(rows, Strings{"kestrin 1 10 0 0 0 1 true"});
   EXPECT_EQ(d.k.root->currentFrame(), 1);
   EXPECT_FALSE(d.counterWaits());
@@ -98,7 +94,7 @@ TEST(Kestrin, ADrawBelowFivePerCentKillsOnFrames66And67AndAnyOtherArmsTheCounter
     EXPECT_TRUE(d.k.ownFramesOf("finish").empty());
     EXPECT_TRUE(d.k.ownFramesOf("removeSelf").empty());
     EXPECT_EQ(d.k.root->currentFrame(), 1);
-    d.expectNoScriptError();
+    d.k.expectNoScriptError();
   }
 }
 
@@ -129,7 +125,7 @@ TEST(Kestrin, TheCounterEndsThePresentationOnEveryFrameAndFiresOnANormalAttackSk
       EXPECT_EQ(d.did(test), Strings{"T EffectCtrler.endBisha"});
       EXPECT_TRUE(d.counterWaits());
     }
-    d.expectNoScriptError();
+    d.k.expectNoScriptError();
   }
 }
 
@@ -161,7 +157,7 @@ TEST(Kestrin, TheCounterOutlivesItsCallAKillLeavesItWaitingAndAFurtherMissStarts
   d.k.h.step();
   EXPECT_EQ(d.did(f), Strings{"T EffectCtrler.endBisha"}) << "one counter, run once a frame";
   EXPECT_EQ(d.k.h.events("assist_called").size(), 3u);
-  d.expectNoScriptError();
+  d.k.expectNoScriptError();
 }
 
 }  // namespace

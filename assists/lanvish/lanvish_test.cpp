@@ -57,14 +57,11 @@ struct Lanvish {
         out.push_back(static_cast<int>(e.frame - k.callFrame) + 2);
     return out;
   }
-  void expectNoScriptError() {
-    for (const auto* e : k.h.events("script_stopped")) ADD_FAILURE() << e->fields.dump();
-  }
 };
 
 TEST(Lanvish, DefinesNoMoveAndRestsOnFrameOne) {
   Lanvish d;
-  for (const auto* e : d.k.h.calls("defineAction", 1)) EXPECT_NE(e->recv, "AssisterCtrler") << e->args.dump();
+  EXPECT_TRUE(d.k.definitions().empty());
   EXPECT_EQ(d.k.root->currentFrame(), 1);
   EXPECT_FALSE(d.pressing());
 }
@@ -91,7 +88,7 @@ TEST(Lanvish, Frame59PressesATargetInsideTheSquareOf222AndSendsAnyOtherToTheEndi
     EXPECT_EQ(d.k.ended(), "finish");
     EXPECT_EQ(d.k.ownFramesOf("finish"), std::vector<int>{224});
     if (!c.inRange) EXPECT_TRUE(d.writeFrames().empty()) << "out of range the target is never touched";
-    d.expectNoScriptError();
+    d.k.expectNoScriptError();
   }
 }
 
@@ -114,7 +111,7 @@ TEST(Lanvish, AGroundedTargetIsPutBackOnItsFrame59PlaceOnEveryFrameFrom60To216An
   d.target().setX(holdX + 40);
   d.k.h.step(3);
   EXPECT_EQ(d.target().x(), holdX + 40) << "free after the press";
-  d.expectNoScriptError();
+  d.k.expectNoScriptError();
 }
 
 TEST(Lanvish, AnAirborneTargetIsDrivenDown20PxAFrameOnItsOwnFallAndHeldWhereItLanded) {
@@ -141,7 +138,7 @@ TEST(Lanvish, AnAirborneTargetIsDrivenDown20PxAFrameOnItsOwnFallAndHeldWhereItLa
   EXPECT_GT(airborne, 2);
   EXPECT_LT(airborne, 10) << "pressed down faster than it falls";
   EXPECT_FALSE(d.target().isInAir());
-  d.expectNoScriptError();
+  d.k.expectNoScriptError();
 }
 
 TEST(Lanvish, ATargetThatJumpsWhileHeldIsPressedDownAndHeldAgainAndOneKnockedFlyingLandsAndGetsUp) {
@@ -162,7 +159,7 @@ TEST(Lanvish, ATargetThatJumpsWhileHeldIsPressedDownAndHeldAgainAndOneKnockedFly
   static_cast<api::FighterMcCtrler&>(*d.k.opp->mc).hurtFly(-5, -3);
   d.k.runTo(216);
   EXPECT_EQ(d.k.opp->actionState(), api::action_state::standing);
-  d.expectNoScriptError();
+  d.k.expectNoScriptError();
 }
 
 TEST(Lanvish, ATargetOnItsLandingLabelSettlesFreelyAndIsHeldWhereItSettled) {
@@ -179,7 +176,7 @@ TEST(Lanvish, ATargetOnItsLandingLabelSettlesFreelyAndIsHeldWhereItSettled) {
   d.k.runTo(120);
   EXPECT_NE(d.k.opp->bodyClip()->currentLabel(), "落地");
   EXPECT_EQ(d.target().x(), d.assistX() + 60) << "held on the place it settled on";
-  d.expectNoScriptError();
+  d.k.expectNoScriptError();
 }
 
 TEST(Lanvish, ThePressEndsOn216EvenWithTheTargetInTheAirAndACallEndedEarlyLeavesNoPress) {

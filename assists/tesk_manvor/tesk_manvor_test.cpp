@@ -33,9 +33,6 @@ struct TeskManvor {
   // What the walk did on the match frame on which the call showed frame `f` (its handler runs before the
   // frame's scripts), the roads left out.
   Strings walked(int f) { return k.did(f, 1); }
-  void expectNoScriptError() {
-    for (const auto* e : k.h.events("script_stopped")) ADD_FAILURE() << e->fields.dump();
-  }
 };
 
 const Strings kStep{"setDirectToTarget", "move 4,0", "setHitTarget \"stone\",\"kill\""};
@@ -44,8 +41,7 @@ const Strings kHalt{"move 0,0", "gotoAndPlay \"loop\"", "setHitTarget \"stone\",
 TEST(TeskManvor, TheSetterDefinesTheOneMoveTeskmanvorAndFrameOneStopsTheAssist) {
   TeskManvor d;
   Strings rows;
-  for (const auto& e : d.k.h.trace().entries())
-    if (e.call == "defineAction" && e.recv == "AssisterCtrler") rows.push_back(testkit::row(e));
+  for (const auto* e : d.k.definitions()) rows.push_back(testkit::row(*e));
   EXPECT_EQ(rows, Strings{"teskmanvor 1 10 0 0 0 1 false"});
   EXPECT_EQ(d.k.ownFramesOf("move"), std::vector<int>{1});
   EXPECT_FALSE(d.walking());
@@ -80,7 +76,7 @@ TEST(TeskManvor, FromTheFightersStartItWalksFrom32UntilTheStoneTouchesThenKillsA
   EXPECT_EQ(d.k.opp->bodyClip()->currentLabel(), "被打");
   d.k.h.step();
   EXPECT_EQ(d.k.ownFramesOf("move").back(), 1) << "back on frame 1: stopped";
-  d.expectNoScriptError();
+  d.k.expectNoScriptError();
 }
 
 TEST(TeskManvor, ItHaltsWithin100PxOnTheXAxisWhateverTheHeightAndWalksOnlyBeyond) {
@@ -108,7 +104,7 @@ TEST(TeskManvor, ItHaltsWithin100PxOnTheXAxisWhateverTheHeightAndWalksOnlyBeyond
     EXPECT_TRUE(d.walking());
     EXPECT_EQ(d.k.ended(), "");
     EXPECT_EQ(d.target().hp(), 1000);
-    d.expectNoScriptError();
+    d.k.expectNoScriptError();
   }
 }
 
@@ -129,7 +125,7 @@ TEST(TeskManvor, FarOffItCyclesFromLoopTo60AndATargetThatCrossesOverIsFollowedTh
   d.k.runTo(75);
   EXPECT_EQ(d.k.root->x, before - 4 * 5) << "turned and walking the other way";
   EXPECT_EQ(d.k.root->scaleX, -1);
-  d.expectNoScriptError();
+  d.k.expectNoScriptError();
 }
 
 TEST(TeskManvor, ACallEndedByTheEngineLeavesTheAssistStoppedAndNoWalkRunning) {
@@ -142,7 +138,7 @@ TEST(TeskManvor, ACallEndedByTheEngineLeavesTheAssistStoppedAndNoWalkRunning) {
   d.k.h.match().removeAssist(1);
   EXPECT_FALSE(root->hasFrameHandler(kWalk));
   EXPECT_EQ(d.k.ownFramesOf("move").back(), 1) << "frame 1 ran: the motion stopped";
-  d.expectNoScriptError();
+  d.k.expectNoScriptError();
 }
 
 }  // namespace

@@ -27,6 +27,12 @@ struct Wimbral {
     target().setX(k.owner->motion.x() + (hit ? 60 : 300));
     k.call();
   }
+  // A call whose strike hits, with the target's hit points set to `hp` just before the restoration starts.
+  void callWithHitThenSet(double hp) {
+    call(true);
+    k.runTo(74);
+    target().setHp(hp);
+  }
   bool restoring() { return k.root->hasFrameHandler(kRestoration); }
   // The hit points that the root wrote to the target, in order, from match frame `from` on.
   Numbers writes(std::uint64_t from = 0) {
@@ -43,16 +49,12 @@ struct Wimbral {
       if (e.clip == k.root->name() && e.recvSide == 2 && e.set == "hp") out.push_back(e.frame);
     return out;
   }
-  void expectNoScriptError() {
-    for (const auto* e : k.h.events("script_stopped")) ADD_FAILURE() << e->fields.dump();
-  }
 };
 
 TEST(WimbralMolVask, TheSetterDefinesTheOneMoveMolvask) {
   Wimbral d;
   Strings rows;
-  for (const auto& e : d.k.h.trace().entries())
-    if (e.call == "defineAction" && e.recv == "AssisterCtrler") rows.push_back(testkit::row(e));
+  for (const auto* e : d.k.definitions()) rows.push_back(testkit::row(*e));
   EXPECT_EQ(rows, Strings{"molvask 20 2 0 0 100 0 false"});
   EXPECT_EQ(d.k.root->currentFrame(), 1);
 }
@@ -79,7 +81,7 @@ TEST(WimbralMolVask, ACallPresentsOnFrame8AsksOnFrame13AndRemovesItselfOn85WithO
     }
     EXPECT_FALSE(d.restoring());
     EXPECT_EQ(d.target().hp(), 1000);
-    d.expectNoScriptError();
+    d.k.expectNoScriptError();
   }
 }
 
@@ -102,9 +104,7 @@ TEST(WimbralMolVask, TheRestorationRunsToTheRecordAndEndsOnTheTargetsHitPointsOf
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Wimbral d;
-    d.call(true);
-    d.k.runTo(74);
-    d.target().setHp(c.hpAt74);
+    d.callWithHitThenSet(c.hpAt74);
     d.k.runTo(75);
     ASSERT_FALSE(d.restoring() && c.writes.empty());
     const std::uint64_t from = d.k.h.match().frame() + 1;
@@ -112,15 +112,13 @@ TEST(WimbralMolVask, TheRestorationRunsToTheRecordAndEndsOnTheTargetsHitPointsOf
     EXPECT_EQ(d.writes(from), c.writes);
     EXPECT_FALSE(d.restoring());
     EXPECT_EQ(d.target().hp(), c.lastHp);
-    d.expectNoScriptError();
+    d.k.expectNoScriptError();
   }
 }
 
 TEST(WimbralMolVask, DamageTakenWhileItRunsIsRestoredTooAndAKnockOutOnTheWayEndsItAtZero) {
   Wimbral d;
-  d.call(true);
-  d.k.runTo(74);
-  d.target().setHp(900);
+  d.callWithHitThenSet(900);
   d.k.runTo(78);  // 76, 77, 78 raise: 915
   EXPECT_EQ(d.target().hp(), 915);
   d.target().setHp(815);  // hit by someone else
@@ -133,14 +131,12 @@ TEST(WimbralMolVask, DamageTakenWhileItRunsIsRestoredTooAndAKnockOutOnTheWayEnds
   EXPECT_FALSE(d.restoring());
   d.k.h.step(10);
   EXPECT_EQ(d.target().hp(), 0) << "never raised again";
-  d.expectNoScriptError();
+  d.k.expectNoScriptError();
 }
 
 TEST(WimbralMolVask, TheRestorationOutlivesItsCallAndALaterCallsRecordIsWhatItWorksTowardFromThenOn) {
   Wimbral d;
-  d.call(true);
-  d.k.runTo(74);
-  d.target().setHp(300);  // 140 frames of raising
+  d.callWithHitThenSet(300);  // 140 frames of raising
   d.k.runTo(86);
   ASSERT_EQ(d.k.ended(), "removeSelf");
   d.k.h.step(20);
@@ -159,14 +155,12 @@ TEST(WimbralMolVask, TheRestorationOutlivesItsCallAndALaterCallsRecordIsWhatItWo
   EXPECT_EQ(d.target().hp(), recorded);
   d.k.runTo(86);
   EXPECT_FALSE(d.restoring()) << "no hit: no new restoration";
-  d.expectNoScriptError();
+  d.k.expectNoScriptError();
 }
 
 TEST(WimbralMolVask, AHitWhileARestorationStillRunsAtFrame75LeavesTheOneRestorationRunning) {
   Wimbral d;
-  d.call(true);
-  d.k.runTo(74);
-  d.target().setHp(300);
+  d.callWithHitThenSet(300);
   d.k.runTo(86);
   d.call(true);  // its record is taken mid-way; then the target falls far below it
   d.k.runTo(14);
@@ -177,7 +171,7 @@ TEST(WimbralMolVask, AHitWhileARestorationStillRunsAtFrame75LeavesTheOneRestorat
   const Numbers after = d.writes(d.k.matchFrameOf(73));
   ASSERT_EQ(after.size(), 8u);
   for (size_t i = 1; i < after.size(); ++i) EXPECT_EQ(after[i] - after[i - 1], 5) << "one restoration, 5 a frame";
-  d.expectNoScriptError();
+  d.k.expectNoScriptError();
 }
 
 }  // namespace
