@@ -65,6 +65,11 @@ struct Kit {
     h.match().addAssist(1, movie);
     root = owner->attackers.assistRoot().get();
   }
+  // The same against another target (a fighter movie relative to the app root).
+  Kit(const engine::Movie& movie, const std::string& target) : opp(&h.load(2, target)) {
+    h.match().addAssist(1, movie);
+    root = owner->attackers.assistRoot().get();
+  }
   // Loads an assist root on that timeline with those moves.
   explicit Kit(std::shared_ptr<const display::Timeline> timeline, routines::MoveTable moves = {})
       : Kit([timeline, moves] { return routines::newAssistRoot(timeline, "test::AssistRoot", moves); }) {}
@@ -102,6 +107,18 @@ struct Kit {
         out.push_back(static_cast<int>(e.frame - callFrame) + 2);
     return out;
   }
+  // The assist's own move definitions (defineAction on its controller), in order.
+  std::vector<const engine::TraceEntry*> definitions() {
+    std::vector<const engine::TraceEntry*> out;
+    for (const auto* e : h.calls("defineAction", 1))
+      if (e->recv == "AssisterCtrler") out.push_back(e);
+    return out;
+  }
+  // A failure for each run that the script runner had to stop.
+  void expectNoScriptError() {
+    for (const auto* e : h.events("script_stopped")) ADD_FAILURE() << e->fields.dump();
+  }
+
   // How the last call ended ("finish", "removeSelf", "played out"), or "" while it runs.
   std::string ended() {
     auto ends = h.events("assist_ended");
@@ -149,10 +166,6 @@ struct Kit {
     for (const auto& e : h.trace().entries())
       if (e.call == "defineAction" && e.recv == "AssisterCtrler") out.push_back(testkit::row(e));
     return out;
-  }
-  // Fails the test for each script or handler that the runner had to stop.
-  void expectNoScriptError() {
-    for (const auto* e : h.events("script_stopped")) ADD_FAILURE() << e->fields.dump();
   }
 
   // The hits that the owner's side dealt, in order, as "move damage".

@@ -326,6 +326,9 @@ TEST_P(BuiltAssist, IsCalledTwiceAndPlaysWithoutAScriptError) {
   ScriptErrors errors;
   Harness h;
   h.load(1, testkit::kProbe);
+  // The target that a call acts against: without one every step that reaches it stops, and an assist that
+  // waits for its target (to come near, to attack) would wait for ever.
+  h.load(2, testkit::kProbe);
   ASSERT_NO_THROW(h.match().addAssist(1, content().assist(m.id)));
   // Each call plays 300 frames, and a call that runs longer (an assist that waits for its owner to act plays
   // its whole span against the probe) on until it ends, up to kCallFrames frames, before the next.

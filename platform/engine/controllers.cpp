@@ -106,7 +106,7 @@ void FighterImpl::setX(double v) {
 double FighterImpl::y() const { return side_.motion.y(); }
 void FighterImpl::setY(double v) {
   side_.traceSet("Fighter", "y", v);
-  side_.motion.setY(v);
+  side_.motion.putY(v);
   side_.placeRoot();
 }
 int FighterImpl::direct() const { return side_.motion.direct(); }

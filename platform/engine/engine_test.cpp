@@ -3,6 +3,7 @@
 #include <elf.h>
 #include <link.h>
 
+#include <cmath>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -722,6 +723,58 @@ TEST(MatchPlatform, ScriptsDrawFromTheMatchSourceAndStoppedRunsAreTraced) {
     EXPECT_GE(d, 0);
     EXPECT_LT(d, 1);
   }
+}
+
+TEST(MatchPlatform, ForcedDrawsComeFirstInOrderThenTheSeededSourceAndABadOneIsRefused) {
+  auto draws = [](const std::vector<double>& forced) {
+    Harness h(3);
+    h.load(1, kProbe);
+    h.match().forceDraws(forced);
+    std::vector<double> out;
+    h.match().stage().addFrameHandler("draw", [&] { out.push_back(display::random()); });
+    h.step(4);
+    return out;
+  };
+  const std::vector<double> seeded = draws({});
+  const std::vector<double> forced = draws({0.05, 0.0499});
+  ASSERT_EQ(forced.size(), 4u);
+  EXPECT_EQ(forced[0], 0.05);
+  EXPECT_EQ(forced[1], 0.0499);
+  EXPECT_EQ(forced[2], seeded[0]) << "the seeded source takes over where it stood";
+  EXPECT_EQ(forced[3], seeded[1]);
+
+  Harness h;
+  for (double bad : {1.0, -0.01, std::nan("")}) {
+    try {
+      h.match().forceDraws({0.5, bad});
+      ADD_FAILURE() << bad << " taken";
+    } catch (const std::invalid_argument& e) {
+      EXPECT_NE(std::string(e.what()).find("a draw lies in [0, 1)"), std::string::npos) << e.what();
+    }
+  }
+  std::vector<double> out;
+  h.match().stage().addFrameHandler("draw", [&] { out.push_back(display::random()); });
+  h.step();
+  EXPECT_NE(out.at(0), 0.5) << "a list with a bad value is refused whole";
+}
+
+TEST_F(Probe, AFighterInTheAirThatAMovieWritesOntoOrBelowTheFloorLandsOnTheStepAndGetsUp) {
+  api::FighterMcCtrler& mc2 = *p2->mc;
+  mc2.hurtFly(-5, -3);
+  h.step();
+  ASSERT_TRUE(p2->fighter->isInAir());
+  p2->fighter->setY(p2->motion.y() + 20);  // pressed down past the floor
+  h.step();
+  EXPECT_FALSE(p2->fighter->isInAir());
+  EXPECT_EQ(p2->motion.y(), 0);
+  EXPECT_EQ(p2->bodyClip()->currentLabel(), api::label::hurtFlyFall) << "the landing of a fighter knocked flying";
+  h.step(h.match().rules().landingStun + 40);
+  EXPECT_EQ(p2->actionState(), api::action_state::standing) << "it lies, then stands again";
+  // A fighter on the ground written below the floor stays on it.
+  p2->fighter->setY(6);
+  EXPECT_FALSE(p2->fighter->isInAir());
+  h.step();
+  EXPECT_EQ(p2->motion.y(), 0);
 }
 
 TEST_F(Probe, HitTargetWatchSendsTheClipToItsLabelOnce) {
