@@ -189,7 +189,7 @@ Body body() {
                 at(480, mc::justHitToPlay("yavroskjnld", "连打后重拳", false, true)),
                 at(483, mc::stopMove()),
                 at(486, mc::idle()),
-                area("yavroskjnldatm", 448, 478),
+                area("yavroskjnldatm", 474, 479),
             })
       .span(487, 511, "连打后重拳", "rush follow-up",
             {at(492, mc::stopMove()), at(511, mc::idle()), area("yavroskzdatm", 494, 500)})

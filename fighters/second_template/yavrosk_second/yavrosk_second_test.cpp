@@ -1,6 +1,8 @@
 // The fighter Yavrosk, loaded from its module into matches of the stand-in engine.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "routines/flagged_time_stop.hpp"
 #include "testing/movie_test_kit.hpp"
 
@@ -179,7 +181,10 @@ TEST_F(Yavrosk, EveryScriptedFrameOfTheBodyMakesItsCallsAndNoFrameElseCallsAnyth
   testkit::BodyTour tour(h);
   tour.ownFramesOnly = true;
   tour.standingFrames = {1, 9};  // the stance draw may send the body on to the dodge stance
-  tour.beforeEach = [&](const testkit::TourSpan&) { testkit::backToStanding(h, 2); };
+  tour.beforeEach = [&](const testkit::TourSpan&) {
+    testkit::backToStanding(h, 2);
+    testkit::apart(h, 700);  // out of reach, so that the rush plays on to its end
+  };
   tour.expectFrameTable({{2, 8, 8},
                          {"random_stand", 17, 9},
                          {"站立闪避", 21},
@@ -209,6 +214,141 @@ TEST_F(Yavrosk, EveryScriptedFrameOfTheBodyMakesItsCallsAndNoFrameElseCallsAnyth
                          {"胜利", 2203, 2203},
                          {"失败", 2231, 2231}},
                         expectedScripts(), {1});
+}
+
+TEST_F(Yavrosk, TheStandingFrameDrawsTheDodgeStanceBelowOneHalfAndThePlainStanceFromOneHalfOn) {
+  struct Case {
+    double draw;
+    bool dodge;
+  };
+  for (Case c : {Case{0.0, true}, {0.4999, true}, {0.5, false}, {0.9999, false}}) {
+    h.match().trace().clear();
+    {
+      display::RandomSource source([&] { return c.draw; });
+      display::Clip& b = *p1->bodyClip();
+      for (const auto& script : *b.timeline().scriptsAt(1)) script(b);
+    }
+    std::vector<std::string> calls;
+    for (const auto& e : h.trace().entries())
+      if (e.isCall()) calls.push_back(testkit::text(e));
+    // The dodge stance's own first frame follows at once, from outside any run.
+    EXPECT_EQ(calls.empty() ? "" : calls.front(), c.dodge ? R"(M.gotoAndPlay("random_stand"))" : "") << c.draw;
+  }
+}
+
+TEST_F(Yavrosk, AHitInTheDodgeStancePutsTheFighterBesideTheOpponentAndItStandsAgainOnFrame21) {
+  testkit::apart(h, 300);
+  h.play(1, "random_stand");
+  h.step(3);
+  ASSERT_NO_FATAL_FAILURE(testkit::probeHits(h));
+  EXPECT_EQ(h.bodyLabel(1), "站立闪避");
+  EXPECT_EQ(h.bodyFramesOf("moveToTarget"), std::vector<int>{18});
+  EXPECT_LT(std::fabs(p1->motion.x() - p2->motion.x()), 60) << "beside the opponent, 300 away before";
+  h.step(2);
+  EXPECT_EQ(h.bodyFrame(1), 20);
+  h.step();
+  EXPECT_TRUE(h.bodyFrame(1) == 1 || h.bodyFrame(1) == 9) << "frame 21 stands, and the stance is drawn anew";
+}
+
+TEST_F(Yavrosk, ACounteredHitStopsTimeHoldsTheOpponentAndReleasesItOnTheClipsFrame81) {
+  h.play(1, "砍技1");
+  ASSERT_NO_FATAL_FAILURE(testkit::probeHitsOn(h, 240));
+  ASSERT_EQ(h.bodyLabel(1), "防反");
+  ASSERT_EQ(testkit::timesAdded(h, "velmora"), 1);
+  const std::uint64_t added = testkit::addedAt(h, "velmora");
+  EXPECT_EQ(h.bodyFramesOf("moveToTarget"), std::vector<int>{418});
+  h.step();
+  EXPECT_TRUE(routines::timeStopFlag(*p1->root, "velMora"));
+  EXPECT_TRUE(routines::timeStopFlag(*p1->root, "fd") && routines::timeStopFlag(*p1->root, "shiting"));
+  // Until the clip's frame 80 the fighter cannot be hit and the probe stands still on its frame whenever it
+  // shows no hurt label (the counter's own blows hit it meanwhile, and it loses their hit points at once);
+  // the fighter stands again on 441 and acts freely.
+  int before = h.bodyFrame(2);
+  std::string notHeld;
+  while (h.match().frame() < added + 79) {
+    h.step();
+    EXPECT_FALSE(p1->fighter->isAllowBeHit());
+    const bool hurt = api::label::isHurtLabel(h.bodyLabel(2));
+    if (!hurt && h.bodyFrame(2) != before && !api::label::isHurtLabel(p2->bodyClip()->timeline().labelAt(before)))
+      notHeld += std::to_string(h.bodyFrame(2)) + " ";
+    before = h.bodyFrame(2);
+  }
+  EXPECT_EQ(notHeld, "");
+  EXPECT_EQ(h.bodyFrame(1), 1) << "441 idles";
+  EXPECT_LT(p2->gauges.hp(), 100000 - 80) << "the counter's blows were not banked";
+  h.step();  // the clip's frame 81
+  EXPECT_FALSE(routines::timeStopFlag(*p1->root, "velMora"));
+  EXPECT_FALSE(routines::timeStopFlag(*p1->root, "fd"));
+  EXPECT_TRUE(routines::timeStopFlag(*p1->root, "shiting"));
+  EXPECT_TRUE(p1->fighter->isAllowBeHit()) << "standing again: hittable";
+  EXPECT_EQ(h.calls("setBishaSUPER", 1).size(), 1u) << "the probe stands: the super slot opens";
+  while (h.match().frame() < added + 115) h.step();
+  EXPECT_TRUE(routines::timeStopFlag(*p1->root, "shiting"));
+  h.step();
+  EXPECT_FALSE(routines::timeStopFlag(*p1->root, "shiting"));
+}
+
+TEST_F(Yavrosk, TheRushPlaysItsFollowUpOnlyWhenItsBlowHasLandedBy480) {
+  for (bool touches : {false, true}) {
+    testkit::Duel d(kMovie, 2, testkit::kProbe, sturdyProbe());
+    testkit::apart(d.h, 900);  // out of reach: the blow lands only where the test makes it touch
+    if (touches) d.h.match().touch(1, "yavroskjnldatm", 474, 479);
+    d.h.play(1, "砍技2");
+    ASSERT_TRUE(d.h.stepToBodyFrame(1, 479));
+    d.h.step();
+    EXPECT_EQ(d.h.bodyFrame(1), touches ? 487 : 480) << touches;
+  }
+}
+
+TEST_F(Yavrosk, TheCounterStanceMirrorsItsLetteringOnlyWhenTheFighterFacesLeft) {
+  for (int direct : {1, -1}) {
+    testkit::Duel d(kMovie, 2, testkit::kProbe, sturdyProbe());
+    testkit::apart(d.h, direct == 1 ? 200 : -200);
+    d.p1->motion.setDirect(direct);
+    d.p1->placeRoot();
+    d.h.play(1, "砍技1");
+    display::DisplayObject* lettering = d.p1->bodyClip()->childByName("字");
+    ASSERT_NE(lettering, nullptr);
+    EXPECT_EQ(lettering->scaleX, direct == 1 ? 1 : -1) << direct;
+  }
+}
+
+TEST_F(Yavrosk, TheLongSequenceKeepsTimeStoppedThroughSixteenStopsAndItsDirectBlowLandsAtAnyDistance) {
+  h.play(1, "超必杀");
+  auto focus = h.events("camera_focus");
+  ASSERT_EQ(focus.size(), 1u);
+  EXPECT_EQ(focus[0]->fields["clips"].dump(), "[\"" + p1->root->name() + "\"]");
+  ASSERT_TRUE(h.stepToBodyFrame(1, 1201));
+  const std::uint64_t first = h.match().frame();
+  // From the first stop's frame 2 to the last one's frame 80, 79 frames after the last add: velMora and fd
+  // never lapse, and the probe stands still whenever it shows no hurt label.
+  std::string flags, moved;
+  int before = h.bodyFrame(2);
+  double hpBefore = 0;
+  while (h.match().frame() < first + (1479 - 1200) + 78) {
+    if (h.bodyFrame(1) == 1473) {
+      p2->motion.setX(p1->motion.x() + 700);  // far out of reach when the blow comes
+      hpBefore = p2->gauges.hp();
+    }
+    h.step();
+    flags += routines::timeStopFlag(*p1->root, "velMora") && routines::timeStopFlag(*p1->root, "fd") ? 'T' : 'F';
+    const auto& t = p2->bodyClip()->timeline();
+    if (!api::label::isHurtLabel(h.bodyLabel(2)) && !api::label::isHurtLabel(t.labelAt(before)) &&
+        h.bodyFrame(2) != before)
+      moved += std::to_string(h.bodyFrame(2)) + " ";
+    before = h.bodyFrame(2);
+  }
+  EXPECT_EQ(flags, std::string(flags.size(), 'T'));
+  EXPECT_EQ(moved, "");
+  EXPECT_EQ(testkit::timesAdded(h, "velmora"), 16);
+  // The blow of 1474: the whole power, without contact, 700 away.
+  std::vector<const engine::TraceEntry*> blows;
+  for (const auto* e : h.events("hit"))
+    if (e->fields["move"] == "yavroskcdsjjs") blows.push_back(e);
+  ASSERT_EQ(blows.size(), 1u);
+  EXPECT_EQ(p2->gauges.hp(), hpBefore - 10000);
+  h.step();
+  EXPECT_FALSE(routines::timeStopFlag(*p1->root, "velMora")) << "the last stop released";
 }
 
 }  // namespace
