@@ -90,6 +90,13 @@ FreezeTarget opponentOf(api::AssisterCtrler& assist) {
   };
 }
 
+bool timeStopSignalled(api::AssisterCtrler& assist) {
+  if (signalsTimeStop(display::require(assist.owner_mc_ctrler(), "owner_mc_ctrler"))) return true;
+  display::Clip& opponentRoot =
+      display::require(display::require(assist.owner_fighter_ctrler(), "owner_fighter_ctrler").target(), "target");
+  return signalsTimeStop(opponentRoot.get(api::member::mc_ctrler).need<api::FighterMcCtrler>(api::member::mc_ctrler));
+}
+
 namespace assist {
 
 using api::AssisterCtrler;

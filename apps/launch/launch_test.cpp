@@ -197,6 +197,29 @@ TEST(Launch, AssistPressesAndTouchesForTheOwnerOnMatchFrames) {
                                             "66 finish@330", "66 ended finish"}));
 }
 
+TEST(Launch, AssistTakenAwayMidCallReleasesWhatItHoldsAndTheRunEnds) {
+  // The pause assist holds the standing template fighter from frame 20; taken away after frame 30, its frame 1
+  // releases the target there, and nothing of it acts after.
+  Result r = launch("assist pelvastp4_ts --remove 30");
+  ASSERT_EQ(r.status, 0) << r.out;
+  std::vector<std::string> life;
+  int stops = 0, last = 0;
+  for (const auto& e : lines(r.out)) {
+    const std::string at = std::to_string(e["frame"].get<int>()) + " ";
+    const std::string ev = e.value("event", ""), call = e.contains("recv") ? e.value("call", "") : "";
+    if (ev.starts_with("assist_") && ev != "assist_loaded") life.push_back(at + ev + " " + e.value("how", ""));
+    if (e.value("clip", "") == "pelvast_vel_mora_a") {
+      if (call == "stop") ++stops;
+      if (call == "idle" || call == "shine") life.push_back(at + call + "@" + e["clip_frame"].dump());
+    }
+    last = e["frame"].get<int>();
+  }
+  EXPECT_EQ(stops, 11) << "frames 20 to 30";
+  EXPECT_EQ(life, (std::vector<std::string>{"1 assist_called ", "19 shine@19", "30 assist_ended removed", "30 idle@1",
+                                            "30 assist_removed "}));
+  EXPECT_EQ(last, 30) << "the run ends with the removal";
+}
+
 TEST(Launch, DefaultMatchRunsToAnEnd) {
   Result r = launch("");
   ASSERT_EQ(r.status, 0) << r.out;
@@ -247,6 +270,7 @@ TEST(Launch, BadArgumentsGetUsageAndStatus2) {
       {"assist assets/test/contract_assist.so --call 324000", "--call: expected a match frame from 1 to 323999"},
       {"assist assets/test/contract_assist.so --call 3 --call 5 --frames 5",
        "--call: a call on frame 5 plays nothing in a run of 5 frames (--frames)"},
+      {"assist assets/test/contract_assist.so --remove 0", "--remove: expected a match frame from 1 to 323999"},
       {"assist assets/test/contract_assist.so --frames 0", "--frames: expected a whole number of frames from 1 to"},
       {"assist assets/test/contract_assist.so --seed 1.5", "--seed: expected a whole number from 0 to"},
       {"assist assets/test/contract_assist.so --assist x", "not expected"},
