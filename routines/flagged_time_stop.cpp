@@ -60,11 +60,6 @@ display::Clip& ownerRoot(api::AttackerCtrler& a) {
   return display::require(display::require(fc, "owner_fighter_ctrler").self(), "self");
 }
 
-// The own fighter: the opponent's Fighter asked for its opponent.
-api::Fighter& ownFighter(FreezeTarget& opponent) {
-  return display::require(opponent.fighter().getCurrentTarget(), "getCurrentTarget");
-}
-
 bool hittableAfterRelease(int state) {
   return state < api::action_state::dash || state == api::action_state::counter || state == api::action_state::guarding;
 }
@@ -74,30 +69,39 @@ void piece(display::Clip& clip, const char* what, display::FunctionRef<void()> b
   display::runGuarded(&clip, what, body);
 }
 
-void release(display::Clip& clip, const FlaggedTimeStop& row) {
-  // This run's step ends here whatever follows; while a later run of the owner holds, that run releases.
-  clip.removeFrameHandler(row.handler);
+// The release, after the step's removal.
+void release(display::Clip& clip, FreezeTarget& opponent) {
   api::AttackerCtrler& a = attackerCtrler(clip);
   display::Clip& root = ownerRoot(a);
-  if (otherRunOf(clip, root, false)) return;
+  if (otherRunOf(clip, root, false)) return;  // a later run of the owner holds on and releases
   root.set(time_stop_flag::velMora, false);
-  FreezeTarget opponent = opponentOf(a);
   piece(clip, "flagged time stop: super slot", [&] {
     const std::string label = opponent.body().currentLabel();
     if (label == api::label::standing || label == kGuard)
       display::require(a.owner_mc_ctrler(), "owner_mc_ctrler").setBishaSUPER();
   });
   piece(clip, "flagged time stop: own fighter", [&] {
-    api::Fighter& own = ownFighter(opponent);
+    api::Fighter& own = display::require(opponent.fighter().getCurrentTarget(), "getCurrentTarget");
     if (hittableAfterRelease(own.actionState())) own.setIsAllowBeHit(true);
   });
   piece(clip, "flagged time stop: opponent", [&] {
-    api::FighterMcCtrler& mc = opponent.mc();
-    mc.isApplyG(true);
-    mc.setTouchFloor(kLanding, true);
-    releaseFreeze(opponent, {.guard = FreezeRelease::Guard::contains, .spares = HurtList::all});
+    releaseFreeze(
+        opponent,
+        {.gravityBack = true, .landOn = kLanding, .guard = FreezeRelease::Guard::contains, .spares = HurtList::all});
   });
   root.set(time_stop_flag::fd, false);
+}
+
+// The stop itself: the opponent reached through its Fighter, the owner kept unhittable first on every run,
+// the frame-hold step, and the release above.
+TimeStop stopOf(const FlaggedTimeStop& row) {
+  return TimeStop{.handler = row.handler,
+                  .reach = Reach::fighter,
+                  .ownerUnhittable = true,
+                  .freezeStart = row.startAt,
+                  .freezeEnd = row.releaseAt,
+                  .step = frameHoldStep({}, kPending),
+                  .release = release};
 }
 
 [[noreturn]] void bad(const FlaggedTimeStop& row, const std::string& what) {
@@ -123,25 +127,18 @@ bool timeStopFlag(const display::Clip& root, const char* flag) { return root.get
 
 void addFlaggedTimeStop(display::Timeline& timeline, const FlaggedTimeStop& row) {
   validate(row, timeline.totalFrames());
-  auto shared = std::make_shared<const FlaggedTimeStop>(row);
-  auto hold = std::make_shared<const FreezeWork>(frameHoldStep({}, kPending));
-
-  timeline.at(row.startAt, [shared, hold](display::Clip& c) {
+  const std::string handler = row.handler;
+  const int tailEndAt = row.tailEndAt;
+  timeline.at(row.startAt, [](display::Clip& c) { ownerRoot(attackerCtrler(c)).set(time_stop_flag::velMora, true); });
+  addTimeStop(timeline, stopOf(row));
+  timeline.at(row.startAt, [handler, tailEndAt](display::Clip& c) {
     display::Clip& root = ownerRoot(attackerCtrler(c));
-    root.set(time_stop_flag::velMora, true);
-    display::Clip* clip = &c;  // the handler lives on the clip and ends with it
-    c.addFrameHandler(shared->handler, [clip, hold] {
-      FreezeTarget opponent = opponentOf(attackerCtrler(*clip));
-      ownFighter(opponent).setIsAllowBeHit(false);
-      (*hold)(*clip, opponent);
-    });
     prune();
-    runs().push_back({c.self(), root.self(), shared->handler, shared->tailEndAt});
+    runs().push_back({c.self(), root.self(), handler, tailEndAt});
     c.set(kPending, true);
     root.set(time_stop_flag::fd, true);
     root.set(time_stop_flag::shiting, true);
   });
-  timeline.at(row.releaseAt, [shared](display::Clip& c) { release(c, *shared); });
   timeline.at(row.tailEndAt, [](display::Clip& c) {
     display::Clip& root = ownerRoot(attackerCtrler(c));
     if (!otherRunOf(c, root, true)) root.set(time_stop_flag::shiting, false);

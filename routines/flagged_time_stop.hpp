@@ -7,8 +7,10 @@
 //   shiting   true from the start until the tail's end, `tailEndAt − releaseAt` frames after the release
 //
 // Root clips do not declare the flags; this clip creates them by writing them, so a reader takes an absent
-// flag as false (timeStopFlag). The body runs the clip under the instance name "velmora" (kTimeStopSignal),
-// which puts it in the owner's attacker list as the time-stop signal that other movies look for.
+// flag as false (timeStopFlag). The body runs the clip under the instance name "velmora" (kTimeStopSignal of
+// time_stop.hpp), which puts it in the owner's attacker list as the time-stop signal that other movies look
+// for. The stop is a TimeStop row of time_stop.hpp (reach fighter, the owner kept unhittable, the frame hold)
+// with the flags and the release below around it.
 //
 // Frames of a row (the canonical one: start 2, release 81, tail end 117):
 //
@@ -47,12 +49,9 @@
 #include <string>
 
 #include "platform/display/display.hpp"
+#include "routines/time_stop.hpp"
 
 namespace routines {
-
-// The instance name under which a fighter runs its time-stop clip: a live attacker of this name (exact text)
-// in a fighter's attacker list says that the fighter stops time.
-inline constexpr const char* kTimeStopSignal = "velmora";
 
 // The time-stop root flags.
 namespace time_stop_flag {

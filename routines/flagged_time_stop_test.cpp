@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -69,12 +70,15 @@ struct Kit {
   void toRunFrame(int f, size_t run = 0) {
     while (h.match().frame() < starts.at(run) + f - 1) h.step();
   }
-  // What the run did on its frame `f`, in order: calls on side `recvSide` (0: any) and root-flag writes.
+  // What the run did on its frame `f`, in order: calls on side `recvSide` (0: any) and root-flag writes,
+  // without the calls that only reach another object (getTargetSP, getCtrler and the like).
   std::vector<std::string> did(int f, int recvSide = 0, size_t run = 0) {
+    static const std::set<std::string> roads = {"getTargetSP", "getCurrentTarget", "getCtrler",
+                                                "getMcCtrl",   "getEffectCtrl",    "getAction"};
     std::vector<std::string> out;
     for (const auto& e : h.trace().entries())
       if (e.clip == routines::kTimeStopSignal && e.frame == starts.at(run) + f - 1 && (e.isCall() || e.isSet()) &&
-          (recvSide == 0 || e.recvSide == recvSide))
+          (recvSide == 0 || e.recvSide == recvSide) && !roads.count(e.call))
         out.push_back(text(e));
     return out;
   }
@@ -114,10 +118,10 @@ TEST(FlaggedTimeStop, TheFlagsStandFrameByFrameAndTheOwnerIsUnhittableWhileTheOp
   EXPECT_EQ(k.did(2), (std::vector<std::string>{"velMora=true", "fd=true", "shiting=true"}));
   std::vector<std::string> release = k.did(81);
   auto from = std::find(release.begin(), release.end(), "velMora=false");
-  EXPECT_EQ(std::vector<std::string>(from, release.end()),
-            (std::vector<std::string>{"velMora=false", "getTargetSP", "getCurrentTarget", "isAllowBeHit=true",
-                                      "isApplyG true", "setTouchFloor \"落地\",true",
-                                      "gotoAndPlay " + std::to_string(oppFrames.front()), "fd=false"}));
+  EXPECT_EQ(
+      std::vector<std::string>(from, release.end()),
+      (std::vector<std::string>{"velMora=false", "isAllowBeHit=true", "isApplyG true", "setTouchFloor \"落地\",true",
+                                "gotoAndPlay " + std::to_string(oppFrames.front()), "fd=false"}));
   EXPECT_EQ(k.did(117), (std::vector<std::string>{"shiting=false"}));
   EXPECT_EQ(k.h.calls("gotoAndStop", 1).size(), 79u) << "the step ran on frames 3 to 81";
   EXPECT_EQ(k.h.calls("setBishaSUPER", 1).size(), 0u) << "the opponent was in a move";
