@@ -311,8 +311,11 @@ void FighterCtrlerImpl::doZarvu(std::optional<int> frame) {
   side_.traceCall("FighterCtrler", "doZarvu", list(frame));
   if (!side_.root) return;
   int to = frame ? *frame : side_.root->currentFrame() + 1;
-  if (to < 2 || to > side_.root->totalFrames() || to == side_.root->currentFrame()) {
+  // doZarvu(n) of the form shown sets that form up again; doZarvu() past the last form frame changes nothing.
+  if (to < 2 || to > side_.root->totalFrames()) {
     side_.match.traceEvent("form_unchanged", side_.index, {{"root_frame", to}});
+    // No form takes over: what the passage started ends here, or nothing would ever end it.
+    side_.endSwitchEffects("no such form");
     return;
   }
   side_.match.traceEvent("form", side_.index, {{"root_frame", to}});
