@@ -8,13 +8,14 @@
 
 #include "engine_api/fighter.hpp"
 #include "routines/flagged_time_stop.hpp"
-#include "routines/movie_kit.hpp"
+#include "routines/second_template.hpp"
 
 namespace yavrosk_second {
 
 namespace {
 
 using namespace routines;
+namespace st = routines::second_template;
 using display::Clip;
 
 // The moves, in definition order. "fd" shares its name with the root flag fd of the time stop; the two are
@@ -59,13 +60,12 @@ const MoveTable& moves() {
 
 // No portraits, no cries; the settings and then the energy.
 FormSetup form() {
-  FormSetup s;
-  s.moves = moves();
-  s.speed = 40;
-  s.jumpPower = 25;
-  s.heavy = 4;
-  s.energy = 190;
-  return s;
+  return st::setup(moves(), {.speed = 40,
+                             .jumpPower = 25,
+                             .heavy = 4,
+                             .energy = 190,
+                             .faces = st::Faces::none,
+                             .cries = st::Cries::none});
 }
 
 // ---- the time stop --------------------------------------------------------------------------------------
@@ -274,7 +274,11 @@ Body body() {
 
 }  // namespace
 
-Movie movie() { return Movie("Yavrosk").form(2, form(), body()); }
+// The second-template root, which here keeps a copy of defineAction that nothing calls: the form frame calls
+// defineAction on the fighter controller itself.
+Movie movie() {
+  return st::secondTemplateMovie("Yavrosk").route(DefineRoute::unusedCopy).form(st::kFirstFormFrame, form(), body());
+}
 
 }  // namespace yavrosk_second
 
