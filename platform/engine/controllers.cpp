@@ -416,6 +416,7 @@ void FighterCtrlerImpl::loseHpPercent(double f) {
 
 void McCtrlerImpl::idle() {
   side_.traceCall("FighterMcCtrler", "idle", {});
+  if (side_.rules().moveEffectsEndWithIdle) side_.endMoveEffects();
   side_.toStanding();
 }
 
