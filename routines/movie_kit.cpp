@@ -142,6 +142,33 @@ Part group(std::vector<Part> parts) {
   return g;
 }
 
+Part shot(std::string name, int frame, int frames, display::Rect box, display::Place where) {
+  std::vector<Area> areas{{name, 1, frames}};
+  return clip(std::move(name), frame, frame, carrier(frames, std::move(areas), box), where);
+}
+
+Part spanHandler(std::string key, int on, int off, std::function<void(display::Clip& body)> work) {
+  if (off <= on)
+    throw std::invalid_argument("the handler " + quoted(key) + " ends on frame " + std::to_string(off) +
+                                ", not after its start on " + std::to_string(on));
+  auto shared = std::make_shared<const std::function<void(display::Clip&)>>(std::move(work));
+  return group({
+      at(on,
+         [key, on, off, shared](display::Clip& c) {
+           display::Clip* body = &c;  // the handler lives on the body and ends with it
+           c.addFrameHandler(key, [body, key, on, off, shared] {
+             const int f = body->currentFrame();
+             if (f < on || f >= off) {
+               body->removeFrameHandler(key);
+               return;
+             }
+             (*shared)(*body);
+           });
+         }),
+      at(off, [key](display::Clip& c) { c.removeFrameHandler(key); }),
+  });
+}
+
 // ---- the body -------------------------------------------------------------------------------------------
 
 Body::Body(std::string className, int frames) : className_(std::move(className)), frames_(frames) {}
