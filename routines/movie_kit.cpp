@@ -147,6 +147,12 @@ Part shot(std::string name, int frame, int frames, display::Rect box, display::P
   return clip(std::move(name), frame, frame, carrier(frames, std::move(areas), box), where);
 }
 
+Part firedShot(std::string name, int frame, api::FireOpts opts, std::vector<display::Script> after) {
+  std::vector<display::Script> scripts{mc::fire(name, opts)};
+  scripts.insert(scripts.end(), after.begin(), after.end());
+  return group({at(frame, std::move(scripts)), shot(std::move(name), frame)});
+}
+
 Part spanHandler(std::string key, int on, int off, std::function<void(display::Clip& body)> work) {
   if (off <= on)
     throw std::invalid_argument("the handler " + quoted(key) + " ends on frame " + std::to_string(off) +

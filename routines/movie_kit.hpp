@@ -174,6 +174,8 @@ inline constexpr display::Place kMuzzle{.x = 40, .y = -80};
 // area of its own name on all of them, standing on the body on that frame only, so that it never strikes as
 // a part of the body. The script that fires it is the span's.
 Part shot(std::string name, int frame, int frames = 60, display::Rect box = kShotBox, display::Place where = kMuzzle);
+// The fire call of `frame` (then the frame's other calls, `after`) and its shot.
+Part firedShot(std::string name, int frame, api::FireOpts opts, std::vector<display::Script> after = {});
 
 // A per-frame handler of the body on a span of its frames: `on`'s script registers it (its first run is on
 // the next frame) and `off`'s script removes it after its run there. A run that finds the body on a frame

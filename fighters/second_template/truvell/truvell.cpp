@@ -64,12 +64,9 @@ const api::FireOpts kSlowShot{.x = {.start = 20, .add = 2, .max = 30}, .y = 0, .
 // The cycle of six children between the opening and the closing shot.
 constexpr const char* kCycle[] = {"bs11atm", "bs12atm", "bs13atm", "bs14atm", "bs15atm", "bs16atm"};
 
-// One shot of the barrage on frame f: its fire call (with more calls of that frame after it) and the
-// projectile standing on the body on that frame.
+// One shot of the barrage on frame f, with more calls of that frame after its fire call.
 Part barrageShot(int f, const char* child, std::vector<display::Script> after = {}) {
-  std::vector<display::Script> scripts{mc::fire(child, f == 547 ? kSlowShot : kBarrageShot)};
-  scripts.insert(scripts.end(), after.begin(), after.end());
-  return group({at(f, std::move(scripts)), shot(child, f)});
+  return firedShot(child, f, f == 547 ? kSlowShot : kBarrageShot, std::move(after));
 }
 
 // 515 opens (bs1atm), 516 to 563 run the cycle eight times, 564 is the last blow (bs111atm), 570 closes
