@@ -151,6 +151,12 @@ Movie& withSharedThirdForm(Movie& movie) { return movie.form(kThirdFormFrame, th
 
 Script trail() { return fx::shadow(-200, -200, -200); }
 
+Script holdIfHit(std::string move, std::string holdPoint) {
+  return [move = std::move(move), holdPoint = std::move(holdPoint)](display::Clip& body) {
+    if (fighterCtrler(body).justHit(move, false)) mcCtrler(body).moveTarget({.followmc = holdPoint, .speed = 0});
+  };
+}
+
 void addOpening(Body& body, const SecondLayoutOpening& o) {
   std::vector<Part> standing;
   if (o.emptyFirstFrame) standing.push_back(at(1, empty()));

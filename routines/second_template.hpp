@@ -110,6 +110,11 @@ void addOpening(Body& body, const SecondLayoutOpening& o);
 // The afterimage trail that every second-template body starts.
 Script trail();
 
+// A hold that lasts while a grab's hit has landed: if justHit(move, false), moveTarget({followmc: holdPoint,
+// speed: 0}), which puts the opponent at the body's hold point at once; on consecutive frames it keeps it
+// there.
+Script holdIfHit(std::string move, std::string holdPoint = "xxx1atm");
+
 // The end of a first-form body: two end poses held with stop() ("胜利", "胜利2"), then the transformation
 // passage ("变身"): startZarvu("SavrekZarvo") on cutIn, 65 frames later the shine and the continuous shake,
 // switchAfter frames later doZarvu().

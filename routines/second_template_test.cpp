@@ -12,6 +12,7 @@
 #include "platform/engine/side.hpp"
 #include "testing/harness.hpp"
 #include "testing/movie_test_kit.hpp"
+#include "testing/second_template_kit.hpp"
 
 namespace {
 
@@ -78,27 +79,6 @@ struct Loaded {
   engine::Side* p1 = nullptr;
 };
 
-const std::vector<std::string> kSecondSetRows = {
-    "tk 40 1 2 6 300 0 false",     "tz 110 6 10 0 0 1 false",     "k1 30 1 2 0 300 0 false",
-    "k2 30 1 2 0 400 0 false",     "k3 40 1 5 -7 400 0 false",    "kj1 80 5 -2 0 500 0 true",
-    "kj21 20 4 1 -12 300 0 false", "kj2 70 6 1 15 550 0 false",   "zh1 50 6 2 0 500 0 false",
-    "zh2 80 6 5 0 0 1 false",      "zh3 80 6 4 -4 0 1 false",     "sh1 0 11 0 0 1000 0 true",
-    "sh12 50 3 5 0 1000 0 false",  "sh2 0 11 0 0 1000 0 true",    "sh22 150 6 3 0 0 1 false",
-    "bs 300 5 25 0 0 1 false",     "sbs 20 1 0 -0.5 300 0 false", "sbs2 20 1 0 -5 0 1 false",
-    "cbs 600 5 30 0 0 1 false",
-};
-
-const std::vector<std::string> kThirdSetRows = {
-    "tk 50 1 5 5 500 0 false",      "tz 20 1 5 5 500 0 false",     "tz1 70 5 10 0 0 1 false",
-    "k1 30 1 5 0 300 0 false",      "k2 30 1 7 0 300 0 false",     "k3 30 1 5 0 300 0 false",
-    "k4 80 6 6 0 600 0 false",      "k5 70 1 10 -8 600 1 false",   "kj1 90 5 10 -5 0 1 true",
-    "kj21 110 5 12 15 0 1 false",   "kj2 50 6 15 -8 700 0 false",  "zh1 50 1 2 0 500 0 false",
-    "zh12 50 6 7 -8 600 0 false",   "zh2 100 6 5 -10 800 0 false", "zh3 100 5 12 -8 0 1 false",
-    "sh1 0 11 0 0 1000 0 true",     "sh12 50 3 8 0 1000 0 false",  "sh2 0 11 0 0 1000 0 true",
-    "sh22 50 6 10 -7 1000 0 false", "sh23 120 5 10 8 0 1 false",   "bs 300 5 25 0 0 1 false",
-    "sbs 300 5 20 -10 0 1 true",    "cbs 500 5 30 -20 0 1 false",  "cbs1 100 6 7 -7 1000 0 true",
-};
-
 TEST(SecondTemplateSets, EachSharedFormFrameDefinesItsSetThenFacesCriesSettingsAndInitMcLast) {
   struct Case {
     int form;
@@ -106,18 +86,8 @@ TEST(SecondTemplateSets, EachSharedFormFrameDefinesItsSetThenFacesCriesSettingsA
     std::vector<std::string> rest;
   };
   const Case cases[] = {
-      {3,
-       kSecondSetRows,
-       {R"(F.defineBishaFace("Savrek1","bsface1"))", R"(F.defineBishaFace("Savrek2","bsface2"))",
-        R"(F.defineBishaFace("SavrekZarvo","bsface3"))", R"(F.defineBishaFace("SavrekZarvo1","bsface4"))",
-        R"(F.defineHurtSound("snd_hurt2"))", R"(F.defineHurtFlySound("snd_hurt1"))", R"(F.defineDieSound("snd_die"))",
-        "F.speed=(10)", "F.jumpPower=(15)", "F.heavy=(3)", R"(F.initMc("mc"))"}},
-      {4,
-       kThirdSetRows,
-       {R"(F.defineBishaFace("Prennik1","bsface5"))", R"(F.defineBishaFace("Prennik2","bsface6"))",
-        R"(F.defineBishaFace("Prennik3","bsface7"))", R"(F.defineHurtSound("snd_hurt2"))",
-        R"(F.defineHurtFlySound("snd_hurt1"))", R"(F.defineDieSound("snd_hurt2"))", "F.speed=(12)", "F.jumpPower=(16)",
-        "F.heavy=(4)", R"(F.initMc("mc"))"}},
+      {3, secondkit::kSecondSetRows, secondkit::kSecondSetRest},
+      {4, secondkit::kThirdSetRows, secondkit::kThirdSetRest},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE("root frame " + std::to_string(c.form));

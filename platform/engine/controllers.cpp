@@ -346,6 +346,9 @@ std::shared_ptr<api::HitModel> FighterCtrlerImpl::hitModel() const { return side
 
 bool FighterCtrlerImpl::justHit(const std::string& move, std::optional<bool> flag) {
   side_.traceCall("FighterCtrler", "justHit", list(move, flag));
+  // With false the answer holds for the rest of the action, so that a hold repeated on each frame of a
+  // window keeps finding the hit; otherwise a hit counts while its hurt reaction would last.
+  if (flag == false) return side_.hits.landedInAction(move);
   return side_.justHit(move);
 }
 

@@ -111,6 +111,8 @@ class Hits {
     auto it = landed_.find(move);
     return it != landed_.end() && it->second >= now;
   }
+  // Has a hit of that move landed at all in this action (however long ago).
+  bool landedInAction(const std::string& move) const { return landed_.count(move) != 0; }
 
   // A hit area's hits on this fighter: how many, and the frame of the last one.
   struct Memory {
