@@ -63,6 +63,11 @@ const std::vector<AreaWithoutMove> kAreasWithoutMove = {
     {"assets/fighter/youhua212121212.so", 3, "xxx1atm"},
     {"assets/fighter/youhua212121212.so", 3, "zh20atm"},
     {"assets/fighter/youhua212121212.so", 4, "zh10atm"},
+    // humbrek's first body carries zh20atm, which no move of the movie names and no script watches; its later
+    // bodies are the shared ones.
+    {"assets/fighter/humbrek.so", 2, "zh20atm"},
+    {"assets/fighter/humbrek.so", 3, "zh10atm"},
+    {"assets/fighter/humbrek.so", 4, "zh10atm"},
 };
 
 // CTest runs this test once per built movie and names the movie in FC_MOVIE, so that a run loads that movie

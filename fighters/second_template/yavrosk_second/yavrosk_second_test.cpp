@@ -12,7 +12,7 @@ using testkit::Harness;
 
 namespace {
 
-constexpr const char* kMovie = "assets/fighter/newyavrosk.so";
+constexpr const char* kMovie = "assets/fighter/lorvand yavrosk.so";
 constexpr const char* kRootName = "Yavrosk";
 
 const std::vector<std::string> kMoveRows = {"sbd 40 3 2 0 800 0 false",
