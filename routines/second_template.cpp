@@ -164,7 +164,7 @@ void addOpening(Body& body, const SecondLayoutOpening& o) {
   body.span(2, o.loopAt, api::label::walk, "walk cycle",
             {at(o.walkDust1, fx::walk()), at(o.walkDust2, fx::walk()), at(o.loopAt, mc::loop(api::label::walk))});
   std::vector<Script> dash = {mc::dash(o.dash), mc::setBisha(), mc::setBishaUP(), mc::setBishaSUPER()};
-  if (o.trail) dash.push_back(trail());
+  if (o.trail) dash.push_back(fx::shadow(o.trailTint, o.trailTint, o.trailTint));
   dash.push_back(fx::dash());
   body.span(o.loopAt + 1, o.dashIdleAt, "跑", "dash, opening the three special slots",
             {at(o.dashAt, std::move(dash)), at(o.dashStopAt, mc::dashStop()), at(o.dashIdleAt, mc::idle())});

@@ -98,7 +98,8 @@ struct SecondLayoutOpening {
   int walkDust1 = 12, walkDust2 = 20, loopAt = 26;
   int dashAt = 35;
   double dash = 2.5;
-  bool trail = true;  // the dash frame starts the afterimage trail shadow(-200, -200, -200)
+  bool trail = true;     // the dash frame starts the afterimage trail shadow(-200, -200, -200)
+  int trailTint = -200;  // the trail's red, green and blue (0 in a body whose dash trail is untinted)
   int dashStopAt = 46, dashIdleAt = 49;
   int unscriptedIdleAt = 79;
   bool layoutJump = true;

@@ -55,22 +55,16 @@ const MoveTable& moves() {
 // ---- projectiles and spawns ------------------------------------------------------------------------------
 
 // The projectile records of the table, each fired from its own child.
-const api::FireOpts kAirShot{.x = {.start = 5, .add = 1, .max = 15},
-                             .y = api::Ramp{.start = 5, .add = 1, .max = 15},
-                             .hold = 60,
-                             .hits = 1};
+const api::FireOpts kAirShot{
+    .x = {.start = 5, .add = 1, .max = 15}, .y = api::Ramp{.start = 5, .add = 1, .max = 15}, .hold = 60, .hits = 1};
 const api::FireOpts kStraightShot{.x = {.start = 10, .add = 1, .max = 20}, .y = 0, .hold = 60, .hits = 1};
 const api::FireOpts kFastShot{.x = {.start = 20, .add = 4, .max = 30}, .y = 0, .hold = 2, .hits = 3};
 // The rising shots start upward (-2) and rise faster by 0.5 a frame; their record passes max -8 with that
 // negative add. The first flies at a constant 5 (start equals max).
-const api::FireOpts kRisingConstant{.x = {.start = 5, .add = 1, .max = 5},
-                                    .y = api::Ramp{.start = -2, .add = -0.5, .max = -8},
-                                    .hold = 5,
-                                    .hits = 2};
-const api::FireOpts kRising{.x = {.start = 5, .add = 1, .max = 15},
-                            .y = api::Ramp{.start = -2, .add = -0.5, .max = -8},
-                            .hold = 5,
-                            .hits = 1};
+const api::FireOpts kRisingConstant{
+    .x = {.start = 5, .add = 1, .max = 5}, .y = api::Ramp{.start = -2, .add = -0.5, .max = -8}, .hold = 5, .hits = 2};
+const api::FireOpts kRising{
+    .x = {.start = 5, .add = 1, .max = 15}, .y = api::Ramp{.start = -2, .add = -0.5, .max = -8}, .hold = 5, .hits = 1};
 
 // A spawn at the opponent's horizontal position plus the offset, without gravity and without a y record.
 api::AddAttackerOpts xAtOpponent(double offset) {
@@ -103,8 +97,7 @@ Body body() {
   st::addOpening(b, st::kSecondLayout);
   return b
       .span(99, 119, "跳招", "air skill with a shot",
-            {at(103, mc::addQi(10), fc::move(0, -1)), firedShot("tzatm", 110, kAirShot, {kShine}),
-             at(119, mc::idle())})
+            {at(103, mc::addQi(10), fc::move(0, -1)), firedShot("tzatm", 110, kAirShot, {kShine}), at(119, mc::idle())})
       .span(120, 124, "跳砍", "air attack", {at(124, mc::idle()), area("tkatm", 121, 123)})
       .span(125, 140, "砍1", "chain step 1",
             {

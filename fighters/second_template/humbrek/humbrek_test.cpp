@@ -16,32 +16,40 @@ namespace {
 constexpr const char* kMovie = "assets/fighter/humbrek.so";
 constexpr const char* kRootName = "humbrek";
 
-const std::vector<std::string> kMoveRows = {
-    "tk 30 2 2 6 300 0 false",         "tz 40 1 0 0 300 0 false",         "k1 40 2 3 0 300 0 false",
-    "k2 50 2 2 0 400 0 false",         "k3 70 6 7 0 600 0 false",         "kj1 45 6 4 0 0 1 true",
-    "kj21 20 1 1 0 100 0 false",       "kj2 60 4 1 -10 500 0 false",      "zh1 55 5 3 0 300 0 false",
-    "zh2 80 6 8 -3 600 0 false",       "zh3 80 5 5 -5 300 1 false",       "sh1 0 11 0 0 1000 0 true",
-    "sh12 50 3 5 0 1000 0 false",      "sh2 0 11 0 0 1000 0 true",        "sh22 150 6 10 -10 0 1 false",
-    "sh223 10 1 0 0 100 0 false",      "sh2233 10 6 2 0 100 1 true",      "huoyan 20 1 0 -0.5 1000 0 true",
-    "huoyan1 15 7 0 -0.5 1000 1 false", "su 25 3 0 0 10 0 false",         "sb 40 3 0 0 100 1 false",
-    "chaoda 10 3 5 0 1000000 0 false", "chaoda1 15 1 0.3 0 1000000 0 false", "chaoda2 130 6 10 2 100 1 true",
-    "lbs 20 1 0 0 100 0 false",        "lj 25 1 0 0 0 0 false",           "lj1 25 6 1 -3 400 0 true",
-    "she 25 1 1.5 0 250 0 false",      "bs1 80 5 5 0 1000 0 false",       "bs 240 5 10 0 0 1 false",
-    "sbs 250 5 3 -8 0 1 false",        "cbs 450 5 40 0 0 1 false"};
+const std::vector<std::string> kMoveRows = {"tk 30 2 2 6 300 0 false",
+                                            "tz 40 1 0 0 300 0 false",
+                                            "k1 40 2 3 0 300 0 false",
+                                            "k2 50 2 2 0 400 0 false",
+                                            "k3 70 6 7 0 600 0 false",
+                                            "kj1 45 6 4 0 0 1 true",
+                                            "kj21 20 1 1 0 100 0 false",
+                                            "kj2 60 4 1 -10 500 0 false",
+                                            "zh1 55 5 3 0 300 0 false",
+                                            "zh2 80 6 8 -3 600 0 false",
+                                            "zh3 80 5 5 -5 300 1 false",
+                                            "sh1 0 11 0 0 1000 0 true",
+                                            "sh12 50 3 5 0 1000 0 false",
+                                            "sh2 0 11 0 0 1000 0 true",
+                                            "sh22 150 6 10 -10 0 1 false",
+                                            "sh223 10 1 0 0 100 0 false",
+                                            "sh2233 10 6 2 0 100 1 true",
+                                            "huoyan 20 1 0 -0.5 1000 0 true",
+                                            "huoyan1 15 7 0 -0.5 1000 1 false",
+                                            "su 25 3 0 0 10 0 false",
+                                            "sb 40 3 0 0 100 1 false",
+                                            "chaoda 10 3 5 0 1000000 0 false",
+                                            "chaoda1 15 1 0.3 0 1000000 0 false",
+                                            "chaoda2 130 6 10 2 100 1 true",
+                                            "lbs 20 1 0 0 100 0 false",
+                                            "lj 25 1 0 0 0 0 false",
+                                            "lj1 25 6 1 -3 400 0 true",
+                                            "she 25 1 1.5 0 250 0 false",
+                                            "bs1 80 5 5 0 1000 0 false",
+                                            "bs 240 5 10 0 0 1 false",
+                                            "sbs 250 5 3 -8 0 1 false",
+                                            "cbs 450 5 40 0 0 1 false"};
 
-std::vector<std::string> savrekFaces() {
-  return {R"(F.defineBishaFace("Savrek1","bsface1"))", R"(F.defineBishaFace("Savrek2","bsface2"))",
-          R"(F.defineBishaFace("SavrekZarvo","bsface3"))", R"(F.defineBishaFace("SavrekZarvo1","bsface4"))"};
-}
-std::vector<std::string> settings(int speed, int jumpPower, int heavy) {
-  return {"F.speed=(" + std::to_string(speed) + ")", "F.jumpPower=(" + std::to_string(jumpPower) + ")",
-          "F.heavy=(" + std::to_string(heavy) + ")", R"(F.initMc("mc"))"};
-}
-std::vector<std::string> joined(std::vector<std::vector<std::string>> parts) {
-  std::vector<std::string> out;
-  for (auto& p : parts) out.insert(out.end(), p.begin(), p.end());
-  return out;
-}
+using Rest = testkit::SecondTemplateRest;
 
 // The three form frames: the movie's own first form, then the shared sets unchanged.
 struct FormCase {
@@ -51,24 +59,12 @@ struct FormCase {
 };
 const std::vector<FormCase>& forms() {
   static const std::vector<FormCase> f = {
-      {2, kMoveRows,
-       joined({savrekFaces(),
-               {R"(F.defineHurtSound("snd_hurt2","snd_hurt1"))", R"(F.defineHurtFlySound("snd_hurt1"))",
-                R"(F.defineDieSound("snd_die"))"},
-               settings(7, 16, 3)}),
+      {2, kMoveRows, Rest::of({Rest::savrekFaces(), Rest::firstFormCries(), Rest::settings(7, 16, 3)}),
        "Savrek全动作_1"},
       {3, testkit::rows(st::secondFormMoves()),
-       joined({savrekFaces(),
-               {R"(F.defineHurtSound("snd_hurt2"))", R"(F.defineHurtFlySound("snd_hurt1"))",
-                R"(F.defineDieSound("snd_die"))"},
-               settings(10, 15, 3)}),
-       "SavrekZarvo全动作_31"},
+       Rest::of({Rest::savrekFaces(), Rest::secondSetCries(), Rest::settings(10, 15, 3)}), "SavrekZarvo全动作_31"},
       {4, testkit::rows(st::thirdFormMoves()),
-       joined({{R"(F.defineBishaFace("Prennik1","bsface5"))", R"(F.defineBishaFace("Prennik2","bsface6"))",
-                R"(F.defineBishaFace("Prennik3","bsface7"))", R"(F.defineHurtSound("snd_hurt2"))",
-                R"(F.defineHurtFlySound("snd_hurt1"))", R"(F.defineDieSound("snd_hurt2"))"},
-               settings(12, 16, 4)}),
-       "SavrekTiskra化全动作_39"},
+       Rest::of({Rest::prennikFaces(), Rest::thirdSetCries(), Rest::settings(12, 16, 4)}), "SavrekTiskra化全动作_39"},
   };
   return f;
 }
@@ -95,12 +91,14 @@ struct Humbrek : ::testing::Test, testkit::Duel {
 };
 
 // The fire calls as the trace writes them.
-const std::string kAirShot = R"({"x":{"start":5,"add":1,"max":15},"y":{"start":5,"add":1,"max":15},"hold":60,"hits":1})";
+const std::string kAirShot =
+    R"({"x":{"start":5,"add":1,"max":15},"y":{"start":5,"add":1,"max":15},"hold":60,"hits":1})";
 const std::string kStraight = R"({"x":{"start":10,"add":1,"max":20},"y":0,"hold":60,"hits":1})";
 const std::string kFast = R"({"x":{"start":20,"add":4,"max":30},"y":0,"hold":2,"hits":3})";
 const std::string kRisingConstant =
     R"({"x":{"start":5,"add":1,"max":5},"y":{"start":-2,"add":-0.5,"max":-8},"hold":5,"hits":2})";
-const std::string kRising = R"({"x":{"start":5,"add":1,"max":15},"y":{"start":-2,"add":-0.5,"max":-8},"hold":5,"hits":1})";
+const std::string kRising =
+    R"({"x":{"start":5,"add":1,"max":15},"y":{"start":-2,"add":-0.5,"max":-8},"hold":5,"hits":1})";
 std::string fire(const char* child, const std::string& record) {
   return std::string(R"(M.fire(")") + child + "\"," + record + ")";
 }
@@ -202,14 +200,13 @@ TEST_F(Humbrek, EveryScriptedFrameOfTheFirstBodyMakesItsCallsAndNoFrameElseCalls
     testkit::backToStanding(h, 2);
     testkit::apart(h, 700);
   };
-  tour.expectFrameTable({{"走", 26, 2},       {"跑", 49},         {"被打", 79},          {"跳", 98},
-                         {"跳招", 119},       {"跳砍", 124},      {"砍1", 140},          {"砍2", 163},
-                         {"砍3", 185},        {"砍技1", 219},     {"砍技2", 233},        {"招1", 267},
-                         {"招2", 300},        {"招3", 347},       {"招11", 394},         {"招12", 426},
-                         {"招13", 469},       {"必杀", 629},      {"上必杀", 675},       {"空中必杀", 772},
-                         {"超必杀", 1038},    {"击飞", 1144},     {"防御", 1164},        {"开场", 1272},
-                         {"胜利", 1294, 1294}, {"胜利2", 1322, 1322}},
-                        expectedScripts());
+  tour.expectFrameTable(
+      {{"走", 26, 2},        {"跑", 49},           {"被打", 79},     {"跳", 98},     {"跳招", 119},  {"跳砍", 124},
+       {"砍1", 140},         {"砍2", 163},         {"砍3", 185},     {"砍技1", 219}, {"砍技2", 233}, {"招1", 267},
+       {"招2", 300},         {"招3", 347},         {"招11", 394},    {"招12", 426},  {"招13", 469},  {"必杀", 629},
+       {"上必杀", 675},      {"空中必杀", 772},    {"超必杀", 1038}, {"击飞", 1144}, {"防御", 1164}, {"开场", 1272},
+       {"胜利", 1294, 1294}, {"胜利2", 1322, 1322}},
+      expectedScripts());
 }
 
 TEST_F(Humbrek, TheFireTableLaunchesEachShotFromItsChildAndTheSpawnsStandAtTheOpponent) {

@@ -27,17 +27,9 @@ const std::vector<std::string> kMoveRows = {
     "cbs 450 5 40 0 0 1 false"};
 
 // The four Savrek faces, the first form's cries, the settings, the body: no defense type, hp or energy.
-const std::vector<std::string> kAfterMoves = {R"(F.defineBishaFace("Savrek1","bsface1"))",
-                                              R"(F.defineBishaFace("Savrek2","bsface2"))",
-                                              R"(F.defineBishaFace("SavrekZarvo","bsface3"))",
-                                              R"(F.defineBishaFace("SavrekZarvo1","bsface4"))",
-                                              R"(F.defineHurtSound("snd_hurt2","snd_hurt1"))",
-                                              R"(F.defineHurtFlySound("snd_hurt1"))",
-                                              R"(F.defineDieSound("snd_die"))",
-                                              "F.speed=(10)",
-                                              "F.jumpPower=(15)",
-                                              "F.heavy=(3)",
-                                              R"(F.initMc("mc"))"};
+using Rest = testkit::SecondTemplateRest;
+const std::vector<std::string> kAfterMoves =
+    Rest::of({Rest::savrekFaces(), Rest::firstFormCries(), Rest::settings(10, 15, 3)});
 
 struct Truvell : ::testing::Test, testkit::Duel {
   Truvell() : Duel(kMovie) {}

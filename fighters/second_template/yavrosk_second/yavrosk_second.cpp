@@ -60,12 +60,9 @@ const MoveTable& moves() {
 
 // No portraits, no cries; the settings and then the energy.
 FormSetup form() {
-  return st::setup(moves(), {.speed = 40,
-                             .jumpPower = 25,
-                             .heavy = 4,
-                             .energy = 190,
-                             .faces = st::Faces::none,
-                             .cries = st::Cries::none});
+  return st::setup(
+      moves(),
+      {.speed = 40, .jumpPower = 25, .heavy = 4, .energy = 190, .faces = st::Faces::none, .cries = st::Cries::none});
 }
 
 // ---- the time stop --------------------------------------------------------------------------------------
