@@ -175,6 +175,17 @@ void addOpening(Body& body, const SecondLayoutOpening& o) {
               {at(87, mc::setAirMove(true)), at(94, mc::setSkillAIR("跳招")), at(98, mc::idle())});
 }
 
+void addChainStepTwo(Body& body, int first, std::vector<Part> more) {
+  std::vector<Part> parts = {
+      at(first + 6, mc::movePercent(0.5, 0)),
+      at(first + 12, mc::setSkill2(), mc::setAttack("砍3"), mc::setBishaSUPER(), mc::setZhao2(), mc::stopMove()),
+      at(first + 20, mc::endAct()),
+      at(first + 22, mc::idle()),
+  };
+  for (Part& p : more) parts.push_back(std::move(p));
+  body.span(first, first + 22, "砍2", "chain step 2", std::move(parts));
+}
+
 void addFirstFormEnding(Body& body, const FirstFormEnding& e) {
   body.span(e.posesFrom, e.firstPose, "胜利", "end pose", {at(e.firstPose, mc::stop())});
   body.span(e.firstPose + 1, e.secondPose, "胜利2", "end pose", {at(e.secondPose, mc::stop())});

@@ -108,6 +108,11 @@ struct SecondLayoutOpening {
 inline constexpr SecondLayoutOpening kSecondLayout{};
 void addOpening(Body& body, const SecondLayoutOpening& o);
 
+// The layout's second chain step "砍2", 23 frames from `first`: movePercent(0.5, 0) on first + 6; skill2,
+// attack "砍3", bishaSUPER, zhao2 and stopMove on first + 12; endAct on first + 20; idle on first + 22; then
+// the body's own parts (its hit areas).
+void addChainStepTwo(Body& body, int first, std::vector<Part> more = {});
+
 // The afterimage trail that every second-template body starts.
 Script trail();
 

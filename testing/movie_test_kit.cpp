@@ -1,7 +1,5 @@
 #include "testing/movie_test_kit.hpp"
 
-#include <cmath>
-
 #include <algorithm>
 
 namespace testkit {
@@ -114,44 +112,6 @@ const std::vector<std::pair<std::string, std::string>>& standardFaces() {
   static const std::vector<std::pair<std::string, std::string>> faces = {
       {"Tobrask1", "bsface1"}, {"Tobrask2", "bsface2"}, {"Tobrask3", "bsface3"}, {"Tobrask4", "bsface4"}};
   return faces;
-}
-
-std::vector<std::string> SecondTemplateRest::savrekFaces() {
-  return {R"(F.defineBishaFace("Savrek1","bsface1"))", R"(F.defineBishaFace("Savrek2","bsface2"))",
-          R"(F.defineBishaFace("SavrekZarvo","bsface3"))", R"(F.defineBishaFace("SavrekZarvo1","bsface4"))"};
-}
-std::vector<std::string> SecondTemplateRest::prennikFaces() {
-  return {R"(F.defineBishaFace("Prennik1","bsface5"))", R"(F.defineBishaFace("Prennik2","bsface6"))",
-          R"(F.defineBishaFace("Prennik3","bsface7"))"};
-}
-std::vector<std::string> SecondTemplateRest::firstFormCries() {
-  return {R"(F.defineHurtSound("snd_hurt2","snd_hurt1"))", R"(F.defineHurtFlySound("snd_hurt1"))",
-          R"(F.defineDieSound("snd_die"))"};
-}
-std::vector<std::string> SecondTemplateRest::secondSetCries() {
-  return {R"(F.defineHurtSound("snd_hurt2"))", R"(F.defineHurtFlySound("snd_hurt1"))",
-          R"(F.defineDieSound("snd_die"))"};
-}
-std::vector<std::string> SecondTemplateRest::thirdSetCries() {
-  return {R"(F.defineHurtSound("snd_hurt2"))", R"(F.defineHurtFlySound("snd_hurt1"))",
-          R"(F.defineDieSound("snd_hurt2"))"};
-}
-std::vector<std::string> SecondTemplateRest::settings(double speed, double jumpPower, double heavy,
-                                                      std::optional<double> energy) {
-  // Whole numbers as the trace writes them, without a fraction.
-  auto set = [](const char* property, double v) {
-    const std::string n = v == std::floor(v) ? std::to_string(static_cast<long long>(v)) : engine::Json(v).dump();
-    return std::string("F.") + property + "=(" + n + ")";
-  };
-  std::vector<std::string> out = {set("speed", speed), set("jumpPower", jumpPower), set("heavy", heavy)};
-  if (energy) out.push_back(set("energy", *energy));
-  out.push_back(R"(F.initMc("mc"))");
-  return out;
-}
-std::vector<std::string> SecondTemplateRest::of(std::vector<std::vector<std::string>> parts) {
-  std::vector<std::string> out;
-  for (auto& p : parts) out.insert(out.end(), p.begin(), p.end());
-  return out;
 }
 
 std::vector<std::string> afterMoves(const FormSettings& form) {

@@ -83,22 +83,6 @@ const std::vector<std::pair<std::string, std::string>>& standardFaces();
 // FormSettings as text() writes the entries.
 std::vector<std::string> afterMoves(const FormSettings& form);
 
-// What a second-template form frame makes after its moves, as the trace writes it, in parts: the four
-// "Savrek" faces (first and second forms) or the three "Prennik" faces (third form); the cries of a first
-// form (hurt snd_hurt2 and snd_hurt1, hurt-fly snd_hurt1, die snd_die) and of the shared second and third
-// sets; speed, jumpPower, heavy, energy where given, and initMc("mc") last.
-struct SecondTemplateRest {
-  static std::vector<std::string> savrekFaces();
-  static std::vector<std::string> prennikFaces();
-  static std::vector<std::string> firstFormCries();
-  static std::vector<std::string> secondSetCries();
-  static std::vector<std::string> thirdSetCries();
-  static std::vector<std::string> settings(double speed, double jumpPower, double heavy,
-                                           std::optional<double> energy = std::nullopt);
-  // The parts in order, one list.
-  static std::vector<std::string> of(std::vector<std::vector<std::string>> parts);
-};
-
 // The moves that a side holds with the standard core's values, in definition order.
 std::vector<std::string> equalToCore(const engine::Side& side);
 // The moves that a side holds with a checkDirect, and its value.

@@ -95,9 +95,8 @@ const display::Script kShine = fx::shine(st::kPassageShine);
 Body body() {
   Body b("Savrek全动作_1", 1322);
   st::addOpening(b, st::kSecondLayout);
-  return b
-      .span(99, 119, "跳招", "air skill with a shot",
-            {at(103, mc::addQi(10), fc::move(0, -1)), firedShot("tzatm", 110, kAirShot, {kShine}), at(119, mc::idle())})
+  b.span(99, 119, "跳招", "air skill with a shot",
+         {at(103, mc::addQi(10), fc::move(0, -1)), firedShot("tzatm", 110, kAirShot, {kShine}), at(119, mc::idle())})
       .span(120, 124, "跳砍", "air attack", {at(124, mc::idle()), area("tkatm", 121, 123)})
       .span(125, 140, "砍1", "chain step 1",
             {
@@ -105,15 +104,9 @@ Body body() {
                 at(135, mc::setAttack("砍2"), mc::setZhao1(), mc::setBisha(), mc::stopMove()),
                 at(140, mc::idle()),
                 area("k1atm", 130, 134),
-            })
-      .span(141, 163, "砍2", "chain step 2",
-            {
-                at(147, mc::movePercent(0.5, 0)),
-                at(153, mc::setSkill2(), mc::setAttack("砍3"), mc::setBishaSUPER(), mc::setZhao2(), mc::stopMove()),
-                at(161, mc::endAct()),
-                at(163, mc::idle()),
-                area("k2atm", 148, 152),
-            })
+            });
+  st::addChainStepTwo(b, 141, {area("k2atm", 148, 152)});
+  return b
       .span(164, 185, "砍3", "chain step 3, the last (its motion is vertical)",
             {
                 at(167, mc::movePercent(0, 0.5), mc::dampingPercent(0, 0.5)),

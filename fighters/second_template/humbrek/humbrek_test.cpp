@@ -5,6 +5,7 @@
 
 #include "routines/second_template.hpp"
 #include "testing/movie_test_kit.hpp"
+#include "testing/second_template_kit.hpp"
 
 using display::Value;
 using engine::Side;
@@ -49,33 +50,8 @@ const std::vector<std::string> kMoveRows = {"tk 30 2 2 6 300 0 false",
                                             "sbs 250 5 3 -8 0 1 false",
                                             "cbs 450 5 40 0 0 1 false"};
 
-using Rest = testkit::SecondTemplateRest;
-
-// The three form frames: the movie's own first form, then the shared sets unchanged.
-struct FormCase {
-  int frame;
-  std::vector<std::string> rows, rest;
-  const char* body;
-};
-const std::vector<FormCase>& forms() {
-  static const std::vector<FormCase> f = {
-      {2, kMoveRows, Rest::of({Rest::savrekFaces(), Rest::firstFormCries(), Rest::settings(7, 16, 3)}),
-       "Savrek全动作_1"},
-      {3, testkit::rows(st::secondFormMoves()),
-       Rest::of({Rest::savrekFaces(), Rest::secondSetCries(), Rest::settings(10, 15, 3)}), "SavrekZarvo全动作_31"},
-      {4, testkit::rows(st::thirdFormMoves()),
-       Rest::of({Rest::prennikFaces(), Rest::thirdSetCries(), Rest::settings(12, 16, 4)}), "SavrekTiskra化全动作_39"},
-  };
-  return f;
-}
-
 TEST(HumbrekSetUp, EachFormFrameDefinesItsTableThenFacesCriesAndSettingsAndBindsItsBodyLast) {
-  for (const FormCase& f : forms()) {
-    SCOPED_TRACE(f.frame);
-    testkit::Duel d(kMovie, f.frame);
-    testkit::expectSetUp(testkit::setUpOf(d.h.trace(), kRootName), f.rows, f.rest);
-    EXPECT_EQ(d.p1->bodyClip()->className(), f.body);
-  }
+  secondkit::expectThreeFormSetUps(kMovie, kRootName, kMoveRows, secondkit::firstFormRest(7, 16, 3));
   // Before the fighter controller nothing; later, the whole set-up.
   testkit::Duel d(kMovie);
   auto root = testkit::freshRoot(d.h, kMovie);
@@ -83,7 +59,7 @@ TEST(HumbrekSetUp, EachFormFrameDefinesItsTableThenFacesCriesAndSettingsAndBinds
   EXPECT_TRUE(testkit::setUpOf(d.h.trace(), "fresh").rows.empty());
   root->callMember("setFighterCtrler", Value(d.p1->fc));
   root->gotoAndStop(2);
-  testkit::expectSetUp(testkit::setUpOf(d.h.trace(), "fresh"), kMoveRows, forms()[0].rest);
+  testkit::expectSetUp(testkit::setUpOf(d.h.trace(), "fresh"), kMoveRows, secondkit::firstFormRest(7, 16, 3));
 }
 
 struct Humbrek : ::testing::Test, testkit::Duel {
@@ -106,17 +82,8 @@ std::string fire(const char* child, const std::string& record) {
 // Every scripted frame of the first-form body, with its calls in order.
 testkit::Frames expectedScripts() {
   const std::string shine = "E.shine(9697014)";
-  return {
-      {12, "E.walk()"},
-      {20, "E.walk()"},
-      {26, R"(M.loop("走"))"},
-      {35, "M.dash(2.5) M.setBisha() M.setBishaUP() M.setBishaSUPER() E.shadow(-200,-200,-200) E.dash()"},
-      {46, "M.dashStop()"},
-      {49, "M.idle()"},
-      {79, "M.idle()"},
-      {87, "M.setAirMove(true)"},
-      {94, R"(M.setSkillAIR("跳招"))"},
-      {98, "M.idle()"},
+  testkit::Frames m = secondkit::layoutOpeningFrames();  // frames 12 to 98, unchanged
+  m.merge(testkit::Frames{
       {103, "M.addQi(10) F.move(0,-1)"},
       {110, fire("tzatm", kAirShot) + " " + shine},
       {119, "M.idle()"},
@@ -190,7 +157,8 @@ testkit::Frames expectedScripts() {
       {1272, "M.idle()"},
       {1294, "M.stop()"},
       {1322, "M.stop()"},
-  };
+  });
+  return m;
 }
 
 TEST_F(Humbrek, EveryScriptedFrameOfTheFirstBodyMakesItsCallsAndNoFrameElseCallsAnything) {

@@ -5,12 +5,12 @@
 #include "routines/flagged_time_stop.hpp"
 #include "routines/second_template.hpp"
 #include "testing/movie_test_kit.hpp"
+#include "testing/second_template_kit.hpp"
 
 using display::Value;
 using engine::Side;
 using testkit::Harness;
 namespace st = routines::second_template;
-using Rest = testkit::SecondTemplateRest;
 
 namespace {
 
@@ -46,26 +46,9 @@ const std::vector<std::string> kMoveRows = {"tk 50 3 2 6 300 0 false",
                                             "si2 450 5 40 0 0 1 false"};
 
 TEST(LorvandSetUp, EachFormFrameDefinesItsTableThenFacesCriesAndSettingsAndBindsItsBodyLast) {
-  struct FormCase {
-    int frame;
-    std::vector<std::string> rows, rest;
-    const char* body;
-  };
-  const FormCase forms[] = {
-      {2, kMoveRows, Rest::of({Rest::savrekFaces(), Rest::firstFormCries(), Rest::settings(8.5, 15, 3)}),
-       "Savrek全动作_1"},
-      {3, testkit::rows(st::secondFormMoves()),
-       Rest::of({Rest::savrekFaces(), Rest::secondSetCries(), Rest::settings(10, 15, 3)}), "SavrekZarvo全动作_31"},
-      {4, testkit::rows(st::thirdFormMoves()),
-       Rest::of({Rest::prennikFaces(), Rest::thirdSetCries(), Rest::settings(12, 16, 4)}), "SavrekTiskra化全动作_39"},
-  };
-  for (const FormCase& f : forms) {
-    SCOPED_TRACE(f.frame);
-    testkit::Duel d(kMovie, f.frame);
-    testkit::expectSetUp(testkit::setUpOf(d.h.trace(), kRootName), f.rows, f.rest);
-    EXPECT_EQ(d.p1->bodyClip()->className(), f.body);
-    for (const char* flag : {"velMora", "fd", "shiting"}) EXPECT_TRUE(d.p1->root->get(flag).isUndefined()) << flag;
-  }
+  secondkit::expectThreeFormSetUps(kMovie, kRootName, kMoveRows, secondkit::firstFormRest(8.5, 15, 3));
+  testkit::Duel d(kMovie);
+  for (const char* flag : {"velMora", "fd", "shiting"}) EXPECT_TRUE(d.p1->root->get(flag).isUndefined()) << flag;
 }
 
 struct Lorvand : ::testing::Test, testkit::Duel {

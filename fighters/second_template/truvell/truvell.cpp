@@ -97,24 +97,17 @@ Body body() {
   Body b("Savrek全动作_1", 1233);
   st::addOpening(b, st::kSecondLayout);
   const display::Script shine = fx::shine(st::kPassageShine);
-  return b
-      .span(99, 119, "跳招", "air skill",
-            {at(103, mc::addQi(5), mc::move(0, -5), mc::damping(0, 0.5)), at(110, shine), at(119, mc::idle()),
-             area("tzatm", 104, 112)})
+  b.span(99, 119, "跳招", "air skill",
+         {at(103, mc::addQi(5), mc::move(0, -5), mc::damping(0, 0.5)), at(110, shine), at(119, mc::idle()),
+          area("tzatm", 104, 112)})
       .span(120, 140, "砍1", "chain step 1",
             {
                 at(135, mc::setAttack("砍2"), mc::setZhao1(), mc::setBisha(), mc::stopMove()),
                 at(140, mc::idle()),
                 area("k1atm", 128, 133),
-            })
-      .span(141, 163, "砍2", "chain step 2",
-            {
-                at(147, mc::movePercent(0.5, 0)),
-                at(153, mc::setSkill2(), mc::setAttack("砍3"), mc::setBishaSUPER(), mc::setZhao2(), mc::stopMove()),
-                at(161, mc::endAct()),
-                at(163, mc::idle()),
-                area("k2atm", 148, 152),
-            })
+            });
+  st::addChainStepTwo(b, 141, {area("k2atm", 148, 152)});
+  return b
       .span(164, 178, "砍3", "chain step 3, the last",
             {
                 at(167, mc::movePercent(0.5, 0), mc::dampingPercent(0.05, 0)),

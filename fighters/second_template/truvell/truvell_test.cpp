@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "testing/movie_test_kit.hpp"
+#include "testing/second_template_kit.hpp"
 
 using display::Value;
 using engine::Side;
@@ -27,9 +28,7 @@ const std::vector<std::string> kMoveRows = {
     "cbs 450 5 40 0 0 1 false"};
 
 // The four Savrek faces, the first form's cries, the settings, the body: no defense type, hp or energy.
-using Rest = testkit::SecondTemplateRest;
-const std::vector<std::string> kAfterMoves =
-    Rest::of({Rest::savrekFaces(), Rest::firstFormCries(), Rest::settings(10, 15, 3)});
+const std::vector<std::string> kAfterMoves = secondkit::firstFormRest(10, 15, 3);
 
 struct Truvell : ::testing::Test, testkit::Duel {
   Truvell() : Duel(kMovie) {}
@@ -63,17 +62,8 @@ std::string fireOf(const char* child, bool slow = false) {
 // Every scripted frame of the body, with its calls in order.
 testkit::Frames expectedScripts() {
   const std::string shine = "E.shine(9697014)";
-  testkit::Frames m = {
-      {12, "E.walk()"},
-      {20, "E.walk()"},
-      {26, R"(M.loop("走"))"},
-      {35, "M.dash(2.5) M.setBisha() M.setBishaUP() M.setBishaSUPER() E.shadow(-200,-200,-200) E.dash()"},
-      {46, "M.dashStop()"},
-      {49, "M.idle()"},
-      {79, "M.idle()"},
-      {87, "M.setAirMove(true)"},
-      {94, R"(M.setSkillAIR("跳招"))"},
-      {98, "M.idle()"},
+  testkit::Frames m = secondkit::layoutOpeningFrames();  // frames 12 to 98, unchanged
+  m.merge(testkit::Frames{
       {103, "M.addQi(5) M.move(0,-5) M.damping(0,0.5)"},
       {110, shine},
       {119, "M.idle()"},
@@ -146,7 +136,7 @@ testkit::Frames expectedScripts() {
       {1173, "M.stop()"},
       {1182, "M.movePercent(0.1,0)"},
       {1233, "M.idle()"},
-  };
+  });
   const char* cycle[] = {"bs11atm", "bs12atm", "bs13atm", "bs14atm", "bs15atm", "bs16atm"};
   for (int f = 516; f <= 563; ++f) m[f] = fireOf(cycle[(f - 516) % 6], f == 547) + (f == 526 ? " " + shine : "");
   // The re-arming handlers reach the opponent once a frame, zd on the display frames that enter 516 to 572,

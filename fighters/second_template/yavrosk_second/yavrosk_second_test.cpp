@@ -50,7 +50,8 @@ const std::vector<std::string> kMoveRows = {"sbd 40 3 2 0 800 0 false",
                                             "yavroskcdsjjs 10000 3 3 8 300 1 true"};
 
 // No portraits, no cries, no defense type, no hit points: the settings, the energy, then the body.
-const std::vector<std::string> kAfterMoves = testkit::SecondTemplateRest::settings(40, 25, 4, 190);
+const std::vector<std::string> kAfterMoves = {"F.speed=(40)", "F.jumpPower=(25)", "F.heavy=(4)", "F.energy=(190)",
+                                              R"(F.initMc("mc"))"};
 
 // A probe that takes the direct blow of power 10000 and stays in the fight.
 engine::MatchOptions sturdyProbe() {
