@@ -73,6 +73,28 @@ FormSetup setup(const MoveTable& moves, const Settings& settings) {
   return s;
 }
 
+const MoveTable& firstFormRows() {
+  static const MoveTable table = MoveList()
+                                     .own("tk", moveDef(30, 2, 2, 6, 300, 0, false))
+                                     .own("k1", moveDef(40, 2, 3, 0, 300, 0, false))
+                                     .own("k2", moveDef(50, 2, 2, 0, 400, 0, false))
+                                     .own("kj1", moveDef(80, 3, 8, 0, 0, 1, true))
+                                     .own("kj21", moveDef(20, 1, 1, 0, 100, 0, false))
+                                     .own("kj2", moveDef(60, 4, 1, -10, 500, 0, false))
+                                     .own("zh1", moveDef(80, 5, 3, 0, 300, 1, false))
+                                     .own("zh2", moveDef(80, 6, 8, -3, 600, 0, false))
+                                     .own("zh3", moveDef(80, 5, 5, -5, 300, 1, false))
+                                     .own("sh1", moveDef(0, 11, 0, 0, 1000, 0, true))
+                                     .own("sh12", moveDef(50, 3, 5, 0, 1000, 0, false))
+                                     .own("sh2", moveDef(0, 11, 0, 0, 1000, 0, true))
+                                     .own("sh22", moveDef(150, 6, 10, -10, 0, 1, false))
+                                     .own("bs1", moveDef(80, 5, 5, 0, 1000, 0, false))
+                                     .own("bs", moveDef(240, 5, 10, 0, 0, 1, false))
+                                     .own("sbs", moveDef(250, 5, 3, -8, 0, 1, false))
+                                     .own("cbs", moveDef(450, 5, 40, 0, 0, 1, false));
+  return table;
+}
+
 const MoveTable& secondFormMoves() {
   static const MoveTable table = MoveList()
                                      .own("tk", moveDef(40, 1, 2, 6, 300, 0, false))

@@ -16,22 +16,16 @@ namespace st = routines::second_template;
 // The moves of the first form, in definition order. chaoda and chaoda1 hold their victim for a million
 // milliseconds; chaoda2, the last blow of that special, lets it go.
 const MoveTable& moves() {
+  const MoveTable& shared = st::firstFormRows();
   static const MoveTable table = MoveList()
-                                     .own("tk", moveDef(30, 2, 2, 6, 300, 0, false))
+                                     .from(shared, {"tk"})
                                      .own("tz", moveDef(40, 1, 0, 0, 300, 0, false))
-                                     .own("k1", moveDef(40, 2, 3, 0, 300, 0, false))
-                                     .own("k2", moveDef(50, 2, 2, 0, 400, 0, false))
+                                     .from(shared, {"k1", "k2"})
                                      .own("k3", moveDef(70, 6, 7, 0, 600, 0, false))
                                      .own("kj1", moveDef(45, 6, 4, 0, 0, 1, true))
-                                     .own("kj21", moveDef(20, 1, 1, 0, 100, 0, false))
-                                     .own("kj2", moveDef(60, 4, 1, -10, 500, 0, false))
+                                     .from(shared, {"kj21", "kj2"})
                                      .own("zh1", moveDef(55, 5, 3, 0, 300, 0, false))
-                                     .own("zh2", moveDef(80, 6, 8, -3, 600, 0, false))
-                                     .own("zh3", moveDef(80, 5, 5, -5, 300, 1, false))
-                                     .own("sh1", moveDef(0, 11, 0, 0, 1000, 0, true))
-                                     .own("sh12", moveDef(50, 3, 5, 0, 1000, 0, false))
-                                     .own("sh2", moveDef(0, 11, 0, 0, 1000, 0, true))
-                                     .own("sh22", moveDef(150, 6, 10, -10, 0, 1, false))
+                                     .from(shared, {"zh2", "zh3", "sh1", "sh12", "sh2", "sh22"})
                                      .own("sh223", moveDef(10, 1, 0, 0, 100, 0, false))
                                      .own("sh2233", moveDef(10, 6, 2, 0, 100, 1, true))
                                      .own("huoyan", moveDef(20, 1, 0, -0.5, 1000, 0, true))
@@ -45,10 +39,7 @@ const MoveTable& moves() {
                                      .own("lj", moveDef(25, 1, 0, 0, 0, 0, false))
                                      .own("lj1", moveDef(25, 6, 1, -3, 400, 0, true))
                                      .own("she", moveDef(25, 1, 1.5, 0, 250, 0, false))
-                                     .own("bs1", moveDef(80, 5, 5, 0, 1000, 0, false))
-                                     .own("bs", moveDef(240, 5, 10, 0, 0, 1, false))
-                                     .own("sbs", moveDef(250, 5, 3, -8, 0, 1, false))
-                                     .own("cbs", moveDef(450, 5, 40, 0, 0, 1, false));
+                                     .from(shared, {"bs1", "bs", "sbs", "cbs"});
   return table;
 }
 

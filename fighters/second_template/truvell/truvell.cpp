@@ -17,24 +17,15 @@ namespace st = routines::second_template;
 // and closes the barrage and bs111, its last blow, alone breaks the guard.
 const MoveTable& moves() {
   static const MoveTable table = [] {
+    const MoveTable& shared = st::firstFormRows();
     MoveList l;
     l.own("tk", moveDef(30, 1, 2, 6, 300, 0, false))
         .own("tz", moveDef(80, 5, 5, 8, 300, 1, false))
-        .own("k1", moveDef(40, 2, 3, 0, 300, 0, false))
-        .own("k2", moveDef(50, 2, 2, 0, 400, 0, false))
+        .from(shared, {"k1", "k2"})
         .own("k3", moveDef(70, 5, 2, 0, 300, 0, false))
-        .own("kj1", moveDef(80, 3, 8, 0, 0, 1, true))
-        .own("kj21", moveDef(20, 1, 1, 0, 100, 0, false))
-        .own("kj2", moveDef(60, 4, 1, -10, 500, 0, false))
-        .own("zh1", moveDef(80, 5, 3, 0, 300, 1, false))
-        .own("zh2", moveDef(80, 6, 8, -3, 600, 0, false))
-        .own("zh3", moveDef(80, 5, 5, -5, 300, 1, false))
-        .own("sh1", moveDef(0, 11, 0, 0, 1000, 0, true))
-        .own("sh12", moveDef(50, 3, 5, 0, 1000, 0, false))
-        .own("sh2", moveDef(0, 11, 0, 0, 1000, 0, true))
-        .own("sh22", moveDef(150, 6, 10, -10, 0, 1, false))
+        .from(shared, {"kj1", "kj21", "kj2", "zh1", "zh2", "zh3", "sh1", "sh12", "sh2", "sh22"})
         .own("bs1", moveDef(10, 2, 5, 0, 1000, 0, false))
-        .own("bs", moveDef(240, 5, 10, 0, 0, 1, false));
+        .from(shared, {"bs"});
     for (const char* hit : {"bs11", "bs12", "bs13", "bs14", "bs15", "bs16"})
       l.own(hit, moveDef(8, 2, 5, 0, 1000, 0, false));
     l.own("bs111", moveDef(20, 7, 5, 0, 1000, 1, true))
@@ -46,8 +37,7 @@ const MoveTable& moves() {
         .own("luanda", moveDef(20, 2, 3, 0, 1000, 0, false))
         .own("jiguang", moveDef(20, 2, 3, 0, 1000, 0, false))
         .own("jiguang2", moveDef(20, 9, 3, 0, 1000, 1, true))
-        .own("sbs", moveDef(250, 5, 3, -8, 0, 1, false))
-        .own("cbs", moveDef(450, 5, 40, 0, 0, 1, false));
+        .from(shared, {"sbs", "cbs"});
     return l.table();
   }();
   return table;
