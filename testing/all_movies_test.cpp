@@ -43,26 +43,26 @@ const std::vector<AreaWithoutMove> kAreasWithoutMove = {
     // GesmorthOrveth's first body carries the hit areas of the later forms' bs, sbs and cbs, which its own table
     // does not define; zh20atm is the check clip of its dash, xxx1atm the hold point of its grab, shuaiqiatm the
     // check clip inside its crossing hit clips: watched or held, never hitting.
-    {"assets/fighter/gesmorth_orveth.so", 2, "bsatm"},
-    {"assets/fighter/gesmorth_orveth.so", 2, "cbsatm"},
-    {"assets/fighter/gesmorth_orveth.so", 2, "sbsatm"},
-    {"assets/fighter/gesmorth_orveth.so", 2, "shuaiqiatm"},
-    {"assets/fighter/gesmorth_orveth.so", 2, "xxx1atm"},
-    {"assets/fighter/gesmorth_orveth.so", 2, "zh20atm"},
+    {"assets/fighter/oddren_guvrand.so", 2, "bsatm"},
+    {"assets/fighter/oddren_guvrand.so", 2, "cbsatm"},
+    {"assets/fighter/oddren_guvrand.so", 2, "sbsatm"},
+    {"assets/fighter/oddren_guvrand.so", 2, "shuaiqiatm"},
+    {"assets/fighter/oddren_guvrand.so", 2, "xxx1atm"},
+    {"assets/fighter/oddren_guvrand.so", 2, "zh20atm"},
     // The shared later bodies: zh10atm is the check clip of their crossing dash.
-    {"assets/fighter/gesmorth_orveth.so", 3, "zh10atm"},
-    {"assets/fighter/gesmorth_orveth.so", 4, "zh10atm"},
+    {"assets/fighter/oddren_guvrand.so", 3, "zh10atm"},
+    {"assets/fighter/oddren_guvrand.so", 4, "zh10atm"},
     // 优化212121212's first two bodies carry bsatm and sbsatm, whose moves only the third form defines, the check
     // clip zh20atm and the hold point xxx1atm of the dash grab; its third body is the shared one.
-    {"assets/fighter/youhua212121212.so", 2, "bsatm"},
-    {"assets/fighter/youhua212121212.so", 2, "sbsatm"},
-    {"assets/fighter/youhua212121212.so", 2, "xxx1atm"},
-    {"assets/fighter/youhua212121212.so", 2, "zh20atm"},
-    {"assets/fighter/youhua212121212.so", 3, "bsatm"},
-    {"assets/fighter/youhua212121212.so", 3, "sbsatm"},
-    {"assets/fighter/youhua212121212.so", 3, "xxx1atm"},
-    {"assets/fighter/youhua212121212.so", 3, "zh20atm"},
-    {"assets/fighter/youhua212121212.so", 4, "zh10atm"},
+    {"assets/fighter/ulbre.so", 2, "bsatm"},
+    {"assets/fighter/ulbre.so", 2, "sbsatm"},
+    {"assets/fighter/ulbre.so", 2, "xxx1atm"},
+    {"assets/fighter/ulbre.so", 2, "zh20atm"},
+    {"assets/fighter/ulbre.so", 3, "bsatm"},
+    {"assets/fighter/ulbre.so", 3, "sbsatm"},
+    {"assets/fighter/ulbre.so", 3, "xxx1atm"},
+    {"assets/fighter/ulbre.so", 3, "zh20atm"},
+    {"assets/fighter/ulbre.so", 4, "zh10atm"},
     // humbrek's first body carries zh20atm, which no move of the movie names and no script watches; its later
     // bodies are the shared ones.
     {"assets/fighter/humbrek.so", 2, "zh20atm"},

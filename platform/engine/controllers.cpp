@@ -346,10 +346,11 @@ std::shared_ptr<api::HitModel> FighterCtrlerImpl::hitModel() const { return side
 
 bool FighterCtrlerImpl::justHit(const std::string& move, std::optional<bool> flag) {
   side_.traceCall("FighterCtrler", "justHit", list(move, flag));
-  // With false the answer holds for the rest of the action, so that a hold repeated on each frame of a
-  // window keeps finding the hit; otherwise a hit counts while its hurt reaction would last.
-  if (flag == false) return side_.hits.landedInAction(move);
-  return side_.justHit(move);
+  // With false a hit that the body's own hit area landed holds for the rest of the action, so that a hold
+  // repeated on each frame of a window keeps finding it; otherwise (and for the hits of attacker clips) a hit
+  // counts while its hurt reaction would last.
+  if (side_.justHit(move)) return true;
+  return flag == false && side_.rules().justHitFalseHoldsForAction && side_.hits.bodyLandedInAction(move);
 }
 
 bool FighterCtrlerImpl::targetInRange(const api::Range& x, const api::Range& y) {

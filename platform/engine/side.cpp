@@ -111,7 +111,7 @@ void Side::enterForm(int frame, bool switching) {
 }
 
 void Side::endSwitchEffects(const char* why) {
-  if (!fx->zarvu && !fx->shaking) return;
+  if (!rules().switchEffectsEnd || (!fx->zarvu && !fx->shaking)) return;
   match.traceEvent("switch_effects_ended", index, {{"zarvu", fx->zarvu}, {"shake", fx->shaking}, {"why", why}});
   fx->zarvu = fx->shaking = false;
 }

@@ -15,7 +15,7 @@ using testkit::Harness;
 
 namespace {
 
-constexpr const char* kMovie = "assets/fighter/gesmorth_orveth.so";
+constexpr const char* kMovie = "assets/fighter/oddren_guvrand.so";
 
 const std::vector<std::string> kFirstFormRows = {
     "tk 30 3 2 6 300 0 false",     "tz 10 2 2 0 300 0 false",    "k1 30 2 3 0 300 0 false",

@@ -16,7 +16,7 @@ using testkit::Harness;
 
 namespace {
 
-constexpr const char* kMovie = "assets/fighter/youhua212121212.so";
+constexpr const char* kMovie = "assets/fighter/ulbre.so";
 
 const std::vector<std::string> kFirstFormRows = {
     "tk 30 2 2 6 300 0 false",     "tz 15 2 1 0 300 0 false",    "k1 20 2 3 0 300 0 false",
