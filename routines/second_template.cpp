@@ -73,6 +73,28 @@ FormSetup setup(const MoveTable& moves, const Settings& settings) {
   return s;
 }
 
+const MoveTable& firstFormRows() {
+  static const MoveTable table = MoveList()
+                                     .own("tk", moveDef(30, 2, 2, 6, 300, 0, false))
+                                     .own("k1", moveDef(40, 2, 3, 0, 300, 0, false))
+                                     .own("k2", moveDef(50, 2, 2, 0, 400, 0, false))
+                                     .own("kj1", moveDef(80, 3, 8, 0, 0, 1, true))
+                                     .own("kj21", moveDef(20, 1, 1, 0, 100, 0, false))
+                                     .own("kj2", moveDef(60, 4, 1, -10, 500, 0, false))
+                                     .own("zh1", moveDef(80, 5, 3, 0, 300, 1, false))
+                                     .own("zh2", moveDef(80, 6, 8, -3, 600, 0, false))
+                                     .own("zh3", moveDef(80, 5, 5, -5, 300, 1, false))
+                                     .own("sh1", moveDef(0, 11, 0, 0, 1000, 0, true))
+                                     .own("sh12", moveDef(50, 3, 5, 0, 1000, 0, false))
+                                     .own("sh2", moveDef(0, 11, 0, 0, 1000, 0, true))
+                                     .own("sh22", moveDef(150, 6, 10, -10, 0, 1, false))
+                                     .own("bs1", moveDef(80, 5, 5, 0, 1000, 0, false))
+                                     .own("bs", moveDef(240, 5, 10, 0, 0, 1, false))
+                                     .own("sbs", moveDef(250, 5, 3, -8, 0, 1, false))
+                                     .own("cbs", moveDef(450, 5, 40, 0, 0, 1, false));
+  return table;
+}
+
 const MoveTable& secondFormMoves() {
   static const MoveTable table = MoveList()
                                      .own("tk", moveDef(40, 1, 2, 6, 300, 0, false))
@@ -164,7 +186,7 @@ void addOpening(Body& body, const SecondLayoutOpening& o) {
   body.span(2, o.loopAt, api::label::walk, "walk cycle",
             {at(o.walkDust1, fx::walk()), at(o.walkDust2, fx::walk()), at(o.loopAt, mc::loop(api::label::walk))});
   std::vector<Script> dash = {mc::dash(o.dash), mc::setBisha(), mc::setBishaUP(), mc::setBishaSUPER()};
-  if (o.trail) dash.push_back(trail());
+  if (o.trail) dash.push_back(fx::shadow(o.trailTint, o.trailTint, o.trailTint));
   dash.push_back(fx::dash());
   body.span(o.loopAt + 1, o.dashIdleAt, "跑", "dash, opening the three special slots",
             {at(o.dashAt, std::move(dash)), at(o.dashStopAt, mc::dashStop()), at(o.dashIdleAt, mc::idle())});
@@ -173,6 +195,17 @@ void addOpening(Body& body, const SecondLayoutOpening& o) {
   if (o.layoutJump)
     body.span(o.unscriptedIdleAt + 1, 98, "跳", "jump",
               {at(87, mc::setAirMove(true)), at(94, mc::setSkillAIR("跳招")), at(98, mc::idle())});
+}
+
+void addChainStepTwo(Body& body, int first, std::vector<Part> more) {
+  std::vector<Part> parts = {
+      at(first + 6, mc::movePercent(0.5, 0)),
+      at(first + 12, mc::setSkill2(), mc::setAttack("砍3"), mc::setBishaSUPER(), mc::setZhao2(), mc::stopMove()),
+      at(first + 20, mc::endAct()),
+      at(first + 22, mc::idle()),
+  };
+  for (Part& p : more) parts.push_back(std::move(p));
+  body.span(first, first + 22, "砍2", "chain step 2", std::move(parts));
 }
 
 void addFirstFormEnding(Body& body, const FirstFormEnding& e) {

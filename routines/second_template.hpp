@@ -63,6 +63,11 @@ struct Settings {
 // A second-template form frame's set-up: the table, the faces, the cries and the settings.
 FormSetup setup(const MoveTable& moves, const Settings& settings);
 
+// The rows that several first forms of the second template define with the same values, by name (a movie
+// takes those it shares with MoveList::from): tk, k1, k2, kj1, kj21, kj2, zh1, zh2, zh3, sh1, sh12, sh2, sh22,
+// bs1, bs, sbs, cbs.
+const MoveTable& firstFormRows();
+
 // The 19 moves of the shared second-form set and the 24 of the third-form set, in definition order.
 const MoveTable& secondFormMoves();
 const MoveTable& thirdFormMoves();
@@ -98,7 +103,8 @@ struct SecondLayoutOpening {
   int walkDust1 = 12, walkDust2 = 20, loopAt = 26;
   int dashAt = 35;
   double dash = 2.5;
-  bool trail = true;  // the dash frame starts the afterimage trail shadow(-200, -200, -200)
+  bool trail = true;     // the dash frame starts the afterimage trail shadow(-200, -200, -200)
+  int trailTint = -200;  // the trail's red, green and blue (0 in a body whose dash trail is untinted)
   int dashStopAt = 46, dashIdleAt = 49;
   int unscriptedIdleAt = 79;
   bool layoutJump = true;
@@ -106,6 +112,11 @@ struct SecondLayoutOpening {
 // The layout's own frames, as the plainest body has them.
 inline constexpr SecondLayoutOpening kSecondLayout{};
 void addOpening(Body& body, const SecondLayoutOpening& o);
+
+// The layout's second chain step "砍2", 23 frames from `first`: movePercent(0.5, 0) on first + 6; skill2,
+// attack "砍3", bishaSUPER, zhao2 and stopMove on first + 12; endAct on first + 20; idle on first + 22; then
+// the body's own parts (its hit areas).
+void addChainStepTwo(Body& body, int first, std::vector<Part> more = {});
 
 // The afterimage trail that every second-template body starts.
 Script trail();

@@ -63,6 +63,17 @@ const std::vector<AreaWithoutMove> kAreasWithoutMove = {
     {"assets/fighter/ulbre.so", 3, "xxx1atm"},
     {"assets/fighter/ulbre.so", 3, "zh20atm"},
     {"assets/fighter/ulbre.so", 4, "zh10atm"},
+    // humbrek's first body carries zh20atm, which no move of the movie names and no script watches; its later
+    // bodies are the shared ones.
+    {"assets/fighter/humbrek.so", 2, "zh20atm"},
+    {"assets/fighter/humbrek.so", 3, "zh10atm"},
+    {"assets/fighter/humbrek.so", 4, "zh10atm"},
+    // Lorvand神父_Ferrund__gastrel's first body carries bsatm, whose move only its later forms define, and the
+    // hold point xxx1atm of its grab; its later bodies are the shared ones.
+    {"assets/fighter/lorvand_ferrund.so", 2, "bsatm"},
+    {"assets/fighter/lorvand_ferrund.so", 2, "xxx1atm"},
+    {"assets/fighter/lorvand_ferrund.so", 3, "zh10atm"},
+    {"assets/fighter/lorvand_ferrund.so", 4, "zh10atm"},
 };
 
 // CTest runs this test once per built movie and names the movie in FC_MOVIE, so that a run loads that movie
@@ -236,6 +247,8 @@ TEST_P(BuiltFighter, EveryHitAreaNamesAMoveThatItsFormDefines) {
     SCOPED_TRACE(m.file + " root frame " + std::to_string(form));
     std::set<std::string> without;
     for (const auto& name : children[form]) {
+      // The engine finds a move by the area's whole name first ("zh20atm" may itself be a move's name).
+      if (defined[form].count(name)) continue;
       std::string move = name;
       bool atm = name.size() > 3 && name.ends_with("atm");
       if (atm)

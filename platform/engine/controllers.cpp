@@ -421,7 +421,9 @@ void FighterCtrlerImpl::loseHpPercent(double f) {
 
 void McCtrlerImpl::idle() {
   side_.traceCall("FighterMcCtrler", "idle", {});
+  // Standing first: an entrance passage that ends here ends the form change's effects as such.
   side_.toStanding();
+  if (side_.rules().moveEffectsEndWithIdle) side_.endMoveEffects();
 }
 
 void McCtrlerImpl::endAct() {

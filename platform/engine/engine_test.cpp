@@ -880,3 +880,30 @@ TEST_F(Probe, BuffsRaiseTheirRateForTheirDurationInSecondsThenEnd) {
   EXPECT_EQ(h.calls("attackUp").front()->args.dump(), "[0.5,5]");
   EXPECT_EQ(h.calls("speedUp").front()->args.dump(), "[0.5,1]");
 }
+
+// A continuous shake, a trail or a slow motion that a move started ends when the body ends the move with
+// idle(), unless the rules keep them; a shake that a script ended stays ended, and another fighter's effects
+// are left alone.
+TEST(MoveEffects, EndWhenTheBodyEndsItsMoveWithIdleUnlessTheRulesKeepThem) {
+  for (bool rule : {true, false}) {
+    engine::MatchOptions o;
+    o.rules.moveEffectsEndWithIdle = rule;
+    Harness h(1, o);
+    Side& p1 = h.load(1, kProbe);
+    Side& p2 = h.load(2, kProbe);
+    api::EffectCtrler& fx = *p1.fx;
+    fx.startShake(1, 1);
+    fx.shadow(-200, -200, -200);
+    fx.slowDown(0.5);
+    static_cast<api::EffectCtrler&>(*p2.fx).startShake(2, 2);
+    h.play(1, "砍1");
+    static_cast<api::FighterMcCtrler&>(*p1.mc).idle();
+    EXPECT_EQ(p1.fx->shaking, !rule);
+    EXPECT_EQ(p1.fx->shadowing, !rule);
+    EXPECT_EQ(p1.fx->slow, rule ? 1 : 0.5);
+    EXPECT_TRUE(p2.fx->shaking) << "the other fighter's shake runs on";
+    EXPECT_EQ(h.events("move_effects_ended").size(), rule ? 1u : 0u);
+    static_cast<api::FighterMcCtrler&>(*p1.mc).idle();
+    EXPECT_EQ(h.events("move_effects_ended").size(), rule ? 1u : 0u) << "nothing left to end";
+  }
+}

@@ -128,6 +128,9 @@ Side& Match::addFighter(int n, const Movie& movie, int form) {
     if (std::optional<api::TraceValue> value = memberValue(v)) traceSet("root", n, member.c_str(), *value);
   });
   traceEvent("fighter_loaded", n, {{"movie", movie.info->name}, {"from", movie.label}, {"form", form}});
+  // The form's set-up binds the body, whose standing frame may draw at random: from the match's source, so
+  // that a seed gives the same match from the first frame on.
+  display::RandomSource draws([this] { return random_.uniform(); });
   s.enterForm(form, false);
   if (s.bodyClip() == nullptr) traceEvent("no_body", n, {{"form", form}});
   return s;

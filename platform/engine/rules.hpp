@@ -21,7 +21,10 @@ struct Rules {
   // --- time ---
   double frameMs = 1000.0 / 30;  // milliseconds of a frame, to turn a move's hurtTime into frames
   int koFrames = 90;             // frames the match runs on after a knock-out
-  int buffTimeFrames = 30;       // frames per unit of a buff's duration: attackUp(0.5, 5) raises for 150 frames
+  // A continuous shake, an afterimage trail or a slow motion that a fighter started and that no script ends
+  // ends when its body ends a move with idle(): a move never leaves them running for the rest of the match.
+  bool moveEffectsEndWithIdle = true;
+  int buffTimeFrames = 30;  // frames per unit of a buff's duration: attackUp(0.5, 5) raises for 150 frames
 
   // --- gauges a fighter starts with, until its form's set-up writes its own ---
   double hp = 1000;     // hit points, current and maximum
