@@ -6,7 +6,8 @@
 //   frame 1        stop: the rest, before the first call and when the engine ends the call or takes the assist
 //                  away; the crawl step "lis1" removed, the crawl sound stopped and "jumping" false, so that
 //                  nothing of the crawler runs before it is called or after it is gone
-//   frame 2        the crawl step registered (the first frame of the call)
+//   frame 2        the crawl step registered, and its run of this frame, the first of the call: the step
+//                  that a registration made at rest would have run at the start of the frame
 //   "start" 3      the hop decision (a target higher than the crawler: move(1, -30) or, within 1 px of its x,
 //                  move(0, -30), then damping(0, 1.5); a time stop: move(0, 0)) and the crawl sound, replayed
 //                  on one channel
@@ -72,6 +73,14 @@ void startCrawling(Clip& root) {
   root.addFrameHandler(kCrawl, [raw] { crawl(*raw); });
 }
 
+// Frame 2, the first frame of a call: the crawl step registered, and run once for this frame, which the
+// handler registered now first runs after. The crawler thus crawls on every frame of the call, its first
+// included, and on none while it rests.
+void startCall(Clip& root) {
+  startCrawling(root);
+  crawl(root);
+}
+
 void stopSound(Clip& root) {
   if (auto playing = root.get(kChannel).as<media::SoundChannel>()) playing->stop();
 }
@@ -115,7 +124,7 @@ std::shared_ptr<Clip> createRoot() {
     // The probe at the crawler's front, on the ground; the explosion around it.
     t->place("wrenmal2", 2, 37, routines::box({0, -40, 30, 40}));
     t->place("atm1", 45, 49, routines::box({-60, -120, 150, 120}));
-    t->at(2, startCrawling);
+    t->at(2, startCall);
     t->at(3, hopDecision);
     t->at(24, [](Clip& root) { root.set(kJumping, false); });
     t->at(37, routines::assist::gotoAndPlay(std::string("start")));

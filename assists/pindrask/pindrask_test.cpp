@@ -76,20 +76,23 @@ TEST(Pindrask, TheSetterDefinesTheExplosion) {
 }
 
 // Loaded and resting, the crawler does nothing at all: no crawl step runs before the first call. Called, it
-// faces the target, renews its watch and crawls 1 px a frame towards it from frame 3 on.
-TEST(Pindrask, NothingRunsBeforeTheFirstCallThenItCrawlsOnePixelAFrame) {
+// faces the target, renews its watch and crawls 1 px a frame towards it on every frame of the call, its first
+// frame (2) included, as a step registered beforehand would have run it there.
+TEST(Pindrask, NothingRunsBeforeTheFirstCallThenItCrawlsOnePixelAFrameFromFrameTwo) {
   Crawler c;
   c.targetAt(300);
   for (int i = 0; i < 30; ++i) EXPECT_TRUE(c.step().empty()) << "resting, frame " << i;
   EXPECT_FALSE(c.k.root->hasFrameHandler(kCrawl));
+  const double x0 = c.k.owner->motion.x();
   c.k.call();
   EXPECT_TRUE(c.k.root->hasFrameHandler(kCrawl)) << "registered on frame 2";
-  EXPECT_TRUE(c.k.did(2, 0).empty()) << "frame 2 itself makes no call";
-  const double x0 = c.k.root->x;
-  EXPECT_EQ(c.motion(30), repeat("move 1,0", 30));
-  EXPECT_EQ(c.k.ownFramesOf("setDirectToTarget").size(), 30u);
-  EXPECT_EQ(c.k.ownFramesOf("setHitTarget", "wrenmal2").size(), 30u);
-  EXPECT_EQ(c.k.root->x - x0, 30 * c.k.owner->motion.direct()) << "towards the target";
+  EXPECT_EQ(c.k.did(2, 0), (Strings{"setDirectToTarget", "setHitTarget \"wrenmal2\",\"hit\"", "getAttacker \"velmora\"",
+                                    "getAttacker \"velmora\"", "move 1,0"}))
+      << "the crawl step of the call's first frame, once";
+  EXPECT_EQ(c.motion(30), repeat("move 1,0", 30)) << "frames 3 to 32, one step each";
+  EXPECT_EQ(c.k.ownFramesOf("setDirectToTarget").size(), 31u);
+  EXPECT_EQ(c.k.ownFramesOf("setHitTarget", "wrenmal2").size(), 31u);
+  EXPECT_EQ(c.k.root->x - x0, 31 * c.k.owner->motion.direct()) << "towards the target, from the owner's place";
   c.k.expectNoScriptError();
 }
 
@@ -204,12 +207,12 @@ TEST(Pindrask, ATouchSetsOffTheExplosionAndAMissPlaysItsSound) {
     if (!t.inReach) c.k.h.match().touch(1, "wrenmal2", 10, 10);
     if (t.timeStopped) c.marker(2, 300);
     c.k.call();
-    Strings last;
-    for (int i = 0; i < 400 && c.k.root->currentFrame() != 44; ++i) last = c.step();
+    for (int i = 0; i < 400 && c.k.root->currentFrame() != 44; ++i) c.step();
     ASSERT_EQ(c.k.root->currentFrame(), 44);
     EXPECT_FALSE(c.k.root->hasFrameHandler(kCrawl));
-    ASSERT_FALSE(last.empty());
-    EXPECT_EQ(last.back(), "damping 1000,1000");
+    const Strings hit = c.k.didOwn(44);
+    ASSERT_FALSE(hit.empty());
+    EXPECT_EQ(hit.back(), "damping 1000,1000");
     media::SoundService& sound = c.k.h.match().sound();
     EXPECT_EQ(sound.count(media::SoundEvent::Kind::Play, "snd1"), sound.count(media::SoundEvent::Kind::Stop, "snd1"))
         << "the crawl sound stopped";
