@@ -303,7 +303,8 @@ Body body(const Version& v) {
                 at(1364, mc::idle()),
             })
       .span(1365, 1384, "防御", "guard", {at(1384, mc::idle())})
-      .span(1385, 1454, "跳砍", "air attack", {area("tkatm", 1390, 1400), at(1454, mc::idle())});
+      .span(1385, 1454, "跳砍", "air attack, then the landing (\"落地\") that every body carries",
+            {area("tkatm", 1390, 1400), label(1420, "落地"), at(1454, mc::idle())});
   st::addFirstFormEnding(b, kEnding);
   return b;
 }
