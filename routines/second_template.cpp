@@ -222,6 +222,43 @@ void addFirstFormEnding(Body& body, const FirstFormEnding& e) {
                              .switchAt = switchFrame(e)})});
 }
 
+// ---- guards of cut-short moves ---------------------------------------------------------------------------
+
+void armGuard(display::Clip& body, const std::string& key, int from, int to,
+              std::function<void(display::DisplayObject& root)> undo) {
+  display::DisplayObject& root = holder(body);
+  std::weak_ptr<display::Object> bodyRef = body.weak_from_this();
+  root.addFrameHandler(key, [&root, bodyRef, key, from, to, undo = std::move(undo)] {
+    auto* b = dynamic_cast<display::Clip*>(bodyRef.lock().get());
+    const bool inMove = b != nullptr && b->parent() == &root && b->currentFrame() >= from && b->currentFrame() <= to;
+    if (inMove) return;
+    root.removeFrameHandler(key);
+    undo(root);
+  });
+}
+
+void endGuard(display::Clip& body, const std::string& key) { holder(body).removeFrameHandler(key); }
+
+namespace {
+constexpr const char* kCrossGuard = "crossGuard";
+}
+
+Script startCrossing(int from, int to) {
+  return [from, to](display::Clip& body) {
+    fighterCtrler(body).setCross(true);
+    armGuard(body, kCrossGuard, from, to, [](display::DisplayObject& root) {
+      root.get(api::member::fighter_ctrler).need<api::FighterCtrler>(api::member::fighter_ctrler).setCross(false);
+    });
+  };
+}
+
+Script endCrossing() {
+  return [](display::Clip& body) {
+    endGuard(body, kCrossGuard);
+    fighterCtrler(body).setCross(false);
+  };
+}
+
 // ---- the shared bodies ---------------------------------------------------------------------------------
 
 namespace {
@@ -314,11 +351,11 @@ Body savrekZarvoBody() {
       .span(263, 312, "招1", "crossing dash; \"招12\" when zh10atm touches the opponent",
             {
                 at(277, mc::addQi(5)),
-                at(278, mc::setHitTarget("zh10atm", "招12"), fc::setCross(true), mc::movePercent(2, 0), trail()),
+                at(278, mc::setHitTarget("zh10atm", "招12"), startCrossing(278, 292), mc::movePercent(2, 0), trail()),
                 clip("zh10atm", 279, 285, box()),
                 label(286, "招12"),
                 area("zh1atm", 287, 291),
-                at(292, fc::setDirectToTarget(), fc::setCross(false), mc::dampingPercent(0.5, 0)),
+                at(292, fc::setDirectToTarget(), endCrossing(), mc::dampingPercent(0.5, 0)),
                 at(294, fx::endShadow()),
                 at(301, mc::setAttack("砍1")),
                 at(312, mc::idle()),
@@ -509,11 +546,11 @@ Body savrekTiskraBody() {
       .span(322, 377, "招1", "dash-through; \"招12\" when zh10atm touches the opponent",
             {
                 at(332, mc::addQi(5)),
-                at(334, mc::setHitTarget("zh10atm", "招12"), fc::setCross(true), mc::movePercent(2, 0), trail()),
+                at(334, mc::setHitTarget("zh10atm", "招12"), startCrossing(334, 345), mc::movePercent(2, 0), trail()),
                 clip("zh10atm", 335, 339, box()),
                 label(340, "招12"),
                 area("zh1atm", 341, 344),
-                at(345, fc::setDirectToTarget(), fc::setCross(false), mc::dampingPercent(0.2, 0)),
+                at(345, fc::setDirectToTarget(), endCrossing(), mc::dampingPercent(0.2, 0)),
                 area("zh12atm", 346, 352),
                 at(351, fx::endShadow()),
                 at(357, mc::setBisha(), mc::setSkill2(), mc::setZhao3(), mc::setJump()),

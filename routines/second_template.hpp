@@ -27,6 +27,7 @@
 // in the plainest bodies, the jump (SecondLayoutOpening); bodies differ in its frames and dash strength.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -139,6 +140,22 @@ struct FirstFormEnding {
 void addFirstFormEnding(Body& body, const FirstFormEnding& e);
 // The frame of the ending's doZarvu().
 inline int switchFrame(const FirstFormEnding& e) { return e.cutIn + 65 + e.switchAfter; }
+
+// ---- guards of cut-short moves ---------------------------------------------------------------------------
+
+// What a move begins and one of its own later frames ends (a pass-through, a hidden opponent) must not outlast
+// the move when it is cut short by a hit, another move or a change of form. armGuard puts a guard on the
+// body's root: on each displayed frame it looks at the root's body, and once that is no longer `body` or shows
+// a frame outside [from, to], it runs `undo` on the root, once, and goes. endGuard takes it away on the move's
+// own ending frame. Arming it again while it is armed changes nothing.
+void armGuard(display::Clip& body, const std::string& key, int from, int to,
+              std::function<void(display::DisplayObject& root)> undo);
+void endGuard(display::Clip& body, const std::string& key);
+
+// The dash-through of the later bodies: setCross(true) on frame `from`, guarded until frame `to`, whose
+// endCrossing() (setCross(false)) ends it; a dash cut short before `to` ends the pass-through as it leaves.
+Script startCrossing(int from, int to);
+Script endCrossing();
 
 // ---- the shared bodies ---------------------------------------------------------------------------------
 
