@@ -77,7 +77,8 @@ class FighterAction : public virtual display::Object {
   ~FighterAction() override = default;
   std::string className() const override { return "api::FighterAction"; }
 
-  // A slot: the label its input plays, or nullopt (null: locked). Writing a label redirects the input,
+  // A slot: the label its input plays now, or nullopt (null: locked, or a slot that the current move has
+  // opened no window for while the fighter does not stand ready). Writing a label redirects the input,
   // writing null locks it.
   virtual std::optional<std::string> slot(Slot s) const = 0;
   virtual void setSlot(Slot s, NullableLabel label) = 0;

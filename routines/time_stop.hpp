@@ -65,6 +65,7 @@
 #include <vector>
 
 #include "engine_api/controllers.hpp"
+#include "engine_api/names.hpp"
 #include "engine_api/slots.hpp"
 #include "platform/display/display.hpp"
 
@@ -116,7 +117,9 @@ enum class FlagReset {
   full,       // isDefensing, isDashing, isDefenseHiting, airMove false, hurtAction "被打"
   frameHold,  // isDashing, airMove false, hurtAction "被打": guard flags are left alone
 };
-void resetActionFlags(api::FighterMcCtrler& opponent, FlagReset form = FlagReset::full);
+// `hurt` is what the reset leaves in hurtAction: "被打", or null where a stop clears it.
+void resetActionFlags(api::FighterMcCtrler& opponent, FlagReset form = FlagReset::full,
+                      api::NullableLabel hurt = api::label::hurt);
 
 // The pause freeze step.
 struct PauseFreeze {
@@ -134,11 +137,19 @@ struct FrameHold {
   // The stop's one endBisha(): made on a held frame while `pending` (below) is set and this test passes;
   // `pending` is then cleared. Default: the opponent's actionState reads 12 or 13 (special or super).
   std::function<bool(FreezeTarget&)> endBishaWhen = {};
-  // Whatever the label, after the hold: endAct() and actionState = 13.
+  // Whatever the label, after the hold: endAct() and actionState = 13 ...
   bool markActing = true;
+  // ... or, without the state, endAct() alone.
+  bool superState = true;
 };
 // One run: true when the opponent was held. `pending` is the stop's "presentation not ended yet" flag.
 bool frameHoldFreeze(FreezeTarget& opponent, bool& pending, const FrameHold& how = {});
+
+// Damage banking: on every held frame hit points below the reference are added to the bank and written
+// back to the reference; at the release the whole bank is taken in one write, never below 0, so that every
+// test of hp == 0 sees a bank larger than what was left.
+void bankLoss(api::Fighter& target, double reference, double& bank);
+void takeBank(api::Fighter& target, double bank);
 
 // The freeze release.
 struct FreezeRelease {

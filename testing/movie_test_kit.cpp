@@ -187,10 +187,16 @@ void BodyTour::play(const std::vector<TourSpan>& spans) {
     h_.play(side_, span.from);
     h_.step(span.end - start);
     ASSERT_EQ(h_.bodyFrame(side_), span.after) << spanName(span) << " (frames " << start << "-" << span.end << ")";
-    for (const auto& [frame, calls] : callsByFrame(h_.trace(), "mc", side_, mark)) {
+    const auto& entries = h_.trace().entries();
+    for (size_t i = mark; i < entries.size(); ++i) {
+      const auto& e = entries[i];
+      if (!e.isCall() || e.side != side_ || e.clip != "mc" || !e.clipFrame) continue;
+      const int frame = *e.clipFrame;
       if (ownFramesOnly && (frame < start || frame > span.end)) continue;
+      std::string call = text(e);
+      if (ignored.count(call)) continue;
       std::string& all = calls_[frame];
-      all += (all.empty() ? "" : " ") + calls;
+      all += (all.empty() ? "" : " ") + call;
     }
   }
   played_ = true;

@@ -113,6 +113,9 @@ class BodyTour {
   // Keeps only the calls of the frames of the span being played (not those that a frame the span leads
   // to makes, such as the standing frame's own script).
   bool ownFramesOnly = false;
+  // Calls (as text()) that the tour leaves out wherever they are made: the reads of a body's stage listeners,
+  // which run on every frame whatever the span.
+  std::set<std::string> ignored;
 
   // Plays the spans in turn, each from its first frame to its end, and checks the frame that its last
   // script leaves the body on. Each span begins right after the one before.
