@@ -77,11 +77,14 @@ class FighterAction : public virtual display::Object {
   ~FighterAction() override = default;
   std::string className() const override { return "api::FighterAction"; }
 
-  // A slot: the label its input plays now, or nullopt (null: locked, or a slot that the current move has
-  // opened no window for while the fighter does not stand ready). Writing a label redirects the input,
+  // A slot: the label its input plays, or nullopt (null: locked). Writing a label redirects the input,
   // writing null locks it.
   virtual std::optional<std::string> slot(Slot s) const = 0;
   virtual void setSlot(Slot s, NullableLabel label) = 0;
+  // The slot as open now: its label while the fighter's input would take it (a window that the current move
+  // opened, or any slot that is not locked while the fighter stands ready), else nullopt. By default the
+  // slot itself, for a record that keeps no windows.
+  virtual std::optional<std::string> openSlot(Slot s) const { return slot(s); }
 
   // The same slots by name.
 #define FC_API_SLOT(name, Name)                                        \

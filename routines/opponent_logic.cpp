@@ -395,8 +395,9 @@ void WrapperBody::CWLink() {
   Run run(*this);
   api::FighterAction& a = display::require(run.mc().getAction(), "getAction");
   using api::Slot;
-  auto open = [&a](Slot s) { return a.slot(s).has_value(); };
-  auto labelIn = [&a](Slot s) { return a.slot(s).value_or(""); };
+  // A slot holds a label while it is open now: a window of the move under way.
+  auto open = [&a](Slot s) { return a.openSlot(s).has_value(); };
+  auto labelIn = [&a](Slot s) { return a.openSlot(s).value_or(""); };
   const bool attack = open(Slot::attack), skill1 = open(Slot::skill1), skill2 = open(Slot::skill2),
              zhao1 = open(Slot::zhao1), zhao2 = open(Slot::zhao2), zhao3 = open(Slot::zhao3), bisha = open(Slot::bisha),
              bishaUP = open(Slot::bishaUP), bishaAIR = open(Slot::bishaAIR), bishaSUPER = open(Slot::bishaSUPER),

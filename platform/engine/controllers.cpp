@@ -32,9 +32,9 @@ std::shared_ptr<api::HitVO> HitModelImpl::getHitVO(const std::string& name) {
   return side_.profile.moves().find(name);
 }
 
-// A slot holds a label while the fighter's input would take it: a window that its move opened, or any slot that
-// is not locked while it stands ready. A window of an earlier move reads null.
-std::optional<std::string> ActionImpl::slot(api::Slot s) const {
+std::optional<std::string> ActionImpl::slot(api::Slot s) const { return side_.windows.label(s); }
+// Open now: a window that the fighter's move opened, or any slot that is not locked while it stands ready.
+std::optional<std::string> ActionImpl::openSlot(api::Slot s) const {
   if (side_.windows.isOpen(s) || side_.standsReady()) return side_.windows.label(s);
   return std::nullopt;
 }
