@@ -1,0 +1,88 @@
+// What the tests of the wrapper-root routines and movies share: a wrapper-root movie loaded on side 1 against
+// an opponent, its root and body as the routines' classes, and the trace read without the reads that the
+// body's stage listeners make on every frame.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "routines/companion.hpp"
+#include "routines/wrapper_root.hpp"
+#include "testing/movie_test_kit.hpp"
+
+namespace wrapperkit {
+
+inline constexpr const char* kPelvast = "assets/fighter/pelvast.so";
+inline constexpr const char* kQuenth = "assets/fighter/calvoren_quenth.so";
+inline constexpr const char* kTemplate = "assets/fighter/tobrask_template.so";
+
+// The calls that the stance and map listeners make whatever the body plays: the roads to the fighters that
+// the recall listener reads positions through, and the map listener's look for its probes.
+inline const std::set<std::string>& listenerReads() {
+  static const std::set<std::string> reads = {"F.getTargetSP()", "Fighter.getCurrentTarget()", R"(M.getAttacker("LL"))",
+                                              R"(M.getAttacker("LR"))"};
+  return reads;
+}
+
+// A wrapper-root movie on side 1 against an opponent on side 2, with the map edges already measured.
+struct Wrapper : testkit::Duel {
+  explicit Wrapper(const std::string& movie = kPelvast, const std::string& opponent = testkit::kProbe,
+                   engine::MatchOptions options = {})
+      : Duel(movie, 2, opponent, options) {
+    h.step(4);  // the probes measure the map's edges and are gone
+  }
+
+  routines::WrapperRoot& root(int side = 1) { return routines::WrapperRoot::of(h.side(side).root.get()); }
+  routines::WrapperBody& body(int side = 1) { return routines::WrapperBody::of(h.side(side).bodyClip()); }
+  display::Value field(const char* name, int side = 1) { return h.side(side).root->get(name); }
+  double number(const char* name, int side = 1) { return field(name, side).number(); }
+
+  // The calls (as testkit::text) of a clip of side 1 from trace entry `from` on, listener reads left out.
+  std::vector<std::string> calls(const std::string& clip, size_t from, int side = 1) {
+    std::vector<std::string> out;
+    const auto& all = h.trace().entries();
+    for (size_t i = from; i < all.size(); ++i) {
+      const auto& e = all[i];
+      if (!(e.isCall() || e.isSet()) || e.side != side || e.clip != clip) continue;
+      if (e.isSet() && e.recv == "root" && e.set == "removeSP") continue;
+      std::string t = testkit::text(e);
+      if (!listenerReads().count(t)) out.push_back(t);
+    }
+    return out;
+  }
+  size_t mark() { return h.trace().entries().size(); }
+  // What `f` makes when it runs as a script of `runner` (a clip of side 1): its calls and writes.
+  std::vector<std::string> runAs(display::DisplayObject& runner, const std::function<void()>& f) {
+    const size_t from = mark();
+    display::runGuarded(&runner, "test", [&] { f(); });
+    return calls(runner.name(), from);
+  }
+  // A callable member of side 1's root, called as the root's own script.
+  std::vector<std::string> callRoot(const std::string& member, std::vector<display::Value> args = {}) {
+    display::Clip& r = *h.side(1).root;
+    return runAs(r, [&] { r.get(member).call(args); });
+  }
+
+  // The companion clip of a side, when one runs.
+  std::shared_ptr<engine::AttackerImpl> companion(int side = 1) { return testkit::liveAttacker(h.side(side), "SP"); }
+  routines::Companion* companionClip(int side = 1) {
+    auto a = companion(side);
+    return a ? dynamic_cast<routines::Companion*>(a->clip.get()) : nullptr;
+  }
+  // Steps until the companion of the side shows `frame` (at most `limit` frames); false if it never does.
+  bool stepToCompanionFrame(int frame, int side = 1, int limit = 600) {
+    for (int i = 0; i < limit; ++i) {
+      if (auto c = companion(side); c && c->clip->currentFrame() == frame) return true;
+      h.step();
+    }
+    auto c = companion(side);
+    return c && c->clip->currentFrame() == frame;
+  }
+};
+
+}  // namespace wrapperkit
