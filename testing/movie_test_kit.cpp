@@ -243,7 +243,7 @@ std::set<int> scriptedFrames(const display::Timeline& t) {
 // ---- a movie against the probe --------------------------------------------------------------------------
 
 Duel::Duel(const std::string& movie, int form, const std::string& opponent, engine::MatchOptions options)
-    : h(1, options), p1(&h.load(1, movie, form)), p2(&h.load(2, opponent)) {}
+    : h(options.seed, options), p1(&h.load(1, movie, form)), p2(&h.load(2, opponent)) {}
 
 void apart(Harness& h, double gap) {
   engine::Side& a = h.side(1);

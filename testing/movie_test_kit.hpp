@@ -154,7 +154,8 @@ std::set<int> scriptedFrames(const display::Timeline& t);
 
 // ---- a movie against the probe --------------------------------------------------------------------------
 
-// A match with the movie on side 1, in the form of that root frame, against an opponent on side 2.
+// A match with the movie on side 1, in the form of that root frame, against an opponent on side 2, seeded
+// with the options' seed.
 struct Duel {
   explicit Duel(const std::string& movie, int form = 2, const std::string& opponent = kProbe,
                 engine::MatchOptions options = {});
