@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -84,5 +85,68 @@ struct Wrapper : testkit::Duel {
     return c && c->clip->currentFrame() == frame;
   }
 };
+
+// The calls of a body's scripted frames, by visit (a run and the body frame), as runs from the starts of its
+// spans make them: each run a fresh match with the opponent far away and unhittable, played from the frame
+// until the body stands again (steps 0) or for that many steps.
+struct BodyRun {
+  int from = 1;
+  int steps = 0;
+};
+struct Visits {
+  std::map<std::pair<int, int>, std::string> calls;  // (run number, body frame) -> the frame's calls
+  std::set<int> frames;                              // the body frames that made calls
+};
+inline Visits tourBody(const std::string& movie, const std::vector<BodyRun>& runs, std::uint64_t seed = 1) {
+  Visits out;
+  int n = 0;
+  for (const BodyRun& r : runs) {
+    ++n;
+    Wrapper w(movie, testkit::kProbe, {.seed = seed});
+    testkit::apart(w.h, 700);
+    w.p2->fighter->setIsAllowBeHit(false);
+    const size_t from = w.mark();
+    w.h.play(1, r.from);
+    for (int i = 0; i < (r.steps ? r.steps : 1000); ++i) {
+      w.h.step();
+      if (!r.steps && w.h.bodyFrame(1) == 1) break;
+    }
+    if (!r.steps) EXPECT_EQ(w.h.bodyFrame(1), 1) << "the run from " << r.from << " ends standing";
+    const auto& all = w.h.trace().entries();
+    for (size_t i = from; i < all.size(); ++i) {
+      const auto& e = all[i];
+      if (!(e.isCall() || e.isSet()) || e.side != 1 || e.clip != "mc" || !e.clipFrame) continue;
+      if (e.isSet() && e.recv == "root" && e.set == "removeSP") continue;
+      const std::string t = testkit::text(e);
+      if (listenerReads().count(t)) continue;
+      std::string& calls = out.calls[{n, *e.clipFrame}];
+      calls += (calls.empty() ? "" : " ") + t;
+      out.frames.insert(*e.clipFrame);
+    }
+  }
+  return out;
+}
+
+// Every visit made exactly the calls that `want` gives its frame, and every frame of `want` was visited.
+inline void expectFrameCalls(const Visits& got, const std::map<int, std::string>& want) {
+  for (const auto& [key, calls] : got.calls) {
+    auto it = want.find(key.second);
+    EXPECT_TRUE(it != want.end() && it->second == calls)
+        << "body frame " << key.second << " called: " << calls
+        << (it != want.end() ? "\n  expected: " + it->second : std::string("\n  expected nothing"));
+  }
+  for (const auto& [frame, calls] : want) EXPECT_TRUE(got.frames.count(frame)) << "frame " << frame << " not played";
+}
+
+// Of `seeds` runs of a span, how many made `call` first on `frame`.
+inline int firstCallsOn(const std::string& movie, int from, int frame, const std::string& call, int seeds) {
+  int n = 0;
+  for (int seed = 1; seed <= seeds; ++seed) {
+    Visits v = tourBody(movie, {{from, 0}}, static_cast<std::uint64_t>(seed));
+    auto it = v.calls.find({1, frame});
+    n += it != v.calls.end() && it->second.rfind(call, 0) == 0;
+  }
+  return n;
+}
 
 }  // namespace wrapperkit

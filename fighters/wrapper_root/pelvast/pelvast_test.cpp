@@ -120,67 +120,19 @@ std::map<int, std::string> expectedScripts() {
 }
 
 TEST(PelvastBody, EveryScriptedFrameOutsideTheCounterMakesItsCallsAndNoOtherFrameCallsAnything) {
-  // Each run plays the body from a span's first frame, as a move the engine starts, until it stands again;
-  // the walk loops and the end poses stop, so they run a number of frames.
-  const std::pair<int, int> runs[] = {{2, 0},      {23, 16},   {38, 0},   {49, 0},   {74, 0},   {95, 0},   {114, 0},
-                                      {127, 0},    {143, 0},   {175, 0},  {209, 0},  {238, 0},  {266, 0},  {305, 0},
-                                      {329, 0},    {366, 0},   {405, 0},  {445, 0},  {466, 0},  {480, 0},  {503, 0},
-                                      {514, 0},    {648, 0},   {709, 0},  {1398, 0}, {1489, 0}, {1505, 0}, {1571, 0},
-                                      {1672, 140}, {1806, 80}, {1882, 25}};
-  std::map<std::pair<std::uint64_t, int>, std::string> visits;
-  std::set<int> visited;
-  int endActsAt649 = 0, runsOf649 = 0;
-  for (int seed = 1; seed <= 40; ++seed) {
-    for (auto [from, steps] : runs) {
-      if (seed > 1 && from != 648) continue;
-      Wrapper w(kPelvast, testkit::kProbe, {.seed = static_cast<std::uint64_t>(seed)});
-      testkit::apart(w.h, 700);
-      w.p2->fighter->setIsAllowBeHit(false);
-      const size_t mark = w.mark();
-      w.h.play(1, from);
-      visited.insert(from);
-      for (int i = 0; i < (steps ? steps : 700); ++i) {
-        w.h.step();
-        visited.insert(w.h.bodyFrame(1));
-        if (!steps && w.h.bodyFrame(1) == 1) break;
-      }
-      if (!steps) ASSERT_EQ(w.h.bodyFrame(1), 1) << "the run from " << from << " ends standing";
-      std::map<std::pair<std::uint64_t, int>, std::string> run;
-      const auto& all = w.h.trace().entries();
-      for (size_t i = mark; i < all.size(); ++i) {
-        const auto& e = all[i];
-        if (!(e.isCall() || e.isSet()) || e.side != 1 || e.clip != "mc" || !e.clipFrame) continue;
-        if (e.isSet() && e.recv == "root" && e.set == "removeSP") continue;
-        const std::string t = text(e);
-        if (wrapperkit::listenerReads().count(t)) continue;
-        std::string& s = run[{e.frame + 100000 * static_cast<std::uint64_t>(from), *e.clipFrame}];
-        s += (s.empty() ? "" : " ") + t;
-      }
-      for (auto& [key, calls] : run) {
-        visited.insert(key.second);
-        if (key.second == 649) {
-          ++runsOf649;
-          if (calls.rfind("M.endAct()", 0) == 0) {
-            ++endActsAt649;
-            calls = calls.substr(std::string("M.endAct() ").size());
-          }
-        }
-        if (seed == 1 || key.second == 649) visits[key] = calls;
-      }
-    }
-  }
-  const auto want = expectedScripts();
-  for (const auto& [key, calls] : visits) {
-    auto it = want.find(key.second);
-    EXPECT_TRUE(it != want.end() && it->second == calls)
-        << "body frame " << key.second << " called: " << calls
-        << (it != want.end() ? "\n  expected: " + it->second : std::string("\n  expected nothing"));
-  }
-  for (const auto& [frame, calls] : want) EXPECT_TRUE(visited.count(frame)) << "frame " << frame << " not played";
-  EXPECT_EQ(runsOf649, 40);
-  // In about three uses of ten.
-  EXPECT_GE(endActsAt649, 4);
-  EXPECT_LE(endActsAt649, 22);
+  // Runs from the start of each span until the body stands again; the walk loops and the end poses stop, so
+  // they run a number of frames.
+  const std::vector<wrapperkit::BodyRun> runs = {
+      {2, 0},    {23, 16},  {38, 0},   {49, 0},   {74, 0},     {95, 0},    {114, 0},  {127, 0},
+      {143, 0},  {175, 0},  {209, 0},  {238, 0},  {266, 0},    {305, 0},   {329, 0},  {366, 0},
+      {405, 0},  {445, 0},  {466, 0},  {480, 0},  {503, 0},    {514, 0},   {648, 0},  {709, 0},
+      {1398, 0}, {1489, 0}, {1505, 0}, {1571, 0}, {1672, 140}, {1806, 80}, {1882, 25}};
+  wrapperkit::Visits v = wrapperkit::tourBody(kPelvast, runs, 2);  // a seed whose up-special plays on at 649
+  wrapperkit::expectFrameCalls(v, expectedScripts());
+  // The up-special ends its acting part first at 649 in about three uses of ten.
+  const int early = wrapperkit::firstCallsOn(kPelvast, 648, 649, "M.endAct() E.bisha", 40);
+  EXPECT_GE(early, 4);
+  EXPECT_LE(early, 22);
 }
 
 TEST(PelvastBody, TheChainFollowsOnlyThroughItsWindowsAndTheDashOfZhao2SendsTheCompanionOnWhenItTouches) {
