@@ -138,10 +138,7 @@ TEST(Companion, TheDragPutsTheOpponentAtTheGripPointOnTheCompanionsSideWhileADra
 
 TEST(Companion, TwoPelvastCompanionsThatMeetInTheirRushesHoldEachOtherInTheirLoop) {
   Wrapper w(kPelvast, kPelvast);
-  for (auto* s : {w.p1, w.p2}) s->fighter->setIsAllowBeHit(false);
-  testkit::apart(w.h, 120);
-  w.h.play(1, "砍技1");
-  w.h.play(2, "砍技1");
+  wrapperkit::bothPlay(w, "砍技1");
   ASSERT_TRUE(w.stepToCompanionFrame(150));
   for (int i = 0; i < 60; ++i) {
     w.h.step();
@@ -202,10 +199,7 @@ TEST(Companion, QuenthsKj1LocksZhao2AndItsAttackOpenerAsksTheOpponentLogicOnlyWh
 
 TEST(Companion, AContinuousShakeThatAClashStartedEndsWithTheClipWhenTheClipEndsFirst) {
   Wrapper w(kQuenth, kQuenth);
-  for (auto* s : {w.p1, w.p2}) s->fighter->setIsAllowBeHit(false);
-  testkit::apart(w.h, 120);
-  w.h.play(1, "砍技1");
-  w.h.play(2, "砍技1");
+  wrapperkit::bothPlay(w, "砍技1");
   ASSERT_TRUE(w.stepToCompanionFrame(40));
   ASSERT_TRUE(w.p1->fx->shaking) << "the clash shakes the owner's screen";
   w.h.play(1, "被打");  // recalled in mid-clash

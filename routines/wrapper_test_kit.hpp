@@ -86,6 +86,24 @@ struct Wrapper : testkit::Duel {
   }
 };
 
+// Calls as the frame tables write them: the companion summoned, a route sent, a slot written, a clip added.
+inline const std::string kSummon = R"(M.addAttacker("SP",{"applyG":false}))";
+inline std::string route(const char* label) {
+  return std::string(R"(M.getAttacker("SP") A.gotoAndPlay(")") + label + "\")";
+}
+inline std::string slot(const char* name, const char* label) {
+  return std::string("M.getAction() FighterAction.") + name + "=(\"" + label + "\")";
+}
+inline std::string add(const char* child) { return std::string("M.addAttacker(\"") + child + R"(",{"applyG":false}))"; }
+
+// Two fighters 120 apart, neither hittable, both starting the move: their companions meet.
+inline void bothPlay(Wrapper& w, const char* move) {
+  for (auto* s : {w.p1, w.p2}) s->fighter->setIsAllowBeHit(false);
+  testkit::apart(w.h, 120);
+  w.h.play(1, move);
+  w.h.play(2, move);
+}
+
 // The calls of a body's scripted frames, by visit (a run and the body frame), as runs from the starts of its
 // spans make them: each run a fresh match with the opponent far away and unhittable, played from the frame
 // until the body stands again (steps 0) or for that many steps.

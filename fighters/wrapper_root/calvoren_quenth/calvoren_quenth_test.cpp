@@ -2,6 +2,7 @@
 // its knives, and the contest time stop VELMORA_25 against opponents with and without a time stop of their own.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 
@@ -16,12 +17,10 @@ using wrapperkit::Wrapper;
 
 // ---- the body's frame table -----------------------------------------------------------------------------
 
-const std::string kSummon = R"(M.addAttacker("SP",{"applyG":false}))";
-std::string route(const char* label) { return std::string(R"(M.getAttacker("SP") A.gotoAndPlay(")") + label + "\")"; }
-std::string slot(const char* name, const char* label) {
-  return std::string("M.getAction() FighterAction.") + name + "=(\"" + label + "\")";
-}
-std::string add(const char* child) { return std::string("M.addAttacker(\"") + child + R"(",{"applyG":false}))"; }
+using wrapperkit::add;
+using wrapperkit::kSummon;
+using wrapperkit::route;
+using wrapperkit::slot;
 
 std::map<int, std::string> expectedScripts() {
   std::map<int, std::string> want = {
@@ -225,6 +224,11 @@ TEST(QuenthKnives, KnivesThrownWhileTimeStandsStillHangWithTheirProbeOffAndFlyTh
   EXPECT_EQ(on, 5);
   EXPECT_EQ(off, 0) << "they end with their knives, not by a detach";
   for (const char* name : {"I", "II", "III", "IV", "V"}) EXPECT_FALSE(testkit::liveAttacker(*w.p1, name));
+  // A removed knife's listener runs no more.
+  const size_t from = w.mark();
+  w.p2->root->set("velMora", true);
+  w.h.step(5);
+  for (const char* name : {"I", "II", "III", "IV", "V"}) EXPECT_TRUE(w.calls(name, from).empty()) << name;
 }
 
 TEST(QuenthKnives, AKnifeThatTouchesTheOpponentPlaysHitStopsAndIsRemovedAtFrame39) {
@@ -293,6 +297,22 @@ TEST(QuenthContest, AgainstATimeStoppingOpponentTheCountLeavesAtBestTwoAgainstPe
     // The countdown jumps into the stop at the band of its count: later labels leave less of it.
     const int at = c.frame();
     EXPECT_GE(at, std::string(opponent) == kPelvast ? 90 : 120);
+    // pelvast's companion, out in its special, was stopped on frame 10 and plays on after the release.
+    auto calls = c.calls("VELMORA", 0);
+    auto has = [&](const std::string& call) { return std::find(calls.begin(), calls.end(), call) != calls.end(); };
+    if (std::string(opponent) == kPelvast) EXPECT_TRUE(has("A.stop()") && has("A.damping(1000,10000)"));
+    ASSERT_TRUE(c.stepToStopFrame(156));
+    calls = c.calls("VELMORA", 0);
+    if (std::string(opponent) == kPelvast)
+      EXPECT_TRUE(std::any_of(calls.begin(), calls.end(),
+                              [](const std::string& s) { return s.rfind("A.gotoAndPlay(", 0) == 0; }));
+    // The stop lies beneath both fighters in their layer.
+    const auto moved = c.h.events("child_index");
+    ASSERT_FALSE(moved.empty());
+    EXPECT_EQ(moved.back()->fields["clip"], "VELMORA");
+    display::DisplayObject& layer = c.h.match().fightLayer();
+    EXPECT_LE(moved.back()->fields["index"].get<int>(),
+              std::min(layer.childIndex(*c.p1->root), layer.childIndex(*c.p2->root)));
   }
 }
 

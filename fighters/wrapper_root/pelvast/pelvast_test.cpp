@@ -17,11 +17,9 @@ using wrapperkit::Wrapper;
 
 // ---- the body's frame table -----------------------------------------------------------------------------
 
-const std::string kSummon = R"(M.addAttacker("SP",{"applyG":false}))";
-std::string route(const char* label) { return std::string(R"(M.getAttacker("SP") A.gotoAndPlay(")") + label + "\")"; }
-std::string slot(const char* name, const char* label) {
-  return std::string("M.getAction() FighterAction.") + name + "=(\"" + label + "\")";
-}
+using wrapperkit::kSummon;
+using wrapperkit::route;
+using wrapperkit::slot;
 
 // The calls of every scripted frame of the body outside the counter passage, as a run from the start of each
 // span makes them with no companion out before it and the opponent far away. Routes that only a companion's
