@@ -212,6 +212,12 @@ void playVoiceLine(display::Clip& root, const media::Sound& line, const VoiceLin
       how.handler, [complete](media::SoundChannel& c) { complete(&c); }, raw);
 }
 
+void replaySound(display::Clip& root, const media::Sound& sound, const std::string& channel) {
+  if (auto playing = root.get(channel).as<media::SoundChannel>()) playing->stop();
+  std::shared_ptr<media::SoundChannel> started = sound.play();
+  root.set(channel, started ? display::Value::keep(started) : display::Value::null());
+}
+
 void addWaitForOpening(display::Timeline& timeline, const WaitForOpening& row) {
   const std::string name = "wait for an opening " + row.name;
   auto bad = [&](const std::string& what) { throw std::invalid_argument(name + ": " + what); };

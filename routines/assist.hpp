@@ -156,6 +156,12 @@ struct VoiceLine {
 };
 void playVoiceLine(display::Clip& root, const media::Sound& line, const VoiceLine& how);
 
+// Plays `sound` and keeps its channel in the root's member `channel` (null when no channel could be had),
+// after stopping the channel that the member held: a sound that a loop starts again on each pass plays once
+// at a time instead of piling up on its earlier plays, and a later stop of the member's channel stops the
+// one that plays.
+void replaySound(display::Clip& root, const media::Sound& sound, const std::string& channel);
+
 // A test that sends the call back to wait for an opening: on frame `testAt` the test runs; when it holds,
 // `onOpening` runs and the clip plays on; otherwise the call goes back to the label `waitLabel`, which lies
 // before testAt, and tests again on the next pass. At most `maxWaits` times in one call: the test that fails

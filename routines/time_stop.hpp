@@ -20,22 +20,21 @@
 //                      then to standing (idle) from "站立", "走", "落地" or a guard label, otherwise played on
 //                      from the frame it was held on (or left alone in a spared label).
 //
-// The copies, one row each (pause freeze: spared labels / what a spared opponent gets; release: guard test /
-// labels left alone / gravity and landing):
+// The copies, one row each:
 //
-//   copy                               reach        span (runs)  step                     release
-//   Pelvast's five time-stop clips     root fields  1-43 (42),   pause: all seven /       none (the end hit
-//     (一秒时停 ... 五秒时停; owner's                 -72, -105,   played on                 sets it going)
-//     bisha nulled first each run)                  -140, -184
-//   pelvast_vel_mora_a (pause assist)  assist       19-55 (36)   pause: first five /      none / none / no
-//                                                                left alone
-//   Lorvand's time clip 元件26复制_18  root fields  3-97 (94)    pause: all seven /       begins with 防御 /
-//                                                                played on                first five / no
-//   Yavrosk's stop clip VEL_MORA__51   fighter      2-81 (79)    frame hold (owner kept   contains 防御 / all
-//     (owner unhittable first)                                   unhittable first)        seven / gravity,
-//                                                                                         lands on "落地"
-//   the banked stops of the time-stop  assist       see banked_time_stop.hpp: frame hold;  contains 防御 /
-//     and voice assists                                                                   all seven / gravity
+//   白衣Pelvast's 一秒时停 to 五秒时停 (attacker clips, reach rootFields): the owner's bisha nulled first;
+//       freeze 1 to 43, 72, 105, 140 or 184; pause freeze sparing all seven, played on; no release (the end
+//       hit 时停结束 sets the opponent going)
+//   pelvast_vel_mora_a (reach assist): freeze 19 to 55; pause freeze sparing the first five, left alone;
+//       release with no guard test, no label left alone
+//   Lorvand神父_Ferrund__gastrel's 元件26复制_18 (attacker clip, reach rootFields): freeze 3 to 97; pause
+//       freeze sparing all seven, played on; release to standing also from a label that begins with "防御",
+//       the first five left alone (the movie adds idle() on 96 and removeSelf() after the release)
+//   Yavrosk's VEL_MORA__51 (attacker clip, reach fighter): freeze 2 to 81, the owner kept unhittable; frame
+//       hold; release with gravity back, landing on "落地", to standing also from a label that contains
+//       "防御", all seven left alone (the movie adds its root flags around the start and the release)
+//   quenth_over_heaven and pelvast_vel_mora_b: banked_time_stop.hpp, on the frame hold and the release with
+//       gravity back, a label that contains "防御", all seven left alone
 //
 // A timed clip of a fighter (a cooldown-shaped attacker clip that also closes the owner's special):
 //

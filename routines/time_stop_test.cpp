@@ -56,17 +56,7 @@ struct Kit {
   int oppFrame() { return h.bodyFrame(2); }
 };
 
-const std::vector<std::string> kPauseRun = {"stop",
-                                            "endBisha",
-                                            "endAct",
-                                            "stopMove",
-                                            "dashStop",
-                                            "getAction",
-                                            "isDefensing=false",
-                                            "isDashing=false",
-                                            "isDefenseHiting=false",
-                                            "airMove=false",
-                                            "hurtAction=\"被打\""};
+const std::vector<std::string>& kPauseRun = assistkit::kPauseFreezeRun;
 
 TEST(PauseFreeze, OneRunNullsTheOwnerSlotsFirstThenHoldsAndResetsTheOpponentAndLeavesItsGravity) {
   Kit k;

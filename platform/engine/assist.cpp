@@ -48,7 +48,15 @@ void Match::removeAssist(int n) {
   std::shared_ptr<AssisterImpl> assister = s.attackers.assister();
   std::shared_ptr<display::Clip> root = s.attackers.assistRoot();
   if (!assister) return;
+  // The movie's scripts run here as within a frame: on the match's sound service and random source, with
+  // what the runner has to stop in the trace.
+  media::SoundService::Use use(sound_);
+  display::RandomSource draws([this] { return random_.uniform(); });
+  auto previous = display::Diagnostics::instance().setSink([this](const std::string& m) {
+    traceEvent("script_stopped", std::nullopt, {{"message", m}});
+  });
   assister->tearDown();
+  display::Diagnostics::instance().setSink(std::move(previous));
   s.attackers.setAssist(nullptr, nullptr);
   traceEvent("assist_removed", n);
 }

@@ -281,6 +281,11 @@ TEST_F(Probe, HitPointsQiAndKnockOut) {
   EXPECT_DOUBLE_EQ(p1->gauges.qi(), 0);
   p2->fc->loseHp(990);
   EXPECT_DOUBLE_EQ(p2->fighter->hp(), 10);
+  // Energy taken beyond what is left empties the gauge; a write above the maximum fills it.
+  p2->fighter->setEnergy(p2->fighter->energy() - 4 * 1000);
+  EXPECT_DOUBLE_EQ(p2->fighter->energy(), 0);
+  p2->fighter->setEnergy(1e9);
+  EXPECT_DOUBLE_EQ(p2->fighter->energy(), 100);
   p2->fighter->setHp(-5);  // a write below 0 reads back as 0 and knocks out
   EXPECT_DOUBLE_EQ(p2->fighter->hp(), 0);
   EXPECT_FALSE(p2->fighter->isAlive());
