@@ -35,6 +35,14 @@
 //       "防御", all seven left alone (the movie adds its root flags around the start and the release)
 //   quenth_over_heaven and pelvast_vel_mora_b: banked_time_stop.hpp, on the frame hold and the release with
 //       gravity back, a label that contains "防御", all seven left alone
+//   pelvast's counter passage (two stage listeners of its body, reach fighter): a first hold of motion and
+//       flags (hurt action null) while the own body shows "cbs" or "cbs2"; a second on the frame recorded at
+//       1078 whatever the label, energy 0, actionState 13, banked (bankLoss); the bank taken at 1364
+//       (takeBank); a counter cut off is released on the body's frame 1, gravity back, the bank taken
+//   Calvoren版quenth's VELMORA_25 (attacker clip, reach fighter): the owner's bishaUP, bishaSUPER and zhao3
+//       nulled; frame hold sparing all seven, its one endBisha while the backdrop is up, endAct without
+//       actionState 13 (superState false), banked; release with gravity back, landing on "落地", a label that
+//       contains "防御", the first five left alone, the bank taken and a finishing hit at 0
 //
 // A timed clip of a fighter (a cooldown-shaped attacker clip that also closes the owner's special):
 //
