@@ -208,4 +208,48 @@ TEST(Companion, AContinuousShakeThatAClashStartedEndsWithTheClipWhenTheClipEndsF
   EXPECT_FALSE(w.p1->fx->shaking);
 }
 
+// Each route as the body sends it: on the route's frames the companion's state is the table's.
+TEST(Companion, EachRouteThatTheBodySendsRunsItsFramesWithItsStatesAndEndsThroughEnd) {
+  struct Step {
+    int frame;
+    int state;
+  };
+  struct Case {
+    const char* movie;
+    const char* move;
+    std::vector<Step> steps;
+  };
+  // A frame whose script jumps to "end" is never shown: the step before it stands for it.
+  const Case cases[] = {
+      {kPelvast, "砍技2", {{174, 10}, {180, 13}, {200, -1}, {204, -1}, {93, -1}}},
+      {kPelvast, "必杀", {{314, 10}, {386, 10}, {435, 10}, {93, -1}}},
+      {kPelvast, "跳招", {{437, 10}, {457, 10}, {467, 10}, {93, -1}}},
+      {kPelvast, "摔1", {{469, 10}, {481, 10}, {93, -1}}},
+      {kPelvast, "招1", {{206, 10}, {215, 10}, {225, -1}}},
+      {kQuenth, "砍技2", {{154, 10}, {160, 10}, {7, -1}}},
+      {kQuenth, "招2", {{122, 10}, {136, 10}, {7, -1}}},
+      {kQuenth, "必杀", {{179, 10}, {250, 10}, {282, 10}, {7, -1}}},
+      {kQuenth, "摔1", {{316, 10}, {328, 10}, {7, -1}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.movie) + " " + c.move);
+    Wrapper w(c.movie);
+    alone(w);
+    w.h.play(1, c.move);
+    for (const Step& s : c.steps) {
+      ASSERT_TRUE(w.stepToCompanionFrame(s.frame)) << "frame " << s.frame;
+      EXPECT_EQ(w.field("SPstate"), Value(s.state)) << "frame " << s.frame;
+    }
+  }
+  // "a2" follows the unrouted attack's window (11) and opens it again on its frame 45.
+  Wrapper w;
+  alone(w);
+  w.h.play(1, "砍3");
+  ASSERT_TRUE(w.stepToCompanionFrame(17));
+  w.h.play(1, "砍4");
+  ASSERT_TRUE(w.stepToCompanionFrame(45));
+  EXPECT_EQ(w.field("SPstate"), Value(11));
+  EXPECT_EQ(slotText(*w.p1, Slot::zhao3), "招3");
+}
+
 }  // namespace
