@@ -81,6 +81,10 @@ class FighterAction : public virtual display::Object {
   // writing null locks it.
   virtual std::optional<std::string> slot(Slot s) const = 0;
   virtual void setSlot(Slot s, NullableLabel label) = 0;
+  // The slot as open now: its label while the fighter's input would take it (a window that the current move
+  // opened, or any slot that is not locked while the fighter stands ready), else nullopt. By default the
+  // slot itself, for a record that keeps no windows.
+  virtual std::optional<std::string> openSlot(Slot s) const { return slot(s); }
 
   // The same slots by name.
 #define FC_API_SLOT(name, Name)                                        \

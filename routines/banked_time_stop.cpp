@@ -44,20 +44,14 @@ void release(display::Clip& root, const BankedTimeStop& row) {
   } restore{root};
   FreezeTarget opponent = opponentOf(assisterCtrler(root));
   releaseFreeze(opponent, row.release);
-  api::Fighter& t = opponent.fighter();
-  // The whole bank in one write; a bank larger than what is left takes the target to 0, not below, so that
-  // every test of hp == 0 sees it.
-  t.setHp(std::max(0.0, t.hp() - bankOf(root)));
+  takeBank(opponent.fighter(), bankOf(root));
 }
 
 void bank(display::Clip& root, FreezeTarget& opponent) {
-  api::Fighter& t = opponent.fighter();
-  const double reference = root.get(kReference).number();
-  const double hp = t.hp();
-  if (hp < reference) {
-    root.set(kBank, bankOf(root) + (reference - hp));
-    t.setHp(reference);
-  }
+  double banked = bankOf(root);
+  const double before = banked;
+  bankLoss(opponent.fighter(), root.get(kReference).number(), banked);
+  if (banked != before) root.set(kBank, banked);
 }
 
 [[noreturn]] void bad(const BankedTimeStop& row, const std::string& what) {

@@ -5,6 +5,7 @@
 
 #include "engine_api/fighter.hpp"
 #include "engine_api/names.hpp"
+#include "routines/owner.hpp"
 
 namespace routines {
 
@@ -124,11 +125,7 @@ api::AttackerCtrler& attackerCtrler(const display::DisplayObject& clip) {
 display::Clip& ownerBody(api::AttackerCtrler& ctrler) {
   std::shared_ptr<api::FighterCtrler> fc = ctrler.owner_fighter_ctrler();
   std::shared_ptr<display::Clip> root = display::require(fc, "owner_fighter_ctrler").self();
-  display::Clip& r = display::require(root, "self");
-  // The root's "mc" member, which the template root keeps; on a root that does not, its child of that
-  // instance name, which is what the member stands for.
-  if (auto body = r.get(api::member::mc).as<display::Clip>()) return *body;
-  return r.clipChild(api::member::mc);
+  return bodyOf(display::require(root, "self"));
 }
 
 bool ownerShows(api::AttackerCtrler& ctrler, const std::string& label) {

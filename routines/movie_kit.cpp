@@ -88,6 +88,18 @@ Part each(int from, int to, display::Script script) {
       [from, to, script = std::move(script)](display::Timeline& t, const PartContext&) { t.each(from, to, script); });
 }
 
+Part every(int from, int to, int step, display::Script script) {
+  std::vector<Part> parts;
+  for (int f = from; f <= to; f += std::max(1, step)) parts.push_back(at(f, script));
+  return group(std::move(parts));
+}
+
+Part areas(std::string name, std::vector<int> frames, display::Rect box) {
+  std::vector<Part> parts;
+  for (int f : frames) parts.push_back(area(name, f, f, box));
+  return group(std::move(parts));
+}
+
 Part label(int frame, std::string name) {
   std::string what = "the label " + quoted(name) + " on " + frames(frame, frame);
   return Part(std::move(what), frame, frame,
@@ -214,6 +226,11 @@ display::Factory Body::instances(std::shared_ptr<const display::Timeline> timeli
   };
 }
 
+Body& Body::onAllFrames(std::string name, Maker make, display::Place where) {
+  everywhere_.push_back({std::move(name), std::move(make), where});
+  return *this;
+}
+
 std::shared_ptr<const display::Timeline> Body::timeline(const std::string& movie) const {
   const std::string where = "movie " + quoted(movie) + ", body " + quoted(className_) + ": ";
   auto fail = [&](const std::string& why) { throw std::invalid_argument(where + why); };
@@ -243,6 +260,7 @@ std::shared_ptr<const display::Timeline> Body::timeline(const std::string& movie
   auto t = std::make_shared<display::Timeline>(frames_);
   if (hurtBox_) t->place(api::member::bdmn, 1, frames_, box(kHurtBox));
   t->place(kAiMain, 1, frames_, box({}));
+  for (const Everywhere& e : everywhere_) t->place(e.name, 1, frames_, e.make.make(symbolName(movie, e.name)), e.where);
   for (const Span& s : spans_) {
     if (!s.label.empty()) t->label(s.first, s.label);
     const PartContext context{movie, s.first, s.label};
@@ -291,7 +309,25 @@ Movie& Movie::rootField(std::string name, display::Value initial) {
   return *this;
 }
 
+Movie& Movie::ownRoot(RootShape shape, Body body) {
+  shape_ = std::move(shape);
+  shapeBody_ = std::move(body);
+  return *this;
+}
+
 std::shared_ptr<const display::Timeline> Movie::rootTimeline() const {
+  if (shape_) {
+    if (!forms_.empty())
+      throw std::invalid_argument("movie " + quoted(name_) + ": a root of its own shape takes no template forms");
+    std::shared_ptr<const display::Timeline> body = shapeBody_->timeline(name_);
+    display::Factory make =
+        shape_->body ? shape_->body(body, shapeBody_->className()) : clipOf(body, shapeBody_->className());
+    try {
+      return shape_->timeline(std::move(make));
+    } catch (const std::invalid_argument& e) {
+      throw std::invalid_argument("movie " + quoted(name_) + ": " + e.what());
+    }
+  }
   std::vector<Form> forms;
   for (const FormRow& f : forms_) {
     requireSymbols(f.setup, library_);
@@ -305,6 +341,7 @@ std::shared_ptr<const display::Timeline> Movie::rootTimeline() const {
 }
 
 std::shared_ptr<display::Clip> Movie::newRoot(std::shared_ptr<const display::Timeline> timeline) const {
+  if (shape_) return shape_->root(std::move(timeline), name_);
   auto root = newTemplateRoot(std::move(timeline), name_, route_);
   for (const auto& [field, initial] : rootFields_) root->set(field, initial);
   return root;

@@ -46,6 +46,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -154,10 +155,14 @@ Part at(int frame, S1&& first, S&&... rest) {
 }
 // The same script on every frame from..to.
 Part each(int from, int to, display::Script script);
+// The same script on the frames from, from + step, ... up to `to`.
+Part every(int from, int to, int step, display::Script script);
 // A label on a later frame of the span: a stage of its move that the engine or a script plays.
 Part label(int frame, std::string name);
 // A hit area (by default the engine's box, chest high in front of the body) on frames from..to.
 Part area(std::string name, int from, int to, display::Rect box = kHitAreaBox, display::Place where = {});
+// A hit area on each frame given, each a new instance, so that each may land.
+Part areas(std::string name, std::vector<int> frames, display::Rect box = kHitAreaBox);
 // A child on frames from..to: a clip the span starts with addAttacker or fire (placed on the frame that starts
 // it), an effect it shows, a hold point or marker (a box).
 Part clip(std::string name, int from, int to, Maker make, display::Place where = {});
@@ -195,6 +200,9 @@ class Body {
   Body& withoutHurtBox();
   // A member that every instance of the body carries from its creation (a constant identity flag).
   Body& member(std::string name, display::Value value);
+  // A child on every frame of the body, like the hurt box (a range box, a clash box, a grip point); it stands
+  // above bdmn and AImain and below the spans' children, in the order given.
+  Body& onAllFrames(std::string name, Maker make, display::Place where = {});
 
   // One row of the frame table: frames first..last, the label on `first` (none when empty), what the span
   // is for, and its parts, one a line:
@@ -225,8 +233,25 @@ class Body {
   std::string className_;
   int frames_;
   bool hurtBox_ = true;
+  struct Everywhere {
+    std::string name;
+    Maker make;
+    display::Place where;
+  };
+  std::vector<Everywhere> everywhere_;
   std::vector<Span> spans_;
   std::vector<std::pair<std::string, display::Value>> members_;
+};
+
+// A root of a shape of its own, in place of the template root: how its timeline is made around its form's
+// body, how its root clips are made, and how its body clips are made.
+struct RootShape {
+  // The root timeline around the form's body (made by `body` below).
+  std::function<std::shared_ptr<display::Timeline>(display::Factory body)> timeline;
+  // A new root clip on that timeline, under the movie's name.
+  std::function<std::shared_ptr<display::Clip>(std::shared_ptr<const display::Timeline>, const std::string& name)> root;
+  // Body clips on the body's timeline under its class name; none: plain clips.
+  std::function<display::Factory(std::shared_ptr<const display::Timeline>, const std::string& className)> body = {};
 };
 
 // ---- the movie ------------------------------------------------------------------------------------------
@@ -249,6 +274,8 @@ class Movie {
 
   // A form frame of the root (2 for the first form, then 3, 4, 5) with its set-up and its body.
   Movie& form(int frame, FormSetup setup, Body body);
+  // A root of its own shape around one body, in place of the template root's forms.
+  Movie& ownRoot(RootShape shape, Body body);
 
   // How the root's form frames reach defineAction (the template root's bound copy unless given).
   Movie& route(DefineRoute r);
@@ -275,6 +302,8 @@ class Movie {
   std::vector<FormRow> forms_;
   DefineRoute route_ = DefineRoute::boundCopy;
   std::vector<std::pair<std::string, display::Value>> rootFields_;
+  std::optional<RootShape> shape_;
+  std::optional<Body> shapeBody_;
 };
 
 }  // namespace routines

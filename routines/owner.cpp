@@ -24,4 +24,12 @@ api::FighterCtrler& fighterCtrler(const display::DisplayObject& clip) {
   return holder(clip).get(api::member::fighter_ctrler).need<api::FighterCtrler>(api::member::fighter_ctrler);
 }
 
+display::Clip* findBody(const display::DisplayObject& root) {
+  if (auto body = root.get(api::member::mc).as<display::Clip>()) return body.get();
+  display::DisplayObject* child = root.childByName(api::member::mc);
+  return child != nullptr ? child->asClip() : nullptr;
+}
+
+display::Clip& bodyOf(const display::DisplayObject& root) { return display::require(findBody(root), "mc"); }
+
 }  // namespace routines

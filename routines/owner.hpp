@@ -24,4 +24,10 @@ api::FighterMcCtrler& mcCtrler(const display::DisplayObject& clip);
 api::EffectCtrler& effectCtrler(const display::DisplayObject& clip);
 api::FighterCtrler& fighterCtrler(const display::DisplayObject& clip);
 
+// The body clip of a fighter's root clip: its "mc" member (the template root keeps one), or on a root that
+// keeps no such member its child of that instance name, which is what the member stands for. bodyOf stops
+// the current run when there is none; findBody answers null.
+display::Clip* findBody(const display::DisplayObject& root);
+display::Clip& bodyOf(const display::DisplayObject& root);
+
 }  // namespace routines

@@ -8,6 +8,7 @@
 #include "engine_api/names.hpp"
 #include "routines/assist.hpp"
 #include "routines/cooldown.hpp"
+#include "routines/owner.hpp"
 
 namespace routines {
 
@@ -15,13 +16,6 @@ namespace {
 
 constexpr std::string_view kGuard = "防御";
 constexpr std::array<std::string_view, 3> kStandingSet{api::label::standing, api::label::walk, "落地"};
-
-// The opponent's body: its root's "mc" member, which the template root keeps; on a root that keeps none,
-// its child of that name.
-display::Clip& bodyOf(display::Clip& root) {
-  if (auto body = root.get(api::member::mc).as<display::Clip>()) return *body;
-  return root.clipChild(api::member::mc);
-}
 
 bool guardMatches(std::string_view label, FreezeRelease::Guard guard) {
   switch (guard) {
@@ -121,14 +115,24 @@ FreezeTarget opponentOf(api::AttackerCtrler& clip, Reach road) {
 
 bool signalsTimeStop(api::FighterMcCtrler& fighter) { return fighter.getAttacker(kTimeStopSignal) != nullptr; }
 
-void resetActionFlags(api::FighterMcCtrler& opponent, FlagReset form) {
+void resetActionFlags(api::FighterMcCtrler& opponent, FlagReset form, api::NullableLabel hurt) {
   api::FighterAction& a = display::require(opponent.getAction(), "getAction");
   if (form == FlagReset::full) a.setIsDefensing(false);
   a.setIsDashing(false);
   if (form == FlagReset::full) a.setIsDefenseHiting(false);
   a.setAirMove(false);
-  a.setHurtAction(api::label::hurt);
+  a.setHurtAction(std::move(hurt));
 }
+
+void bankLoss(api::Fighter& target, double reference, double& bank) {
+  const double hp = target.hp();
+  if (hp < reference) {
+    bank += reference - hp;
+    target.setHp(reference);
+  }
+}
+
+void takeBank(api::Fighter& target, double bank) { target.setHp(std::max(0.0, target.hp() - bank)); }
 
 bool pauseFreeze(FreezeTarget& opponent, const PauseFreeze& how) {
   display::Clip& body = opponent.body();
@@ -174,7 +178,7 @@ bool frameHoldFreeze(FreezeTarget& opponent, bool& pending, const FrameHold& how
   }
   if (how.markActing) {
     opponent.mc().endAct();
-    opponent.fighter().setActionState(api::action_state::super);
+    if (how.superState) opponent.fighter().setActionState(api::action_state::super);
   }
   return held;
 }

@@ -35,6 +35,14 @@
 //       "防御", all seven left alone (the movie adds its root flags around the start and the release)
 //   quenth_over_heaven and pelvast_vel_mora_b: banked_time_stop.hpp, on the frame hold and the release with
 //       gravity back, a label that contains "防御", all seven left alone
+//   pelvast's counter passage (two stage listeners of its body, reach fighter): a first hold of motion and
+//       flags (hurt action null) while the own body shows "cbs" or "cbs2"; a second on the frame recorded at
+//       1078 whatever the label, energy 0, actionState 13, banked (bankLoss); the bank taken at 1364
+//       (takeBank); a counter cut off is released on the body's frame 1, gravity back, the bank taken
+//   Calvoren版quenth's VELMORA_25 (attacker clip, reach fighter): the owner's bishaUP, bishaSUPER and zhao3
+//       nulled; frame hold sparing all seven, its one endBisha while the backdrop is up, endAct without
+//       actionState 13 (superState false), banked; release with gravity back, landing on "落地", a label that
+//       contains "防御", the first five left alone, the bank taken and a finishing hit at 0
 //
 // A timed clip of a fighter (a cooldown-shaped attacker clip that also closes the owner's special):
 //
@@ -64,6 +72,7 @@
 #include <vector>
 
 #include "engine_api/controllers.hpp"
+#include "engine_api/names.hpp"
 #include "engine_api/slots.hpp"
 #include "platform/display/display.hpp"
 
@@ -115,7 +124,9 @@ enum class FlagReset {
   full,       // isDefensing, isDashing, isDefenseHiting, airMove false, hurtAction "被打"
   frameHold,  // isDashing, airMove false, hurtAction "被打": guard flags are left alone
 };
-void resetActionFlags(api::FighterMcCtrler& opponent, FlagReset form = FlagReset::full);
+// `hurt` is what the reset leaves in hurtAction: "被打", or null where a stop clears it.
+void resetActionFlags(api::FighterMcCtrler& opponent, FlagReset form = FlagReset::full,
+                      api::NullableLabel hurt = api::label::hurt);
 
 // The pause freeze step.
 struct PauseFreeze {
@@ -133,11 +144,19 @@ struct FrameHold {
   // The stop's one endBisha(): made on a held frame while `pending` (below) is set and this test passes;
   // `pending` is then cleared. Default: the opponent's actionState reads 12 or 13 (special or super).
   std::function<bool(FreezeTarget&)> endBishaWhen = {};
-  // Whatever the label, after the hold: endAct() and actionState = 13.
+  // Whatever the label, after the hold: endAct() and actionState = 13 ...
   bool markActing = true;
+  // ... or, without the state, endAct() alone.
+  bool superState = true;
 };
 // One run: true when the opponent was held. `pending` is the stop's "presentation not ended yet" flag.
 bool frameHoldFreeze(FreezeTarget& opponent, bool& pending, const FrameHold& how = {});
+
+// Damage banking: on every held frame hit points below the reference are added to the bank and written
+// back to the reference; at the release the whole bank is taken in one write, never below 0, so that every
+// test of hp == 0 sees a bank larger than what was left.
+void bankLoss(api::Fighter& target, double reference, double& bank);
+void takeBank(api::Fighter& target, double bank);
 
 // The freeze release.
 struct FreezeRelease {

@@ -193,10 +193,16 @@ void BodyTour::play(const std::vector<TourSpan>& spans) {
     } else {
       ASSERT_EQ(h_.bodyFrame(side_), span.after) << spanName(span) << " (frames " << start << "-" << span.end << ")";
     }
-    for (const auto& [frame, calls] : callsByFrame(h_.trace(), "mc", side_, mark)) {
+    const auto& entries = h_.trace().entries();
+    for (size_t i = mark; i < entries.size(); ++i) {
+      const auto& e = entries[i];
+      if (!e.isCall() || e.side != side_ || e.clip != "mc" || !e.clipFrame) continue;
+      const int frame = *e.clipFrame;
       if (ownFramesOnly && (frame < start || frame > span.end)) continue;
+      std::string call = text(e);
+      if (ignored.count(call)) continue;
       std::string& all = calls_[frame];
-      all += (all.empty() ? "" : " ") + calls;
+      all += (all.empty() ? "" : " ") + call;
     }
   }
   played_ = true;
@@ -243,7 +249,7 @@ std::set<int> scriptedFrames(const display::Timeline& t) {
 // ---- a movie against the probe --------------------------------------------------------------------------
 
 Duel::Duel(const std::string& movie, int form, const std::string& opponent, engine::MatchOptions options)
-    : h(1, options), p1(&h.load(1, movie, form)), p2(&h.load(2, opponent)) {}
+    : h(options.seed, options), p1(&h.load(1, movie, form)), p2(&h.load(2, opponent)) {}
 
 void apart(Harness& h, double gap) {
   engine::Side& a = h.side(1);

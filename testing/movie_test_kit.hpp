@@ -116,6 +116,9 @@ class BodyTour {
   // The frames that a span whose `after` is 1 may leave the body on: standing, and where the standing
   // frame's own script may send it (a stance drawn at random on every return to standing).
   std::set<int> standingFrames = {1};
+  // Calls (as text()) that the tour leaves out wherever they are made: the reads of a body's stage listeners,
+  // which run on every frame whatever the span.
+  std::set<std::string> ignored;
 
   // Plays the spans in turn, each from its first frame to its end, and checks the frame that its last
   // script leaves the body on. Each span begins right after the one before.
@@ -154,7 +157,8 @@ std::set<int> scriptedFrames(const display::Timeline& t);
 
 // ---- a movie against the probe --------------------------------------------------------------------------
 
-// A match with the movie on side 1, in the form of that root frame, against an opponent on side 2.
+// A match with the movie on side 1, in the form of that root frame, against an opponent on side 2, seeded
+// with the options' seed.
 struct Duel {
   explicit Duel(const std::string& movie, int form = 2, const std::string& opponent = kProbe,
                 engine::MatchOptions options = {});

@@ -548,6 +548,22 @@ TEST(Launch, AssistScenarioShowsTheRestorationSequenceAfterAHit) {
   EXPECT_EQ(frames, (std::vector<int>{76, 77, 78, 79}));
 }
 
+TEST(Launch, RootSwitchesOnTheBuiltInOpponentLogicOfAWrapperRootFighter) {
+  // pelvast's logic is off unless its root's CWAI is true when its body stands again: then it starts actions of
+  // its own, each a self-hit that plays the label it chose.
+  auto selfHits = [](const std::string& args) {
+    Result r = launch(args);
+    EXPECT_EQ(r.status, 0) << r.out.substr(0, 2000);
+    int n = 0;
+    for (const auto& e : lines(r.out)) n += e.value("reaction", "") == "self hit" && e.value("side", 0) == 1;
+    return n;
+  };
+  EXPECT_EQ(selfHits("play Pelvast4 砍1 --vs new_QUENTH_3 --frames 300"), 0);
+  EXPECT_GT(selfHits("play Pelvast4 砍1 --vs new_QUENTH_3 --frames 300 --root 1.CWAI=true"), 0);
+  Result r = launch("match Pelvast4 new_QUENTH_3 --frames 600 --root 1.CWAI=true --root 2.CWAI=true");
+  EXPECT_EQ(r.status, 0) << r.out;
+}
+
 TEST(Launch, PlayPressesTheOpponentsInputOnAMatchFrame) {
   // 白衣Pelvast's counter stance from body frame 168 answers a hit with "砍技12": the opponent, moved in close,
   // attacks on match frame 3 and its chain step lands.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <deque>
 #include <numbers>
 #include <stdexcept>
@@ -228,6 +229,7 @@ void DisplayObject::setChildIndex(DisplayObject& c, int index) {
   children_.erase(children_.begin() + at);
   index = std::clamp(index, 0, numChildren());
   children_.insert(children_.begin() + index, keep);
+  if (Stage* st = stage()) st->note({StageNote::Kind::ChildIndex, c, name(), index});
 }
 
 void DisplayObject::attach(std::shared_ptr<DisplayObject> c, int index) {
@@ -390,6 +392,39 @@ void DisplayObject::removeFrameHandler(const std::string& key) {
   handlers_.erase(
       std::remove_if(handlers_.begin(), handlers_.end(), [&](const Handler& h) { return h.run->key == key; }),
       handlers_.end());
+}
+
+namespace {
+// The key of an object's stage listener on the stage: the object's identity beside the listener's key.
+std::string listenerKey(const DisplayObject* who, const std::string& key) {
+  char id[2 + 2 * sizeof(void*) + 1];
+  std::snprintf(id, sizeof id, "%p", static_cast<const void*>(who));
+  return key + "\x1f" + id;
+}
+}  // namespace
+
+bool DisplayObject::addStageListener(const std::string& key, std::function<void()> fn) {
+  Stage* st = stage();
+  if (st == nullptr) return false;
+  std::string k = listenerKey(this, key);
+  if (st->hasFrameHandler(k)) return true;
+  st->addFrameHandler(k, std::move(fn), this);
+  st->note({StageNote::Kind::ListenerAdded, *this, key});
+  return true;
+}
+
+void DisplayObject::removeStageListener(const std::string& key) {
+  Stage* st = stage();
+  if (st == nullptr) return;
+  std::string k = listenerKey(this, key);
+  if (!st->hasFrameHandler(k)) return;
+  st->removeFrameHandler(k);
+  st->note({StageNote::Kind::ListenerRemoved, *this, key});
+}
+
+bool DisplayObject::hasStageListener(const std::string& key) const {
+  const Stage* st = stage();
+  return st != nullptr && st->hasFrameHandler(listenerKey(this, key));
 }
 
 bool DisplayObject::hasFrameHandler(const std::string& key) const {
@@ -736,8 +771,9 @@ void Stage::runHandlers() {
     }
     std::shared_ptr<const Handler::Run> run = it->run;  // the handler may remove itself while it runs
     DisplayObject* who = guard ? guard.get() : owner.get();
+    // A stage listener's key carries its object's identity after a separator: the report names the key alone.
     runGuarded(
-        who, [&] { return who->name() + " handler " + run->key; }, run->fn);
+        who, [&] { return who->name() + " handler " + run->key.substr(0, run->key.find('\x1f')); }, run->fn);
   }
 }
 

@@ -209,6 +209,15 @@ class DisplayObject : public Object {
   bool hasFrameHandlers() const { return !handlers_.empty(); }
   void clearFrameHandlers() { handlers_.clear(); }
 
+  // Stage listeners: per-frame handlers that this object attaches to the stage it stands on, run with every
+  // other handler in attach order, before the frame scripts. Their identity is this object and the key, so
+  // two objects attach listeners of one name side by side; attaching one twice changes nothing, detaching
+  // an absent one does nothing; they end when this object leaves the stage. Off a stage nothing is attached
+  // (false); detaching reaches the stage the object stands on now.
+  bool addStageListener(const std::string& key, std::function<void()> fn);
+  void removeStageListener(const std::string& key);
+  bool hasStageListener(const std::string& key) const;
+
   virtual Clip* asClip() { return nullptr; }
 
  protected:
@@ -371,11 +380,27 @@ class Clip : public DisplayObject {
   std::vector<Placed> placed_;  // at most one per name
 };
 
+// What changes on a stage that its host may want to hear of (the engine's trace): a stage listener
+// attached or detached (`who` the object, `key` its key), a child moved to another depth (`who` the child,
+// `key` its parent's name, `index` its new index).
+struct StageNote {
+  enum class Kind { ListenerAdded, ListenerRemoved, ChildIndex };
+  Kind kind;
+  const DisplayObject& who;
+  const std::string& key;
+  int index = 0;
+};
+
 // The top of the tree. It counts displayed frames and runs them.
 class Stage : public DisplayObject {
  public:
   enum class Phase { Idle, Handlers, Scripts, Host };
   Stage();
+  // Hears the stage's notes; an empty watch ends it.
+  void watch(std::function<void(const StageNote&)> w) { watch_ = std::move(w); }
+  void note(const StageNote& n) const {
+    if (watch_) watch_(n);
+  }
   std::uint64_t frame() const { return frame_; }
   Phase phase() const { return phase_; }
   // Runs one displayed frame; `host` is the engine's step (phase 3).
@@ -390,6 +415,7 @@ class Stage : public DisplayObject {
   std::uint64_t frame_ = 0;
   Phase phase_ = Phase::Idle;
   std::uint64_t startedAll_ = ~std::uint64_t{0};  // the attach count when a walk last found no clip to start
+  std::function<void(const StageNote&)> watch_;
 };
 
 }  // namespace display

@@ -33,6 +33,11 @@ std::shared_ptr<api::HitVO> HitModelImpl::getHitVO(const std::string& name) {
 }
 
 std::optional<std::string> ActionImpl::slot(api::Slot s) const { return side_.windows.label(s); }
+// Open now: a window that the fighter's move opened, or any slot that is not locked while it stands ready.
+std::optional<std::string> ActionImpl::openSlot(api::Slot s) const {
+  if (side_.windows.isOpen(s) || side_.standsReady()) return side_.windows.label(s);
+  return std::nullopt;
+}
 void ActionImpl::setSlot(api::Slot s, api::NullableLabel nl) {
   std::optional<std::string> label = std::move(nl).value();
   if (side_.match.tracingCalls())
@@ -191,9 +196,13 @@ void FighterImpl::beHit(std::shared_ptr<api::HitVO> hit, api::HitRect rect) {
   };
   side_.traceCall("Fighter", "beHit", TraceArgs(args));
   if (!vo) return;
-  // The hit comes from the opponent of this fighter when it is one of the opponent's moves, else from
-  // this fighter itself.
-  Side& from = side_.hasOpponent() ? side_.opponent() : side_;
+  // The hit comes from this fighter itself when it is one of its own moves' definitions (a movie that
+  // starts its own action through a self-hit), else from the opponent.
+  if (side_.profile.moves().find(vo->name) == vo || !side_.hasOpponent()) {
+    side_.dealSelfHit(*vo);
+    return;
+  }
+  Side& from = side_.opponent();
   side_.dealHit(from, *vo, vo->name, nullptr, from.motion.direct());
 }
 
@@ -228,7 +237,7 @@ void FighterImpl::idle() {
 }
 void FighterImpl::jump() {
   side_.traceCall("Fighter", "jump", {});
-  side_.tryInput(api::Slot::jump);
+  side_.jumpNow();
 }
 void FighterImpl::sayIntro() { side_.traceCall("Fighter", "sayIntro", {}); }
 bool FighterImpl::getIsTouchSide() {

@@ -35,6 +35,7 @@ class ActionImpl : public api::FighterAction {
  public:
   explicit ActionImpl(Side& s) : side_(s) {}
   std::optional<std::string> slot(api::Slot s) const override;
+  std::optional<std::string> openSlot(api::Slot s) const override;
   void setSlot(api::Slot s, api::NullableLabel label) override;
   std::optional<std::string> hurtAction() const override;
   void setHurtAction(api::NullableLabel label) override;

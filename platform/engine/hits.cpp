@@ -79,12 +79,34 @@ void Side::dealHit(Side& from, HitVOImpl& hit, const std::string& area, Attacker
   motion.setKnockBack(dirX * def.hitx);
   bool fly = def.hurtType == 1 || def.hity < r.flyHity;
   if (fly) {
+    // A fighter knocked flying falls, also one whose gravity a move (its own or a hold on it) had switched
+    // off: without it the fighter would float flying for good and never land to stand again.
     hits.setFlying(true);
+    motion.applyGravity(true);
     motion.launch(std::min(def.hity, 0.0) - r.flyLift);
   }
   const char* label = fly ? api::label::hurtFly : api::label::hurt;
   match.traceEvent("hurt", index, {{"reaction", fly ? "fly" : "hit"}, {"label", label}, {"frames", hits.stun()}});
   playIfLabel(label);
+}
+
+void Side::dealSelfHit(HitVOImpl& hit) {
+  if (match.over() || !alive_) return;
+  std::optional<std::string> counter = windows.hurtAction();
+  if (counter && *counter != api::label::hurt) {
+    // The movie's own way to start an action: no damage, no qi, the state as it wrote it. A label that the
+    // body does not carry starts nothing.
+    windows.disarmHurtAction();
+    match.traceEvent("hurt", index, {{"reaction", "self hit"}, {"move", hit.name}, {"label", *counter}});
+    if (!bodyClip() || !bodyClip()->hasLabel(*counter)) {
+      match.traceEvent("missing_label", index, {{"label", *counter}});
+      return;
+    }
+    newAction(actionState_);
+    playLabel(*counter, true);
+    return;
+  }
+  dealHit(*this, hit, hit.name, nullptr, motion.direct());
 }
 
 void Side::resolveHits(Side& def) {

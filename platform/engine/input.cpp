@@ -45,7 +45,7 @@ bool Side::tryInput(api::Slot s) {
   if (!alive_ || bodyClip() == nullptr) return false;
   const auto& label = windows.label(s);
   if (!label) return false;  // locked
-  bool standing = actionState_ == api::action_state::standing && hits.stun() == 0 && !hits.flying();
+  bool standing = standsReady();
   if (!windows.isOpen(s)) {
     // A window opened in a move stays open until a null closes it or the move ends. Without one only a
     // standing fighter acts, with ground inputs on the ground and air ones aloft.

@@ -70,9 +70,21 @@ Match::Match(MatchOptions options)
   stage_->addChild(gameView_);
   gameView_->addChild(world_);
   world_->addChild(fightLayer_);
+  // Stage listeners attached and detached, and clips moved to another depth, show in the trace.
+  stage_->watch([this](const display::StageNote& n) {
+    if (!tracingEvents()) return;
+    using Kind = display::StageNote::Kind;
+    if (n.kind == Kind::ChildIndex) {
+      traceEvent("child_index", sideOf(n.who), {{"clip", n.who.name()}, {"in", n.key}, {"index", n.index}});
+      return;
+    }
+    traceEvent("stage_listener", sideOf(n.who),
+               {{"clip", n.who.name()}, {"listener", n.key}, {"on", n.kind == Kind::ListenerAdded}});
+  });
 }
 
 Match::~Match() {
+  stage_->watch({});
   // Clips first: their scripts and handlers may refer to the sides' controllers.
   for (auto& s : sides_)
     if (s) {
@@ -247,20 +259,24 @@ Match::Caller Match::caller() const {
   if (r == nullptr) return c;
   c.clip = &r->name();
   if (display::Clip* clip = r->asClip()) c.clipFrame = clip->currentFrame();
-  for (display::DisplayObject* o = r; o != nullptr && !c.side; o = o->parent()) {
-    for (int n = 1; n <= 2 && !c.side; ++n) {
+  c.side = sideOf(*r);
+  return c;
+}
+
+std::optional<int> Match::sideOf(const display::DisplayObject& clip) const {
+  for (const display::DisplayObject* o = &clip; o != nullptr; o = o->parent()) {
+    for (int n = 1; n <= 2; ++n) {
       if (!hasSide(n)) continue;
       const Side& s = side(n);
-      if (o == s.root.get() || o == s.attackers.assistRoot().get()) c.side = n;
+      if (o == s.root.get() || o == s.attackers.assistRoot().get()) return n;
     }
-    if (c.side) break;
     display::Value owner = o->get("$owner");
     if (auto ownerRoot = owner.as<display::Clip>()) {
-      for (int n = 1; n <= 2 && !c.side; ++n)
-        if (hasSide(n) && side(n).root == ownerRoot) c.side = n;
+      for (int n = 1; n <= 2; ++n)
+        if (hasSide(n) && side(n).root == ownerRoot) return n;
     }
   }
-  return c;
+  return std::nullopt;
 }
 
 void Match::traceFrom(TraceRecord& r, const char* recv, int recvSide) {

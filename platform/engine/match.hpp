@@ -107,6 +107,8 @@ class Match {
     std::optional<int> clipFrame;
   };
   Caller caller() const;
+  // The side whose clips hold that object (its root, its body, an attacker clip or the assist), if any.
+  std::optional<int> sideOf(const display::DisplayObject& clip) const;
   // Whether the trace takes calls and property writes, and events: a caller with costly arguments to
   // list asks first. The trace functions below ask too, before they look at anything.
   bool tracingCalls() const { return trace_.recordsCalls(); }

@@ -141,6 +141,13 @@ void Side::bindBody(display::Clip& b) {
   }
 }
 
+void Side::jumpNow() {
+  if (!alive_ || bodyClip() == nullptr) return;
+  motion.jump();
+  const std::string& label = rules().jumpLabel;
+  if (bodyClip()->hasLabel(label)) playLabel(label, true);
+}
+
 void Side::setHp(double v) {
   // Once the match is decided its hit points stand: no write, heal or loss changes the outcome.
   if (match.over()) return;

@@ -93,6 +93,8 @@ class Side {
   void endAct();
   // Between entering a form frame and its initMc.
   bool inSetup() const { return inSetup_; }
+  // Stands without a hurt reaction: an action input needs no window of a move.
+  bool standsReady() const { return actionState_ == api::action_state::standing && hits.stun() == 0 && !hits.flying(); }
 
   // Shows the root clip where the motion puts the fighter, facing its way.
   void placeRoot();
@@ -139,6 +141,12 @@ class Side {
   // This fighter takes a hit of `attacker`'s move, from the hit area `area` (of the clip `via`, when an
   // attacker clip dealt it), pushing along dirX.
   void dealHit(Side& attacker, HitVOImpl& hit, const std::string& area, AttackerImpl* via, double dirX);
+  // This fighter takes one of its own moves directly (Fighter::beHit with its own definition): with a hurt
+  // action armed, the body plays it as the fighter's next action and keeps the action state that the movie
+  // wrote; without one, a plain hit from itself.
+  void dealSelfHit(HitVOImpl& hit);
+  // A jump the movie makes directly (Fighter::jump): on the ground or in the air, without an input's window.
+  void jumpNow();
   // Runs the child of that name as an attacker clip: a child of `from` when given, else of the body or the
   // root clip.
   std::shared_ptr<AttackerImpl> spawnAttacker(const std::string& child, std::optional<api::AddAttackerOpts> opts,
