@@ -2,9 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <deque>
 #include <numbers>
 #include <stdexcept>
+
+#include "platform/display/scratch.hpp"
 
 namespace display {
 
@@ -13,38 +14,6 @@ namespace {
 std::uint64_t g_handlerSeq = 0;
 std::uint64_t g_lastTick = 0;           // frame of the stage that ticked last, for objects off any stage
 std::vector<DisplayObject*> g_runners;  // the script and handler runs in progress, innermost last
-// A list for the length of one walk or pass, taken from lists kept per nesting level that live from frame
-// to frame: once they have grown to what a frame needs, taking one allocates nothing.
-template <class T>
-class Scratch {
- public:
-  Scratch() {
-    auto& lists = pool();
-    if (depth() == lists.size()) lists.emplace_back();
-    list_ = &lists[depth()++];
-  }
-  ~Scratch() {
-    list_->clear();
-    --depth();
-  }
-  Scratch(const Scratch&) = delete;
-  Scratch& operator=(const Scratch&) = delete;
-  std::vector<T>& operator*() const { return *list_; }
-  std::vector<T>* operator->() const { return list_; }
-
- private:
-  // Never destroyed: clips may be taken down after the statics of this file.
-  static std::deque<std::vector<T>>& pool() {
-    static auto* p = new std::deque<std::vector<T>>();
-    return *p;
-  }
-  static size_t& depth() {
-    static size_t d = 0;
-    return d;
-  }
-  std::vector<T>* list_;
-};
-
 // Every handler added and not yet seen gone, in the order added (by its seq), with its owner: a frame finds
 // the due ones in this order, without a walk of the tree or a sort. An entry whose handler has gone drops
 // out the next time a frame looks; an owner's entries go with the owner.
@@ -79,7 +48,12 @@ struct Matrix {
 
 Matrix localMatrix(const DisplayObject& o) {
   double r = o.rotation * std::numbers::pi / 180.0;
-  double cs = std::cos(r), sn = std::sin(r);
+  // Unrotated (nearly every object): cos 0 is 1 and sin r is r itself, its sign of zero included.
+  double cs = 1, sn = r;
+  if (o.rotation != 0) {
+    cs = std::cos(r);
+    sn = std::sin(r);
+  }
   Matrix m;
   m.a = cs * o.scaleX;
   m.b = sn * o.scaleX;
