@@ -72,7 +72,7 @@ class AssisterImpl : public api::AssisterCtrler {
   Side& owner;
   std::shared_ptr<display::Clip> clip;
   std::shared_ptr<EffectImpl> fx;
-  std::map<std::string, std::shared_ptr<HitVOImpl>> moves;
+  MoveTable moves;
   std::map<std::string, std::string> hitTargets;
   std::set<std::string> hitMoves;  // moves that hit in this call
   bool calling = false;

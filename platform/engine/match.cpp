@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/display/scratch.hpp"
 #include "platform/engine/assist.hpp"
 #include "platform/engine/calls.hpp"
 #include "platform/engine/side.hpp"
@@ -257,11 +258,10 @@ void Side::knockOut() {
   if (display::Clip* b = bodyClip(); b && b->hasLabel(api::label::hurtFly)) b->gotoAndPlay(api::label::hurtFly);
 }
 
-std::shared_ptr<HitVOImpl> lookUpMove(const std::map<std::string, std::shared_ptr<HitVOImpl>>& table,
-                                      const std::string& n) {
+std::shared_ptr<HitVOImpl> lookUpMove(const MoveTable& table, std::string_view n) {
   auto it = table.find(n);
   if (it != table.end()) return it->second;
-  if (n.size() > 3 && n.compare(n.size() - 3, 3, "atm") == 0) {
+  if (n.size() > 3 && n.ends_with("atm")) {
     it = table.find(n.substr(0, n.size() - 3));
     if (it != table.end()) return it->second;
   }
@@ -523,11 +523,18 @@ void Side::resolveHits(Side& def) {
     if (display::DisplayObject* h = dbody->childByName(api::member::bdmn)) hurt = h->self();
   }
   display::DisplayObject& space = match.fightLayer();
-  display::Rect hurtBox = hurt ? boxIn(*hurt, space, match.rules().hurtBox) : display::Rect{};
+  // The hurt box in the fight layer's space as the pass begins: made when a hit area first needs it, and at
+  // the latest before the first hit runs scripts that may move the defender.
+  std::optional<display::Rect> hurtBox;
+  auto hurtBoxNow = [&] {
+    if (hurt && !hurtBox) hurtBox = boxIn(*hurt, space, match.rules().hurtBox);
+  };
 
   auto touches = [&](display::DisplayObject& area, display::Clip* carrier) {
     if (match.forcedTouch(index, area.name(), carrier ? carrier->currentFrame() : 0)) return true;
-    return hurt != nullptr && boxIn(area, space, match.rules().hitArea).intersects(hurtBox);
+    if (hurt == nullptr) return false;
+    hurtBoxNow();
+    return boxIn(area, space, match.rules().hitArea).intersects(*hurtBox);
   };
 
   struct Source {
@@ -535,24 +542,25 @@ void Side::resolveHits(Side& def) {
     std::shared_ptr<AttackerImpl> via;
     bool byAssist;  // its hit areas use the assist's moves
   };
-  std::vector<Source> sources;
-  if (auto b = body.lock()) sources.push_back({b, nullptr, false});
+  display::Scratch<Source> sources;
+  if (auto b = body.lock()) sources->push_back({b, nullptr, false});
   for (auto& a : attackers)
-    if (a->alive) sources.push_back({a->clip, a, a->byAssist && assister});
-  if (assistRoot && assister && assister->calling) sources.push_back({assistRoot, nullptr, true});
+    if (a->alive) sources->push_back({a->clip, a, a->byAssist && assister});
+  if (assistRoot && assister && assister->calling) sources->push_back({assistRoot, nullptr, true});
 
-  for (const Source& src : sources) {
+  for (const Source& src : *sources) {
     // Hit areas: children (and grandchildren) named after a move, bare or with "atm".
-    std::vector<std::pair<std::shared_ptr<display::DisplayObject>, display::Clip*>> todo;
-    for (auto& c : src.clip->children()) todo.push_back({c, src.clip.get()});
-    for (size_t i = 0; i < todo.size(); ++i) {
-      auto [obj, carrier] = todo[i];
+    display::Scratch<std::pair<std::shared_ptr<display::DisplayObject>, display::Clip*>> todo;
+    for (auto& c : src.clip->children()) todo->push_back({c, src.clip.get()});
+    for (size_t i = 0; i < todo->size(); ++i) {
+      auto [obj, carrier] = (*todo)[i];
       if (display::Clip* cc = obj->asClip(); cc && obj->name() != api::member::bdmn) {
-        for (auto& g : cc->children()) todo.push_back({g, cc});
+        for (auto& g : cc->children()) todo->push_back({g, cc});
       }
       if (src.via && !src.via->alive) break;
+      if (!def.alive || !def.allowBeHit) continue;
       auto move = src.byAssist ? assister->moveFor(obj->name()) : moveFor(obj->name());
-      if (!move || !def.alive || !def.allowBeHit) continue;
+      if (!move) continue;
       if (!touches(*obj, carrier)) continue;
       std::weak_ptr<display::Object> weak = obj;
       auto mem = std::find_if(def.hitMemory.begin(), def.hitMemory.end(), [&](const HitMemory& m) {
@@ -576,6 +584,7 @@ void Side::resolveHits(Side& def) {
       mem->hits++;
       mem->lastFrame = match.frame();
       double dirX = src.via ? src.via->direct : direct;
+      hurtBoxNow();  // a forced touch may be the first hit: the box stands as it was before its scripts
       def.dealHit(*this, *move, obj->name(), src.via.get(), dirX);
       if (src.byAssist) assister->hitWith(move->name);
       if (src.via && src.via->hitsLeft > 0 && --src.via->hitsLeft == 0) src.via->drop("spent");
@@ -604,7 +613,8 @@ void Side::resolveHits(Side& def) {
     }
   };
   scan(hitTargets, body.lock(), "", true);
-  for (auto& a : std::vector<std::shared_ptr<AttackerImpl>>(attackers))
+  // No script runs while the watches are scanned: the attacker list stands still.
+  for (auto& a : attackers)
     if (a->alive) scan(a->hitTargets, a->clip, a->name, false);
   if (assister && assister->calling) scan(assister->hitTargets, assistRoot, assistRoot->name(), false);
   for (const Fired& f : fired) {

@@ -7,6 +7,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine_api/controllers.hpp"
@@ -29,10 +30,12 @@ class HitVOImpl : public api::HitVO {
   double damage = -1;  // what the hit dealt, once dealt
 };
 
+// Defined moves by name; looked up by a part of a name too (a transparent map).
+using MoveTable = std::map<std::string, std::shared_ptr<HitVOImpl>, std::less<>>;
+
 // The definition in `table` for a hit area of that name: the move of the name, or of the name without the
 // suffix "atm"; null when neither is defined.
-std::shared_ptr<HitVOImpl> lookUpMove(const std::map<std::string, std::shared_ptr<HitVOImpl>>& table,
-                                      const std::string& area);
+std::shared_ptr<HitVOImpl> lookUpMove(const MoveTable& table, std::string_view area);
 
 class HitModelImpl : public api::HitModel {
  public:
@@ -333,7 +336,7 @@ class Side {
 
   // Set-up values.
   std::vector<std::string> moveOrder;
-  std::map<std::string, std::shared_ptr<HitVOImpl>> moves;
+  MoveTable moves;
   std::map<std::string, std::string> faces;
   std::vector<std::string> hurtSounds;
   std::string hurtFlySound, dieSound;
@@ -463,6 +466,5 @@ class AttackerImpl : public api::AttackerCtrler {
   bool byAssist = false;  // added by the side's assist: its hit areas use the assist's moves
   void drop(const char* why);
 };
-
 
 }  // namespace engine
