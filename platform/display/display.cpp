@@ -156,14 +156,17 @@ DisplayObject::DisplayObject(std::string className) : className_(std::move(class
 
 DisplayObject::~DisplayObject() {
   for (auto& c : children_)
-    if (c && c->parent_ == this) c->parent_ = nullptr;
+    if (c && c->parent_ == this) {
+      c->parent_ = nullptr;
+      c->setStageTree(nullptr);
+    }
   if (registered_) std::erase_if(registrations(), [this](const Registration& r) { return r.owner == this; });
 }
 
-Stage* DisplayObject::stage() const {
-  const DisplayObject* o = this;
-  while (o->parent_ != nullptr) o = o->parent_;
-  return o->isStage_ ? static_cast<Stage*>(const_cast<DisplayObject*>(o)) : nullptr;
+void DisplayObject::setStageTree(Stage* s) {
+  if (stage_ == s) return;  // the subtree shares its root's stage: it has it already
+  stage_ = s;
+  for (auto& c : children_) c->setStageTree(s);
 }
 
 DisplayObject* DisplayObject::childAt(int index) const {
@@ -213,6 +216,7 @@ void DisplayObject::attach(std::shared_ptr<DisplayObject> c, int index) {
     sib.erase(std::remove(sib.begin(), sib.end(), c), sib.end());
   }
   c->parent_ = this;
+  c->setStageTree(stage_);
   index = std::clamp(index, 0, numChildren());
   children_.insert(children_.begin() + index, std::move(c));
   ++g_attaches;
@@ -237,6 +241,7 @@ std::shared_ptr<DisplayObject> DisplayObject::removeChild(DisplayObject& c) {
   Stage* st = stage();
   children_.erase(children_.begin() + at);
   keep->parent_ = nullptr;
+  keep->setStageTree(nullptr);
   keep->endHandlersTree();
   // Handlers that other objects hold on behalf of the removed clips end too.
   if (st != nullptr) {
@@ -652,6 +657,7 @@ void Clip::updatePlacements(int /*from*/, int to) {
 Stage::Stage() : DisplayObject("flash.display::Stage") {
   setName("stage");
   isStage_ = true;
+  stage_ = this;
 }
 
 void Stage::tick(const std::function<void()>& host) {

@@ -129,7 +129,7 @@ class DisplayObject : public Object {
   // The tree. A parent owns its children; `parent()` is null for a detached object.
   DisplayObject* parent() const { return parent_; }
   DisplayObject& parentOrStop() const { return require(parent_, "parent"); }
-  Stage* stage() const;
+  Stage* stage() const { return stage_; }
   std::shared_ptr<DisplayObject> self() { return std::static_pointer_cast<DisplayObject>(shared_from_this()); }
 
   int numChildren() const { return static_cast<int>(children_.size()); }
@@ -215,6 +215,10 @@ class DisplayObject : public Object {
   std::vector<std::shared_ptr<DisplayObject>> children_;
   bool isStage_ = false;     // the top of a tree that counts frames (a plain test, not a cast, on every walk up)
   bool registered_ = false;  // has added a handler: the stage's list of handlers may name it
+  // The stage at the top of this object's tree, or null: kept by every attach and removal for the whole
+  // subtree they move (a subtree's objects share it), so that asking costs no walk up the tree.
+  Stage* stage_ = nullptr;
+  void setStageTree(Stage* s);
 
  private:
   std::string className_;
