@@ -48,7 +48,7 @@ TEST(AssistRoot, TheHandOverDefinesTheTableAtOnceAndEveryCallStartsOnFrameTwoAft
   EXPECT_EQ(defs[0]->args.dump(),
             R"(["ssq",{"power":50,"hitType":4,"hitx":-15,"hity":0,"hurtTime":2000,"hurtType":0,"isBreakDef":false}])");
   EXPECT_EQ(defs[1]->args[0], "jf");
-  EXPECT_EQ(k.root->get("$assisterCtrler").object(), k.owner->assister);
+  EXPECT_EQ(k.root->get("$assisterCtrler").object(), k.owner->attackers.assister());
 
   // Loaded: frame 1 ran once and holds the clip.
   k.h.step(3);

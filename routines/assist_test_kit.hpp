@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -54,17 +56,17 @@ struct Kit {
   explicit Kit(std::function<std::shared_ptr<display::Clip>()> make) {
     nextRoot() = std::move(make);
     h.match().addAssist(1, engine::Movie{kRootName, kRootName, &kInfo});
-    root = owner->assistRoot.get();
+    root = owner->attackers.assistRoot().get();
   }
   // Loads a built assist module (testkit::movie("assets/fighter/fz/....so")).
   explicit Kit(const engine::Movie& movie) {
     h.match().addAssist(1, movie);
-    root = owner->assistRoot.get();
+    root = owner->attackers.assistRoot().get();
   }
   // Loads an assist root on that timeline with those moves.
   explicit Kit(std::shared_ptr<const display::Timeline> timeline, routines::MoveTable moves = {})
       : Kit([timeline, moves] { return routines::newAssistRoot(timeline, "test::AssistRoot", moves); }) {}
-  api::AssisterCtrler& assister() { return *owner->assister; }
+  api::AssisterCtrler& assister() { return *owner->attackers.assister(); }
   api::Fighter& target() { return *opp->fighter; }
 
   // Calls the assist and steps once: the root shows frame 2.
@@ -84,7 +86,7 @@ struct Kit {
   std::vector<std::string> did(int f, int recvSide = 2) {
     std::vector<std::string> out;
     for (const auto& e : h.trace().entries())
-      if (e.clip == kRootName && (e.isCall() || e.isSet()) && !isRoad(e) && e.frame == matchFrameOf(f) &&
+      if (e.clip == root->name() && (e.isCall() || e.isSet()) && !isRoad(e) && e.frame == matchFrameOf(f) &&
           (recvSide == 0 || e.recvSide == recvSide))
         out.push_back(text(e));
     return out;
@@ -93,7 +95,7 @@ struct Kit {
   std::vector<int> framesOf(const std::string& what, int recvSide = 0) {
     std::vector<int> out;
     for (const auto& e : h.trace().entries())
-      if (e.clip == kRootName && (e.isCall() || e.isSet()) && e.frame >= callFrame && text(e) == what &&
+      if (e.clip == root->name() && (e.isCall() || e.isSet()) && e.frame >= callFrame && text(e) == what &&
           (recvSide == 0 || e.recvSide == recvSide))
         out.push_back(static_cast<int>(e.frame - callFrame) + 2);
     return out;
@@ -103,6 +105,33 @@ struct Kit {
     auto ends = h.events("assist_ended");
     if (ends.empty() || ends.back()->frame < callFrame) return "";
     return ends.back()->fields["how"].get<std::string>();
+  }
+
+  // For the tests of a built assist, whose jumps make its own frames differ from the call's:
+  // The frames of its own on which the clip named `clip` (the root when empty) called `method`, with that
+  // first argument when one is given, from trace entry `from` on.
+  std::vector<int> ownFramesOf(const std::string& method, std::optional<std::string> arg = {},
+                               const std::string& clip = "", size_t from = 0) {
+    const std::string& who = clip.empty() ? root->name() : clip;
+    std::vector<int> out;
+    const auto& all = h.trace().entries();
+    for (size_t i = from; i < all.size(); ++i) {
+      const auto& e = all[i];
+      if (e.clip == who && e.call == method && e.clipFrame && (!arg || (!e.args.empty() && e.args[0] == *arg)))
+        out.push_back(*e.clipFrame);
+    }
+    return out;
+  }
+  // The hits that the owner's side dealt, in order, as "move damage".
+  std::vector<std::string> hitsDealt() {
+    std::vector<std::string> out;
+    for (const auto* e : h.events("hit"))
+      if (e->side == owner->index) {
+        std::ostringstream hit;
+        hit << e->fields["move"].get<std::string>() << " " << e->fields["damage"].get<double>();
+        out.push_back(hit.str());
+      }
+    return out;
   }
 };
 

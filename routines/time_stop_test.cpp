@@ -69,15 +69,18 @@ const std::vector<std::string> kPauseRun = {"stop",
 
 TEST(PauseFreeze, OneRunNullsTheOwnerSlotsFirstThenHoldsAndResetsTheOpponentAndLeavesItsGravity) {
   Kit k;
-  k.opp->action->defensing = k.opp->action->dashing = k.opp->action->defenseHiting = k.opp->action->air = true;
-  k.opp->action->hurt = "招21";  // a counter the template's stance arms
+  k.opp->windows.setDefensing(true);
+  k.opp->windows.setDashing(true);
+  k.opp->windows.setDefenseHiting(true);
+  k.opp->windows.setAirMove(true);
+  k.opp->windows.setHurtAction("招21");  // a counter the template's stance arms
   k.spawn({.ownerSlots = {Slot::bisha, Slot::zhao1}, .freezeStart = 1, .freezeEnd = 4, .frames = 6});
   k.h.step();
   EXPECT_EQ(k.did(2, 1), (std::vector<std::string>{"getAction", "bisha=null", "zhao1=null"}));
   EXPECT_EQ(k.did(2), kPauseRun);
-  EXPECT_FALSE(k.opp->action->defensing || k.opp->action->dashing || k.opp->action->defenseHiting ||
-               k.opp->action->air);
-  EXPECT_EQ(k.opp->action->hurt, std::optional<std::string>("被打"));
+  EXPECT_FALSE(k.opp->action->isDefensing() || k.opp->action->isDashing() || k.opp->action->isDefenseHiting() ||
+               k.opp->action->airMove());
+  EXPECT_EQ(k.opp->action->hurtAction(), std::optional<std::string>("被打"));
   k.h.step(4);
   // Three runs (clip frames 2 to 4), none after; no gravity switch, no release: the opponent stays held.
   EXPECT_EQ(k.h.calls("stop", 1).size(), 3u);
@@ -148,7 +151,7 @@ TEST(FrameHold, HoldsTheFrameWithoutGravityEndsThePresentationOnceAndMarksTheOpp
   Kit k;
   k.h.play(2, "砍1");
   k.opp->fx->bisha(true, "Tobrask2");  // a super presentation runs
-  k.opp->action->defensing = true;
+  k.opp->windows.setDefensing(true);
   k.spawn({.freezeStart = 1, .freezeEnd = 4, .step = routines::frameHoldStep(), .frames = 5});
   k.h.step();
   // The first run reads actionState 10 (a move the engine started), so the presentation stays; the run
@@ -161,7 +164,7 @@ TEST(FrameHold, HoldsTheFrameWithoutGravityEndsThePresentationOnceAndMarksTheOpp
   EXPECT_FALSE(k.opp->fx->presenting);
   k.h.step();
   EXPECT_EQ(k.h.calls("endBisha", 1).size(), 1u);
-  EXPECT_TRUE(k.opp->action->defensing) << "the frame-hold reset leaves the guard flags alone";
+  EXPECT_TRUE(k.opp->action->isDefensing()) << "the frame-hold reset leaves the guard flags alone";
   EXPECT_EQ(k.oppFrame(), 117);
 
   // An opponent being hit is not held, but still marked acting.

@@ -12,6 +12,7 @@
 #include <sstream>
 
 #include "platform/display/display.hpp"
+#include "platform/engine/assist.hpp"
 #include "platform/engine/content.hpp"
 #include "testing/built_movies.hpp"
 
@@ -302,11 +303,14 @@ TEST_P(BuiltAssist, IsCalledTwiceAndPlaysWithoutAScriptError) {
   Harness h;
   h.load(1, testkit::kProbe);
   ASSERT_NO_THROW(h.match().addAssist(1, content().assist(m.id)));
+  // Each call plays 300 frames, and a call that runs longer (an assist that waits for its owner to act plays
+  // its whole span against the probe) on until it ends, up to kCallFrames frames, before the next.
+  constexpr size_t kCallFrames = 2000;
   for (int call = 0; call < 2; ++call) {
     h.match().callAssist(1);
-    h.step(300);
+    for (size_t f = 0; f < kCallFrames && (f < 300 || h.side(1).attackers.assister()->calling); ++f) h.step();
   }
-  EXPECT_EQ(h.events("assist_called").size(), 2u) << "the first call did not end within 300 frames";
+  EXPECT_EQ(h.events("assist_called").size(), 2u) << "the first call did not end within " << kCallFrames << " frames";
   std::vector<std::string> found = errors.take(h);
   EXPECT_TRUE(found.empty()) << m.file << ": script errors:" << joined(found);
 }

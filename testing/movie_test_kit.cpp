@@ -138,15 +138,15 @@ std::vector<std::string> afterMoves(const FormSettings& form) {
 
 std::vector<std::string> equalToCore(const engine::Side& side) {
   std::vector<std::string> out;
-  for (const auto& name : side.moveOrder)
-    if (const routines::Move* core = routines::coreMove(name); core && core->def == side.moves.at(name)->def)
+  for (const auto& name : side.profile.moves().order())
+    if (const routines::Move* core = routines::coreMove(name); core && core->def == side.profile.moves().at(name)->def)
       out.push_back(name);
   return out;
 }
 
 std::map<std::string, bool> checkDirects(const engine::Side& side) {
   std::map<std::string, bool> out;
-  for (const auto& [name, move] : side.moves)
+  for (const auto& [name, move] : side.profile.moves())
     if (move->def.checkDirect) out[name] = *move->def.checkDirect;
   return out;
 }
@@ -242,17 +242,17 @@ Duel::Duel(const std::string& movie, int form, const std::string& opponent, engi
 void apart(Harness& h, double gap) {
   engine::Side& a = h.side(1);
   engine::Side& b = h.side(2);
-  a.x = -gap / 2;
-  b.x = gap / 2;
-  a.direct = 1;
-  b.direct = -1;
+  a.motion.setX(-gap / 2);
+  b.motion.setX(gap / 2);
+  a.motion.setDirect(1);
+  b.motion.setDirect(-1);
   a.placeRoot();
   b.placeRoot();
 }
 
 void backToStanding(Harness& h, int side) {
   engine::Side& s = h.side(side);
-  if (s.flying) {
+  if (s.hits.flying()) {
     EXPECT_TRUE(h.stepToBodyFrame(side, 1, 200)) << "a fighter knocked flying stands up again";
   }
   if (h.bodyFrame(side) != 1) s.toStanding();

@@ -94,7 +94,7 @@ TEST(SetUp, SplitsTheMovesFromTheRestAndFailsAMoveAfterTheRestOrOnAnotherSide) {
   EXPECT_NE(failuresOf([&] { testkit::expectSetUp(probe, rows, rest, 2); }).find("the sides whose controllers"),
             std::string::npos);
   // A table row reads as the trace of its defineAction does.
-  EXPECT_EQ(testkit::row(routines::Move{"k1", d.p1->moves.at("k1")->def}), rows[0]);
+  EXPECT_EQ(testkit::row(routines::Move{"k1", d.p1->profile.moves().at("k1")->def}), rows[0]);
 
   // The same entries with a move defined after the settings.
   engine::Trace late;

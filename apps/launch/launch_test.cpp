@@ -119,6 +119,84 @@ TEST(Launch, MatchWithAnAssistHasTheRandomPlayerCallItNowAndThen) {
   EXPECT_GE(ends, calls - 1);
 }
 
+// The assist's events and the calls of its root clip, as "FRAME event how/call" and "FRAME call@ROOT_FRAME";
+// the calls that only reach an object (getTarget, getCtrler, ...) left out.
+std::vector<std::string> assistLife(const std::vector<nlohmann::json>& trace, const std::string& root) {
+  std::vector<std::string> out;
+  for (const auto& e : trace) {
+    if (e.contains("clip") && e.value("call", "").starts_with("get")) continue;
+    std::string at = std::to_string(e["frame"].get<int>()) + " ";
+    std::string ev = e.value("event", "");
+    if (ev == "assist_called") out.push_back(at + "called " + std::to_string(e["call"].get<int>()));
+    if (ev == "assist_ended") out.push_back(at + "ended " + e["how"].get<std::string>());
+    if (e.value("clip", "") == root && e.contains("call") && e["frame"].get<int>() > 0)
+      out.push_back(at + e["call"].get<std::string>() + "@" + std::to_string(e["clip_frame"].get<int>()));
+  }
+  return out;
+}
+
+TEST(Launch, AssistCallsTheAssistOnMatchFrameOneAndRunsUntilItRests) {
+  // The contract fixture's plain call plays on from frame 1 and ends with finish() on its frame 5. Called on
+  // match frame 1, its frame 2 runs on match frame 2; the run stops once the root is back at rest.
+  Result r = launch("assist assets/test/contract_assist.so");
+  ASSERT_EQ(r.status, 0) << r.out;
+  auto t = lines(r.out);
+  ASSERT_FALSE(t.empty());
+  EXPECT_EQ(assistLife(t, "contract_assist"), (std::vector<std::string>{"1 called 1", "5 finish@5", "5 ended finish"}));
+  EXPECT_LE(t.back()["frame"].get<int>(), 6) << r.out.substr(r.out.size() - 2000);
+  // The set-up is in the trace: both fighters, then the assist loaded for side 1.
+  auto loaded =
+      std::find_if(t.begin(), t.end(), [](const nlohmann::json& e) { return e.value("event", "") == "assist_loaded"; });
+  ASSERT_NE(loaded, t.end());
+  EXPECT_EQ((*loaded)["side"], 1);
+  EXPECT_EQ((*loaded)["frame"], 0);
+}
+
+TEST(Launch, AssistCalledAgainStartsASecondCallAndIgnoresACallWhileOneRuns) {
+  // Frame 3's call comes while the first call runs and is ignored; frame 20's is the assist's second call,
+  // counted on from the first.
+  Result r = launch("assist assets/test/contract_assist.so --call 20 --call 1 --call 3");
+  ASSERT_EQ(r.status, 0) << r.out;
+  auto t = lines(r.out);
+  EXPECT_EQ(assistLife(t, "contract_assist"),
+            (std::vector<std::string>{"1 called 1", "5 finish@5", "5 ended finish", "20 called 2", "24 finish@5",
+                                      "24 ended finish"}));
+}
+
+TEST(Launch, AssistTakesTheScenarioOfPlayAndItsOwner) {
+  // The owner and the opponent as named; a write of the opponent's hit points before the first frame; the
+  // hit areas of the assist's root and of its attacker clips are known to --touch.
+  Result r = launch(
+      "assist assets/test/contract_assist.so --owner tozzek --vs assets/test/probe.so --set 2.hp=77 --touch k1@16-18 "
+      "--touch orbatm@1-6 --seed 9");
+  ASSERT_EQ(r.status, 0) << r.out;
+  std::vector<std::string> set;
+  for (const auto& e : lines(r.out)) {
+    std::string ev = e.value("event", "");
+    if (ev == "fighter_loaded")
+      set.push_back(std::to_string(e["side"].get<int>()) + " " + e["from"].get<std::string>());
+    if (e.value("set", "") == "hp") set.push_back("hp " + e["value"].dump() + " at " + e["frame"].dump());
+  }
+  EXPECT_EQ(set, (std::vector<std::string>{"1 tozzek", "2 assets/test/probe.so", "hp 77 at 0"}));
+}
+
+TEST(Launch, AssistPressesAndTouchesForTheOwnerOnMatchFrames) {
+  // The dwenlo cloud does not reach a target 550 px away; the owner's chain step, pressed on match frame 50
+  // and made to touch, takes the target's last 10 hit points on frame 58, and the cloud's zero test sends the
+  // call to its kill on the next frame of its span, 59. The kill's frames follow the jump: 325 on match frame 61.
+  Result r = launch("assist dwenlogas --set 2.x=400 --set 2.hp=10 --press attack@50 --touch k1atm@124-131");
+  ASSERT_EQ(r.status, 0) << r.out;
+  auto t = lines(r.out);
+  std::vector<std::string> life = assistLife(t, "dwenlo");
+  for (const auto& e : t)
+    if (e.value("event", "") == "hit")
+      life.push_back(std::to_string(e["frame"].get<int>()) + " hit " + e["area"].get<std::string>());
+  std::sort(life.begin(), life.end(),
+            [](const std::string& a, const std::string& b) { return std::stoi(a) < std::stoi(b); });
+  EXPECT_EQ(life, (std::vector<std::string>{"1 called 1", "58 hit k1atm", "59 gotoAndPlay@59", "61 gotoAndStop@325",
+                                            "66 finish@330", "66 ended finish"}));
+}
+
 TEST(Launch, DefaultMatchRunsToAnEnd) {
   Result r = launch("");
   ASSERT_EQ(r.status, 0) << r.out;
@@ -161,6 +239,21 @@ TEST(Launch, BadArgumentsGetUsageAndStatus2) {
       {"match tirn tirn --seed -1", "--seed: expected a whole number from 0 to 18446744073709551615, got \"-1\""},
       {"match tirn tirn --seed 18446744073709551616", "--seed: expected a whole number from 0 to 18446744073709551615"},
       {"match tirn tirn --seed 1.5", "--seed: expected a whole number from 0 to 18446744073709551615, got \"1.5\""},
+      {"play tirn 砍1 --seed -1", "--seed: expected a whole number from 0 to 18446744073709551615, got \"-1\""},
+      // launch assist: the assist, its call frames, and its scenario as play's.
+      {"assist", "ASSIST is required"},
+      {"assist assets/test/contract_assist.so --call 0", "--call: expected a match frame from 1 to 324000, got \"0\""},
+      {"assist assets/test/contract_assist.so --call 1 --call 2x", "--call: expected a match frame from 1 to 324000"},
+      {"assist assets/test/contract_assist.so --frames 0", "--frames: expected a whole number of frames from 1 to"},
+      {"assist assets/test/contract_assist.so --seed 1.5", "--seed: expected a whole number from 0 to"},
+      {"assist assets/test/contract_assist.so --assist x", "not expected"},
+      {"assist assets/test/contract_assist.so --press 2.zhao9@3", "--press: unknown slot \"zhao9\" in \"2.zhao9@3\""},
+      {"assist assets/test/contract_assist.so --touch k1@9-5", "--touch: expected frame numbers FROM-TO from 1 to"},
+      {"assist assets/test/contract_assist.so --touch nosuch@1-5",
+       "--touch: \"nosuch@1-5\": no clip of assets/test/contract_assist.so or of its owner tirn has a child named "
+       "\"nosuch\""},
+      {"assist assets/test/contract_assist.so --set 3.hp=1", "--set: \"3.hp=1\": unknown side \"3\""},
+      {"assist assets/test/contract_assist.so --hold 2.hp=lots", "--hold: \"2.hp=lots\": hp takes a number"},
       // The body of the template fighter has frames 1 to 1421.
       {"play tirn 0", "FROM: 0 is not a frame of the body of tirn, whose frames are 1 to 1421"},
       {"play tirn 1422", "FROM: 1422 is not a frame of the body of tirn, whose frames are 1 to 1421"},
@@ -188,6 +281,16 @@ TEST(Launch, BadArgumentsGetUsageAndStatus2) {
   r = launch("match quenthblood tirn");  // a grid fighter whose movie the build does not make
   EXPECT_EQ(r.status, 1);
   EXPECT_NE(r.out.find("not part of this build"), std::string::npos) << r.out;
+  // An assist that names nothing, and a fighter's movie in its place.
+  r = launch("assist nope");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.out.find("assist \"nope\""), std::string::npos) << r.out;
+  r = launch("assist assets/fighter/tobrask.so");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.out.find("not an assist movie"), std::string::npos) << r.out;
+  r = launch("assist assets/test/contract_assist.so --owner nope");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.out.find("fighter \"nope\""), std::string::npos) << r.out;
 }
 
 // The trace streams as the match runs; an error found before the first frame still writes none of it.
@@ -207,7 +310,10 @@ TEST(Launch, TheBoundsOfEachNumberAreAccepted) {
   for (const char* args :
        {"play tirn 1 --frames 1", "play tirn 1421 --frames 3", "match tirn tirn --frames 324000",
         "match tirn tirn --seed 0 --frames 600", "match tirn tirn --seed 18446744073709551615 --frames 600",
-        "play tirn 砍1 --press attack@133 --touch k1atm@1-1"}) {
+        "play tirn 砍1 --press attack@133 --touch k1atm@1-1", "play tirn 1 --frames 1 --seed 0",
+        "play tirn 1 --frames 1 --seed 18446744073709551615",
+        "assist assets/test/contract_assist.so --call 324000 --frames 2",
+        "assist assets/test/contract_assist.so --call 1 --frames 1 --seed 18446744073709551615"}) {
     Result r = launch(args);
     EXPECT_EQ(r.status, 0) << args << "\n" << r.out.substr(0, 2000);
   }

@@ -3,13 +3,15 @@
 //   launch                                   a default match on the shipped roster, with its summary
 //   launch play MOVIE FROM [options]         plays a movie's body from a label or frame, printing the trace
 //   launch match P1 P2 [options]             a seeded match with random inputs, with its summary
+//   launch assist ASSIST [options]           calls an assist for side 1 on match frames, printing the trace
 //   launch roster                            the grids, maps and arcade runs, with the roster's warnings
 //   launch arcade N [options]                arcade design N, stage by stage
 //
-// MOVIE, P1 and P2 are roster ids or movie files relative to the app root (the folder launch runs from).
-// play and match set up scenarios too: --set SIDE.FIELD=VALUE writes a fighter's field after the set-up,
-// --hold writes it again at the start of every frame, --root SIDE.NAME=VALUE writes a member of a side's
-// root clip; play's --press 2.SLOT@F presses the opponent's input on match frame F.
+// MOVIE, ASSIST, P1 and P2 are roster ids or movie files relative to the app root (the folder launch runs
+// from). play, assist and match set up scenarios too: --set SIDE.FIELD=VALUE writes a fighter's field after
+// the set-up, --hold writes it again at the start of every frame, --root SIDE.NAME=VALUE writes a member of a
+// side's root clip; play's and assist's --press 2.SLOT@F presses the opponent's input on match frame F, and
+// their --touch AREA@A-B makes a hit area touch the opponent on frames A to B of the clip that carries it.
 #include <CLI/CLI.hpp>
 
 #include <algorithm>
@@ -26,6 +28,7 @@
 #include <vector>
 
 #include "engine_api/slots.hpp"
+#include "platform/engine/assist.hpp"
 #include "platform/engine/content.hpp"
 #include "platform/engine/fields.hpp"
 #include "platform/engine/match.hpp"
@@ -183,7 +186,8 @@ void printSummary(engine::Match& m, const Summary& s, std::ostream& out) {
     if (!m.hasSide(n)) continue;
     const engine::Side& side = m.side(n);
     out << "side " << n << " (" << side.movie.info->name << "): hits " << s.hits[n - 1] << ", damage dealt "
-        << std::round(s.damage[n - 1] * 10) / 10 << ", hp left " << side.hp << " of " << side.hpMax << "\n";
+        << std::round(s.damage[n - 1] * 10) / 10 << ", hp left " << side.gauges.hp() << " of " << side.gauges.hpMax()
+        << "\n";
   }
   out << engine::outcome(m) << "\n";
 }
@@ -210,22 +214,77 @@ struct Common {
   std::vector<std::string> sets, holds, roots;
 };
 
-void addCommon(CLI::App* c, Common& o, bool withSeed) {
+void addCommon(CLI::App* c, Common& o, bool withAssist = true) {
   c->add_option("--frames", o.frames, "frames to run")->check(wholeNumberIn("a whole number of frames", 1, kMaxFrames));
   c->add_option("--trace", o.trace, "write the trace (JSON Lines) to this file");
-  c->add_option("--assist", o.assist,
-                "an assist for side 1 (roster id or movie file): play calls it on frame 30, a match's random player "
-                "now and then");
+  if (withAssist)
+    c->add_option("--assist", o.assist,
+                  "an assist for side 1 (roster id or movie file): play calls it on frame 30, a match's random "
+                  "player now and then");
   c->add_option("--map", o.map, "the map (roster id)");
-  if (withSeed)
-    c->add_option("--seed", o.seed, "seed of the match's random source")
-        ->check(wholeNumberIn("a whole number", 0, UINT64_MAX));
+  c->add_option("--seed", o.seed, "seed of the match's random source")
+      ->check(wholeNumberIn("a whole number", 0, UINT64_MAX));
 }
 
 void addScenario(CLI::App* c, Common& o) {
   c->add_option("--set", o.sets, "write a fighter field after the set-up: SIDE.FIELD=VALUE (repeatable)");
   c->add_option("--hold", o.holds, "write it again at the start of every frame: SIDE.FIELD=VALUE (repeatable)");
   c->add_option("--root", o.roots, "write a member of a side's root clip after the set-up: SIDE.NAME=VALUE");
+}
+
+// What play and assist set up around the fighters: the opponent, presses and forced touches.
+struct Fight {
+  std::string vs;
+  std::vector<std::string> presses, touches;
+  std::vector<Press> pressList;
+  std::vector<TouchSpec> touchList;
+};
+
+void addFight(CLI::App* c, Fight& o, const std::string& pressHelp) {
+  c->add_option("--press", o.presses, pressHelp + " (repeatable)");
+  c->add_option("--touch", o.touches,
+                "hit area AREA touches the opponent on frames A-B of the clip that carries it: "
+                "AREA@A-B (repeatable)");
+  c->add_option("--vs", o.vs, "the standing opponent (default: the template fighter)");
+}
+
+void parseFight(Fight& o) {
+  for (const auto& p : o.presses) o.pressList.push_back(parsePress(p));
+  for (const auto& t : o.touches) o.touchList.push_back(parseTouch(t));
+}
+
+// Side 1's forced touches: each names a hit area that a clip of side 1 (its fighter or its assist) places.
+void applyTouches(engine::Match& m, const Fight& o, const std::string& whose) {
+  engine::Side& s = m.side(1);
+  for (const auto& t : o.touchList) {
+    if (!engine::placesChild(*s.root, t.area) &&
+        !(s.attackers.assistRoot() && engine::placesChild(*s.attackers.assistRoot(), t.area)))
+      throw UsageError("--touch", "\"" + t.spec + "\": no clip of " + whose + " has a child named \"" + t.area + "\"");
+    m.touch(1, t.area, t.from, t.to);
+  }
+}
+
+// The presses as both sides' inputs: side 2's on the match frame, side 1's on its body's frame or, with
+// `ownOnMatchFrame`, on the match frame too.
+void applyPresses(engine::Match& m, const Fight& o, bool ownOnMatchFrame) {
+  const auto& pressList = o.pressList;
+  m.setInput(1, [pressList, ownOnMatchFrame](engine::Match& mm, int n) {
+    engine::Input in;
+    int f = ownOnMatchFrame         ? static_cast<int>(mm.frame())
+            : mm.side(n).bodyClip() ? mm.side(n).bodyClip()->currentFrame()
+                                    : 0;
+    for (const auto& p : pressList)
+      if (p.side == 1 && p.frame == f) in.press = p.slot;
+    return in;
+  });
+  if (std::any_of(pressList.begin(), pressList.end(), [](const Press& p) { return p.side == 2; })) {
+    m.setInput(2, [pressList](engine::Match& mm, int) {
+      engine::Input in;
+      for (const auto& p : pressList)
+        if (p.side == 2 && static_cast<std::uint64_t>(p.frame) == mm.frame()) in.press = p.slot;
+      return in;
+    });
+  }
 }
 
 // The scenario of the options; a write that names no field or has a value of the wrong type is a usage error.
@@ -254,14 +313,24 @@ void setUpExtras(engine::Content& content, engine::Match& m, const Common& o) {
   if (!o.assist.empty()) m.addAssist(1, content.assist(o.assist));
 }
 
-void stepWithAssist(engine::Match& m, const Common& o) {
-  if (!o.assist.empty() && m.frame() == 30) m.callAssist(1);
+// One frame, with side 1's assist called first when the frame before it is one of `calls`: a call on
+// frame F plays the assist's frame 2 on frame F + 1.
+void stepWithCalls(engine::Match& m, const std::vector<int>& calls) {
+  if (std::find(calls.begin(), calls.end(), static_cast<int>(m.frame())) != calls.end()) m.callAssist(1);
   m.step();
+}
+
+// Side 1's assist is back at rest on frame 1 and no clip that it added plays on.
+bool assistResting(const engine::Side& s) {
+  const auto& assister = s.attackers.assister();
+  if (!assister || assister->calling || assister->settling) return false;
+  return std::none_of(s.attackers.begin(), s.attackers.end(), [](const auto& a) { return a->alive && a->byAssist; });
 }
 
 int usage(const std::string& message) {
   std::cerr << "launch: " << message << "\n";
-  std::cerr << "usage: launch [play MOVIE FROM | match P1 P2 | roster | arcade N] [options]; launch --help\n";
+  std::cerr << "usage: launch [play MOVIE FROM | match P1 P2 | assist ASSIST | roster | arcade N] [options]; launch "
+               "--help\n";
   return 2;
 }
 
@@ -272,27 +341,38 @@ int main(int argc, char** argv) {
   app.require_subcommand(0, 1);
 
   Common playOpts;
-  std::string playMovie, playFrom, vs;
+  Fight playFight;
+  std::string playMovie, playFrom;
   int form = 2;
-  std::vector<std::string> presses, touches;
   auto* play = app.add_subcommand("play", "play a movie's body from a label or frame and print the trace");
   play->add_option("MOVIE", playMovie, "roster id or movie file")->required();
   play->add_option("FROM", playFrom, "label or frame number to play the body from")->required();
   play->add_option("--form", form, "root frame of the form (default 2)")->check(CLI::Range(2, 1000));
-  play->add_option("--press", presses,
-                   "press a slot's input on the body's frame F: SLOT@F; the opponent's on match frame F: 2.SLOT@F "
-                   "(repeatable)");
-  play->add_option("--touch", touches, "hit area AREA touches the opponent on frames A-B: AREA@A-B (repeatable)");
-  play->add_option("--vs", vs, "the standing opponent (default: the template fighter)");
-  addCommon(play, playOpts, false);
+  addFight(play, playFight,
+           "press a slot's input on the body's frame F: SLOT@F; the opponent's on match frame F: 2.SLOT@F");
+  addCommon(play, playOpts);
   addScenario(play, playOpts);
+
+  Common assistOpts;
+  Fight assistFight;
+  std::string assistMovie, owner = kDefaultFighter;
+  std::vector<int> calls;
+  auto* assistCmd = app.add_subcommand("assist", "call an assist for side 1 on match frames and print the trace");
+  assistCmd->add_option("ASSIST", assistMovie, "the assist: roster id or movie file")->required();
+  assistCmd->add_option("--owner", owner, "side 1's fighter, which calls the assist (default: the template fighter)");
+  assistCmd->add_option("--call", calls, "call the assist on match frame F (default 1; repeatable)")
+      ->check(wholeNumberIn("a match frame", 1, kMaxFrames));
+  addFight(assistCmd, assistFight,
+           "press a slot's input on match frame F: SLOT@F for the owner, 2.SLOT@F for the opponent");
+  addCommon(assistCmd, assistOpts, false);
+  addScenario(assistCmd, assistOpts);
 
   Common matchOpts;
   std::string p1 = kDefaultFighter, p2 = kDefaultFighter;
   auto* match = app.add_subcommand("match", "a seeded match with random inputs for both sides");
   match->add_option("P1", p1, "side 1: roster id or movie file")->required();
   match->add_option("P2", p2, "side 2: roster id or movie file")->required();
-  addCommon(match, matchOpts, true);
+  addCommon(match, matchOpts);
   addScenario(match, matchOpts);
 
   auto* rosterCmd = app.add_subcommand("roster", "print the grids, maps and arcade runs with the warnings");
@@ -303,16 +383,15 @@ int main(int argc, char** argv) {
   auto* arcade = app.add_subcommand("arcade", "run arcade design N stage by stage");
   arcade->add_option("N", design, "design number")->required()->check(CLI::Range(1, 4));
   arcade->add_option("--player", player, "the player's fighter (roster id or movie file)");
-  addCommon(arcade, arcadeOpts, true);
+  addCommon(arcade, arcadeOpts);
 
-  std::vector<Press> pressList;
-  std::vector<TouchSpec> touchList;
-  engine::Scenario playScenario, matchScenario;
+  engine::Scenario playScenario, assistScenario, matchScenario;
   try {
     app.parse(argc, argv);
-    for (const auto& p : presses) pressList.push_back(parsePress(p));
-    for (const auto& t : touches) touchList.push_back(parseTouch(t));
+    parseFight(playFight);
+    parseFight(assistFight);
     playScenario = parseScenario(playOpts);
+    assistScenario = parseScenario(assistOpts);
     matchScenario = parseScenario(matchOpts);
   } catch (const CLI::CallForHelp& e) {
     return app.exit(e);
@@ -334,29 +413,10 @@ int main(int argc, char** argv) {
       engine::Match m(engine::MatchOptions{.seed = playOpts.seed});
       TraceOutput traceOut(m, playOpts.trace, true);
       engine::Side& s = m.addFighter(1, content.fighter(playMovie), form);
-      m.addFighter(2, content.fighter(vs.empty() ? kDefaultFighter : vs));
+      m.addFighter(2, content.fighter(playFight.vs.empty() ? kDefaultFighter : playFight.vs));
       setUpExtras(content, m, playOpts);
-      for (const auto& t : touchList) {
-        if (!engine::placesChild(*s.root, t.area) && !(s.assistRoot && engine::placesChild(*s.assistRoot, t.area)))
-          throw UsageError("--touch",
-                           "\"" + t.spec + "\": no clip of " + playMovie + " has a child named \"" + t.area + "\"");
-        m.touch(1, t.area, t.from, t.to);
-      }
-      m.setInput(1, [pressList](engine::Match& mm, int n) {
-        engine::Input in;
-        int f = mm.side(n).bodyClip() ? mm.side(n).bodyClip()->currentFrame() : 0;
-        for (const auto& p : pressList)
-          if (p.side == 1 && p.frame == f) in.press = p.slot;
-        return in;
-      });
-      if (std::any_of(pressList.begin(), pressList.end(), [](const Press& p) { return p.side == 2; })) {
-        m.setInput(2, [pressList](engine::Match& mm, int) {
-          engine::Input in;
-          for (const auto& p : pressList)
-            if (p.side == 2 && static_cast<std::uint64_t>(p.frame) == mm.frame()) in.press = p.slot;
-          return in;
-        });
-      }
+      applyTouches(m, playFight, playMovie);
+      applyPresses(m, playFight, false);
       m.step();  // the set-up frame
       api::FrameRef from = playFrom;
       display::Clip* body = s.bodyClip();
@@ -376,15 +436,40 @@ int main(int argc, char** argv) {
       s.playMove(from, [&] { playScenario.apply(m); });
       traceOut.start();
       int limit = playOpts.frames > 0 ? playOpts.frames : kPlayFrames;
-      int before = s.standings;
+      int before = s.standings();
+      const std::vector<int> playCalls = playOpts.assist.empty() ? std::vector<int>{} : std::vector<int>{30};
       for (int i = 0; i < limit; ++i) {
-        stepWithAssist(m, playOpts);
-        if (playOpts.frames == 0 && s.standings > before) {
+        stepWithCalls(m, playCalls);
+        if (playOpts.frames == 0 && s.standings() > before) {
           // A form switch binds the new body standing and plays its entrance at once: play on until the new
           // body idles.
-          if (s.actionState != api::action_state::transformation) break;
-          before = s.standings;
+          if (s.actionState() != api::action_state::transformation) break;
+          before = s.standings();
         }
+      }
+      traceOut.finish();
+      return 0;
+    }
+
+    if (*assistCmd) {
+      engine::Match m(engine::MatchOptions{.seed = assistOpts.seed});
+      TraceOutput traceOut(m, assistOpts.trace, true);
+      engine::Side& s = m.addFighter(1, content.fighter(owner));
+      m.addFighter(2, content.fighter(assistFight.vs.empty() ? kDefaultFighter : assistFight.vs));
+      setUpExtras(content, m, assistOpts);
+      m.addAssist(1, content.assist(assistMovie));
+      applyTouches(m, assistFight, assistMovie + " or of its owner " + owner);
+      applyPresses(m, assistFight, true);
+      assistScenario.apply(m);
+      traceOut.start();
+      if (calls.empty()) calls.push_back(1);
+      // Without --frames the run ends once the last call is over and the assist rests with nothing it added
+      // playing on, or a play's frame limit after the last call.
+      const int lastCall = *std::max_element(calls.begin(), calls.end());
+      const int limit = assistOpts.frames > 0 ? assistOpts.frames : lastCall + kPlayFrames;
+      for (int i = 0; i < limit; ++i) {
+        stepWithCalls(m, calls);
+        if (assistOpts.frames == 0 && m.frame() > static_cast<std::uint64_t>(lastCall) && assistResting(s)) break;
       }
       traceOut.finish();
       return 0;
@@ -421,7 +506,8 @@ int main(int argc, char** argv) {
             std::cout << (*m.winner() == 1 ? "won" : "lost");
           else
             std::cout << "no winner";
-          std::cout << " after " << m.frame() << " frames (hp " << m.side(1).hp << " : " << o.hp << ")\n";
+          std::cout << " after " << m.frame() << " frames (hp " << m.side(1).gauges.hp() << " : " << o.gauges.hp()
+                    << ")\n";
         }
       }
       return 0;

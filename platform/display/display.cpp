@@ -336,10 +336,18 @@ Value DisplayObject::get(std::string_view member) const {
 }
 
 void DisplayObject::set(std::string_view member, Value v) {
-  if (auto it = members_.find(member); it != members_.end())
+  auto it = members_.find(member);
+  if (it != members_.end())
     it->second = std::move(v);
   else
-    members_.emplace(std::string(member), std::move(v));
+    it = members_.emplace(std::string(member), std::move(v)).first;
+  if (watch_) watch_(it->first, it->second);
+}
+
+DisplayObject::Visibility& DisplayObject::Visibility::operator=(bool on) {
+  on_ = on;
+  if (owner_.watch_) owner_.watch_("visible", Value(on));
+  return *this;
 }
 
 void DisplayObject::addFrameHandler(const std::string& key, std::function<void()> fn, DisplayObject* guard) {

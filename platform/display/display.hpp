@@ -151,7 +151,20 @@ class DisplayObject : public Object {
 
   // Position and look, in the parent's coordinates; y grows downward, rotation in degrees.
   double x = 0, y = 0, rotation = 0, scaleX = 1, scaleY = 1, alpha = 1;
-  bool visible = true;
+  // Shown or hidden: a Boolean whose writes the object's write watch (below) hears.
+  class Visibility {
+   public:
+    explicit Visibility(DisplayObject& owner) : owner_(owner) {}
+    Visibility(const Visibility&) = delete;  // read it as a bool: a copy would write to its owner
+    Visibility& operator=(bool on);
+    Visibility& operator=(const Visibility& other) { return *this = static_cast<bool>(other); }
+    operator bool() const { return on_; }
+
+   private:
+    DisplayObject& owner_;
+    bool on_ = true;
+  };
+  Visibility visible{*this};
 
   // The object's own content box in its coordinates (a shape, a picture). A container's bounds also
   // take in its children.
@@ -172,6 +185,10 @@ class DisplayObject : public Object {
   // Names are looked up as they are given (a literal makes no string).
   Value get(std::string_view member) const;
   void set(std::string_view member, Value v);
+  // Hears every write to a dynamic member of this object and to its `visible` ("visible"), after it is
+  // made, with the value written. One watch per object; an empty one ends it.
+  using WriteWatch = std::function<void(const std::string& member, const Value& value)>;
+  void watchWrites(WriteWatch watch) { watch_ = std::move(watch); }
   bool has(std::string_view member) const { return members_.find(member) != members_.end(); }
   void unset(std::string_view member) {
     if (auto it = members_.find(member); it != members_.end()) members_.erase(it);
@@ -226,6 +243,7 @@ class DisplayObject : public Object {
   DisplayObject* parent_ = nullptr;
   Rect content_;
   std::map<std::string, Value, std::less<>> members_;
+  WriteWatch watch_;
 };
 
 // A frame script: runs when its clip enters the frame.

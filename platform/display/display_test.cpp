@@ -360,6 +360,26 @@ TEST_F(DisplayTest, UnwrittenMemberIsUndefinedNeitherTrueNorFalse) {
   EXPECT_TRUE(c->get("velMora").isTrue());
 }
 
+TEST_F(DisplayTest, AWriteWatchHearsMemberWritesAndVisibleUntilItIsEmptied) {
+  auto c = clip(std::make_shared<Timeline>(1), "c");
+  auto other = clip(std::make_shared<Timeline>(1), "other");
+  std::vector<std::string> heard;
+  c->watchWrites([&](const std::string& m, const Value& v) { heard.push_back(m + "=" + v.text()); });
+  c->set("zhanli", true);
+  c->set("zhanli", true);  // every write, also of the value it holds
+  c->set("n", 3);
+  c->visible = false;
+  c->visible = other->visible;  // from another object's visible: a write of its value
+  other->set("zhanli", false);  // another object's members are its own
+  other->visible = false;
+  c->watchWrites({});
+  c->set("zhanli", false);
+  c->visible = false;
+  EXPECT_EQ(heard, (std::vector<std::string>{"zhanli=true", "zhanli=true", "n=3", "visible=false", "visible=true"}));
+  EXPECT_FALSE(c->visible);
+  EXPECT_TRUE(c->get("zhanli") == Value(false));
+}
+
 TEST(ValueTest, ReadingsAndReferences) {
   struct Case {
     Value v;

@@ -20,24 +20,25 @@ void Match::addAssist(int n, const Movie& movie) {
   if (movie.info == nullptr || movie.info->kind != api::MovieKind::Assist)
     throw MovieLoadError("movie " + movie.file.string() + ": not an assist movie");
   Side& s = side(n);
-  if (s.assister) throw std::invalid_argument("side " + std::to_string(n) + " already has an assist");
+  if (s.attackers.assister()) throw std::invalid_argument("side " + std::to_string(n) + " already has an assist");
   auto root = movie.createRoot();
   if (!root->get(api::handover::setAssistCtrler).isCallable())
     throw MovieLoadError("movie " + movie.file.string() + ": its root clip has no setAssistCtrler");
   if (root->name().empty()) root->setName(movie.info->name);
   root->visible = false;
   fightLayer_->addChild(root);
-  s.assistRoot = root;
-  s.assister = std::make_shared<AssisterImpl>(s, root);
+  auto assister = std::make_shared<AssisterImpl>(s, root);
+  s.attackers.setAssist(root, assister);
   // The controller before the clip's first frame: the movie defines its moves there.
   display::runGuarded(root.get(), std::string(movie.info->name) + " setAssistCtrler",
-                      [&] { root->callMember(api::handover::setAssistCtrler, display::Value(s.assister)); });
+                      [&] { root->callMember(api::handover::setAssistCtrler, display::Value(assister)); });
   root->start();  // frame 1: the clip stops itself and rests there
   traceEvent("assist_loaded", n, {{"movie", movie.info->name}, {"from", movie.label}});
 }
 
 void Match::callAssist(int n) {
-  if (hasSide(n) && side(n).assister) side(n).assister->call();
+  if (!hasSide(n)) return;
+  if (const auto& a = side(n).attackers.assister()) a->call();
 }
 
 AssisterImpl::AssisterImpl(Side& o, std::shared_ptr<display::Clip> c)
@@ -48,27 +49,16 @@ void AssisterImpl::call() {
   if (calling) return;
   calling = true;
   ++calls;
-  hitMoves.clear();
-  vx = vy = dampX = dampY = 0;
-  direct = owner.direct;
-  clip->x = owner.x;
-  clip->y = owner.y;
-  clip->scaleX = owner.direct;
+  landed.clear();
+  drift.stop();
+  direct = owner.motion.direct();
+  clip->x = owner.motion.x();
+  clip->y = owner.motion.y();
+  clip->scaleX = direct;
   clip->visible = true;
   // The opponent forgets the hits of the assist's own hit areas, so that an area that stays on the root
   // from call to call hits again in the next one.
-  if (owner.hasOpponent()) {
-    auto& memory = owner.opponent().hitMemory;
-    const display::DisplayObject* root = clip.get();
-    memory.erase(std::remove_if(memory.begin(), memory.end(),
-                                [root](const HitMemory& m) {
-                                  auto area = std::dynamic_pointer_cast<display::DisplayObject>(m.area.lock());
-                                  for (const display::DisplayObject* o = area.get(); o != nullptr; o = o->parent())
-                                    if (o == root) return true;
-                                  return false;
-                                }),
-                 memory.end());
-  }
+  if (owner.hasOpponent()) owner.opponent().hits.forgetHitsUnder(*clip);
   owner.match.traceEvent("assist_called", owner.index, {{"call", calls}});
   if (clip->currentFrame() != 1) clip->gotoAndStop(1);
   clip->play();
@@ -94,15 +84,14 @@ void AssisterImpl::settle() {
 
 void AssisterImpl::step() {
   if (!calling) return;
-  clip->x += vx * direct;
-  clip->y += vy;
-  calls::toward(vx, dampX);
-  calls::toward(vy, dampY);
+  clip->x += drift.vx * direct;
+  clip->y += drift.vy;
+  drift.brake();
   // Played past its last frame back to frame 1, whose script holds it: the call is over.
   if (clip->currentFrame() == 1 && !clip->isPlaying()) endCall("played out");
 }
 
-std::shared_ptr<HitVOImpl> AssisterImpl::moveFor(const std::string& area) const { return lookUpMove(moves, area); }
+std::shared_ptr<HitVOImpl> AssisterImpl::moveFor(const std::string& area) const { return moves.forArea(area); }
 
 // ---- AssisterCtrler ------------------------------------------------------------------------------
 
@@ -119,7 +108,7 @@ std::shared_ptr<api::Fighter> AssisterImpl::getOwner() {
 }
 void AssisterImpl::defineAction(const std::string& name, const api::MoveDef& def) {
   owner.traceCall("AssisterCtrler", "defineAction", list(name, def));
-  moves[name] = std::make_shared<HitVOImpl>(name, def);
+  moves.define(name, def);
 }
 void AssisterImpl::gotoAndPlay(const api::FrameRef& to) {
   owner.traceCall("AssisterCtrler", "gotoAndPlay", list(to));
@@ -127,44 +116,39 @@ void AssisterImpl::gotoAndPlay(const api::FrameRef& to) {
 }
 void AssisterImpl::move(double dx, std::optional<double> dy) {
   owner.traceCall("AssisterCtrler", "move", list(dx, dy));
-  vx = dx;
-  if (dy) vy = *dy;
+  drift.move(dx, dy);
 }
 void AssisterImpl::damping(double dx, std::optional<double> dy) {
   owner.traceCall("AssisterCtrler", "damping", list(dx, dy));
-  dampX = std::fabs(dx);
-  if (dy) dampY = std::fabs(*dy);
+  drift.damping(dx, dy);
 }
 void AssisterImpl::moveToTarget(double dx, double dy, std::optional<bool> flag) {
   owner.traceCall("AssisterCtrler", "moveToTarget", list(dx, dy, flag));
   if (!owner.hasOpponent()) return;
   // As for a fighter: along the target's facing; with the flag the assist then faces the target.
-  Side& o = owner.opponent();
-  clip->x = o.x + dx * o.direct;
-  clip->y = o.y + dy;
-  if (flag.value_or(false) && o.x != clip->x) {
-    direct = o.x > clip->x ? 1 : -1;
+  const Motion& o = owner.opponent().motion;
+  clip->x = o.x() + dx * o.direct();
+  clip->y = o.y() + dy;
+  if (flag.value_or(false) && o.x() != clip->x) {
+    direct = o.x() > clip->x ? 1 : -1;
     clip->scaleX = direct * std::fabs(clip->scaleX == 0 ? 1 : clip->scaleX);
   }
 }
 void AssisterImpl::setDirectToTarget() {
   owner.traceCall("AssisterCtrler", "setDirectToTarget", {});
   if (!owner.hasOpponent()) return;
-  double d = owner.opponent().x - clip->x;
+  double d = owner.opponent().motion.x() - clip->x;
   if (d != 0) direct = d > 0 ? 1 : -1;
   clip->scaleX = direct;
 }
 void AssisterImpl::setHitTarget(const std::string& child, api::NullableLabel nl) {
   std::optional<std::string> label = std::move(nl).value();
   owner.traceCall("AssisterCtrler", "setHitTarget", list(child, Nullable{label}));
-  if (label)
-    hitTargets[child] = *label;
-  else
-    hitTargets.erase(child);
+  watches.set(child, std::move(label));
 }
 bool AssisterImpl::justHit(const std::string& move, std::optional<std::string> label, std::optional<bool> flag) {
   owner.traceCall("AssisterCtrler", "justHit", list(move, label, flag));
-  bool hit = hitMoves.count(move) != 0;
+  bool hit = landed.has(move);
   if (hit && label && calling) goTo(*clip, *label, true);
   return hit;
 }

@@ -17,10 +17,8 @@
 #pragma once
 
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <optional>
-#include <set>
 #include <string>
 
 #include "engine_api/controllers.hpp"
@@ -67,19 +65,19 @@ class AssisterImpl : public api::AssisterCtrler {
   // The assist's definition for a hit area of that name (bare or with "atm"), or null.
   std::shared_ptr<HitVOImpl> moveFor(const std::string& area) const;
   // A hit area of the assist (on its root or in one of its attacker clips) has hit with that move.
-  void hitWith(const std::string& move) { hitMoves.insert(move); }
+  void hitWith(const std::string& move) { landed.add(move); }
 
   Side& owner;
   std::shared_ptr<display::Clip> clip;
   std::shared_ptr<EffectImpl> fx;
   MoveTable moves;
-  std::map<std::string, std::string> hitTargets;
-  std::set<std::string> hitMoves;  // moves that hit in this call
+  Watches watches;     // hit-target watches of the root's children
+  LandedMoves landed;  // moves that hit in this call
   bool calling = false;
   bool settling = false;  // ended, not yet back on frame 1
   std::uint64_t calls = 0;
   int direct = 1;
-  double vx = 0, vy = 0, dampX = 0, dampY = 0;
+  Drift drift;  // the root's speed along its facing while a call runs
 };
 
 }  // namespace engine

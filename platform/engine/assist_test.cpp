@@ -23,7 +23,7 @@ struct Contract : ::testing::Test {
 
   void SetUp() override {
     h.match().addAssist(1, testkit::movie(kContract));
-    root = owner->assistRoot.get();
+    root = owner->attackers.assistRoot().get();
     h.step();
   }
   double num(const char* member) const { return root->get(member).number(); }
@@ -78,7 +78,7 @@ TEST_F(Contract, FinishEndsTheCallWhereItStandsThenTheRootRestsOnFrameOneAndTheN
   h.step(4);
   EXPECT_EQ(num("ticks"), ticks + 4) << "its handler runs on between calls";
   // Between calls the controller's jumps do nothing.
-  static_cast<api::AssisterCtrler&>(*owner->assister).gotoAndPlay(api::FrameRef(std::string("playout")));
+  static_cast<api::AssisterCtrler&>(*owner->attackers.assister()).gotoAndPlay(api::FrameRef(std::string("playout")));
   h.step();
   EXPECT_EQ(root->currentFrame(), 1);
 
@@ -110,24 +110,24 @@ TEST_F(Contract, FinishFromAHandlerStopsTheSpanAndAPlayedOutCallRestsOnFrameOne)
   EXPECT_TRUE(root->get("late").isUndefined()) << "frame 15 never runs";
   EXPECT_EQ(root->currentFrame(), 1);
 
-  const double x0 = owner->x;
+  const double x0 = owner->motion.x();
   call("playout");  // frame 20
   EXPECT_TRUE(root->visible);
   h.step(2);  // frames 21 and 22: the move of frame 22 comes before its damping stops the root
-  EXPECT_EQ(root->x, x0 + 4 * 3 * owner->direct);
+  EXPECT_EQ(root->x, x0 + 4 * 3 * owner->motion.direct());
   h.step(3);  // frames 23 to 25
   EXPECT_EQ(lastEnd(), "finish") << "still the call before";
   h.step();  // past frame 25, back to 1
   EXPECT_EQ(lastEnd(), "played out");
   EXPECT_EQ(root->currentFrame(), 1);
   EXPECT_FALSE(root->isPlaying());
-  EXPECT_EQ(root->x, x0 + 4 * 3 * owner->direct);
+  EXPECT_EQ(root->x, x0 + 4 * 3 * owner->motion.direct());
 }
 
 TEST_F(Contract, TheRootsHitAreaUsesTheAssistsMoveHitsAgainInTheNextCallAndJustHitCountsOnlyThisCall) {
   // The root stands where its owner stood; the area reaches 50 px in front of it.
   auto strike = [&](double gap) {
-    opp->x = owner->x + gap * owner->direct;
+    opp->motion.setX(owner->motion.x() + gap * owner->motion.direct());
     call("strike");
     h.step(4);
     bool struck = root->get("struck").isTrue();

@@ -1,5 +1,5 @@
-// What the controller implementations share: the argument lists that the trace records, the jump of a clip
-// to a frame or label, and the braking of a per-frame speed. Internal to the engine.
+// What the controller implementations share: the argument lists that the trace records and the jump of a
+// clip to a frame or label. Internal to the engine.
 #pragma once
 
 #include <algorithm>
@@ -91,15 +91,6 @@ inline bool goTo(display::Clip& c, const api::FrameRef& to, bool play) {
     c.gotoAndStop(to.label());
   }
   return true;
-}
-
-// Brakes a per-frame speed by `step` towards 0; a step of 0 or less leaves it alone.
-inline void toward(double& v, double step) {
-  if (step <= 0) return;
-  if (v > 0)
-    v = std::max(0.0, v - step);
-  else if (v < 0)
-    v = std::min(0.0, v + step);
 }
 
 }  // namespace engine::calls

@@ -65,12 +65,10 @@ bool placesChild(const display::Clip& root, const std::string& name) {
 }
 
 void applyStageRates(Side& side, std::optional<int> attackRate, std::optional<int> hpRate) {
-  if (attackRate) side.attackRate *= *attackRate;
-  if (hpRate) {
-    side.hpMax *= *hpRate;
-    side.hp = side.hpMax;
-  }
-  side.match.traceEvent("stage_rates", side.index, {{"attackRate", attackRate}, {"hpRate", hpRate}, {"hp", side.hp}});
+  if (attackRate) side.gauges.scaleAttackRate(*attackRate);
+  if (hpRate) side.gauges.scaleHpMax(*hpRate);
+  side.match.traceEvent("stage_rates", side.index,
+                        {{"attackRate", attackRate}, {"hpRate", hpRate}, {"hp", side.gauges.hp()}});
 }
 
 }  // namespace engine

@@ -68,13 +68,13 @@ TEST(Content, StageRatesScaleTheOpponent) {
   engine::Side& a = h.match().addFighter(1, shipped().fighter(testkit::kProbe));
   engine::Side& o = h.match().addFighter(2, shipped().fighter(testkit::kProbe));
   engine::applyStageRates(o, 2, 2);
-  EXPECT_DOUBLE_EQ(o.hpMax, 2000);
-  EXPECT_DOUBLE_EQ(o.hp, 2000);
+  EXPECT_DOUBLE_EQ(o.gauges.hpMax(), 2000);
+  EXPECT_DOUBLE_EQ(o.gauges.hp(), 2000);
   engine::applyStageRates(a, std::nullopt, std::nullopt);  // stages without rates change nothing
-  EXPECT_DOUBLE_EQ(a.hp, 1000);
+  EXPECT_DOUBLE_EQ(a.gauges.hp(), 1000);
   h.step();
   h.match().touch(2, "k1atm", 13, 15);
   h.play(2, "砍1");
   h.step(4);
-  EXPECT_DOUBLE_EQ(1000 - a.hp, 60);  // k1's power 30 at attack rate 2
+  EXPECT_DOUBLE_EQ(1000 - a.gauges.hp(), 60);  // k1's power 30 at attack rate 2
 }

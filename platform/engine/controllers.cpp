@@ -1,8 +1,9 @@
 // The controller objects that movies call. Every call and every property write is traced first, then
 // carried out on the side's state; what spans frames is finished by the match's step.
+#include "platform/engine/controllers.hpp"
+
 #include <algorithm>
 #include <cmath>
-#include <tuple>
 
 #include "platform/engine/calls.hpp"
 #include "platform/engine/side.hpp"
@@ -28,65 +29,53 @@ std::string clipName(const display::Clip& c) { return c.name(); }
 
 std::shared_ptr<api::HitVO> HitModelImpl::getHitVO(const std::string& name) {
   side_.traceCall("HitModel", "getHitVO", list(name));
-  auto it = side_.moves.find(name);
-  return it == side_.moves.end() ? nullptr : it->second;
+  return side_.profile.moves().find(name);
 }
 
+std::optional<std::string> ActionImpl::slot(api::Slot s) const { return side_.windows.label(s); }
 void ActionImpl::setSlot(api::Slot s, api::NullableLabel nl) {
   std::optional<std::string> label = std::move(nl).value();
   if (side_.match.tracingCalls())
     side_.traceSet("FighterAction", std::string(api::slotName(s)).c_str(), nullable(label));
-  open[api::slotIndex(s)] = label.has_value();  // a written label opens its input; null closes it
-  slots[api::slotIndex(s)] = std::move(label);
+  side_.windows.write(s, std::move(label));
 }
 
+std::optional<std::string> ActionImpl::hurtAction() const { return side_.windows.hurtAction(); }
 void ActionImpl::setHurtAction(api::NullableLabel nl) {
   std::optional<std::string> label = std::move(nl).value();
   if (side_.match.tracingCalls()) side_.traceSet("FighterAction", "hurtAction", nullable(label));
-  hurt = std::move(label);
+  side_.windows.setHurtAction(std::move(label));
 }
 
+bool ActionImpl::isDefensing() const { return side_.windows.defensing(); }
 void ActionImpl::setIsDefensing(bool on) {
   side_.traceSet("FighterAction", "isDefensing", on);
-  defensing = on;
+  side_.windows.setDefensing(on);
 }
+bool ActionImpl::isDefenseHiting() const { return side_.windows.defenseHiting(); }
 void ActionImpl::setIsDefenseHiting(bool on) {
   side_.traceSet("FighterAction", "isDefenseHiting", on);
-  defenseHiting = on;
+  side_.windows.setDefenseHiting(on);
 }
+bool ActionImpl::isDashing() const { return side_.windows.dashing(); }
 void ActionImpl::setIsDashing(bool on) {
   side_.traceSet("FighterAction", "isDashing", on);
-  dashing = on;
+  side_.windows.setDashing(on);
 }
+bool ActionImpl::airMove() const { return side_.windows.airMove(); }
 void ActionImpl::setAirMove(bool on) {
   side_.traceSet("FighterAction", "airMove", on);
-  air = on;
+  side_.windows.setAirMove(on);
 }
 
-void ActionImpl::resetToDefaults() {
-  for (const auto& info : api::kSlots) {
-    auto& s = slots[api::slotIndex(info.slot)];
-    // A lock stays for now: reopening it here would let the input through on the frame a move idles in
-    // the middle of a cooldown's ban. The match reopens it at the start of the next frame.
-    if (!s) continue;
-    s = side_.match.rules().slotDefault(info.slot);
-  }
+void BuffImpl::add(BuffKind kind, const char* method, double amount, double duration) {
+  side_.traceCall("BuffCtrler", method, list(amount, duration));
+  side_.gauges.addBuff(kind, amount, side_.match.frame() + static_cast<std::uint64_t>(std::max(0.0, duration)));
 }
-
-void ActionImpl::reopenLocks() {
-  for (const auto& info : api::kSlots)
-    if (!slots[api::slotIndex(info.slot)])
-      slots[api::slotIndex(info.slot)] = side_.match.rules().slotDefault(info.slot);
-}
-
-void BuffImpl::add(const char* kind, double amount, double duration) {
-  side_.traceCall("BuffCtrler", kind, list(amount, duration));
-  side_.buffs.push_back({kind, amount, side_.match.frame() + static_cast<std::uint64_t>(std::max(0.0, duration))});
-}
-void BuffImpl::attackUp(double amount, double duration) { add("attackUp", amount, duration); }
-void BuffImpl::speedUp(double amount, double duration) { add("speedUp", amount, duration); }
-void BuffImpl::defenseUp(double amount, double duration) { add("defenseUp", amount, duration); }
-void BuffImpl::attackDown(double amount, double duration) { add("attackDown", amount, duration); }
+void BuffImpl::attackUp(double amount, double duration) { add(BuffKind::attackUp, "attackUp", amount, duration); }
+void BuffImpl::speedUp(double amount, double duration) { add(BuffKind::speedUp, "speedUp", amount, duration); }
+void BuffImpl::defenseUp(double amount, double duration) { add(BuffKind::defenseUp, "defenseUp", amount, duration); }
+void BuffImpl::attackDown(double amount, double duration) { add(BuffKind::attackDown, "attackDown", amount, duration); }
 
 void VoiceImpl::playVoice(int n) { side_.traceCall("VoiceCtrler", "playVoice", list(n)); }
 
@@ -94,86 +83,90 @@ void FighterMcImpl::goFrame(const std::string& label, std::optional<bool> isPlay
                             std::optional<api::GoFrameNext> next) {
   side_.traceCall("FighterMc", "goFrame", list(label, isPlay, delay, next));
   side_.playLabel(label, isPlay.value_or(false));
-  pending = next;
-  pendingAt = side_.match.frame() + static_cast<std::uint64_t>(std::max(0.0, next ? next->delay : 0.0));
+  pending_ = next;
+  pendingAt_ = side_.match.frame() + static_cast<std::uint64_t>(std::max(0.0, next ? next->delay : 0.0));
+}
+
+std::optional<api::GoFrameNext> FighterMcImpl::takeDue(std::uint64_t now) {
+  if (!pending_ || now < pendingAt_) return std::nullopt;
+  return std::exchange(pending_, std::nullopt);
 }
 
 // ---- Fighter -------------------------------------------------------------------------------------
 
-double FighterImpl::x() const { return side_.x; }
+double FighterImpl::x() const { return side_.motion.x(); }
 void FighterImpl::setX(double v) {
   side_.traceSet("Fighter", "x", v);
-  side_.x = v;
+  side_.motion.setX(v);
   side_.placeRoot();
 }
-double FighterImpl::y() const { return side_.y; }
+double FighterImpl::y() const { return side_.motion.y(); }
 void FighterImpl::setY(double v) {
   side_.traceSet("Fighter", "y", v);
-  side_.y = v;
-  side_.inAir = v < side_.match.rules().groundY;
+  side_.motion.setY(v);
   side_.placeRoot();
 }
-int FighterImpl::direct() const { return side_.direct; }
+int FighterImpl::direct() const { return side_.motion.direct(); }
 void FighterImpl::setDirect(int d) {
   side_.traceSet("Fighter", "direct", d);
-  side_.direct = d < 0 ? -1 : 1;
+  side_.motion.setDirect(d);
   side_.placeRoot();
 }
-double FighterImpl::hp() const { return side_.hp; }
+double FighterImpl::hp() const { return side_.gauges.hp(); }
 void FighterImpl::setHp(double v) {
   side_.traceSet("Fighter", "hp", v);
-  side_.setHpClamped(v, false);
+  side_.setHp(v);
 }
-double FighterImpl::hpMax() const { return side_.hpMax; }
-double FighterImpl::qi() const { return side_.qi; }
+double FighterImpl::hpMax() const { return side_.gauges.hpMax(); }
+double FighterImpl::qi() const { return side_.gauges.qi(); }
 void FighterImpl::setQi(double v) {
   side_.traceSet("Fighter", "qi", v);
-  side_.qi = std::min(v, side_.qiMax);  // a direct write may go below 0
+  side_.gauges.setQi(v);
 }
-double FighterImpl::fzqi() const { return side_.fzqi; }
+double FighterImpl::fzqi() const { return side_.gauges.fzqi(); }
 void FighterImpl::setFzqi(double v) {
   side_.traceSet("Fighter", "fzqi", v);
-  side_.fzqi = v;
+  side_.gauges.setFzqi(v);
 }
-double FighterImpl::energy() const { return side_.energy; }
+double FighterImpl::energy() const { return side_.gauges.energy(); }
 void FighterImpl::setEnergy(double v) {
   side_.traceSet("Fighter", "energy", v);
-  side_.energy = std::min(v, side_.energyMax);
+  side_.gauges.setEnergy(v);
 }
-bool FighterImpl::energyOverLoad() const { return side_.energyOverLoad; }
+bool FighterImpl::energyOverLoad() const { return side_.gauges.energyOverLoad(); }
 void FighterImpl::setEnergyOverLoad(bool on) {
   side_.traceSet("Fighter", "energyOverLoad", on);
-  side_.energyOverLoad = on;
+  side_.gauges.setEnergyOverLoad(on);
 }
-int FighterImpl::actionState() const { return side_.actionState; }
+int FighterImpl::actionState() const { return side_.actionState(); }
 void FighterImpl::setActionState(int code) {
   side_.traceSet("Fighter", "actionState", code);
-  side_.actionState = code;
+  side_.setActionState(code);
 }
-bool FighterImpl::isAllowBeHit() const { return side_.allowBeHit; }
+bool FighterImpl::isAllowBeHit() const { return side_.hits.allowBeHit(); }
 void FighterImpl::setIsAllowBeHit(bool on) {
   side_.traceSet("Fighter", "isAllowBeHit", on);
-  side_.allowBeHit = on;
+  side_.hits.setAllowBeHit(on);
 }
-bool FighterImpl::isAllowLoseHP() const { return side_.allowLoseHp; }
+bool FighterImpl::isAllowLoseHP() const { return side_.hits.allowLoseHp(); }
 void FighterImpl::setIsAllowLoseHP(bool on) {
   side_.traceSet("Fighter", "isAllowLoseHP", on);
-  side_.allowLoseHp = on;
+  side_.hits.setAllowLoseHp(on);
 }
-bool FighterImpl::isCross() const { return side_.cross; }
+bool FighterImpl::isCross() const { return side_.motion.cross(); }
 void FighterImpl::setIsCross(bool on) {
   side_.traceSet("Fighter", "isCross", on);
-  side_.cross = on;
+  side_.motion.setCross(on);
 }
-bool FighterImpl::isSteelBody() const { return side_.steel; }
-bool FighterImpl::isInAir() const { return side_.inAir; }
-bool FighterImpl::isAlive() const { return side_.alive; }
-double FighterImpl::attackRate() const { return side_.attackRate; }
+bool FighterImpl::isSteelBody() const { return side_.hits.steel(); }
+bool FighterImpl::isInAir() const { return side_.motion.inAir(); }
+bool FighterImpl::isAlive() const { return side_.alive(); }
+double FighterImpl::attackRate() const { return side_.gauges.attackRate(); }
 void FighterImpl::setAttackRate(double v) {
   side_.traceSet("Fighter", "attackRate", v);
-  side_.attackRate = v;
+  side_.gauges.setAttackRate(v);
 }
-std::shared_ptr<api::HitVO> FighterImpl::lastHitVO() const { return side_.lastHit; }
+std::shared_ptr<api::HitVO> FighterImpl::lastHitVO() const { return side_.hits.lastHit(); }
 std::shared_ptr<api::FighterCtrler> FighterImpl::getCtrler() {
   side_.traceCall("Fighter", "getCtrler", {});
   return side_.fc;
@@ -198,33 +191,33 @@ void FighterImpl::beHit(std::shared_ptr<api::HitVO> hit, api::HitRect rect) {
   // The hit comes from the opponent of this fighter when it is one of the opponent's moves, else from
   // this fighter itself.
   Side& from = side_.hasOpponent() ? side_.opponent() : side_;
-  side_.dealHit(from, *vo, vo->name, nullptr, from.direct);
+  side_.dealHit(from, *vo, vo->name, nullptr, from.motion.direct());
 }
 
 void FighterImpl::addHp(double n) {
   side_.traceCall("Fighter", "addHp", list(n));
-  side_.setHpClamped(std::min(side_.hp + n, side_.hpMax), true);
+  side_.addHp(n);
 }
 void FighterImpl::useQi(double n) {
   side_.traceCall("Fighter", "useQi", list(n));
-  side_.qi = std::max(0.0, side_.qi - n);
+  side_.gauges.useQi(n);
 }
 void FighterImpl::useEnergy(double n) {
   side_.traceCall("Fighter", "useEnergy", list(n));
-  side_.energy = std::max(0.0, side_.energy - n);
+  side_.gauges.useEnergy(n);
 }
 bool FighterImpl::hasEnergy(double n, std::optional<bool> flag) {
   side_.traceCall("Fighter", "hasEnergy", list(n, flag));
-  return side_.energy >= n;
+  return side_.gauges.hasEnergy(n);
 }
 void FighterImpl::energyExplode() {
   side_.traceCall("Fighter", "energyExplode", {});
-  side_.energy = 0;
+  side_.gauges.explodeEnergy();
 }
 void FighterImpl::clearHurtHits() {
   side_.traceCall("Fighter", "clearHurtHits", {});
-  side_.hitMemory.clear();
-  if (side_.hasOpponent()) side_.opponent().hitMemory.clear();
+  side_.hits.forgetHits();
+  if (side_.hasOpponent()) side_.opponent().hits.forgetHits();
 }
 void FighterImpl::idle() {
   side_.traceCall("Fighter", "idle", {});
@@ -237,93 +230,79 @@ void FighterImpl::jump() {
 void FighterImpl::sayIntro() { side_.traceCall("Fighter", "sayIntro", {}); }
 bool FighterImpl::getIsTouchSide() {
   side_.traceCall("Fighter", "getIsTouchSide", {});
-  const Rules& o = side_.match.rules();
-  return side_.x <= o.stageLeft + o.fighterHalfWidth || side_.x >= o.stageRight - o.fighterHalfWidth;
+  const Rules& o = side_.rules();
+  double x = side_.motion.x();
+  return x <= o.stageLeft + o.fighterHalfWidth || x >= o.stageRight - o.fighterHalfWidth;
 }
 
 // ---- FighterCtrler -------------------------------------------------------------------------------
 
 void FighterCtrlerImpl::defineAction(const std::string& name, const api::MoveDef& def) {
   side_.traceCall("FighterCtrler", "defineAction", list(name, def));
-  if (side_.moves.count(name) == 0) side_.moveOrder.push_back(name);
-  side_.moves[name] = std::make_shared<HitVOImpl>(name, def);
+  side_.profile.defineMove(name, def);
 }
 void FighterCtrlerImpl::defineBishaFace(const std::string& faceId, const std::string& picture) {
   side_.traceCall("FighterCtrler", "defineBishaFace", list(faceId, picture));
-  side_.faces[faceId] = picture;
+  side_.profile.defineFace(faceId, picture);
 }
 void FighterCtrlerImpl::defineHurtSound(const std::string& sound, std::optional<std::string> sound2,
                                         std::optional<std::string> sound3) {
   side_.traceCall("FighterCtrler", "defineHurtSound", list(sound, sound2, sound3));
-  side_.hurtSounds = {sound};
-  if (sound2) side_.hurtSounds.push_back(*sound2);
-  if (sound3) side_.hurtSounds.push_back(*sound3);
+  std::vector<std::string> sounds = {sound};
+  if (sound2) sounds.push_back(*sound2);
+  if (sound3) sounds.push_back(*sound3);
+  side_.profile.setHurtSounds(std::move(sounds));
 }
 void FighterCtrlerImpl::defineHurtFlySound(const std::string& sound) {
   side_.traceCall("FighterCtrler", "defineHurtFlySound", list(sound));
-  side_.hurtFlySound = sound;
+  side_.profile.setHurtFlySound(sound);
 }
 void FighterCtrlerImpl::defineDieSound(const std::string& sound) {
   side_.traceCall("FighterCtrler", "defineDieSound", list(sound));
-  side_.dieSound = sound;
+  side_.profile.setDieSound(sound);
 }
-double FighterCtrlerImpl::speed() const { return side_.speed * side_.speedRate; }
+double FighterCtrlerImpl::speed() const { return side_.motion.speedNow(); }
 void FighterCtrlerImpl::setSpeed(double v) {
   side_.traceSet("FighterCtrler", "speed", v);
-  side_.speed = v;
+  side_.motion.setSpeed(v);
 }
-double FighterCtrlerImpl::jumpPower() const { return side_.jumpPower; }
+double FighterCtrlerImpl::jumpPower() const { return side_.motion.jumpPower(); }
 void FighterCtrlerImpl::setJumpPower(double v) {
   side_.traceSet("FighterCtrler", "jumpPower", v);
-  side_.jumpPower = v;
+  side_.motion.setJumpPower(v);
 }
-double FighterCtrlerImpl::heavy() const { return side_.heavy; }
+double FighterCtrlerImpl::heavy() const { return side_.motion.heavy(); }
 void FighterCtrlerImpl::setHeavy(double v) {
   side_.traceSet("FighterCtrler", "heavy", v);
-  side_.heavy = v;
+  side_.motion.setHeavy(v);
 }
-int FighterCtrlerImpl::defenseType() const { return side_.defenseType; }
+int FighterCtrlerImpl::defenseType() const { return side_.profile.defenseType(); }
 void FighterCtrlerImpl::setDefenseType(int v) {
   side_.traceSet("FighterCtrler", "defenseType", v);
-  side_.defenseType = v;
+  side_.profile.setDefenseType(v);
 }
-double FighterCtrlerImpl::hp() const { return side_.hp; }
+double FighterCtrlerImpl::hp() const { return side_.gauges.hp(); }
 void FighterCtrlerImpl::setHp(double v) {
   side_.traceSet("FighterCtrler", "hp", v);
   // In a form's set-up the value is the fighter's hit points, maximum and current; in play, the current.
-  // After the knock-out a form's set-up leaves them as they stand.
-  if (side_.inSetup && side_.match.over()) return;
-  if (side_.inSetup) {
-    side_.hpMax = v;
-    side_.hp = v;
-  } else {
-    side_.setHpClamped(v, false);
-  }
+  // Once the match is decided they stand either way.
+  if (!side_.inSetup())
+    side_.setHp(v);
+  else if (!side_.match.over())
+    side_.gauges.startHp(v);
 }
-double FighterCtrlerImpl::energy() const { return side_.energy; }
+double FighterCtrlerImpl::energy() const { return side_.gauges.energy(); }
 void FighterCtrlerImpl::setEnergy(double v) {
   side_.traceSet("FighterCtrler", "energy", v);
-  if (side_.inSetup) {
-    side_.energyMax = v;
-    side_.energy = v;
-  } else {
-    side_.energy = std::min(v, side_.energyMax);
-  }
+  if (side_.inSetup())
+    side_.gauges.startEnergy(v);
+  else
+    side_.gauges.setEnergy(v);
 }
 
 void FighterCtrlerImpl::initMc(display::Clip& body) {
   side_.traceCall("FighterCtrler", "initMc", list(clipName(body)));
-  side_.body = std::static_pointer_cast<display::Clip>(body.self());
-  side_.inSetup = false;
-  side_.match.traceEvent("body_bound", side_.index,
-                         {{"body", body.name()},
-                          {"class", body.className()},
-                          {"root_frame", side_.root ? side_.root->currentFrame() : 0}});
-  side_.toStanding();
-  if (side_.switching && body.hasLabel(api::label::entrance)) {
-    side_.newAction(api::action_state::transformation);
-    body.gotoAndPlay(api::label::entrance);
-  }
+  side_.bindBody(body);
 }
 
 void FighterCtrlerImpl::doZarvu(std::optional<int> frame) {
@@ -335,9 +314,7 @@ void FighterCtrlerImpl::doZarvu(std::optional<int> frame) {
     return;
   }
   side_.match.traceEvent("form", side_.index, {{"root_frame", to}});
-  side_.inSetup = side_.switching = true;
-  side_.root->gotoAndStop(to);
-  side_.inSetup = side_.switching = false;
+  side_.enterForm(to, true);
 }
 
 std::shared_ptr<display::Clip> FighterCtrlerImpl::target() const {
@@ -370,14 +347,15 @@ bool FighterCtrlerImpl::justHit(const std::string& move, std::optional<bool> fla
 bool FighterCtrlerImpl::targetInRange(const api::Range& x, const api::Range& y) {
   side_.traceCall("FighterCtrler", "targetInRange", list(x, y));
   if (!side_.hasOpponent()) return false;
-  Side& o = side_.opponent();
-  double dx = (o.x - side_.x) * side_.direct, dy = o.y - side_.y;
+  const Motion& me = side_.motion;
+  const Motion& o = side_.opponent().motion;
+  double dx = (o.x() - me.x()) * me.direct(), dy = o.y() - me.y();
   return x.lo <= dx && dx <= x.hi && y.lo <= dy && dy <= y.hi;
 }
 
 int FighterCtrlerImpl::getTargetState() {
   side_.traceCall("FighterCtrler", "getTargetState", {});
-  return side_.hasOpponent() ? side_.opponent().actionState : 0;
+  return side_.hasOpponent() ? side_.opponent().actionState() : 0;
 }
 
 void FighterCtrlerImpl::moveToTarget(double dx, double dy, std::optional<bool> flag) {
@@ -385,54 +363,48 @@ void FighterCtrlerImpl::moveToTarget(double dx, double dy, std::optional<bool> f
   if (!side_.hasOpponent()) return;
   // The offset counts along the opponent's facing (a negative dx lands behind it); with the flag the
   // fighter then faces the opponent.
-  Side& o = side_.opponent();
-  side_.x = o.x + dx * o.direct;
-  side_.y = o.y + dy;
-  if (flag.value_or(false) && o.x != side_.x) side_.direct = o.x > side_.x ? 1 : -1;
-  side_.inAir = side_.y < side_.match.rules().groundY;
+  const Motion& o = side_.opponent().motion;
+  side_.motion.moveTo(o.x() + dx * o.direct(), o.y() + dy);
+  if (flag.value_or(false)) side_.motion.faceToward(o.x());
   side_.placeRoot();
 }
 
 void FighterCtrlerImpl::moveOnce(double dx, std::optional<double> dy) {
   side_.traceCall("FighterCtrler", "moveOnce", list(dx, dy));
-  side_.x += dx * side_.direct;
-  side_.y += dy.value_or(0);
-  side_.inAir = side_.y < side_.match.rules().groundY;
+  side_.motion.moveBy(dx, dy.value_or(0));
   side_.placeRoot();
 }
 
 void FighterCtrlerImpl::setDirectToTarget() {
   side_.traceCall("FighterCtrler", "setDirectToTarget", {});
   if (!side_.hasOpponent()) return;
-  double d = side_.opponent().x - side_.x;
-  if (d != 0) side_.direct = d > 0 ? 1 : -1;
+  side_.motion.faceToward(side_.opponent().motion.x());
   side_.placeRoot();
 }
 
 void FighterCtrlerImpl::setCross(bool on) {
   side_.traceCall("FighterCtrler", "setCross", list(on));
-  side_.cross = on;
+  side_.motion.setCross(on);
 }
 
 void FighterCtrlerImpl::move(double dx, std::optional<double> dy) {
   side_.traceCall("FighterCtrler", "move", list(dx, dy));
-  side_.mvx = dx;
-  side_.mvy = dy.value_or(0);
+  side_.motion.move(dx, dy.value_or(0));
 }
 
 void FighterCtrlerImpl::addHp(double n) {
   side_.traceCall("FighterCtrler", "addHp", list(n));
-  side_.setHpClamped(std::min(side_.hp + n, side_.hpMax), true);
+  side_.addHp(n);
 }
 
 void FighterCtrlerImpl::loseHp(double n) {
   side_.traceCall("FighterCtrler", "loseHp", list(n));
-  side_.setHpClamped(side_.hp - n, true);
+  side_.setHp(side_.gauges.hp() - n);
 }
 
 void FighterCtrlerImpl::loseHpPercent(double f) {
   side_.traceCall("FighterCtrler", "loseHpPercent", list(f));
-  side_.setHpClamped(side_.hp - side_.hp * f, true);
+  side_.setHp(side_.gauges.hp() - side_.gauges.hp() * f);
 }
 
 // ---- FighterMcCtrler -----------------------------------------------------------------------------
@@ -444,8 +416,7 @@ void McCtrlerImpl::idle() {
 
 void McCtrlerImpl::endAct() {
   side_.traceCall("FighterMcCtrler", "endAct", {});
-  // The acting part is over: the fighter counts as standing for state queries while the clip plays on.
-  if (side_.actionState != api::action_state::beingHit) side_.actionState = api::action_state::standing;
+  side_.endAct();
 }
 
 void McCtrlerImpl::stop() {
@@ -472,66 +443,57 @@ void McCtrlerImpl::gotoAndStop(const api::FrameRef& to) {
 
 void McCtrlerImpl::move(double dx, std::optional<double> dy) {
   side_.traceCall("FighterMcCtrler", "move", list(dx, dy));
-  side_.mvx = dx;
-  if (dy) side_.mvy = *dy;
+  side_.motion.move(dx, dy);
 }
 
 void McCtrlerImpl::movePercent(double fx, std::optional<double> fy) {
   side_.traceCall("FighterMcCtrler", "movePercent", list(fx, fy));
-  double s = side_.speed * side_.speedRate;
-  side_.mvx = fx * s;
-  if (fy) side_.mvy = *fy * s;
+  side_.motion.moveShare(fx, fy);
 }
 
 void McCtrlerImpl::damping(double dx, std::optional<double> dy) {
   side_.traceCall("FighterMcCtrler", "damping", list(dx, dy));
-  side_.dampX = std::fabs(dx);
-  if (dy) side_.dampY = std::fabs(*dy);
+  side_.motion.damping(dx, dy);
 }
 
 void McCtrlerImpl::dampingPercent(double fx, std::optional<double> fy) {
   side_.traceCall("FighterMcCtrler", "dampingPercent", list(fx, fy));
-  double s = side_.speed * side_.speedRate;
-  side_.dampX = std::fabs(fx * s);
-  if (fy) side_.dampY = std::fabs(*fy * s);
+  side_.motion.dampingShare(fx, fy);
 }
 
 void McCtrlerImpl::stopMove() {
   side_.traceCall("FighterMcCtrler", "stopMove", {});
-  side_.mvx = side_.mvy = 0;
-  side_.dampX = side_.dampY = 0;
+  side_.motion.stopMove();
 }
 
 void McCtrlerImpl::dash(double strength) {
   side_.traceCall("FighterMcCtrler", "dash", list(strength));
-  side_.dashV = strength * side_.speed * side_.speedRate;
-  side_.action->dashing = true;
+  side_.motion.dash(strength);
+  side_.windows.setDashing(true);
 }
 
 void McCtrlerImpl::dashStop() {
   side_.traceCall("FighterMcCtrler", "dashStop", {});
-  side_.dashV = 0;
-  side_.action->dashing = false;
+  side_.motion.dashStop();
+  side_.windows.setDashing(false);
 }
 
 void McCtrlerImpl::isApplyG(bool on) {
   side_.traceCall("FighterMcCtrler", "isApplyG", list(on));
-  side_.applyG = on;
-  if (!on) side_.fallV = 0;
+  side_.motion.applyGravity(on);
 }
 
 void McCtrlerImpl::setAirMove(bool on) {
   side_.traceCall("FighterMcCtrler", "setAirMove", list(on));
-  side_.action->air = on;
+  side_.windows.setAirMove(on);
 }
 
 void McCtrlerImpl::hurtFly(double dx, double dy) {
   side_.traceCall("FighterMcCtrler", "hurtFly", list(dx, dy));
-  side_.mvx = dx;
-  side_.fallV = dy;
-  side_.flying = true;
-  side_.inAir = true;
-  side_.actionState = api::action_state::beingHit;
+  side_.motion.move(dx, std::nullopt);
+  side_.motion.launch(dy);
+  side_.hits.setFlying(true);
+  side_.setActionState(api::action_state::beingHit);
 }
 
 void McCtrlerImpl::moveTarget(const api::MoveTargetOpts& opts) {
@@ -544,26 +506,23 @@ void McCtrlerImpl::moveTarget(const api::MoveTargetOpts& opts) {
   display::Point at = side_.match.fightLayer().globalToLocal(g);
   Side& o = side_.opponent();
   if (opts.speed <= 0) {
-    o.x = at.x;
-    o.y = at.y;
+    o.motion.moveTo(at.x, at.y);
   } else {
-    double dx = at.x - o.x, dy = at.y - o.y, d = std::hypot(dx, dy);
+    double dx = at.x - o.motion.x(), dy = at.y - o.motion.y(), d = std::hypot(dx, dy);
     double k = d <= opts.speed ? 1 : opts.speed / d;
-    o.x += dx * k;
-    o.y += dy * k;
+    o.motion.moveTo(o.motion.x() + dx * k, o.motion.y() + dy * k);
   }
-  o.inAir = o.y < side_.match.rules().groundY;
   o.placeRoot();
 }
 
 void McCtrlerImpl::setTouchFloor(const std::string& label, std::optional<bool> flag) {
   side_.traceCall("FighterMcCtrler", "setTouchFloor", list(label, flag));
-  side_.touchFloor = label;
+  side_.motion.setTouchFloor(label);
 }
 
 void McCtrlerImpl::setSteelBody(bool on, std::optional<bool> flag) {
   side_.traceCall("FighterMcCtrler", "setSteelBody", list(on, flag));
-  side_.steel = on;
+  side_.hits.setSteel(on);
 }
 
 void McCtrlerImpl::openSlot(const char* method, api::Slot s, const api::SlotLabel& label, const TraceArgs& extra) {
@@ -573,22 +532,7 @@ void McCtrlerImpl::openSlot(const char* method, api::Slot s, const api::SlotLabe
     for (auto& e : extra.list()) l.push_back(std::move(e));
   };
   side_.traceCall("FighterMcCtrler", method, TraceArgs(args));
-  auto& slot = side_.action->slots[api::slotIndex(s)];
-  switch (label.kind()) {
-    case api::SlotLabel::Kind::Default: {
-      slot = side_.match.rules().slotDefault(s);
-      side_.action->open[api::slotIndex(s)] = true;
-      break;
-    }
-    case api::SlotLabel::Kind::Label:
-      slot = label.label();
-      side_.action->open[api::slotIndex(s)] = true;
-      break;
-    case api::SlotLabel::Kind::Null:
-      slot.reset();
-      side_.action->open[api::slotIndex(s)] = false;
-      break;
-  }
+  side_.windows.open(s, label);
 }
 
 void McCtrlerImpl::setAttack(api::SlotLabel l) { openSlot("setAttack", api::Slot::attack, l); }
@@ -602,7 +546,7 @@ void McCtrlerImpl::setSkillAIR(api::SlotLabel l) { openSlot("setSkillAIR", api::
 void McCtrlerImpl::setBisha(api::SlotLabel l, std::optional<double> qi) {
   openSlot("setBisha", api::Slot::bisha, l, list(qi));
   // The window's own qi amount is what its input costs.
-  if (qi) side_.action->price[api::slotIndex(api::Slot::bisha)] = std::max(0.0, *qi);
+  if (qi) side_.windows.setPrice(api::Slot::bisha, *qi);
 }
 void McCtrlerImpl::setBishaUP(api::SlotLabel l, std::optional<double> n) {
   openSlot("setBishaUP", api::Slot::bishaUP, l, list(n));
@@ -620,36 +564,28 @@ void McCtrlerImpl::setZarvu(api::SlotLabel l) { side_.traceCall("FighterMcCtrler
 
 void McCtrlerImpl::setAllAct() {
   side_.traceCall("FighterMcCtrler", "setAllAct", {});
-  for (const auto& info : api::kSlots) {
-    side_.action->slots[api::slotIndex(info.slot)] = side_.match.rules().slotDefault(info.slot);
-    side_.action->open[api::slotIndex(info.slot)] = true;
-  }
+  side_.windows.openAll();
 }
 
 // The end of a move ban: the slot opens again with its default label, as its setter would.
 void McCtrlerImpl::zhao2() {
   side_.traceCall("FighterMcCtrler", "zhao2", {});
-  side_.action->slots[api::slotIndex(api::Slot::zhao2)] = std::string(*api::defaultLabel(api::Slot::zhao2));
-  side_.action->open[api::slotIndex(api::Slot::zhao2)] = true;
+  side_.windows.open(api::Slot::zhao2, api::SlotLabel::byDefault());
 }
 void McCtrlerImpl::zhao3() {
   side_.traceCall("FighterMcCtrler", "zhao3", {});
-  side_.action->slots[api::slotIndex(api::Slot::zhao3)] = std::string(*api::defaultLabel(api::Slot::zhao3));
-  side_.action->open[api::slotIndex(api::Slot::zhao3)] = true;
+  side_.windows.open(api::Slot::zhao3, api::SlotLabel::byDefault());
 }
 
 void McCtrlerImpl::setHurtAction(const std::string& label) {
   side_.traceCall("FighterMcCtrler", "setHurtAction", list(label));
-  side_.action->hurt = label;
+  side_.windows.setHurtAction(label);
 }
 
 void McCtrlerImpl::setHitTarget(const std::string& child, api::NullableLabel nl) {
   std::optional<std::string> label = std::move(nl).value();
   side_.traceCall("FighterMcCtrler", "setHitTarget", list(child, Nullable{label}));
-  if (label)
-    side_.hitTargets[child] = *label;
-  else
-    side_.hitTargets.erase(child);
+  side_.hits.watches().set(child, std::move(label));
 }
 
 void McCtrlerImpl::justHitToPlay(const std::string& move, const std::string& label, bool a, bool b) {
@@ -669,14 +605,12 @@ void McCtrlerImpl::fire(const std::string& child, const api::FireOpts& opts) {
 
 std::shared_ptr<api::AttackerCtrler> McCtrlerImpl::getAttacker(const std::string& name) {
   side_.traceCall("FighterMcCtrler", "getAttacker", list(name));
-  for (auto it = side_.attackers.rbegin(); it != side_.attackers.rend(); ++it)
-    if ((*it)->alive && (*it)->name == name) return *it;
-  return nullptr;
+  return side_.attackers.find(name);
 }
 
 void McCtrlerImpl::addQi(double n) {
   side_.traceCall("FighterMcCtrler", "addQi", list(n));
-  side_.qi = std::clamp(side_.qi + n, 0.0, side_.qiMax);
+  side_.gauges.addQi(n);
 }
 
 std::shared_ptr<api::FighterAction> McCtrlerImpl::getAction() {
@@ -690,12 +624,11 @@ std::shared_ptr<api::FighterMc> McCtrlerImpl::getFighterMc() {
 
 void McCtrlerImpl::startGlow(api::Rgb colour) {
   side_.traceCall("FighterMcCtrler", "startGlow", list(colour));
-  side_.fx->glowing = true;
-  side_.fx->glow = colour;
+  side_.fx->glowOn(colour);
 }
 void McCtrlerImpl::endGlow() {
   side_.traceCall("FighterMcCtrler", "endGlow", {});
-  side_.fx->glowing = false;
+  side_.fx->glowOff();
 }
 
 // ---- EffectCtrler --------------------------------------------------------------------------------
@@ -764,13 +697,17 @@ void EffectImpl::endGhostStep() {
 }
 void EffectImpl::startGlow(api::Rgb colour) {
   side_.traceCall(owner_, "startGlow", list(colour));
-  glowing = true;
-  glow = colour;
+  glowOn(colour);
 }
 void EffectImpl::endGlow() {
   side_.traceCall(owner_, "endGlow", {});
-  glowing = false;
+  glowOff();
 }
+void EffectImpl::glowOn(api::Rgb colour) {
+  glowing = true;
+  glow = colour;
+}
+void EffectImpl::glowOff() { glowing = false; }
 
 // ---- AttackerCtrler ------------------------------------------------------------------------------
 
@@ -791,44 +728,39 @@ void AttackerImpl::stop() {
 }
 void AttackerImpl::move(double dx, std::optional<double> dy) {
   owner.traceCall("AttackerCtrler", "move", list(dx, dy));
-  vx = dx;
-  if (dy) vy = *dy;
+  flight.drift.move(dx, dy);
 }
 void AttackerImpl::damping(double dx, std::optional<double> dy) {
   owner.traceCall("AttackerCtrler", "damping", list(dx, dy));
-  dampX = std::fabs(dx);
-  if (dy) dampY = std::fabs(*dy);
+  flight.drift.damping(dx, dy);
 }
 void AttackerImpl::stopMove() {
   owner.traceCall("AttackerCtrler", "stopMove", {});
-  vx = vy = dampX = dampY = 0;
+  flight.drift.stop();
 }
 void AttackerImpl::moveToTarget(double dx, double dy, std::optional<bool> flag) {
   owner.traceCall("AttackerCtrler", "moveToTarget", list(dx, dy, flag));
   if (!owner.hasOpponent()) return;
-  Side& o = owner.opponent();
-  clip->x = o.x + dx * direct;
-  clip->y = o.y + dy;
+  const Motion& o = owner.opponent().motion;
+  clip->x = o.x() + dx * flight.direct;
+  clip->y = o.y() + dy;
 }
 void AttackerImpl::stopFollowTarget() {
   owner.traceCall("AttackerCtrler", "stopFollowTarget", {});
-  followX = followY = false;
+  flight.followX = flight.followY = false;
 }
 void AttackerImpl::setCrossMap(bool on) {
   owner.traceCall("AttackerCtrler", "setCrossMap", list(on));
-  crossMap = on;
+  flight.crossMap = on;
 }
 void AttackerImpl::setHitTarget(const std::string& child, api::NullableLabel nl) {
   std::optional<std::string> label = std::move(nl).value();
   owner.traceCall("AttackerCtrler", "setHitTarget", list(child, Nullable{label}));
-  if (label)
-    hitTargets[child] = *label;
-  else
-    hitTargets.erase(child);
+  watches.set(child, std::move(label));
 }
 bool AttackerImpl::justHit(const std::string& move, std::optional<bool> flag) {
   owner.traceCall("AttackerCtrler", "justHit", list(move, flag));
-  return hitMoves.count(move) != 0;
+  return landed.has(move);
 }
 void AttackerImpl::fire(const std::string& child, const api::FireOpts& opts) {
   owner.traceCall("AttackerCtrler", "fire", list(child, opts));
@@ -840,7 +772,7 @@ std::shared_ptr<api::Fighter> AttackerImpl::getTargetSP() {
 }
 void AttackerImpl::endAct() {
   owner.traceCall("AttackerCtrler", "endAct", {});
-  if (owner.actionState != api::action_state::beingHit) owner.actionState = api::action_state::standing;
+  owner.endAct();
 }
 void AttackerImpl::removeSelf() {
   owner.traceCall("AttackerCtrler", "removeSelf", {});

@@ -200,7 +200,7 @@ TEST_F(Probe, HitAreaHitsOnceWithItsDefinition) {
   EXPECT_EQ(hits[0]->fields["move"], "k1");
   EXPECT_EQ(hits[0]->fields["area"], "k1atm");
   EXPECT_EQ(hits[0]->side, 1);
-  EXPECT_DOUBLE_EQ(p2->hp, 1000 - 30);
+  EXPECT_DOUBLE_EQ(p2->gauges.hp(), 1000 - 30);
   EXPECT_EQ(h.bodyLabel(2), "被打");
   EXPECT_EQ(p2->fighter->actionState(), api::action_state::beingHit);
   EXPECT_TRUE(static_cast<api::FighterCtrler&>(*p1->fc).justHit("k1"));
@@ -212,7 +212,7 @@ TEST_F(Probe, GeometryDecidesContactWithoutAForcedTouch) {
   h.play(1, "砍1");
   h.step(8);
   EXPECT_TRUE(h.events("hit").empty());
-  p2->fighter->setX(p1->x + 70);
+  p2->fighter->setX(p1->motion.x() + 70);
   h.play(1, "砍1");
   h.step(8);
   EXPECT_EQ(h.events("hit").size(), 1u);
@@ -275,10 +275,10 @@ TEST_F(Probe, MissingAttackerChildIsANoOp) {
 
 TEST_F(Probe, HitPointsQiAndKnockOut) {
   p2->fc->addHp(1000000);
-  EXPECT_DOUBLE_EQ(p2->hp, 1000);
+  EXPECT_DOUBLE_EQ(p2->gauges.hp(), 1000);
   p1->mc->addQi(50);
   p1->mc->addQi(-1000000);
-  EXPECT_DOUBLE_EQ(p1->qi, 0);
+  EXPECT_DOUBLE_EQ(p1->gauges.qi(), 0);
   p2->fc->loseHp(990);
   EXPECT_DOUBLE_EQ(p2->fighter->hp(), 10);
   p2->fighter->setHp(-5);  // a write below 0 reads back as 0 and knocks out
@@ -309,16 +309,16 @@ TEST_F(Probe, AfterAKnockOutNothingChangesTheOutcome) {
   h.play(1, "砍1");
   h.step(20);
   p1->fc->loseHp(50);
-  p1->fighter->beHit(p2->moves.at("k1"), {});
+  p1->fighter->beHit(p2->profile.moves().at("k1"), {});
   p2->fighter->setHp(500);
   p2->fc->addHp(100);
   h.step(5);
   for (const char* event : {"hit", "damage", "knockout", "match_over"})
     for (const auto* e : h.events(event)) EXPECT_LE(e->frame, overAt) << event << " on frame " << e->frame;
-  EXPECT_DOUBLE_EQ(p1->hp, 20);
-  EXPECT_TRUE(p1->alive);
-  EXPECT_DOUBLE_EQ(p2->hp, 0);
-  EXPECT_FALSE(p2->alive);
+  EXPECT_DOUBLE_EQ(p1->gauges.hp(), 20);
+  EXPECT_TRUE(p1->alive());
+  EXPECT_DOUBLE_EQ(p2->gauges.hp(), 0);
+  EXPECT_FALSE(p2->alive());
   EXPECT_EQ(h.match().winner(), 1);
   EXPECT_EQ(engine::outcome(h.match()), "winner: side 1 (probe)");
 }
@@ -413,7 +413,7 @@ TEST(MatchTrace, WrittenAsMadeKeptOnlyWhenAskedAndNeverChangesTheMatch) {
     Run r{sink == Sink::keep ? t.jsonl() : out.str(),
           t.entries().size(),
           events,
-          {h.side(1).hp, h.side(2).hp},
+          {h.side(1).gauges.hp(), h.side(2).gauges.hp()},
           h.match().frame()};
     t.onEvent(nullptr);
     return r;
@@ -462,49 +462,49 @@ TEST_F(Probe, MotionAlongTheFacingGravityAndBounds) {
   namespace st = api::action_state;
   api::FighterMcCtrler& mc1 = *p1->mc;
   api::FighterMcCtrler& mc2 = *p2->mc;
-  double x1 = p1->x, x2 = p2->x;
+  double x1 = p1->motion.x(), x2 = p2->motion.x();
   h.play(1, "砍1");
   h.play(2, "砍1");
   mc1.movePercent(1);  // speed 9 a frame along the facing: side 1 faces right, side 2 left
   mc2.move(3, 0);
   h.step();
-  EXPECT_DOUBLE_EQ(p1->x - x1, 9);
-  EXPECT_DOUBLE_EQ(p2->x - x2, -3);
+  EXPECT_DOUBLE_EQ(p1->motion.x() - x1, 9);
+  EXPECT_DOUBLE_EQ(p2->motion.x() - x2, -3);
   mc1.damping(4, 0);  // the speed set is the speed of this frame; braking starts after it
   h.step();
-  EXPECT_DOUBLE_EQ(p1->x - x1, 9 + 9);
+  EXPECT_DOUBLE_EQ(p1->motion.x() - x1, 9 + 9);
   h.step();
-  EXPECT_DOUBLE_EQ(p1->x - x1, 9 + 9 + 5);
+  EXPECT_DOUBLE_EQ(p1->motion.x() - x1, 9 + 9 + 5);
   mc1.stopMove();
   mc2.stopMove();
   // Gravity: up 20, then pulled down by heavy 4 x 0.25 a frame until the floor.
   p1->fighter->setY(-20);
   EXPECT_TRUE(p1->fighter->isInAir());
   h.step();
-  EXPECT_DOUBLE_EQ(p1->y, -19);
+  EXPECT_DOUBLE_EQ(p1->motion.y(), -19);
   h.step(10);
-  EXPECT_DOUBLE_EQ(p1->y, 0);
+  EXPECT_DOUBLE_EQ(p1->motion.y(), 0);
   EXPECT_FALSE(p1->fighter->isInAir());
   // isApplyG(false) holds the fighter in the air.
   p1->fighter->setY(-30);
   mc1.isApplyG(false);
   h.step(5);
-  EXPECT_DOUBLE_EQ(p1->y, -30);
+  EXPECT_DOUBLE_EQ(p1->motion.y(), -30);
   mc1.idle();  // standing again, gravity is back
   h.step(30);
-  EXPECT_DOUBLE_EQ(p1->y, 0);
+  EXPECT_DOUBLE_EQ(p1->motion.y(), 0);
   // Stage bounds hold fighters in.
   mc1.move(-1000, 0);
   h.step();
-  EXPECT_DOUBLE_EQ(p1->x, h.match().rules().stageLeft + h.match().rules().fighterHalfWidth);
+  EXPECT_DOUBLE_EQ(p1->motion.x(), h.match().rules().stageLeft + h.match().rules().fighterHalfWidth);
   // moveToTarget puts the fighter at the opponent, offset along the opponent's facing (negative: behind
   // it), and with the flag turns it to the opponent.
-  ASSERT_EQ(p1->direct, 1);
+  ASSERT_EQ(p1->motion.direct(), 1);
   static_cast<api::FighterCtrler&>(*p2->fc).moveToTarget(25, 0, std::nullopt);
-  EXPECT_DOUBLE_EQ(p2->x, p1->x + 25);
+  EXPECT_DOUBLE_EQ(p2->motion.x(), p1->motion.x() + 25);
   static_cast<api::FighterCtrler&>(*p2->fc).moveToTarget(-25, 0, true);
-  EXPECT_DOUBLE_EQ(p2->x, p1->x - 25);
-  EXPECT_EQ(p2->direct, 1);
+  EXPECT_DOUBLE_EQ(p2->motion.x(), p1->motion.x() - 25);
+  EXPECT_EQ(p2->motion.direct(), 1);
   (void)st::standing;
 }
 
@@ -546,7 +546,7 @@ TEST_F(Probe, DamageRulesGuardPermissionsAndSteelBody) {
     hh.match().touch(1, "k1atm", 13, 15);
     hh.play(1, "砍1");
     hh.step(4);
-    EXPECT_DOUBLE_EQ(1000 - d.hp, c.damage) << c.what;
+    EXPECT_DOUBLE_EQ(1000 - d.gauges.hp(), c.damage) << c.what;
     EXPECT_EQ(hh.bodyLabel(2), c.label) << c.what;
   }
   // Not hittable: no hit at all.
@@ -580,10 +580,81 @@ TEST_F(Probe, TraceNamesCallerAndReceiver) {
                 R"(,"side":null,"clip":"","clip_frame":null,"recv":"Fighter","recv_side":2,"set":"x","value":10})");
 }
 
+// Writes to a fighter's root clip, its flags and fields and its visible, are traced as property writes with
+// the root as receiver, whoever makes them; the objects kept on it and writes to other clips are not.
+TEST_F(Probe, TraceRecordsWritesToRootClipMembersAndVisible) {
+  p1->bodyClip()->addFrameHandler("flags", [&] {
+    p1->root->set("shiting", true);
+    p1->root->set("count", 2.5);
+    p1->root->set("who", "probe");
+    p1->root->set("mark", display::Value(p2->root));
+    p2->root->visible = false;
+    p1->bodyClip()->set("notARoot", true);
+  });
+  h.step();
+  p1->bodyClip()->removeFrameHandler("flags");
+  p2->root->set("velMora", 1);  // from outside any script
+  std::vector<std::string> lines;
+  for (const auto& e : h.trace().entries())
+    if (e.recv == "root") lines.push_back(e.toJson().dump());
+  const std::string at = R"({"frame":)" + std::to_string(h.match().frame());
+  const std::string byBody = at + R"(,"side":1,"clip":"mc","clip_frame":1,"recv":"root",)";
+  EXPECT_EQ(
+      lines,
+      (std::vector<std::string>{
+          byBody + R"("recv_side":1,"set":"shiting","value":true})",
+          byBody + R"("recv_side":1,"set":"count","value":2.5})",
+          byBody + R"("recv_side":1,"set":"who","value":"probe"})",
+          byBody + R"("recv_side":2,"set":"visible","value":false})",
+          at + R"(,"side":null,"clip":"","clip_frame":null,"recv":"root","recv_side":2,"set":"velMora","value":1})",
+      }));
+}
+
+// An attacker clip that moves by itself (a projectile's speed and its ramp, a clip's own move) shows where it
+// went on every frame it moved; one standing still shows nothing.
+TEST_F(Probe, TraceRecordsWhereAnAttackerMovesByItself) {
+  auto movedXs = [&](const std::string& name) {
+    std::vector<double> xs;
+    for (const auto* e : h.events("attacker_moved"))
+      if (e->fields["name"] == name) xs.push_back(e->fields["x"]);
+    return xs;
+  };
+  h.play(1, "飞");
+  ASSERT_TRUE(h.stepToBodyFrame(1, 71));
+  auto ball = p1->mc->getAttacker("ball");
+  ASSERT_NE(ball, nullptr);
+  display::Clip& clip = *static_cast<engine::AttackerImpl&>(*ball).clip;
+  std::vector<double> xs;
+  for (int i = 0; i < 4; ++i) {
+    h.step();
+    xs.push_back(clip.x);
+  }
+  std::vector<double> traced = movedXs("ball");
+  ASSERT_GE(traced.size(), 4u);
+  EXPECT_EQ(std::vector<double>(traced.end() - 4, traced.end()), xs);
+  // The shot of 招1 stands still until its own move on its frame 3.
+  h.play(1, "招1");
+  ASSERT_TRUE(h.stepToBodyFrame(1, 52));
+  auto shot = p1->mc->getAttacker("shot");
+  ASSERT_NE(shot, nullptr);
+  display::Clip& shotClip = *static_cast<engine::AttackerImpl&>(*shot).clip;
+  while (shotClip.currentFrame() < 3) {
+    h.step();
+    if (shotClip.currentFrame() < 3)
+      EXPECT_TRUE(movedXs("shot").empty()) << "standing on frame " << shotClip.currentFrame();
+  }
+  h.step();
+  EXPECT_FALSE(movedXs("shot").empty());
+  const auto* last = h.events("attacker_moved").back();
+  EXPECT_EQ(last->side, 1);
+  EXPECT_EQ(last->fields["x"], shotClip.x);
+  EXPECT_EQ(last->fields["y"], shotClip.y);
+}
+
 TEST_F(Probe, AssistCallsKeepTheirStateAndFinishEndsTheCall) {
   h.match().addAssist(1, testkit::movie(testkit::kProbeAssist));
   EXPECT_EQ(h.calls("defineAction", 1).back()->recv, "AssisterCtrler");  // defined when handed over
-  auto& root = *p1->assistRoot;
+  auto& root = *p1->attackers.assistRoot();
   h.step(3);
   EXPECT_TRUE(root.get("calls").isUndefined());  // resting on frame 1 until called
   h.match().callAssist(1);
@@ -614,7 +685,7 @@ TEST_F(Probe, FormSwitchRebindsTheBodyPlaysItsEntranceAndKeepsAttackers) {
   EXPECT_NE(p1->bodyClip(), oldBody);
   EXPECT_EQ(p1->bodyClip()->className(), "probe::Body2");
   EXPECT_EQ(p1->fc->speed(), 12);
-  EXPECT_TRUE(p1->moves.count("k9"));
+  EXPECT_TRUE(p1->profile.moves().count("k9"));
   EXPECT_EQ(h.bodyLabel(1), "出场");
   EXPECT_EQ(p1->fighter->actionState(), api::action_state::transformation);
   EXPECT_NE(p1->mc->getAttacker("shot"), nullptr);  // outlives the switch
@@ -689,12 +760,12 @@ TEST_F(Probe, AHeldBodyTakesNoInputAndAWindowsQiAmountIsItsPrice) {
   EXPECT_EQ(h.bodyLabel(1), "砍1");
   // A special window with a qi amount charges that amount.
   static_cast<api::FighterMcCtrler&>(*p1->mc).idle();
-  p1->qi = 50;
+  p1->gauges.setQi(50);
   api::FighterMcCtrler& mc1 = *p1->mc;
   h.play(1, "砍1");
   mc1.setBisha("招1", 20.0);
   h.match().press(1, api::Slot::bisha);
   h.step();
   EXPECT_EQ(h.bodyLabel(1), "招1");
-  EXPECT_DOUBLE_EQ(p1->qi, 30);
+  EXPECT_DOUBLE_EQ(p1->gauges.qi(), 30);
 }

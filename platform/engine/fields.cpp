@@ -19,8 +19,8 @@ bool positive(double v) { return v > 0; }
 void writeHpMax(Side& s, double v) {
   // Movies never write the maximum (Fighter has no setter); current hit points above it come down to it.
   s.traceSet("Fighter", "hpMax", v);
-  s.hpMax = v;
-  if (s.hp > v) s.setHpClamped(v, false);
+  s.gauges.setHpMax(v);
+  if (s.gauges.hp() > v) s.setHp(v);
 }
 
 // The table: each field's name as movies read it, its type, and how it is read and written.

@@ -79,8 +79,8 @@ TEST_F(Probe, EveryNumberAndBooleanFieldOfTheFighterIsWrittenAndReadBack) {
   }
   EXPECT_EQ(engine::fighterFields().size(), expected.size());
   // The other side was not touched.
-  EXPECT_EQ(p1->hp, 1000);
-  EXPECT_EQ(p1->qi, 0);
+  EXPECT_EQ(p1->gauges.hp(), 1000);
+  EXPECT_EQ(p1->gauges.qi(), 0);
 }
 
 TEST(FieldWrites, BadWritesNameWhatIsWrong) {
@@ -131,12 +131,12 @@ TEST_F(Probe, AHeldFieldIsWrittenAgainOnlyOnFramesThatFindItChanged) {
   Scenario s;
   s.hold(engine::parseFieldWrite("2.qi=250"));
   s.apply(h.match());
-  EXPECT_EQ(p2->qi, 250);
+  EXPECT_EQ(p2->gauges.qi(), 250);
   h.step(5);
   EXPECT_EQ(writes("qi", 2), 1u);  // unchanged frames write nothing
   p2->fighter->setQi(10);          // a change between two frames
   h.step();
-  EXPECT_EQ(p2->qi, 250);
+  EXPECT_EQ(p2->gauges.qi(), 250);
   EXPECT_EQ(writes("qi", 2), 3u);  // the change and the hold's write back
   h.step(3);
   EXPECT_EQ(writes("qi", 2), 3u);
@@ -155,7 +155,7 @@ TEST_F(Probe, RootMembersAreWrittenOnlyWhenEveryOneFitsTheTypeItHolds) {
     EXPECT_NE(e.find("\"1.flag=3\": the member \"flag\" holds a Boolean, expected true or false"), std::string::npos)
         << e;
     EXPECT_EQ(p1->root->get("name").text(), "a");
-    EXPECT_EQ(p1->qi, 0);
+    EXPECT_EQ(p1->gauges.qi(), 0);
   }
   ASSERT_NE(p1->bodyClip(), nullptr);
   Scenario s;

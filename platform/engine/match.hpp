@@ -24,6 +24,7 @@
 #include "engine_api/records.hpp"
 #include "engine_api/slots.hpp"
 #include "platform/display/display.hpp"
+#include "platform/engine/input.hpp"
 #include "platform/engine/modules.hpp"
 #include "platform/engine/random.hpp"
 #include "platform/engine/rules.hpp"
@@ -40,23 +41,8 @@ struct MatchOptions {
   Rules rules{};  // the engine's figures and defaults
 };
 
-// What a side's player does on one frame.
-struct Input {
-  bool forward = false;  // walk towards the opponent
-  bool back = false;     // walk away
-  bool guard = false;
-  bool transform = false;          // the transformation input: plays the body's transformation passage
-  std::optional<api::Slot> press;  // the input of an action slot
-  bool assist = false;             // calls the side's assist
-};
-using InputSource = std::function<Input(Match&, int side)>;
-
 // The outcome as a match summary states it: "winner: side N (movie)", a draw, or no winner yet.
 std::string outcome(const Match& m);
-
-// A seeded random player: walks in, then presses action inputs now and then; a side with an assist calls it
-// now and then.
-InputSource randomInput();
 
 class Match {
  public:
@@ -120,7 +106,6 @@ class Match {
   bool inStep() const { return inStep_; }
 
  private:
-  friend class Side;
   void engineStep();
   void traceFrom(TraceRecord& r, const char* recv, int recvSide);
   void endMatch(std::optional<int> winner, const char* why);

@@ -47,7 +47,7 @@ struct Rules {
 
   // --- geometry used where a hit area or hurt box has no bounds of its own ---
   display::Rect hitArea{0, -110, 90, 70};     // a hit area: in front of the body, chest high
-  display::Rect hurtBox{-30, -160, 60, 160};  // the hurt box "bdmn": the body from the feet up
+  display::Rect hurtBox{-30, -160, 60, 160};  // the hurt box "bdmn", or a body without one: from the feet up
 
   // --- damage and hurt reactions ---
   double guardDamage = 0.1;   // share of a hit's damage that a guard lets through

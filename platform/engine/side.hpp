@@ -1,315 +1,54 @@
-// One side of a match: the fighter's state and the controller objects the engine hands its movie.
+// One side of a match: the fighter's movie and clips, the controller objects its movie is handed, and the
+// fighter's state in parts (profile, gauges, motion, windows, hits, attackers).
 #pragma once
 
-#include <array>
+#include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
-#include <set>
 #include <string>
-#include <string_view>
 #include <vector>
 
-#include "engine_api/controllers.hpp"
-#include "engine_api/fighter.hpp"
 #include "engine_api/names.hpp"
+#include "platform/engine/attackers.hpp"
+#include "platform/engine/controllers.hpp"
+#include "platform/engine/gauges.hpp"
+#include "platform/engine/hits.hpp"
+#include "platform/engine/input.hpp"
 #include "platform/engine/match.hpp"
+#include "platform/engine/motion.hpp"
 
 namespace engine {
 
-class Side;
-class AttackerImpl;
-class AssisterImpl;
-
-class HitVOImpl : public api::HitVO {
+// What a form's set-up defines beyond the gauges and the motion: its moves, its super-move faces, its sounds
+// and its defense type.
+class Profile {
  public:
-  HitVOImpl(std::string name, api::MoveDef def) : name(std::move(name)), def(def) {}
-  double getDamage() const override { return damage >= 0 ? damage : def.power; }
-  std::string name;
-  api::MoveDef def;
-  double damage = -1;  // what the hit dealt, once dealt
-};
-
-// Defined moves by name; looked up by a part of a name too (a transparent map).
-using MoveTable = std::map<std::string, std::shared_ptr<HitVOImpl>, std::less<>>;
-
-// The definition in `table` for a hit area of that name: the move of the name, or of the name without the
-// suffix "atm"; null when neither is defined.
-std::shared_ptr<HitVOImpl> lookUpMove(const MoveTable& table, std::string_view area);
-
-class HitModelImpl : public api::HitModel {
- public:
-  explicit HitModelImpl(Side& s) : side_(s) {}
-  std::shared_ptr<api::HitVO> getHitVO(const std::string& name) override;
+  const MoveTable& moves() const { return moves_; }
+  void defineMove(const std::string& name, const api::MoveDef& def) { moves_.define(name, def); }
+  const std::map<std::string, std::string>& faces() const { return faces_; }
+  void defineFace(const std::string& id, const std::string& picture) { faces_[id] = picture; }
+  const std::vector<std::string>& hurtSounds() const { return hurtSounds_; }
+  void setHurtSounds(std::vector<std::string> sounds) { hurtSounds_ = std::move(sounds); }
+  const std::string& hurtFlySound() const { return hurtFlySound_; }
+  void setHurtFlySound(std::string sound) { hurtFlySound_ = std::move(sound); }
+  const std::string& dieSound() const { return dieSound_; }
+  void setDieSound(std::string sound) { dieSound_ = std::move(sound); }
+  int defenseType() const { return defenseType_; }
+  void setDefenseType(int v) { defenseType_ = v; }
 
  private:
-  Side& side_;
+  MoveTable moves_;
+  std::map<std::string, std::string> faces_;
+  std::vector<std::string> hurtSounds_;
+  std::string hurtFlySound_, dieSound_;
+  int defenseType_ = 0;
 };
 
-class ActionImpl : public api::FighterAction {
- public:
-  explicit ActionImpl(Side& s) : side_(s) {}
-  std::optional<std::string> slot(api::Slot s) const override { return slots[api::slotIndex(s)]; }
-  void setSlot(api::Slot s, api::NullableLabel label) override;
-  std::optional<std::string> hurtAction() const override { return hurt; }
-  void setHurtAction(api::NullableLabel label) override;
-  bool isDefensing() const override { return defensing; }
-  void setIsDefensing(bool on) override;
-  bool isDefenseHiting() const override { return defenseHiting; }
-  void setIsDefenseHiting(bool on) override;
-  bool isDashing() const override { return dashing; }
-  void setIsDashing(bool on) override;
-  bool airMove() const override { return air; }
-  void setAirMove(bool on) override;
-
-  // Engine side, untraced.
-  std::optional<std::string> slots[api::kSlotCount];
-  bool open[api::kSlotCount] = {};  // a window opened in this move, until closed or the move ends
-  double price[api::kSlotCount] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};  // qi a window asks
-  std::optional<std::string> hurt = std::string(api::label::hurt);
-  bool defensing = false, defenseHiting = false, dashing = false, air = false;
-  void resetToDefaults();  // every slot that is not locked gets its default label back
-  void reopenLocks();      // every locked slot gets its default label back
- private:
-  Side& side_;
-};
-
-class BuffImpl : public api::BuffCtrler {
- public:
-  explicit BuffImpl(Side& s) : side_(s) {}
-  void attackUp(double amount, double duration) override;
-  void speedUp(double amount, double duration) override;
-  void defenseUp(double amount, double duration) override;
-  void attackDown(double amount, double duration) override;
-
- private:
-  void add(const char* kind, double amount, double duration);
-  Side& side_;
-};
-
-class VoiceImpl : public api::VoiceCtrler {
- public:
-  explicit VoiceImpl(Side& s) : side_(s) {}
-  void playVoice(int n) override;
-
- private:
-  Side& side_;
-};
-
-class FighterMcImpl : public api::FighterMc {
- public:
-  explicit FighterMcImpl(Side& s) : side_(s) {}
-  void goFrame(const std::string& label, std::optional<bool> isPlay, std::optional<double> delay,
-               std::optional<api::GoFrameNext> next) override;
-  std::optional<api::GoFrameNext> pending;
-  std::uint64_t pendingAt = 0;
-
- private:
-  Side& side_;
-};
-
-class FighterImpl : public api::Fighter {
- public:
-  explicit FighterImpl(Side& s) : side_(s) {}
-  double x() const override;
-  void setX(double v) override;
-  double y() const override;
-  void setY(double v) override;
-  int direct() const override;
-  void setDirect(int d) override;
-  double hp() const override;
-  void setHp(double v) override;
-  double hpMax() const override;
-  double qi() const override;
-  void setQi(double v) override;
-  double fzqi() const override;
-  void setFzqi(double v) override;
-  double energy() const override;
-  void setEnergy(double v) override;
-  bool energyOverLoad() const override;
-  void setEnergyOverLoad(bool on) override;
-  int actionState() const override;
-  void setActionState(int code) override;
-  bool isAllowBeHit() const override;
-  void setIsAllowBeHit(bool on) override;
-  bool isAllowLoseHP() const override;
-  void setIsAllowLoseHP(bool on) override;
-  bool isCross() const override;
-  void setIsCross(bool on) override;
-  bool isSteelBody() const override;
-  bool isInAir() const override;
-  bool isAlive() const override;
-  double attackRate() const override;
-  void setAttackRate(double v) override;
-  std::shared_ptr<api::HitVO> lastHitVO() const override;
-  std::shared_ptr<api::FighterCtrler> getCtrler() override;
-  std::shared_ptr<api::Fighter> getCurrentTarget() override;
-  std::shared_ptr<api::BuffCtrler> getBuffCtrl() override;
-  void beHit(std::shared_ptr<api::HitVO> hit, api::HitRect rect) override;
-  void addHp(double n) override;
-  void useQi(double n) override;
-  void useEnergy(double n) override;
-  bool hasEnergy(double n, std::optional<bool> flag) override;
-  void energyExplode() override;
-  void clearHurtHits() override;
-  void idle() override;
-  void jump() override;
-  void sayIntro() override;
-  bool getIsTouchSide() override;
-
- private:
-  Side& side_;
-};
-
-class FighterCtrlerImpl : public api::FighterCtrler {
- public:
-  explicit FighterCtrlerImpl(Side& s) : side_(s) {}
-  void defineAction(const std::string& name, const api::MoveDef& def) override;
-  void defineBishaFace(const std::string& faceId, const std::string& picture) override;
-  void defineHurtSound(const std::string& sound, std::optional<std::string> sound2,
-                       std::optional<std::string> sound3) override;
-  void defineHurtFlySound(const std::string& sound) override;
-  void defineDieSound(const std::string& sound) override;
-  double speed() const override;
-  void setSpeed(double v) override;
-  double jumpPower() const override;
-  void setJumpPower(double v) override;
-  double heavy() const override;
-  void setHeavy(double v) override;
-  int defenseType() const override;
-  void setDefenseType(int v) override;
-  double hp() const override;
-  void setHp(double v) override;
-  double energy() const override;
-  void setEnergy(double v) override;
-  void initMc(display::Clip& body) override;
-  void doZarvu(std::optional<int> frame) override;
-  std::shared_ptr<display::Clip> target() const override;
-  std::shared_ptr<display::Clip> self() const override;
-  std::shared_ptr<api::Fighter> getTargetSP() override;
-  std::shared_ptr<api::FighterMcCtrler> getMcCtrl() override;
-  std::shared_ptr<api::EffectCtrler> getEffectCtrl() override;
-  std::shared_ptr<api::VoiceCtrler> getVoiceCtrl() override;
-  std::shared_ptr<api::HitModel> hitModel() const override;
-  bool justHit(const std::string& move, std::optional<bool> flag) override;
-  bool targetInRange(const api::Range& x, const api::Range& y) override;
-  int getTargetState() override;
-  void moveToTarget(double dx, double dy, std::optional<bool> flag) override;
-  void moveOnce(double dx, std::optional<double> dy) override;
-  void setDirectToTarget() override;
-  void setCross(bool on) override;
-  void move(double dx, std::optional<double> dy) override;
-  void addHp(double n) override;
-  void loseHp(double n) override;
-  void loseHpPercent(double f) override;
-
- private:
-  Side& side_;
-};
-
-class McCtrlerImpl : public api::FighterMcCtrler {
- public:
-  explicit McCtrlerImpl(Side& s) : side_(s) {}
-  void idle() override;
-  void endAct() override;
-  void stop() override;
-  void loop(const std::string& label) override;
-  void gotoAndPlay(const api::FrameRef& to) override;
-  void gotoAndStop(const api::FrameRef& to) override;
-  void move(double dx, std::optional<double> dy) override;
-  void movePercent(double fx, std::optional<double> fy) override;
-  void damping(double dx, std::optional<double> dy) override;
-  void dampingPercent(double fx, std::optional<double> fy) override;
-  void stopMove() override;
-  void dash(double strength) override;
-  void dashStop() override;
-  void isApplyG(bool on) override;
-  void setAirMove(bool on) override;
-  void hurtFly(double dx, double dy) override;
-  void moveTarget(const api::MoveTargetOpts& opts) override;
-  void setTouchFloor(const std::string& label, std::optional<bool> flag) override;
-  void setSteelBody(bool on, std::optional<bool> flag) override;
-  void setAttack(api::SlotLabel label) override;
-  void setAttackAIR(api::SlotLabel label) override;
-  void setSkill1(api::SlotLabel label) override;
-  void setSkill2(api::SlotLabel label) override;
-  void setZhao1(api::SlotLabel label) override;
-  void setZhao2(api::SlotLabel label) override;
-  void setZhao3(api::SlotLabel label) override;
-  void setSkillAIR(api::SlotLabel label) override;
-  void setBisha(api::SlotLabel label, std::optional<double> qi) override;
-  void setBishaUP(api::SlotLabel label, std::optional<double> n) override;
-  void setBishaSUPER(api::SlotLabel label) override;
-  void setDash(api::SlotLabel label) override;
-  void setJump(api::SlotLabel label) override;
-  void setMove(api::SlotLabel label) override;
-  void setDefense(api::SlotLabel label) override;
-  void setCatch1(api::SlotLabel label) override;
-  void setCatch2(api::SlotLabel label) override;
-  void setZarvu(api::SlotLabel label) override;
-  void setAllAct() override;
-  void zhao2() override;
-  void zhao3() override;
-  void setHurtAction(const std::string& label) override;
-  void setHitTarget(const std::string& child, api::NullableLabel label) override;
-  using api::FighterMcCtrler::setHitTarget;
-  void justHitToPlay(const std::string& move, const std::string& label, bool a, bool b) override;
-  void addAttacker(const std::string& child, std::optional<api::AddAttackerOpts> opts) override;
-  void fire(const std::string& child, const api::FireOpts& opts) override;
-  std::shared_ptr<api::AttackerCtrler> getAttacker(const std::string& name) override;
-  void addQi(double n) override;
-  std::shared_ptr<api::FighterAction> getAction() override;
-  std::shared_ptr<api::FighterMc> getFighterMc() override;
-  void startGlow(api::Rgb colour) override;
-  void endGlow() override;
-
- private:
-  void openSlot(const char* method, api::Slot s, const api::SlotLabel& label, const TraceArgs& extra = {});
-  Side& side_;
-};
-
-class EffectImpl : public api::EffectCtrler {
- public:
-  EffectImpl(Side& s, const char* owner) : side_(s), owner_(owner) {}
-  void bisha(std::optional<bool> super, std::optional<std::string> face) override;
-  void endBisha() override;
-  void startZarvu(const std::string& face) override;
-  void endZarvu() override;
-  void shine(std::optional<api::Rgb> colour, std::optional<double> strength) override;
-  void shake(std::optional<double> dx, std::optional<double> dy, std::optional<double> z) override;
-  void startShake(double dx, double dy) override;
-  void endShake() override;
-  void shadow(std::optional<int> r, std::optional<int> g, std::optional<int> b) override;
-  void endShadow() override;
-  void dash() override;
-  void walk() override;
-  void jump() override;
-  void slowDown(double n) override;
-  void endSlowDown() override;
-  void ghostStep() override;
-  void endGhostStep() override;
-  void startGlow(api::Rgb colour) override;
-  void endGlow() override;
-
-  // Effects that span frames.
-  bool presenting = false, superPresentation = false, zarvu = false, shaking = false, shadowing = false, ghost = false,
-       glowing = false;
-  std::string face;
-  double slow = 1;
-  api::Rgb glow = 0;
-
- private:
-  Side& side_;
-  const char* owner_;
-};
-
-// A hit that a hit area has dealt, so the same instance does not hit again.
-struct HitMemory {
-  std::weak_ptr<display::Object> area;
-  int hits = 0;
-  std::uint64_t lastFrame = 0;
-};
-
+// One side of a match: the fighter's movie, its clips, the controller objects its movie is handed, and its
+// state in parts (profile, gauges, motion, windows, hits, attackers). The side's own operations are those
+// that reach across the parts: starting an action, standing again, taking input, dealing a hit.
 class Side {
  public:
   Side(Match& match, int index);
@@ -318,12 +57,14 @@ class Side {
   const int index;  // 1 or 2
   Side& opponent();
   bool hasOpponent() const;
+  const Rules& rules() const { return match.rules(); }
 
   Movie movie;
   std::shared_ptr<display::Clip> root;
   std::weak_ptr<display::Clip> body;
   display::Clip* bodyClip() const { return body.lock().get(); }
 
+  // The controller objects handed to the movie.
   std::shared_ptr<FighterImpl> fighter;
   std::shared_ptr<FighterCtrlerImpl> fc;
   std::shared_ptr<McCtrlerImpl> mc;
@@ -334,87 +75,62 @@ class Side {
   std::shared_ptr<VoiceImpl> voice;
   std::shared_ptr<FighterMcImpl> fighterMc;
 
-  // Set-up values.
-  std::vector<std::string> moveOrder;
-  MoveTable moves;
-  std::map<std::string, std::string> faces;
-  std::vector<std::string> hurtSounds;
-  std::string hurtFlySound, dieSound;
-  double speed, jumpPower, heavy;
-  int defenseType = 0;
-  bool inSetup = false;      // between entering a form frame and its initMc
-  bool switching = false;    // a form switch is under way
-  bool hurtSpent = false;    // back in standing this frame: the armed hurt action ends after the frame's hits
-  bool reopenLocks = false;  // back in standing: locked slots open at the start of the next frame
+  // The fighter's state, in parts.
+  Profile profile;
+  Gauges gauges;
+  Motion motion;
+  Windows windows;
+  Hits hits;
+  Attackers attackers;
 
-  // Gauges and state.
-  double hp, hpMax, qi = 0, qiMax, fzqi = 0, energy, energyMax;
-  bool energyOverLoad = false;
-  double x = 0, y = 0;
-  int direct = 1;
-  int actionState = api::action_state::standing;
-  bool allowBeHit = true, allowLoseHp = true, cross = false, steel = false, alive = true;
-  double attackRate = 1, defenseRate = 1, speedRate = 1;
-  std::shared_ptr<HitVOImpl> lastHit;
+  // The action under way (an api::action_state code), and whether the fighter is still in the fight.
+  int actionState() const { return actionState_; }
+  void setActionState(int code) { actionState_ = code; }
+  bool alive() const { return alive_; }
+  int standings() const { return standings_; }  // how many times the fighter went back to standing
+  // The acting part of the move is over: the fighter counts as standing for state queries while the clip
+  // plays on (a fighter being hit stays so).
+  void endAct();
+  // Between entering a form frame and its initMc.
+  bool inSetup() const { return inSetup_; }
 
-  // Motion: per-frame speed along the facing (x) and downward (y), its braking, gravity.
-  double mvx = 0, mvy = 0, dampX = 0, dampY = 0, dashV = 0, fallV = 0;
-  double kbx = 0;  // knock-back along the stage's x
-  bool applyG = true, inAir = false, walking = false, guardByInput = false;
-  std::optional<std::string> touchFloor;
-  int stun = 0;                                   // frames left of a hurt reaction
-  bool flying = false;                            // knocked flying
-  std::map<std::string, std::string> hitTargets;  // check child -> label
-  // move -> the last frame on which its hit in this action counts as just landed
-  std::map<std::string, std::uint64_t> hitsThisAction;
-  bool justHit(const std::string& move) const {
-    auto it = hitsThisAction.find(move);
-    return it != hitsThisAction.end() && it->second >= match.frame();
-  }
-  std::vector<HitMemory> hitMemory;
-  std::vector<std::shared_ptr<AttackerImpl>> attackers;
-  struct Buff {
-    std::string kind;
-    double amount;
-    std::uint64_t until;
-  };
-  std::vector<Buff> buffs;
-  std::shared_ptr<display::Clip> assistRoot;
-  std::shared_ptr<AssisterImpl> assister;
-
-  // Engine operations (untraced).
+  // Shows the root clip where the motion puts the fighter, facing its way.
   void placeRoot();
   // Sends the body to a label, playing or held; a label the body lacks is traced and moves nothing.
   bool playLabel(const std::string& label, bool play = true);
   bool playIfLabel(const std::string& label);
+  // Enters a form frame of the root clip, whose set-up binds the body; `switching` for a form switch.
+  void enterForm(int frame, bool switching);
+  // A form's set-up binds its body (initMc): the fighter stands, or after a switch plays its entrance.
+  void bindBody(display::Clip& body);
   void toStanding();
   void newAction(int state);
-  bool held() const;
   // Plays the body from a label or frame as a move (the engine's own start of a move). `ready`, when given,
   // runs once the move's action has begun and before the body enters its first frame (a scenario's writes).
   void playMove(const api::FrameRef& from, const std::function<void()>& ready = {});
-  int standings = 0;  // how many times the fighter went back to standing
-  // The attacker clips that the body's scripts started on this frame, each with the windows open before it.
-  // A clip with per-frame work of its own (a cooldown's ban, a freeze) acts from the next frame on: the step
-  // that started it is committed to it, and on this frame the windows open before it take no input, which
-  // would leave the step with its clip running and start the next step's clip as well.
-  struct StartedClip {
-    std::weak_ptr<display::Clip> clip;
-    std::array<bool, api::kSlotCount> open;
-  };
-  std::uint64_t clipsStartedOn = 0;
-  std::vector<StartedClip> clipsStarted;
+  // Hit points: never below 0; reaching 0 knocks the fighter out. Once the match is decided they stand.
+  void setHp(double v);
+  void addHp(double n);  // up to the maximum
+  bool justHit(const std::string& move) const { return hits.justHit(move, match.frame()); }
+  // An attacker clip started by a call: when the body's own script or handler started it, the windows open
+  // now are committed to it for this frame (Windows::clipStarted).
   void bodyStartedClip(const std::shared_ptr<AttackerImpl>& a);
-  bool committedBefore(size_t slot) const;
+
+  // The engine's step, in the order the match runs it.
+  void beginStep(std::uint64_t now);  // buffs run out, a goFrame's delayed label plays
   bool tryInput(api::Slot s);
   void handleInput(const Input& in);
   void stepMotion();
   void stepAttackers();
   void resolveHits(Side& defender);
+  void endStep();  // a spent hurt action, played-out attackers and assist calls
+
+  // The move that the hit area of that name deals, from the fighter's moves (the assist's hit areas use its
+  // own, AssisterImpl::moveFor).
   std::shared_ptr<HitVOImpl> moveFor(const std::string& childName) const;
+  // This fighter takes a hit of `attacker`'s move, from the hit area `area` (of the clip `via`, when an
+  // attacker clip dealt it), pushing along dirX.
   void dealHit(Side& attacker, HitVOImpl& hit, const std::string& area, AttackerImpl* via, double dirX);
-  void setHpClamped(double v, bool clampAtZero);
-  void knockOut();
   // Runs the child of that name as an attacker clip: a child of `from` when given, else of the body or the
   // root clip.
   std::shared_ptr<AttackerImpl> spawnAttacker(const std::string& child, std::optional<api::AddAttackerOpts> opts,
@@ -426,45 +142,16 @@ class Side {
   void traceSet(const char* recv, const char* property, const api::TraceValue& v) {
     match.traceSet(recv, index, property, v);
   }
-};
 
-class AttackerImpl : public api::AttackerCtrler {
- public:
-  AttackerImpl(Side& owner, std::string name, std::shared_ptr<display::Clip> clip)
-      : owner(owner), name(std::move(name)), clip(std::move(clip)) {}
-  std::shared_ptr<api::FighterCtrler> owner_fighter_ctrler() const override;
-  std::shared_ptr<api::FighterMcCtrler> owner_mc_ctrler() const override;
-  void gotoAndPlay(const api::FrameRef& to) override;
-  void gotoAndStop(const api::FrameRef& to) override;
-  void stop() override;
-  void move(double dx, std::optional<double> dy) override;
-  void damping(double dx, std::optional<double> dy) override;
-  void stopMove() override;
-  void moveToTarget(double dx, double dy, std::optional<bool> flag) override;
-  void stopFollowTarget() override;
-  void setCrossMap(bool on) override;
-  void setHitTarget(const std::string& child, api::NullableLabel label) override;
-  using api::AttackerCtrler::setHitTarget;
-  bool justHit(const std::string& move, std::optional<bool> flag) override;
-  void fire(const std::string& child, const api::FireOpts& opts) override;
-  std::shared_ptr<api::Fighter> getTargetSP() override;
-  void endAct() override;
-  void removeSelf() override;
+ private:
+  bool held() const;
+  void knockOut();
 
-  Side& owner;
-  std::string name;
-  std::shared_ptr<display::Clip> clip;
-  bool alive = true;
-  int direct = 1;
-  double vx = 0, vy = 0, dampX = 0, dampY = 0, fallV = 0;
-  bool applyG = false, crossMap = false, followX = false, followY = false;
-  double followOffX = 0, followOffY = 0;
-  std::optional<api::FireOpts> fireOpts;
-  int hitsLeft = -1;  // projectiles: hits before they are spent
-  std::map<std::string, std::string> hitTargets;
-  std::set<std::string> hitMoves;
-  bool byAssist = false;  // added by the side's assist: its hit areas use the assist's moves
-  void drop(const char* why);
+  int actionState_ = api::action_state::standing;
+  bool alive_ = true;
+  int standings_ = 0;
+  bool inSetup_ = false;    // between entering a form frame and its initMc
+  bool switching_ = false;  // a form switch is under way
 };
 
 }  // namespace engine

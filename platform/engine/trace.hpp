@@ -1,6 +1,11 @@
 // The call trace of a match: every call a movie makes on an engine object, every write to an engine
 // property, and the engine's own decisions. One JSON object per line.
 //
+// Writes to a fighter's root clip are property writes too, with "recv":"root" and the root's side as
+// "recv_side": its flags and fields (a Boolean, a number, a text, null) and its "visible". An attacker clip
+// that moved by itself on a frame (its speed, ramp, gravity or follow) shows as the event "attacker_moved"
+// with its name and where it went, "x" and "y".
+//
 // A record is made only when a sink asks for records: with none, the engine tests one flag and moves on.
 // A record is handed to the sinks as a view of the call site's own values (no copies, no JSON); the sinks
 // turn it into JSON as they write it (a stream, one line per record) or keep it (queries in tests).

@@ -93,10 +93,10 @@ TEST_F(Fiddrun, SetUpDefinesTheTableThenTheCryTheSettingsAndHitPointsAndBindsThe
   // No portrait, no energy; hp after defenseType, initMc last.
   testkit::expectSetUp(testkit::setUpOf(h.trace(), 1), kMoveRows,
                        testkit::afterMoves({.cry = "snd_hurt1", .speed = 12, .jumpPower = 20, .heavy = 3, .hp = 1200}));
-  EXPECT_EQ(p1->hp, 1200);
-  EXPECT_EQ(p1->hpMax, 1200);
-  EXPECT_EQ(p1->energy, 100);  // the engine's own: the form writes none
-  EXPECT_TRUE(p1->faces.empty());
+  EXPECT_EQ(p1->gauges.hp(), 1200);
+  EXPECT_EQ(p1->gauges.hpMax(), 1200);
+  EXPECT_EQ(p1->gauges.energy(), 100);  // the engine's own: the form writes none
+  EXPECT_TRUE(p1->profile.faces().empty());
   ASSERT_NE(p1->bodyClip(), nullptr);
   EXPECT_EQ(p1->root->get("mc").object().get(), p1->bodyClip());
   EXPECT_EQ(p1->bodyClip()->className(), "Tobrask全动作_1");
@@ -192,7 +192,7 @@ TEST_F(Fiddrun, EveryScriptedFrameOfTheBodyMakesItsCallsAndNoFrameElseCallsAnyth
   // Each span, played from its label to its last scripted frame, covers the body from frame 2 to the end;
   // its last call is idle (standing, frame 1) or a loop back to the start of its label.
   // The opponent takes what the body's hits, figures and feathers deal without being knocked out.
-  p2->hp = 100000;
+  p2->gauges.setHp(100000);
   testkit::BodyTour tour(h);
   auto want = expectedScripts();
   tour.expectFrameTable(
@@ -228,7 +228,7 @@ TEST_F(Fiddrun, WindowsLetOnlyTheChainStepsTheU1AndTheThrowCutIn) {
       {"招3", 456, Slot::zhao3, 408},     // 招3's window to the throw
       {"砍技1", 200, Slot::attack, 200},  // the heal stance opens nothing
   };
-  p1->qi = 300;
+  p1->gauges.setQi(300);
   for (const Case& c : cases) {
     ASSERT_TRUE(testkit::pressOn(h, c.label, c.pressOn, c.slot)) << c.label;
     EXPECT_EQ(h.bodyFrame(1), c.expected) << c.label << " pressed on " << c.pressOn;
@@ -278,11 +278,11 @@ TEST(FiddrunHealStance, HealsHalfAPointEachFrameTo266AndCountersAHitFrom169) {
     Fight f;
     Harness& h = f.h;
     Side& p1 = *f.p1;
-    p1.hp = c.hpBefore;
+    p1.gauges.setHp(c.hpBefore);
     if (c.hitOn == 0) {
       h.play(1, "砍技1");
       ASSERT_TRUE(h.stepToBodyFrame(1, 274));
-      EXPECT_DOUBLE_EQ(p1.hp, c.hpAfter) << "through";
+      EXPECT_DOUBLE_EQ(p1.gauges.hp(), c.hpAfter) << "through";
       h.step();
       EXPECT_EQ(h.bodyLabel(1), "站立");
       EXPECT_EQ(h.bodyFramesOf("addHp").size(), 99u);
@@ -291,7 +291,7 @@ TEST(FiddrunHealStance, HealsHalfAPointEachFrameTo266AndCountersAHitFrom169) {
     hitInTheStanceOn(h, c.hitOn);
     ASSERT_EQ(h.events("hit").size(), 1u) << c.hitOn;
     EXPECT_EQ(h.bodyLabel(1), c.labelAfterHit) << "hit on frame " << c.hitOn;
-    EXPECT_DOUBLE_EQ(p1.hp, c.hpAfter) << "hit on frame " << c.hitOn;
+    EXPECT_DOUBLE_EQ(p1.gauges.hp(), c.hpAfter) << "hit on frame " << c.hitOn;
     // Nothing heals after the hit.
     size_t heals = h.bodyFramesOf("addHp").size();
     h.step(20);
@@ -307,9 +307,9 @@ TEST_F(Fiddrun, TheCounterStrikeStandsAtTheOpponentAndAStanceThatEndedCountersNo
   // 40 from the opponent along the opponent's facing, turned to it; the engine then parts the two bodies
   // to their width.
   ASSERT_TRUE(h.stepToBodyFrame(1, 281));
-  EXPECT_GE((p1->x - p2->x) * p2->direct, 40);
-  EXPECT_LE((p1->x - p2->x) * p2->direct, 2 * h.match().rules().fighterHalfWidth);
-  EXPECT_EQ(p1->direct, p2->x > p1->x ? 1 : -1);
+  EXPECT_GE((p1->motion.x() - p2->motion.x()) * p2->motion.direct(), 40);
+  EXPECT_LE((p1->motion.x() - p2->motion.x()) * p2->motion.direct(), 2 * h.match().rules().fighterHalfWidth);
+  EXPECT_EQ(p1->motion.direct(), p2->motion.x() > p1->motion.x() ? 1 : -1);
   ASSERT_TRUE(h.stepToBodyFrame(1, 1));
   EXPECT_EQ(h.bodyLabel(1), "站立");
 
@@ -338,7 +338,7 @@ TEST(FiddrunHamster, AMissKeepsUpUClosedInFlightAndReopensItOnFrame16OnlyIfTheFi
   };
   for (const Case& c : cases) {
     Fight f;
-    f.p2->x = 450;  // out of the hamster's reach
+    f.p2->motion.setX(450);  // out of the hamster's reach
     f.p2->placeRoot();
     f.throwHamster();
     ASSERT_NE(f.hamster, nullptr);
@@ -396,7 +396,7 @@ TEST_F(Fiddrun, ABiteThatRunsThroughDrains151Point9Over217FramesAndLeavesUpUClos
   // the bite runs through.
   h.play(1, "砍1");
   const std::uint64_t bitAt = h.match().frame();
-  const double hp = p2->hp;
+  const double hp = p2->gauges.hp();
   std::vector<std::string> oneRun;
   while (liveAttacker(*p1, "仓鼠")) {
     h.step();
@@ -405,11 +405,11 @@ TEST_F(Fiddrun, ABiteThatRunsThroughDrains151Point9Over217FramesAndLeavesUpUClos
         if (e.frame == h.match().frame() && e.clip == "仓鼠") oneRun.push_back(text(e));
     // It rides on the opponent: put on it by each run, then carried ahead by its own motion.
     if (liveAttacker(*p1, "仓鼠")) {
-      EXPECT_LE(std::fabs(hamster->clip->x - p2->x), 20.0 + 1e-9);
+      EXPECT_LE(std::fabs(hamster->clip->x - p2->motion.x()), 20.0 + 1e-9);
     }
   }
   EXPECT_EQ(drains(), 217u);
-  EXPECT_NEAR(hp - p2->hp, 151.9, 1e-6);
+  EXPECT_NEAR(hp - p2->gauges.hp(), 151.9, 1e-6);
   EXPECT_EQ(droppedOf(h, "仓鼠"), std::make_pair(std::string("removeSelf"), bitAt + 217));
   EXPECT_EQ(oneRun[0], R"(F.justHit("上u",false))");
   EXPECT_EQ(std::vector<std::string>(oneRun.end() - 3, oneRun.end()),
@@ -438,9 +438,9 @@ TEST_F(Fiddrun, ABiteThatKeepsLandingHoldsAtItsStartDrainingOnceAFrameAndEnds217
   std::uint64_t last = registeredAt;
   int restarts = 0;
   for (int i = 0; i < 60 && hamsterFrame() <= 19; ++i) {
-    const double hp = p2->hp;
+    const double hp = p2->gauges.hp();
     h.step();
-    EXPECT_NEAR(hp - p2->hp, 0.7, 1e-9) << i;
+    EXPECT_NEAR(hp - p2->gauges.hp(), 0.7, 1e-9) << i;
     if (hamsterFrame() == 18) {
       ++restarts;
       last = h.match().frame();
@@ -476,7 +476,7 @@ TEST_F(Fiddrun, USlashThatTouchesNothingLeavesOnFrame11AndOneThatTouchesJumpsOnt
     bool onTarget = false;
     while (auto slash = liveAttacker(*f.p1, "u技")) {
       f.h.step();
-      if (slash->clip->currentFrame() == 12) onTarget = slash->clip->x == f.p2->x && slash->clip->y == f.p2->y;
+      if (slash->clip->currentFrame() == 12) onTarget = slash->clip->x == f.p2->motion.x() && slash->clip->y == f.p2->motion.y();
     }
     EXPECT_EQ(callsBy(f.h, "u技"), c.calls);
     EXPECT_EQ(testkit::eventField(f.h, "hit", "move"), c.hits);
@@ -506,8 +506,8 @@ TEST_F(Fiddrun, TheQiEffectsLeaveOnTheirFrame15AndTheGustCrossesTheMapSideAndPla
   for (const Case& c : cases) {
     Fight f;
     // Near the right side of the map, facing it, so that the gust runs past the side.
-    f.p1->x = 300;
-    f.p2->x = 350;
+    f.p1->motion.setX(300);
+    f.p2->motion.setX(350);
     f.p1->placeRoot();
     f.p2->placeRoot();
     auto a = f.start(c.label, c.addedOn, c.name);
@@ -529,7 +529,7 @@ TEST_F(Fiddrun, TheQiEffectsLeaveOnTheirFrame15AndTheGustCrossesTheMapSideAndPla
 // ---- the feather volley -------------------------------------------------------------------------------
 
 TEST_F(Fiddrun, TheFourFeathersLeaveOnOneFrameWithTheirStartSpeedsAndEachHitsWithItsOwnMove) {
-  p2->hp = 100000;
+  p2->gauges.setHp(100000);
   h.play(1, "上必杀");
   ASSERT_TRUE(h.stepToBodyFrame(1, 1211));
   struct Expected {
@@ -547,7 +547,7 @@ TEST_F(Fiddrun, TheFourFeathersLeaveOnOneFrameWithTheirStartSpeedsAndEachHitsWit
     // The frame's engine step has moved each by its start speed.
     auto f = liveAttacker(*p1, want.name);
     ASSERT_NE(f, nullptr) << want.name;
-    EXPECT_DOUBLE_EQ(f->clip->x - added[i]->fields["x"].get<double>(), want.vx * p1->direct) << want.name;
+    EXPECT_DOUBLE_EQ(f->clip->x - added[i]->fields["x"].get<double>(), want.vx * p1->motion.direct()) << want.name;
     EXPECT_DOUBLE_EQ(f->clip->y - added[i]->fields["y"].get<double>(), want.vy) << want.name;
   }
   // Nothing of a feather stays in the body to strike as a part of it.

@@ -44,13 +44,13 @@ struct Morvallo : ::testing::Test, testkit::Duel {
 TEST_F(Morvallo, SetUpDefinesTheTableThenSoundsAndSettingsWithoutPortraitsAndBindsTheBodyLast) {
   testkit::expectSetUp(testkit::setUpOf(h.trace(), kRootName), kMoveRows, kAfterMoves);
   // The long holds as the engine keeps them, and no row carries checkDirect.
-  EXPECT_EQ(p1->moves.at("放链子")->def.hurtTime, 50000);
-  EXPECT_EQ(p1->moves.at("超必杀1")->def.hurtTime, 50000);
-  EXPECT_EQ(p1->moves.at("必杀攻击")->def.hurtTime, 5000);
-  EXPECT_EQ(p1->moves.at("击开")->def.hurtTime, 5000);
+  EXPECT_EQ(p1->profile.moves().at("放链子")->def.hurtTime, 50000);
+  EXPECT_EQ(p1->profile.moves().at("超必杀1")->def.hurtTime, 50000);
+  EXPECT_EQ(p1->profile.moves().at("必杀攻击")->def.hurtTime, 5000);
+  EXPECT_EQ(p1->profile.moves().at("击开")->def.hurtTime, 5000);
   EXPECT_TRUE(testkit::checkDirects(*p1).empty());
-  EXPECT_TRUE(p1->faces.empty());
-  EXPECT_EQ(p1->moves.count("u4"), 0u);
+  EXPECT_TRUE(p1->profile.faces().empty());
+  EXPECT_EQ(p1->profile.moves().count("u4"), 0u);
 
   ASSERT_NE(p1->bodyClip(), nullptr);
   EXPECT_EQ(p1->root->get("mc").object().get(), p1->bodyClip());
@@ -63,7 +63,7 @@ TEST_F(Morvallo, SetUpDefinesTheTableThenSoundsAndSettingsWithoutPortraitsAndBin
 TEST_F(Morvallo, EveryHitAreaIsNamedLikeItsMoveAndTheBodyCarriesTheLabelsTheEngineAndItsCodePlay) {
   std::set<std::string> placed;
   for (const auto& p : body().placements()) placed.insert(p.name);
-  for (const auto& name : p1->moveOrder) {
+  for (const auto& name : p1->profile.moves().order()) {
     if (name == "下j") continue;  // it hits from the trap clip
     EXPECT_TRUE(placed.count(name)) << name;
     EXPECT_FALSE(placed.count(name + "atm")) << name;
@@ -193,7 +193,7 @@ std::map<int, std::string> expectedScripts() {
 TEST_F(Morvallo, EveryScriptedFrameOfTheBodyMakesItsCallsAndNoFrameElseCallsAnything) {
   // Each passage, played from its label to its last scripted frame, covers the body from frame 61 to the
   // end; the moves that test a hit miss (the opponent cannot be hit) and play on to their idle.
-  p2->allowBeHit = false;
+  p2->hits.setAllowBeHit(false);
   // The passage's last call: idle (standing, frame 1), or the loop of an end pose.
   testkit::BodyTour tour(h);
   auto want = expectedScripts();
@@ -232,7 +232,7 @@ TEST_F(Morvallo, CancelWindowsOpenTheNextStepFromTheirFrameUntilTheMoveEnds) {
       {"砍1", Slot::bisha, 185, 185},  // no passage opens the specials, the skills or the dash
       {"砍3", Slot::skill1, 205, 205},    {"砍4", Slot::dash, 221, 221},
   };
-  p1->qi = 300;
+  p1->gauges.setQi(300);
   for (const Case& c : cases) {
     ASSERT_TRUE(testkit::pressOn(h, c.label, c.pressOn, c.slot)) << c.label;
     EXPECT_EQ(h.bodyFrame(1), c.expected) << c.label << " pressed on " << c.pressOn;
@@ -242,12 +242,12 @@ TEST_F(Morvallo, CancelWindowsOpenTheNextStepFromTheirFrameUntilTheMoveEnds) {
 TEST_F(Morvallo, TheSlidingStepsMoveForwardAtFourUntilTheyOpenTheNextStep) {
   h.play(1, "砍2");
   ASSERT_TRUE(h.stepToBodyFrame(1, 191));
-  double x0 = p1->x;
+  double x0 = p1->motion.x();
   h.step(3);  // 192, 193, 194 slide
-  EXPECT_DOUBLE_EQ(p1->x - x0, 12);
+  EXPECT_DOUBLE_EQ(p1->motion.x() - x0, 12);
   h.step();  // 195 stops
   h.step(2);
-  EXPECT_DOUBLE_EQ(p1->x - x0, 12);
+  EXPECT_DOUBLE_EQ(p1->motion.x() - x0, 12);
 }
 
 // ---- the U chain -------------------------------------------------------------------------------------
@@ -304,7 +304,7 @@ TEST(MorvalloUChain, TheChainSpawnsOneCooldownInTheStepWhereItStopsAndUStartsAga
 
     // U stays shut from the cooldown's frame 2 to its frame 100, whatever label zhao1 held before, and then
     // opens on its default: the next U plays the first step again.
-    auto& zhao1 = p1.action->slots[api::slotIndex(Slot::zhao1)];
+    const auto& zhao1 = p1.windows.label(Slot::zhao1);
     while (h.match().frame() < t + 98) {
       h.step();
       ASSERT_EQ(zhao1, std::nullopt) << "cooldown frame " << h.match().frame() - t + 1;
@@ -338,7 +338,7 @@ TEST(MorvalloCooldowns, EachLocksItsSlotFromItsFrame2ToItsLastAndReopensItOnlyIf
       Harness h;
       Side& p1 = h.load(1, kMovie);
       h.load(2, testkit::kProbe);
-      auto& s = p1.action->slots[api::slotIndex(c.slot)];
+      const auto& s = p1.windows.label(c.slot);
       const std::string label = h.match().rules().slotDefault(c.slot);
       h.match().press(1, c.slot);
       h.step();
@@ -403,7 +403,7 @@ TEST(MorvalloLasso, ACatchPullsTheOpponentAndTheLassoIsLocked81FramesHitOrMiss) 
     ASSERT_EQ(h.bodyFrame(1), 267);
     const std::uint64_t t = h.match().frame();
     ASSERT_TRUE(h.stepToBodyFrame(1, 277));
-    const double targetX = p2.x;
+    const double targetX = p2.motion.x();
     h.step();
     if (!caught) {
       EXPECT_TRUE(h.events("hit").empty());
@@ -421,13 +421,13 @@ TEST(MorvalloLasso, ACatchPullsTheOpponentAndTheLassoIsLocked81FramesHitOrMiss) 
       EXPECT_EQ(added.back()->fields["name"], "特效6");
       EXPECT_DOUBLE_EQ(added.back()->fields["x"].get<double>(), targetX);
       ASSERT_TRUE(h.stepToBodyFrame(1, 291));
-      const double hold = p1.x + 60 * p1.direct;
-      const double gap = std::abs(p2.x - hold);
+      const double hold = p1.motion.x() + 60 * p1.motion.direct();
+      const double gap = std::abs(p2.motion.x() - hold);
       h.step();
-      EXPECT_DOUBLE_EQ(gap - std::abs(p2.x - hold), 20);
+      EXPECT_DOUBLE_EQ(gap - std::abs(p2.motion.x() - hold), 20);
     }
     // The lock: shut until the clip's frame 81 (t + 80), then open while the fighter stands.
-    auto& skill2 = p1.action->slots[api::slotIndex(Slot::skill2)];
+    const auto& skill2 = p1.windows.label(Slot::skill2);
     while (h.match().frame() < t + 79) {
       h.step();
       ASSERT_EQ(skill2, std::nullopt) << "clip frame " << h.match().frame() - t + 1;
@@ -457,7 +457,7 @@ TEST(MorvalloTrap, TheTrapLocksDownJWhileItLivesAndReopensItWhereItEndsOnlyIfThe
       h.match().touch(1, "挡", c.touchOn, c.touchOn);
       h.match().touch(1, "下j", 330, 345);
     }
-    auto& skill1 = p1.action->slots[api::slotIndex(Slot::skill1)];
+    const auto& skill1 = p1.windows.label(Slot::skill1);
     h.match().press(1, Slot::skill1);
     h.step();
     ASSERT_EQ(h.bodyFrame(1), 242);
@@ -528,7 +528,7 @@ TEST(MorvalloSpecial, ACatchHidesTheOpponentOnFrames607To725OfItsFollowUp) {
     for (int i = 0; i < 400 && !(h.bodyFrame(1) == 1 && i > 0); ++i) {
       h.step();
       if (!p2.root->visible) hidden.insert(h.bodyFrame(1));
-      at[h.bodyFrame(1)] = {p2.x, p2.y};
+      at[h.bodyFrame(1)] = {p2.motion.x(), p2.motion.y()};
     }
     EXPECT_TRUE(p2.root->visible);
     if (!caught) {
@@ -545,6 +545,12 @@ TEST(MorvalloSpecial, ACatchHidesTheOpponentOnFrames607To725OfItsFollowUp) {
     // "往下" names no child: frame 607 moves nothing, and the hiding after it still happens.
     EXPECT_EQ(at[607], at[606]);
     EXPECT_EQ(h.bodyFramesOf("moveTarget"), (std::vector<int>{592, 607}));
+    // The trace shows the hiding as writes of the opponent's root clip's visible by the body.
+    std::vector<std::string> writes;
+    for (const auto* e : h.calls("visible"))
+      writes.push_back(std::to_string(*e->clipFrame) + " " + e->recv + std::to_string(*e->recvSide) + "=" +
+                       e->value.dump());
+    EXPECT_EQ(writes, (std::vector<std::string>{"607 root2=false", "726 root2=true"}));
   }
 }
 
@@ -568,8 +574,8 @@ TEST(MorvalloSuper, OnlyACatchBringsThePresentationAndPutsTheOpponentAtTheHoldPo
     EXPECT_TRUE(p1.fx->presenting);
     ASSERT_TRUE(h.stepToBodyFrame(1, 836));
     EXPECT_FALSE(p1.fx->presenting);
-    EXPECT_DOUBLE_EQ(p2.x, p1.x + 70 * p1.direct);
-    EXPECT_DOUBLE_EQ(p2.y, p1.y);
+    EXPECT_DOUBLE_EQ(p2.motion.x(), p1.motion.x() + 70 * p1.motion.direct());
+    EXPECT_DOUBLE_EQ(p2.motion.y(), p1.motion.y());
     EXPECT_EQ(h.calls("moveTarget", 1).size(), 1u);  // one call, no pin
     ASSERT_TRUE(h.stepToBodyFrame(1, 1, 300));
     EXPECT_EQ(h.bodyFramesOf("idle"), std::vector<int>{1056});
@@ -617,8 +623,8 @@ TEST(MorvalloDodgeStance, EveryHitFromTheStancesFrame2ToItsLastPlaysTheDodgeAndN
         // The mark rides the opponent on both axes.
         auto mark = testkit::liveAttacker(p1, "危险");
         ASSERT_NE(mark, nullptr);
-        EXPECT_DOUBLE_EQ(mark->clip->x, p2.x);
-        EXPECT_DOUBLE_EQ(mark->clip->y, p2.y);
+        EXPECT_DOUBLE_EQ(mark->clip->x, p2.motion.x());
+        EXPECT_DOUBLE_EQ(mark->clip->y, p2.motion.y());
       }
     }
     // One arming per frame from its frame 2 to 296; played out on its frame 296.
@@ -660,7 +666,7 @@ TEST(StanceRoutine, ArmsOnExactlyTheFramesOfItsSpanAndRejectsASpanThatMakesNoSen
     auto a = std::make_shared<engine::AttackerImpl>(p1, "s", clip);
     clip->set("$owner", Value(p1.root));
     clip->callMember(api::handover::setAttackerCtrler, Value(a));
-    p1.attackers.push_back(a);
+    p1.attackers.add(a);
     h.match().fightLayer().addChild(clip);
     const std::uint64_t first = h.match().frame() + 1;  // the clip shows its frame 1 on the next frame
     h.step(8);

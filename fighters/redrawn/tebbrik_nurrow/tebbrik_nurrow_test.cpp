@@ -79,16 +79,16 @@ TEST(TebbrikNurrowSetUp, EachFormDefinesItsTableFacesAndSettingsWithoutSoundsAnd
     expectForm(h.trace(), c.form);
     for (const char* sound : {"defineHurtSound", "defineHurtFlySound", "defineDieSound"})
       EXPECT_TRUE(h.calls(sound, 1).empty()) << sound;
-    EXPECT_EQ(p1.faces, (std::map<std::string, std::string>{{"必杀1", "bsface2"}, {"必杀2", "bsface1"}}));
-    EXPECT_EQ(p1.speed, c.speed);
-    EXPECT_EQ(p1.jumpPower, c.jumpPower);
-    EXPECT_EQ(p1.heavy, c.heavy);
-    EXPECT_EQ(p1.defenseType, 1);
+    EXPECT_EQ(p1.profile.faces(), (std::map<std::string, std::string>{{"必杀1", "bsface2"}, {"必杀2", "bsface1"}}));
+    EXPECT_EQ(p1.motion.speed(), c.speed);
+    EXPECT_EQ(p1.motion.jumpPower(), c.jumpPower);
+    EXPECT_EQ(p1.motion.heavy(), c.heavy);
+    EXPECT_EQ(p1.profile.defenseType(), 1);
     // Form 2's hp and energy are the fighter's, current and maximum; form 1 leaves the engine's.
-    EXPECT_EQ(p1.hp, c.hp);
-    EXPECT_EQ(p1.hpMax, c.hp);
-    EXPECT_EQ(p1.energy, c.energy);
-    EXPECT_EQ(p1.energyMax, c.energy);
+    EXPECT_EQ(p1.gauges.hp(), c.hp);
+    EXPECT_EQ(p1.gauges.hpMax(), c.hp);
+    EXPECT_EQ(p1.gauges.energy(), c.energy);
+    EXPECT_EQ(p1.gauges.energyMax(), c.energy);
     EXPECT_EQ(p1.root->currentFrame(), c.form);
     EXPECT_EQ(p1.bodyClip()->className(), c.body);
     EXPECT_EQ(p1.root->get("mc").object().get(), p1.bodyClip());
@@ -104,7 +104,7 @@ TEST(TebbrikNurrowSetUp, EachFormDefinesItsTableFacesAndSettingsWithoutSoundsAnd
 // half-way.
 void tourBody(Harness& h, const std::vector<testkit::TourSpan>& spans, const testkit::Frames& want,
               const std::set<int>& alsoScripted) {
-  h.side(2).allowBeHit = false;
+  h.side(2).hits.setAllowBeHit(false);
   testkit::BodyTour tour(h);
   tour.beforeEach = [&](const testkit::TourSpan&) { testkit::backToStanding(h); };
   tour.expectFrameTable(spans, want, alsoScripted);
@@ -211,7 +211,7 @@ TEST(TebbrikNurrowFormSwitch, TransformationEndsItsOwnCutInPullsNothingAndSwitch
   testkit::Duel d(kMovie);
   Harness& h = d.h;
   Side &p1 = *d.p1, &p2 = *d.p2;
-  p1.hp = 400;  // hurt in form 1: the switch writes form 2's own hit points
+  p1.gauges.setHp(400);  // hurt in form 1: the switch writes form 2's own hit points
   size_t mark = h.trace().entries().size();
   testkit::pressTransform(h);
   h.step();
@@ -222,13 +222,13 @@ TEST(TebbrikNurrowFormSwitch, TransformationEndsItsOwnCutInPullsNothingAndSwitch
 
   ASSERT_TRUE(h.stepToBodyFrame(1, 827));
   EXPECT_TRUE(p1.fx->zarvu);
-  const double x2 = p2.x, y2 = p2.y;
+  const double x2 = p2.motion.x(), y2 = p2.motion.y();
   h.step();
   // The cut-in ends on 828, before the pull to "必杀", which the body does not hold: nothing moves.
   EXPECT_FALSE(p1.fx->zarvu);
   EXPECT_EQ(p1.bodyClip()->childByName("必杀"), nullptr);
-  EXPECT_EQ(p2.x, x2);
-  EXPECT_EQ(p2.y, y2);
+  EXPECT_EQ(p2.motion.x(), x2);
+  EXPECT_EQ(p2.motion.y(), y2);
 
   ASSERT_TRUE(h.stepToBodyFrame(1, 1228));
   EXPECT_EQ(p1.root->currentFrame(), kFirstForm);
@@ -253,10 +253,10 @@ TEST(TebbrikNurrowFormSwitch, TransformationEndsItsOwnCutInPullsNothingAndSwitch
   EXPECT_EQ(p1.root->currentFrame(), kSecondForm);
   EXPECT_EQ(p1.bodyClip()->className(), "TobraskOskrel全动作_12");
   EXPECT_EQ(p1.root->get("mc").object().get(), p1.bodyClip());
-  EXPECT_EQ(p1.hp, 2000);
-  EXPECT_EQ(p1.energy, 1000);
-  EXPECT_EQ(p1.speed, 16);
-  EXPECT_EQ(p1.moves.at("Bammo")->def.power, 60);
+  EXPECT_EQ(p1.gauges.hp(), 2000);
+  EXPECT_EQ(p1.gauges.energy(), 1000);
+  EXPECT_EQ(p1.motion.speed(), 16);
+  EXPECT_EQ(p1.profile.moves().at("Bammo")->def.power, 60);
   // No entrance passage: the new body stands at once.
   EXPECT_EQ(h.bodyLabel(1), "站立");
 
@@ -320,32 +320,32 @@ TEST(TebbrikNurrowSpawns, ProjectilesAndFiguresStartWhereTheirRecordsPutThemAndH
     EXPECT_EQ(p1.bodyClip()->childByName(c.child), nullptr) << c.child;
     const std::string child = c.child;
     if (child == "i") {
-      EXPECT_EQ(x, p2.x + 10 * p1.direct);
-      EXPECT_EQ(y, p1.y);
+      EXPECT_EQ(x, p2.motion.x() + 10 * p1.motion.direct());
+      EXPECT_EQ(y, p1.motion.y());
     } else if (child == "hx") {
-      EXPECT_EQ(x, p2.x - 2 * p1.direct);
-      EXPECT_EQ(y, p2.y - 2);
+      EXPECT_EQ(x, p2.motion.x() - 2 * p1.motion.direct());
+      EXPECT_EQ(y, p2.motion.y() - 2);
     } else if (child == "zz") {
       // It rides along with the opponent, 10 behind and 10 above it.
       ASSERT_EQ(p1.attackers.size(), 1u);
       const auto& clip = *p1.attackers[0]->clip;
-      for (double to : {p2.x + 40, p2.x - 60}) {
-        p2.x = to;
+      for (double to : {p2.motion.x() + 40, p2.motion.x() - 60}) {
+        p2.motion.setX(to);
         p2.placeRoot();
         h.step();
-        EXPECT_EQ(clip.x, p2.x - 10 * p1.direct);
-        EXPECT_EQ(clip.y, p2.y - 10);
+        EXPECT_EQ(clip.x, p2.motion.x() - 10 * p1.motion.direct());
+        EXPECT_EQ(clip.y, p2.motion.y() - 10);
       }
     } else {
       // Projectiles leave from the muzzle ahead of the fighter.
-      EXPECT_EQ(x, p1.x + 40 * p1.direct) << c.child;
-      EXPECT_EQ(y, p1.y - 80) << c.child;
+      EXPECT_EQ(x, p1.motion.x() + 40 * p1.motion.direct()) << c.child;
+      EXPECT_EQ(y, p1.motion.y() - 80) << c.child;
     }
     h.step(40);
     auto hits = h.events("hit");
     ASSERT_FALSE(hits.empty()) << c.child;
     EXPECT_EQ(hits[0]->fields["move"], c.move) << c.child;
-    EXPECT_EQ(hits[0]->fields["damage"].get<double>(), p1.moves.at(c.move)->def.power) << c.child;
+    EXPECT_EQ(hits[0]->fields["damage"].get<double>(), p1.profile.moves().at(c.move)->def.power) << c.child;
     auto dropped = h.events("attacker_dropped");
     ASSERT_EQ(dropped.size(), 1u) << c.child;
     EXPECT_EQ(dropped[0]->fields["why"], h.calls("fire", 1).empty() ? "played out" : "spent") << c.child;
@@ -355,7 +355,7 @@ TEST(TebbrikNurrowSpawns, ProjectilesAndFiguresStartWhereTheirRecordsPutThemAndH
 TEST(TebbrikNurrowFan, TheFourShotsLeaveTogetherAndEachStopsFallingAtItsOwnLimit) {
   Harness h;
   Side& p1 = h.load(1, kMovie);
-  h.load(2, testkit::kProbe).allowBeHit = false;
+  h.load(2, testkit::kProbe).hits.setAllowBeHit(false);
   h.play(1, "上必杀");
   ASSERT_TRUE(h.stepToBodyFrame(1, 454));
   ASSERT_EQ(p1.attackers.size(), 4u);
@@ -364,13 +364,13 @@ TEST(TebbrikNurrowFan, TheFourShotsLeaveTogetherAndEachStopsFallingAtItsOwnLimit
   for (int i = 0; i < 4; ++i) {
     const auto& a = *p1.attackers[i];
     EXPECT_EQ(a.name, "牙弹");
-    ASSERT_TRUE(a.fireOpts.has_value());
-    ASSERT_NE(a.fireOpts->y.ramp(), nullptr);
-    EXPECT_EQ(a.fireOpts->y.ramp()->max, limits[i]) << i;
+    ASSERT_TRUE(a.flight.fireOpts.has_value());
+    ASSERT_NE(a.flight.fireOpts->y.ramp(), nullptr);
+    EXPECT_EQ(a.flight.fireOpts->y.ramp()->max, limits[i]) << i;
     EXPECT_EQ(a.clip->y, startY) << "all four leave from one point";
   }
   h.step(10);
-  for (int i = 0; i < 4; ++i) EXPECT_EQ(p1.attackers[i]->vy, limits[i]) << i;
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(p1.attackers[i]->flight.drift.vy, limits[i]) << i;
   // The steeper the limit, the lower the shot.
   for (int i = 1; i < 4; ++i) EXPECT_LT(p1.attackers[i]->clip->y, p1.attackers[i - 1]->clip->y) << i;
 }
@@ -379,13 +379,13 @@ TEST(TebbrikNurrowHeal, TheGrabThatHealsAddsTenHitPointsAndTenQiOnItsFirstFrame)
   Harness h;
   Side& p1 = h.load(1, kMovie);
   h.load(2, testkit::kProbe);
-  p1.hp = 900;
-  p1.qi = 0;
+  p1.gauges.setHp(900);
+  p1.gauges.setQi(0);
   h.play(1, "砍技1");
   h.step();
   ASSERT_EQ(h.bodyFrame(1), 141);
-  EXPECT_EQ(p1.hp, 910);
-  EXPECT_EQ(p1.qi, 10);
+  EXPECT_EQ(p1.gauges.hp(), 910);
+  EXPECT_EQ(p1.gauges.qi(), 10);
 }
 
 // The one-hit kill pulls the opponent at speed 200 onto its hold point "Sirvane冲击", whose hit on the
@@ -396,11 +396,11 @@ TEST(TebbrikNurrowOneHitKill, ThePullBringsTheOpponentOntoSirvaneImpactWhichKill
     Harness h;
     Side& p1 = h.load(1, kMovie, kSecondForm);
     Side& p2 = h.load(2, testkit::kProbe);
-    p1.x = -200;
+    p1.motion.setX(-200);
     p1.placeRoot();
-    p2.x = p1.x + distance * p1.direct;
+    p2.motion.setX(p1.motion.x() + distance * p1.motion.direct());
     p2.placeRoot();
-    p1.qi = p1.qiMax;
+    p1.gauges.setQi(p1.gauges.qiMax());
     h.match().press(1, api::Slot::bishaSUPER);
     h.step();
     ASSERT_EQ(h.bodyLabel(1), "超必杀") << distance;
@@ -409,13 +409,13 @@ TEST(TebbrikNurrowOneHitKill, ThePullBringsTheOpponentOntoSirvaneImpactWhichKill
     h.step();
     const display::DisplayObject* hold = p1.bodyClip()->childByName("Sirvane冲击");
     ASSERT_NE(hold, nullptr);
-    EXPECT_EQ(p2.x, h.match().fightLayer().globalToLocal(hold->localToGlobal({0, 0})).x) << distance;
+    EXPECT_EQ(p2.motion.x(), h.match().fightLayer().globalToLocal(hold->localToGlobal({0, 0})).x) << distance;
     auto hits = h.events("hit");
     ASSERT_EQ(hits.size(), 1u) << distance;
     EXPECT_EQ(hits[0]->fields["move"], "Sirvane冲击");
     EXPECT_EQ(hits[0]->fields["damage"].get<double>(), 999999999.0);
-    EXPECT_EQ(p2.hp, 0);
-    EXPECT_FALSE(p2.alive);
+    EXPECT_EQ(p2.gauges.hp(), 0);
+    EXPECT_FALSE(p2.alive());
     EXPECT_EQ(h.events("knockout").size(), 1u);
   }
 }
@@ -431,10 +431,10 @@ TEST(TebbrikNurrowSecondBody, ImpactBammoKnocksTheOpponentBackByAThousand) {
   auto hits = h.events("hit");
   ASSERT_EQ(hits.size(), 1u);
   EXPECT_EQ(hits[0]->fields["move"], "冲击Bammo");
-  EXPECT_EQ(p2.kbx, 1000 * p1.direct);
+  EXPECT_EQ(p2.motion.knockBack(), 1000 * p1.motion.direct());
   h.step(3);
   // Thrown to the edge of the map on the far side.
-  EXPECT_EQ(p2.x, h.match().rules().stageRight - h.match().rules().fighterHalfWidth);
+  EXPECT_EQ(p2.motion.x(), h.match().rules().stageRight - h.match().rules().fighterHalfWidth);
 }
 
 }  // namespace

@@ -60,10 +60,10 @@ TEST(WhitePelvastSetUp, DefinesItsTwentyFourMovesThenOneCryAndItsSettingsAndBind
       "爆炸 500 3 30 -1 4000 1 true", "压 30 3 0 0 4000 0 true",         "压路机 0 0 0 0 4000 0 true"};
   testkit::expectSetUp(testkit::setUpOf(k.h.trace(), 1), rows,
                        testkit::afterMoves({.cry = "snd_hurt1", .speed = 8, .jumpPower = 15, .heavy = 3}));
-  EXPECT_EQ(k.p1->moves.at("上u2")->def.hitType, 2.6);
+  EXPECT_EQ(k.p1->profile.moves().at("上u2")->def.hitType, 2.6);
   EXPECT_EQ(k.p1->bodyClip()->className(), "Tobrask全动作_1");
   EXPECT_EQ(k.h.bodyLabel(1), "站立");
-  EXPECT_EQ(k.p1->hpMax, 1000) << "no hp of its own";
+  EXPECT_EQ(k.p1->gauges.hpMax(), 1000) << "no hp of its own";
 }
 
 // ---- the body -----------------------------------------------------------------------------------------
@@ -313,13 +313,14 @@ TEST(WhitePelvastTimeStop, TheHeldOpponentStaysOnItsFrameWithItsFlagsClearedUnti
   // The template is in its first chain step, its guard and dash flags raised; the first run catches it on
   // the step's frame 120.
   k.h.play(2, "砍1");
-  k.p2->action->defensing = k.p2->action->dashing = true;
+  k.p2->windows.setDefensing(true);
+  k.p2->windows.setDashing(true);
   ASSERT_TRUE(k.h.stepToBodyFrame(1, 602));
   k.h.step();  // the first run
   const int held = k.h.bodyFrame(2);
   EXPECT_EQ(held, 120);
-  EXPECT_FALSE(k.p2->action->defensing || k.p2->action->dashing || k.p2->action->air);
-  EXPECT_EQ(k.p2->actionState, api::action_state::standing) << "its acting part ended";
+  EXPECT_FALSE(k.p2->action->isDefensing() || k.p2->action->isDashing() || k.p2->action->airMove());
+  EXPECT_EQ(k.p2->actionState(), api::action_state::standing) << "its acting part ended";
   std::vector<int> frames;
   for (int i = 0; i < 45; ++i) {
     k.h.step();
@@ -330,7 +331,7 @@ TEST(WhitePelvastTimeStop, TheHeldOpponentStaysOnItsFrameWithItsFlagsClearedUnti
   EXPECT_EQ(frames[41], k.p2->bodyClip()->timeline().frameOf("被打"));
   EXPECT_EQ(k.h.bodyLabel(2), "被打");
   EXPECT_TRUE(k.p2->bodyClip()->isPlaying());
-  EXPECT_EQ(k.p2->hp, 998);
+  EXPECT_EQ(k.p2->gauges.hp(), 998);
   EXPECT_TRUE(k.h.calls("isApplyG", 1).empty()) << "gravity is the engine's";
 }
 
@@ -350,11 +351,11 @@ TEST(WhitePelvastTimeStop, PresentationsEndOnEveryHeldFrameAndACounterArmedBefor
     ASSERT_TRUE(k.h.stepToBodyFrame(1, 602));
     k.h.play(2, c.opponentAt);
     if (c.presenting) k.p2->fx->bisha(false, "Tobrask2");
-    EXPECT_EQ(k.p2->action->hurt, std::optional<std::string>(c.hurtBefore));
+    EXPECT_EQ(k.p2->action->hurtAction(), std::optional<std::string>(c.hurtBefore));
     k.h.step();  // first run
     ASSERT_EQ(k.h.bodyFrame(2), c.opponentAt);
     EXPECT_FALSE(k.p2->fx->presenting);
-    EXPECT_EQ(k.p2->action->hurt, std::optional<std::string>("被打"));
+    EXPECT_EQ(k.p2->action->hurtAction(), std::optional<std::string>("被打"));
     // The owner's chain step hits the held opponent: the plain being-hit reaction, not the counter.
     k.h.match().touch(1, "普攻1", 129, 131);
     k.h.play(1, "砍1");
@@ -401,15 +402,15 @@ TEST(WhitePelvastTimeStop, AnOpponentHeldInTheAirKeepsFalling) {
   ASSERT_TRUE(k.h.stepToBodyFrame(1, 600));
   k.h.match().press(2, Slot::jump);
   k.h.step(3);
-  ASSERT_TRUE(k.p2->inAir);
+  ASSERT_TRUE(k.p2->motion.inAir());
   const int held = k.h.bodyFrame(2);
   std::vector<double> ys;
-  for (int i = 0; i < 40 && k.p2->inAir; ++i) {
+  for (int i = 0; i < 40 && k.p2->motion.inAir(); ++i) {
     k.h.step();
-    ys.push_back(k.p2->y);
+    ys.push_back(k.p2->motion.y());
     EXPECT_EQ(k.h.bodyFrame(2), held);
   }
-  EXPECT_FALSE(k.p2->inAir) << "it came down during the freeze";
+  EXPECT_FALSE(k.p2->motion.inAir()) << "it came down during the freeze";
   ASSERT_GE(ys.size(), 3u);
   EXPECT_NE(ys[0], ys[1]);
 }
@@ -532,8 +533,8 @@ TEST(WhitePelvastFigures, TheUpUFigureHittingByFrame527LeadsToLanvishWhoseLandin
     for (const auto* e : k.h.events("attacker_added"))
       if (e->fields["name"] == "落地特效") landing = e;
     ASSERT_NE(landing, nullptr);
-    EXPECT_EQ(landing->fields["x"].get<double>(), k.p2->x);
-    EXPECT_EQ(landing->fields["y"].get<double>(), k.p2->y);
+    EXPECT_EQ(landing->fields["x"].get<double>(), k.p2->motion.x());
+    EXPECT_EQ(landing->fields["y"].get<double>(), k.p2->motion.y());
   }
 }
 

@@ -60,8 +60,8 @@ TEST_F(Q2, SetUpDefinesTheTableThenTwoPortraitsSoundsSettingsAndBindsTheBodyLast
   // Exactly 22 rows equal the standard move core; tk, tz, kj2, kj25 and bs1 share its names only; bs3 is
   // not defined; checkDirect stands on sbs and sbs2 only, false.
   std::vector<std::string> differFromCore;
-  for (const std::string& name : p1->moveOrder)
-    if (const routines::Move* core = routines::coreMove(name); core && !(core->def == p1->moves.at(name)->def))
+  for (const std::string& name : p1->profile.moves().order())
+    if (const routines::Move* core = routines::coreMove(name); core && !(core->def == p1->profile.moves().at(name)->def))
       differFromCore.push_back(name);
   EXPECT_EQ(
       testkit::equalToCore(*p1),
@@ -69,11 +69,11 @@ TEST_F(Q2, SetUpDefinesTheTableThenTwoPortraitsSoundsSettingsAndBindsTheBodyLast
                                 "sh12", "sh2", "sh21", "sh22", "bs",   "sbs",  "sbs2", "cbs1", "cbs2", "cbs3", "cbs"}));
   EXPECT_EQ(differFromCore, (std::vector<std::string>{"tk", "tz", "kj2", "kj25", "bs1"}));
   EXPECT_EQ(testkit::checkDirects(*p1), (std::map<std::string, bool>{{"sbs", false}, {"sbs2", false}}));
-  EXPECT_EQ(p1->moves.count("bs3"), 0u);
-  EXPECT_EQ(p1->faces.size(), 2u);
-  EXPECT_EQ(p1->speed, 8);
-  EXPECT_EQ(p1->heavy, 3);
-  EXPECT_EQ(p1->hp, 1000);  // the form writes no hp
+  EXPECT_EQ(p1->profile.moves().count("bs3"), 0u);
+  EXPECT_EQ(p1->profile.faces().size(), 2u);
+  EXPECT_EQ(p1->motion.speed(), 8);
+  EXPECT_EQ(p1->motion.heavy(), 3);
+  EXPECT_EQ(p1->gauges.hp(), 1000);  // the form writes no hp
 
   ASSERT_NE(p1->bodyClip(), nullptr);
   EXPECT_EQ(p1->root->get("mc").object().get(), p1->bodyClip());
@@ -212,7 +212,7 @@ TEST_F(Q2, WindowsLetTheirInputsCutInFromTheirFrameUntilTheMoveEnds) {
       {"跳", 92, S::skillAIR, 926}, {"跑", 35, S::bishaSUPER, 556},
   };
   for (const Case& c : cases) {
-    p1->qi = p1->qiMax;
+    p1->gauges.setQi(p1->gauges.qiMax());
     apart();
     ASSERT_TRUE(testkit::pressOn(h, c.label, c.pressOn, c.slot)) << c.label;
     EXPECT_EQ(h.bodyFrame(1), c.expected) << c.label << " " << api::slotName(c.slot) << " on " << c.pressOn;
@@ -241,14 +241,14 @@ TEST(Q2Rush, OneThatTouchesLandsOnTheOpponentAndOneThatMissesIdles) {
       continue;
     }
     ASSERT_TRUE(h.stepToBodyFrame(1, c.landsOn - 1));
-    EXPECT_GT(std::abs(p2.x - p1.x), 300) << "far apart before the touch";
+    EXPECT_GT(std::abs(p2.motion.x() - p1.motion.x()), 300) << "far apart before the touch";
     h.step();
     EXPECT_EQ(h.bodyFrame(1), 225) << "touch on " << c.landsOn;
     EXPECT_EQ(h.bodyLabel(1), "砍技12");
     ASSERT_EQ(h.calls("moveToTarget", 1).size(), 1u);
     // Put at the opponent's position: within a body's width of it, as the engine pushes overlapping bodies
     // apart.
-    EXPECT_LE(std::abs(p2.x - p1.x), 2 * h.match().rules().fighterHalfWidth + 1e-9);
+    EXPECT_LE(std::abs(p2.motion.x() - p1.motion.x()), 2 * h.match().rules().fighterHalfWidth + 1e-9);
     ASSERT_EQ(h.events("hit").size(), 1u);
     EXPECT_EQ(h.events("hit")[0]->fields.at("move"), "kj10");
     // The follow-up plays on through to its idle.
@@ -277,8 +277,8 @@ TEST_F(Q2, CallsNamingChildrenTheBodyLacksShowNothingAndTheSpansPlayOn) {
 }
 
 TEST_F(Q2, SecondShotFiresTheProjectileThatLeavesTheBodyAndHitsWithZh2) {
-  p1->x = -200;
-  p2->x = 200;  // in the projectile's path, out of reach of the body
+  p1->motion.setX(-200);
+  p2->motion.setX(200);  // in the projectile's path, out of reach of the body
   p1->placeRoot();
   p2->placeRoot();
   h.play(1, "招2");
@@ -287,8 +287,8 @@ TEST_F(Q2, SecondShotFiresTheProjectileThatLeavesTheBodyAndHitsWithZh2) {
   ASSERT_EQ(p1->attackers.size(), 1u);
   auto& shot = *p1->attackers[0];
   EXPECT_EQ(shot.name, "zh2atm");
-  ASSERT_TRUE(shot.fireOpts.has_value());
-  EXPECT_EQ(*shot.fireOpts, (api::FireOpts{.x = {.start = 20, .hit = 5}, .y = 0, .hold = 2, .hits = 5, .hp = 200}));
+  ASSERT_TRUE(shot.flight.fireOpts.has_value());
+  EXPECT_EQ(*shot.flight.fireOpts, (api::FireOpts{.x = {.start = 20, .hit = 5}, .y = 0, .hold = 2, .hits = 5, .hp = 200}));
   double x0 = shot.clip->x;
   h.step();
   EXPECT_DOUBLE_EQ(shot.clip->x - x0, 20) << "flies along the facing at its start speed";
@@ -318,7 +318,7 @@ TEST_F(Q2, SuperPlaysTheConnectedEndingOnlyWhenItsGrabHasHitInThisSuper) {
     h.match().trace().clear();
     apart();
     if (c.inReach) {
-      p2->x = p1->x + 60;  // inside dazhaoatm, in front of the body
+      p2->motion.setX(p1->motion.x() + 60);  // inside dazhaoatm, in front of the body
       p2->placeRoot();
     }
     h.play(1, "超必杀");

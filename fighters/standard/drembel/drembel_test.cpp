@@ -94,7 +94,7 @@ struct Drembel : ::testing::Test {
   void load(int form) {
     p1 = &h.load(1, kMovie, form);
     p2 = &h.load(2, testkit::kProbe);
-    p2->allowBeHit = false;  // a knocked-out opponent would end the match under long plays
+    p2->hits.setAllowBeHit(false);  // a knocked-out opponent would end the match under long plays
   }
 };
 
@@ -110,7 +110,7 @@ TEST(DrembelForms, EachFormFrameSetsUpItsFormAndBindsItsBody) {
     EXPECT_EQ(s.bodyClip()->name(), "mc");
     EXPECT_EQ(s.root->get("mc").object().get(), s.bodyClip());
     EXPECT_EQ(fresh.bodyLabel(1), "站立");
-    EXPECT_EQ(s.faces.at("Tobrask4"), "bsface4");
+    EXPECT_EQ(s.profile.faces().at("Tobrask4"), "bsface4");
     EXPECT_TRUE(fresh.events("form").empty());
   }
 }
@@ -175,10 +175,10 @@ TEST_F(Drembel, TheTransformationPassageSwitchesToTheThirdFormWhosePassageEndsTh
   EXPECT_EQ(h.bodyLabel(1), "出场");
   EXPECT_EQ(h.bodyFrame(1), 957);
   EXPECT_EQ(p1->fighter->actionState(), api::action_state::transformation);
-  EXPECT_EQ(p1->speed, 10);
-  EXPECT_EQ(p1->heavy, 5);
-  EXPECT_EQ(p1->jumpPower, 15);
-  EXPECT_EQ(p1->defenseType, 1);
+  EXPECT_EQ(p1->motion.speed(), 10);
+  EXPECT_EQ(p1->motion.heavy(), 5);
+  EXPECT_EQ(p1->motion.jumpPower(), 15);
+  EXPECT_EQ(p1->profile.defenseType(), 1);
   EXPECT_TRUE(p1->fx->zarvu);
   EXPECT_TRUE(p1->fx->shaking);
 
@@ -629,21 +629,18 @@ TEST(DrembelBodies, EveryScriptedFrameOfEachBodyMakesItsCallsAndNoOtherFrameCall
     testkit::Duel d(kMovie, body.form);
     Harness& fresh = d.h;
     Side& s = *d.p1;
-    d.p2->allowBeHit = false;
+    d.p2->hits.setAllowBeHit(false);
     // The spans, played from their labels, cover the body from frame 2 to its last frame.
     testkit::BodyTour tour(fresh);
     bool aloft = false;
     tour.beforeEach = [&](const testkit::TourSpan& span) {
       if (aloft) {  // back on the ground after a span played aloft
-        s.y = s.fallV = 0;
-        s.inAir = false;
-        s.touchFloor.reset();
+        s.motion.rest();
         s.placeRoot();
       }
       aloft = span.from.label() == "跳招";
       if (aloft) {
-        s.y = -3000;
-        s.inAir = true;
+        s.motion.setY(-3000);
         s.placeRoot();
       }
     };
@@ -713,21 +710,21 @@ TEST(DrembelHealing, TheSpecialHealsTwoHundredOnceUpToTheMaximum) {
     Harness fresh;
     Side& s = fresh.load(1, kMovie);
     fresh.load(2, testkit::kProbe);
-    s.hp = before;
+    s.gauges.setHp(before);
     fresh.play(1, "必杀");
     ASSERT_TRUE(fresh.stepToBodyFrame(1, 690));
-    EXPECT_EQ(s.hp, before);
+    EXPECT_EQ(s.gauges.hp(), before);
     fresh.step();
-    EXPECT_EQ(s.hp, std::min(before + 200, s.hpMax)) << before;
+    EXPECT_EQ(s.gauges.hp(), std::min(before + 200, s.gauges.hpMax())) << before;
     ASSERT_TRUE(fresh.stepToBodyFrame(1, 1));
-    EXPECT_EQ(s.hp, std::min(before + 200, s.hpMax)) << before;
+    EXPECT_EQ(s.gauges.hp(), std::min(before + 200, s.gauges.hpMax())) << before;
     EXPECT_EQ(fresh.calls("addHp", 1).size(), 1u);
   }
 }
 
 TEST_F(Drembel, FiguresStandWhereTheirRecordsPutThem) {
   load(2);
-  p2->x = 150;
+  p2->motion.setX(150);
   p2->placeRoot();
   struct Case {
     const char* label;
@@ -745,15 +742,15 @@ TEST_F(Drembel, FiguresStandWhereTheirRecordsPutThem) {
   };
   for (const Case& c : cases) {
     h.match().trace().clear();
-    p1->x = -200;
+    p1->motion.setX(-200);
     p1->placeRoot();
     h.play(1, c.label);
     for (int i = 0; i < 60 && h.events("attacker_added").empty(); ++i) h.step();
     auto added = h.events("attacker_added");
     ASSERT_EQ(added.size(), 1u) << c.name;
     EXPECT_EQ(added[0]->fields["name"], c.name);
-    double x = (c.atTargetX ? p2->x : p1->x) + c.xOffset * p1->direct;
-    double y = (c.atTargetY ? p2->y : p1->y) + c.yOffset;
+    double x = (c.atTargetX ? p2->motion.x() : p1->motion.x()) + c.xOffset * p1->motion.direct();
+    double y = (c.atTargetY ? p2->motion.y() : p1->motion.y()) + c.yOffset;
     EXPECT_DOUBLE_EQ(added[0]->fields["x"].get<double>(), x) << c.name;
     EXPECT_DOUBLE_EQ(added[0]->fields["y"].get<double>(), y) << c.name;
     ASSERT_TRUE(h.stepToBodyFrame(1, 1));
@@ -789,7 +786,7 @@ TEST(DrembelShots, TheDeceleratingShotSlowsToTenAndKeepsThatSpeed) {
   // A stage wide enough that the shot stays in the map for the whole count.
   Harness h(1, engine::MatchOptions{.rules = {.stageLeft = -100000, .stageRight = 100000}});
   Side& p1 = h.load(1, kMovie, 4);
-  h.load(2, testkit::kProbe).allowBeHit = false;
+  h.load(2, testkit::kProbe).hits.setAllowBeHit(false);
   h.play(1, "招1");
   ASSERT_TRUE(h.stepToBodyFrame(1, 389));
   ASSERT_EQ(p1.attackers.size(), 1u);

@@ -47,7 +47,7 @@ TEST_F(Tobrask, SetUpDefinesItsTableThenAllFourFacesTheCrySettingsAndBindsTheBod
   EXPECT_EQ(testkit::equalToCore(*p1), (std::vector<std::string>{"kj2", "kj22", "kj23", "kj24", "zh3", "zh32", "sh1",
                                                                  "sh2", "bs3", "bs", "sbs", "cbs"}));
   EXPECT_EQ(testkit::checkDirects(*p1), (std::map<std::string, bool>{{"sbs", false}, {"sbs2", false}}));
-  EXPECT_EQ(p1->moves.at("zh1")->def.power, 750);
+  EXPECT_EQ(p1->profile.moves().at("zh1")->def.power, 750);
   EXPECT_EQ(p1->bodyClip()->className(), "Tobrask全动作_1");
   EXPECT_EQ(h.bodyLabel(1), "站立");
 }

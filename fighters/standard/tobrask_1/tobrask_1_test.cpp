@@ -61,14 +61,14 @@ TEST_F(Tobrask1, FirstFormDefinesItsTableWithoutKj22ThenDanvossFacesSoundsAndSet
   // 27 of the 28 core rows, every one but kj22, which the form does not define.
   int core = 0;
   for (const auto& name : kFirstFormNames)
-    if (const routines::Move* m = routines::coreMove(name); m && m->def == p1->moves.at(name)->def) ++core;
+    if (const routines::Move* m = routines::coreMove(name); m && m->def == p1->profile.moves().at(name)->def) ++core;
   EXPECT_EQ(core, 27);
-  EXPECT_EQ(p1->moves.count("kj22"), 0u);
-  EXPECT_EQ(p1->moves.at("飞刀3")->def.power, 400);
-  EXPECT_TRUE(p1->moves.at("破")->def.isBreakDef);
-  EXPECT_TRUE(p1->moves.at("爆")->def.isBreakDef);
-  EXPECT_EQ(p1->faces.count("Tobrask1"), 0u);
-  EXPECT_EQ(p1->faces.at("Danvoss"), "Danvoss2");
+  EXPECT_EQ(p1->profile.moves().count("kj22"), 0u);
+  EXPECT_EQ(p1->profile.moves().at("飞刀3")->def.power, 400);
+  EXPECT_TRUE(p1->profile.moves().at("破")->def.isBreakDef);
+  EXPECT_TRUE(p1->profile.moves().at("爆")->def.isBreakDef);
+  EXPECT_EQ(p1->profile.faces().count("Tobrask1"), 0u);
+  EXPECT_EQ(p1->profile.faces().at("Danvoss"), "Danvoss2");
   EXPECT_EQ(p1->bodyClip()->className(), "Tobrask全动作_1");
   EXPECT_EQ(p1->root->currentFrame(), 2);
   EXPECT_EQ(h.bodyLabel(1), "站立");
@@ -78,7 +78,7 @@ TEST_F(Tobrask1, FirstFormDefinesItsTableWithoutKj22ThenDanvossFacesSoundsAndSet
 // an end pose is put back by the engine), and the opponent takes no hit, which would knock it out half-way.
 void tourBody(Harness& h, const std::vector<testkit::TourSpan>& spans, const testkit::Frames& want,
               const std::set<int>& alsoScripted) {
-  h.side(2).allowBeHit = false;
+  h.side(2).hits.setAllowBeHit(false);
   testkit::BodyTour tour(h);
   tour.beforeEach = [&](const testkit::TourSpan&) { testkit::backToStanding(h); };
   tour.expectFrameTable(spans, want, alsoScripted);
@@ -211,6 +211,72 @@ TEST(Tobrask1SecondForm, BodyOnlyReturnsToStandingAndCarriesNoHitAreaNorHurtBox)
   EXPECT_EQ(children, std::set<std::string>{"AImain"});
 }
 
+// The second body has no hurt box of its own: the engine's default box stands in for it, so the body is hit
+// like any other, where the geometry puts the hit and where a touch is forced.
+TEST(Tobrask1SecondForm, IsHitOverTheEnginesDefaultHurtBox) {
+  testkit::Duel d(kMovie, kSecondForm);
+  Harness& h = d.h;
+  testkit::apart(h, 600);
+  h.play(2, "砍1");
+  h.step(8);
+  EXPECT_TRUE(h.events("hit").empty()) << "out of reach";
+  testkit::apart(h, 70);
+  h.play(2, "砍1");
+  h.step(8);
+  ASSERT_EQ(h.events("hit").size(), 1u);
+  EXPECT_EQ(h.events("hit")[0]->fields["to"], 1);
+  EXPECT_EQ(h.bodyLabel(1), "被打");
+  testkit::apart(h, 600);
+  testkit::backToStanding(h);
+  ASSERT_NO_FATAL_FAILURE(testkit::probeHits(h));
+}
+
+// 白衣Pelvast's time stop catches the second form in its passage back to the first: the stop holds the body
+// until its end hit lands, which needs a body that can be hit; then the fighter stands and acts again.
+TEST(Tobrask1AgainstWhitePelvast, ATimeStopInTheSecondFormsPassageEndsWithItsEndHitAndTheFighterActsAgain) {
+  testkit::Duel d(kMovie, kSecondForm, "assets/fighter/white_pelvast.so");
+  Harness& h = d.h;
+  testkit::pressTransform(h);
+  d.p2->fighter->setQi(300);
+  h.match().press(2, api::Slot::bisha);
+  h.step();
+  ASSERT_EQ(h.bodyLabel(1), "变身");
+  ASSERT_TRUE(h.stepToBodyFrame(2, 602));
+  const int held = h.bodyFrame(1);
+  h.step(42);  // the stop's runs
+  EXPECT_EQ(h.bodyFrame(1), held) << "held in the passage";
+  h.step();
+  ASSERT_EQ(h.events("hit").size(), 1u);
+  EXPECT_EQ(h.events("hit")[0]->fields["move"], "时停结束");
+  EXPECT_EQ(h.bodyLabel(1), "被打");
+  ASSERT_TRUE(h.stepToBodyFrame(1, 1, 20));
+  h.match().press(1, api::Slot::attack);
+  h.step();
+  EXPECT_EQ(h.bodyLabel(1), "砍1");
+}
+
+// The match in which the fault was seen (launch match danv new_pelvast --seed 3): tobrask_1, in its second
+// form, stopped acting for good after such a stop. It must act on to the end of the match.
+TEST(Tobrask1AgainstWhitePelvast, Seed3KeepsActingToTheEndOfTheMatch) {
+  Harness h(3);
+  h.load(1, kMovie);
+  h.load(2, "assets/fighter/white_pelvast.so");
+  h.match().setInput(1, engine::randomInput());
+  h.match().setInput(2, engine::randomInput());
+  std::uint64_t lastActed = 0;
+  for (int i = 0; i < 10000 && !h.match().over(); ++i) {
+    const size_t mark = h.trace().entries().size();
+    h.step();
+    for (size_t e = mark; e < h.trace().entries().size(); ++e) {
+      const engine::TraceEntry& t = h.trace().entries()[e];
+      if (t.side == 1 && (t.event == "input" || t.isCall())) lastActed = t.frame;
+    }
+    ASSERT_LT(h.match().frame() - lastActed, 600u)
+        << "tobrask_1 stopped acting on root frame " << h.side(1).root->currentFrame() << ", body frame "
+        << h.bodyFrame(1);
+  }
+}
+
 TEST(Tobrask1FormSwitch, TransformationInputSwitchesToTheSecondFormAndBackWithoutPresentation) {
   testkit::Duel d(kMovie);
   Harness& h = d.h;
@@ -251,14 +317,14 @@ TEST(Tobrask1FormSwitch, TransformationInputSwitchesToTheSecondFormAndBackWithou
     EXPECT_EQ(h.bodyLabel(1), "站立");
     if (leg.rootAfter == kSecondForm) {
       expectSecondForm(h.trace(), mark);
-      EXPECT_EQ(p1.speed, 12);
-      EXPECT_EQ(p1.heavy, 4);
-      EXPECT_EQ(p1.faces.count("Tobrask1"), 1u);
+      EXPECT_EQ(p1.motion.speed(), 12);
+      EXPECT_EQ(p1.motion.heavy(), 4);
+      EXPECT_EQ(p1.profile.faces().count("Tobrask1"), 1u);
     } else {
       expectFirstForm(h.trace(), mark);
-      EXPECT_EQ(p1.speed, 8);
-      EXPECT_EQ(p1.heavy, 3);
-      EXPECT_EQ(p1.moves.at("飞刀3")->def.power, 400);
+      EXPECT_EQ(p1.motion.speed(), 8);
+      EXPECT_EQ(p1.motion.heavy(), 3);
+      EXPECT_EQ(p1.profile.moves().at("飞刀3")->def.power, 400);
     }
   }
 }
@@ -277,17 +343,17 @@ TEST(Tobrask1Blink, EveryBlinkPutsTheFighterAtTheOpponentOffsetFourAlongTheOppon
     Harness h;
     Side& p1 = h.load(1, kMovie, c.form);
     Side& p2 = h.load(2, testkit::kProbe);
-    p1.cross = true;  // no push apart once the fighters stand together
+    p1.motion.setCross(true);  // no push apart once the fighters stand together
     h.play(1, c.label);
     double at = 300;
     for (int frame : c.blinks) {
       // The opponent moves before each blink: each blink finds it where it is then.
-      p2.x = at;
+      p2.motion.setX(at);
       p2.placeRoot();
       ASSERT_TRUE(h.stepToBodyFrame(1, frame)) << c.label;
-      EXPECT_EQ(p1.x, p2.x + 4 * p2.direct) << c.label << " " << frame;
-      EXPECT_EQ(p1.y, p2.y) << c.label << " " << frame;
-      EXPECT_EQ(p1.direct, p2.x > p1.x ? 1 : -1) << c.label << " " << frame;  // turned to the opponent
+      EXPECT_EQ(p1.motion.x(), p2.motion.x() + 4 * p2.motion.direct()) << c.label << " " << frame;
+      EXPECT_EQ(p1.motion.y(), p2.motion.y()) << c.label << " " << frame;
+      EXPECT_EQ(p1.motion.direct(), p2.motion.x() > p1.motion.x() ? 1 : -1) << c.label << " " << frame;  // turned to the opponent
       at -= 120;
     }
   }
@@ -310,7 +376,7 @@ TEST(Tobrask1Blink, TheStrikesAfterEachBlinkHitTheOpponent) {
     Harness h;
     h.load(1, kMovie);
     Side& p2 = h.load(2, testkit::kProbe);
-    p2.allowLoseHp = false;
+    p2.hits.setAllowLoseHp(false);
     h.play(1, c.label);
     ASSERT_TRUE(h.stepToBodyFrame(1, c.end - 1)) << c.label;
     std::vector<std::string> got;
@@ -341,7 +407,7 @@ TEST(Tobrask1Spawns, KnivesExplosionAndFinalKnifeStartWhereTheyShouldAndHitWithT
     Harness h;
     Side& p1 = h.load(1, kMovie);
     Side& p2 = h.load(2, testkit::kProbe);
-    p2.action->defensing = true;
+    p2.windows.setDefensing(true);
     h.match().touch(1, c.child, c.touchFrom, c.touchTo);
     h.play(1, c.label);
     ASSERT_TRUE(h.stepToBodyFrame(1, c.frame)) << c.child;
@@ -349,8 +415,8 @@ TEST(Tobrask1Spawns, KnivesExplosionAndFinalKnifeStartWhereTheyShouldAndHitWithT
     ASSERT_EQ(added.size(), 1u) << c.child;
     EXPECT_EQ(added[0]->fields["name"], c.child);
     const Side& from = c.atTarget ? p2 : p1;
-    EXPECT_EQ(added[0]->fields["x"].get<double>(), from.x + c.dx * p1.direct) << c.child;
-    EXPECT_EQ(added[0]->fields["y"].get<double>(), from.y + c.dy) << c.child;
+    EXPECT_EQ(added[0]->fields["x"].get<double>(), from.motion.x() + c.dx * p1.motion.direct()) << c.child;
+    EXPECT_EQ(added[0]->fields["y"].get<double>(), from.motion.y() + c.dy) << c.child;
     h.step(40);
     auto hits = h.events("hit");
     ASSERT_EQ(hits.size(), 1u) << c.child;
@@ -371,12 +437,12 @@ TEST(Tobrask1Trap, WaitsOnItsSecondFrameUntilTouchedThenStabsWithItsOwnDefinitio
   auto added = h.events("attacker_added");
   ASSERT_EQ(added.size(), 1u);
   // Laid ahead of the fighter, not at the opponent, and pulled down to the floor.
-  EXPECT_EQ(added[0]->fields["x"].get<double>(), p1.x + 50 * p1.direct);
-  EXPECT_EQ(added[0]->fields["y"].get<double>(), p1.y);
+  EXPECT_EQ(added[0]->fields["x"].get<double>(), p1.motion.x() + 50 * p1.motion.direct());
+  EXPECT_EQ(added[0]->fields["y"].get<double>(), p1.motion.y());
   ASSERT_EQ(p1.attackers.size(), 1u);
   auto trap = p1.attackers[0];
   EXPECT_EQ(trap->clip->className(), "陷阱_21");
-  EXPECT_TRUE(trap->applyG);
+  EXPECT_TRUE(trap->flight.applyG);
 
   h.step(200);  // untouched, it waits: no stab, no hit, still there
   EXPECT_TRUE(trap->alive);

@@ -53,7 +53,7 @@ TEST_F(Urskel, SetUpDefinesTheTableThenPortraitsSoundsSettingsAndBindsTheBodyLas
   EXPECT_EQ(testkit::checkDirects(*p1), (std::map<std::string, bool>{{"sbs", false}, {"sbs2", false}}));
   api::MoveDef k3 = routines::coreMove("k3")->def;
   k3.hitx = 3;
-  EXPECT_EQ(p1->moves.at("k3")->def, k3);
+  EXPECT_EQ(p1->profile.moves().at("k3")->def, k3);
 
   ASSERT_NE(p1->bodyClip(), nullptr);
   EXPECT_EQ(p1->root->get("mc").object().get(), p1->bodyClip());
@@ -168,7 +168,7 @@ TEST_F(Urskel, EveryScriptedFrameOfTheBodyMakesItsCallsAndNoFrameElseCallsAnythi
   // span's own frames are taken while it plays. Its last call is idle (standing, or the masked pose while
   // the mask stance of 上必杀 runs), the walk's loop, an end pose's stop, or the switch, which finds no
   // further form and leaves the body there.
-  p2->allowBeHit = false;  // no accidental hit turns a span aside
+  p2->hits.setAllowBeHit(false);  // no accidental hit turns a span aside
   testkit::BodyTour tour(h);
   tour.ownFramesOnly = true;
   // Scripted frames are exactly those of the table, the standing test on frame 1 and the empty script of
@@ -256,7 +256,7 @@ TEST(UrskelStanding, TheStandingSpanGoesToTheMaskedPoseOnlyWhileZhanliIsTrue) {
 }
 
 TEST_F(Urskel, MaskStanceClosesTheUpSpecialMakesHitsDodgeAndHoldsTheMaskedPoseFor198Frames) {
-  p1->qi = 300;
+  p1->gauges.setQi(300);
   h.match().press(1, api::Slot::bishaUP);
   h.step();
   ASSERT_EQ(h.bodyLabel(1), "上必杀");
@@ -270,7 +270,7 @@ TEST_F(Urskel, MaskStanceClosesTheUpSpecialMakesHitsDodgeAndHoldsTheMaskedPoseFo
 
   // The ban runs from the next frame on: the up-special stays closed, the hurt action is "躲".
   h.step();
-  EXPECT_EQ(p1->action->slots[api::slotIndex(api::Slot::bishaUP)], std::nullopt);
+  EXPECT_EQ(p1->windows.label(api::Slot::bishaUP), std::nullopt);
   h.match().press(1, api::Slot::bishaUP);
   h.step();
   EXPECT_EQ(h.events("input").size(), 1u);  // only the press that started the move
@@ -289,7 +289,7 @@ TEST_F(Urskel, MaskStanceClosesTheUpSpecialMakesHitsDodgeAndHoldsTheMaskedPoseFo
   ASSERT_TRUE(h.stepToBodyFrame(1, 89));
   h.step();
   EXPECT_EQ(h.bodyFrame(1), 1532);
-  EXPECT_EQ(p1->actionState, api::action_state::standing);
+  EXPECT_EQ(p1->actionState(), api::action_state::standing);
 
   // The flag falls on the first clip's frame 198 and stays down; the handlers stop with frame 200 of each.
   while (h.match().frame() < t + 196) h.step();
@@ -310,13 +310,22 @@ TEST_F(Urskel, MaskStanceClosesTheUpSpecialMakesHitsDodgeAndHoldsTheMaskedPoseFo
   }
   EXPECT_EQ(dodges, 2u * 199u);
   EXPECT_EQ(bans, 2u * 199u);
+  // The trace shows the flag's writes on the root clip: up on each clip's frame 1, down on its frames 198
+  // and 200.
+  std::vector<std::string> flags;
+  for (const auto* e : h.calls("zhanli"))
+    flags.push_back(std::to_string(e->frame - t) + " " + e->clip + "@" + std::to_string(*e->clipFrame) + " " + e->recv +
+                    std::to_string(*e->recvSide) + "=" + e->value.dump());
+  EXPECT_EQ(flags, (std::vector<std::string>{"0 上必@1 root1=true", "1 上必@1 root1=true", "197 上必@198 root1=false",
+                                             "198 上必@198 root1=false", "199 上必@200 root1=false",
+                                             "200 上必@200 root1=false"}));
 
   // Back in standing the pose stays. The stance reopens nothing; the engine gives the up-special back
   // once the fighter stands with no ban running.
   ASSERT_TRUE(h.stepToBodyFrame(1, 1, 30));
   h.step(25);
   EXPECT_EQ(h.bodyLabel(1), "站立");
-  EXPECT_EQ(p1->action->slots[api::slotIndex(api::Slot::bishaUP)], "上必杀");
+  EXPECT_EQ(p1->windows.label(api::Slot::bishaUP), "上必杀");
 }
 
 TEST(UrskelStrikes, EachStartedChildRunsAheadHitsWithItsAreasAndEndsAsItsClipSays) {
@@ -348,8 +357,8 @@ TEST(UrskelStrikes, EachStartedChildRunsAheadHitsWithItsAreasAndEndsAsItsClipSay
     auto a = p1.attackers[0];
     EXPECT_EQ(a->name, c.name);
     EXPECT_EQ(a->clip->className(), c.className);
-    EXPECT_EQ(a->clip->x, p1.x + 25 * p1.direct);  // 25 ahead of the fighter
-    EXPECT_FALSE(a->applyG);
+    EXPECT_EQ(a->clip->x, p1.motion.x() + 25 * p1.motion.direct());  // 25 ahead of the fighter
+    EXPECT_FALSE(a->flight.applyG);
     int steps = 0;
     while (a->alive && steps++ < 200) h.step();
     ASSERT_FALSE(a->alive);
@@ -379,10 +388,10 @@ TEST(UrskelDismissals, TheSpecialDismissesEachLiveStrikeAndPlaysOnWhereNoneIsAli
       for (const auto& a : p1.attackers) before[a->name] = a;
       ASSERT_EQ(before.size(), 4u);
     }
-    double qi = p1.qi;
+    double qi = p1.gauges.qi();
     h.play(1, 412);
     h.step(4);  // 412 to 416
-    EXPECT_EQ(p1.qi, qi + 5);
+    EXPECT_EQ(p1.gauges.qi(), qi + 5);
     std::vector<std::string> dismissed;
     for (const auto* e : h.calls("gotoAndPlay", 1))
       if (e->recv == "AttackerCtrler")
@@ -440,10 +449,10 @@ TEST(UrskelReactions, TheBloodStrikeLeadsToTheFollowUpAndTheStanceAnswersHitsWit
     EXPECT_EQ(h.bodyLabel(1), c.label) << "hit on frame " << c.frame;
     if (std::string(c.label) == "chi") {
       // The answer goes to the opponent on 674 and ends in standing at 975.
-      EXPECT_EQ(p1.actionState, api::action_state::counter);
+      EXPECT_EQ(p1.actionState(), api::action_state::counter);
       ASSERT_TRUE(h.stepToBodyFrame(1, 974));
       EXPECT_EQ(h.bodyFramesOf("moveToTarget"), std::vector<int>{674});
-      EXPECT_LE(std::abs(p1.x - p2.x), 50);  // at the opponent, pushed apart to a body's width at most
+      EXPECT_LE(std::abs(p1.motion.x() - p2.motion.x()), 50);  // at the opponent, pushed apart to a body's width at most
       h.step();
       EXPECT_EQ(h.bodyLabel(1), "站立");
     }
@@ -466,7 +475,7 @@ TEST_F(Urskel, TheTransformationPassageFindsNoFurtherFormAndTheFighterStandsAgai
   // The body plays on through the standing span, whose frame 20 idles.
   h.step(20);
   EXPECT_EQ(h.bodyLabel(1), "站立");
-  EXPECT_EQ(p1->actionState, api::action_state::standing);
+  EXPECT_EQ(p1->actionState(), api::action_state::standing);
   EXPECT_EQ(h.bodyFramesOf("idle"), std::vector<int>{20});
 }
 

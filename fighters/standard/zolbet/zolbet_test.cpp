@@ -50,7 +50,7 @@ engine::MatchOptions wideStage() {
 // Zolbet on side 1 against the probe, on a wide stage; the probe takes hits without losing hit points, so
 // that long runs never end the match.
 struct Zolbet : ::testing::Test, testkit::Duel {
-  Zolbet() : Duel(kMovie, 2, testkit::kProbe, wideStage()) { p2->allowLoseHp = false; }
+  Zolbet() : Duel(kMovie, 2, testkit::kProbe, wideStage()) { p2->hits.setAllowLoseHp(false); }
   // Puts the fighters `gap` apart, zolbet on the left facing right.
   void apart(double gap) { testkit::apart(h, gap); }
 };
@@ -257,14 +257,14 @@ TEST(ZolbetGrab, PinsTheOpponentOnceWhenTheCheckClipTouchesWhileWatchedElseStand
     if (!c.pinned) {
       EXPECT_EQ(h.bodyLabel(1), "站立");
       EXPECT_TRUE(h.calls("moveTarget", 1).empty());
-      EXPECT_EQ(p2.x, 500);
+      EXPECT_EQ(p2.motion.x(), 500);
       continue;
     }
     EXPECT_EQ(h.events("hit_target").size(), 1u);
     EXPECT_EQ(h.bodyLabel(1), "招32");
     // The opponent stands at the pin point, 60 ahead of the fighter, at once.
-    EXPECT_EQ(p2.x, p1.x + 60);
-    EXPECT_EQ(p2.y, p1.y);
+    EXPECT_EQ(p2.motion.x(), p1.motion.x() + 60);
+    EXPECT_EQ(p2.motion.y(), p1.motion.y());
     ASSERT_TRUE(h.stepToBodyFrame(1, 747));
     h.step();  // 748 idles
     EXPECT_EQ(h.bodyLabel(1), "站立");
@@ -296,7 +296,7 @@ TEST(ZolbetProjectile, LoopsItsFlightUntilItTouchesThenSlowsBurstsAndRunsOut) {
     SCOPED_TRACE(touching ? "touching" : "out of reach");
     testkit::Duel d(kMovie, 2, testkit::kProbe, wideStage());
     Harness& h = d.h;
-    d.p2->allowLoseHp = false;
+    d.p2->hits.setAllowLoseHp(false);
     testkit::apart(h, 5800);
     if (touching) {
       h.match().touch(1, "shizi", 10, 10);
@@ -336,10 +336,10 @@ TEST_F(Zolbet, TransformationLeadsFormByFormToTheThirdWhichStays) {
   h.step(1636 - 1484 + 1);
   // The second form: its set's settings and moves, its body playing the entrance.
   EXPECT_EQ(p1->root->currentFrame(), 3);
-  EXPECT_EQ(std::make_tuple(p1->speed, p1->jumpPower, p1->heavy, p1->defenseType), std::make_tuple(12.0, 15.0, 4.0, 1));
+  EXPECT_EQ(std::make_tuple(p1->motion.speed(), p1->motion.jumpPower(), p1->motion.heavy(), p1->profile.defenseType()), std::make_tuple(12.0, 15.0, 4.0, 1));
   EXPECT_EQ(p1->bodyClip()->className(), "zolbet全动作_2");
   EXPECT_EQ(h.bodyLabel(1), "出场");
-  EXPECT_EQ(p1->moves.at("kj21")->def.power, 190);
+  EXPECT_EQ(p1->profile.moves().at("kj21")->def.power, 190);
   h.step(400);
   EXPECT_EQ(p1->root->currentFrame(), 4);
   h.step(300);
@@ -386,8 +386,8 @@ TEST_F(Zolbet, TransformationLeadsFormByFormToTheThirdWhichStays) {
                                          "M.idle()@710"};
   EXPECT_EQ(seq, want);
   EXPECT_EQ(definesPerForm, (std::vector<int>{20, 22}));
-  EXPECT_EQ(p1->speed, 10);
-  EXPECT_EQ(p1->heavy, 5);
+  EXPECT_EQ(p1->motion.speed(), 10);
+  EXPECT_EQ(p1->motion.heavy(), 5);
   EXPECT_EQ(p1->bodyClip()->className(), "zolbet全动作_3");
   EXPECT_FALSE(p1->bodyClip()->hasLabel("变身"));
 }
@@ -403,7 +403,7 @@ TEST(ZolbetLaterBodies, EverySpanEndsWhereItsLastScriptPutsItAndTheSpansCoverThe
   for (int form : {3, 4}) {
     SCOPED_TRACE("form " + std::to_string(form));
     testkit::Duel d(kMovie, form);
-    d.p2->allowLoseHp = false;
+    d.p2->hits.setAllowLoseHp(false);
     testkit::BodyTour tour(d.h);
     // The second body's passage to the third form follows; the transformation test plays it.
     std::vector<testkit::TourSpan> body = spans;

@@ -1,0 +1,99 @@
+// A fighter's gauges: hit points, qi, energy, the rates that a hit's damage is figured with, and the buffs
+// that raise or cut those rates for a time.
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+#include "platform/engine/rules.hpp"
+
+namespace engine {
+
+enum class BuffKind { attackUp, speedUp, defenseUp, attackDown };
+
+class Gauges {
+ public:
+  explicit Gauges(const Rules& r) : hp_(r.hp), hpMax_(r.hp), qiMax_(r.qiMax), energy_(r.energy), energyMax_(r.energy) {}
+
+  double hp() const { return hp_; }
+  double hpMax() const { return hpMax_; }
+  double qi() const { return qi_; }
+  double qiMax() const { return qiMax_; }
+  double fzqi() const { return fzqi_; }
+  double energy() const { return energy_; }
+  double energyMax() const { return energyMax_; }
+  bool energyOverLoad() const { return energyOverLoad_; }
+  double attackRate() const { return attackRate_; }
+
+  // Hit points never read below 0 (the side knocks the fighter out at 0).
+  void setHp(double v) { hp_ = std::max(0.0, v); }
+  // A form's set-up: the fighter's hit points, maximum and current.
+  void startHp(double v) { hpMax_ = hp_ = v; }
+  // The maximum alone (a scenario's write; the side brings the current ones down to it).
+  void setHpMax(double v) { hpMax_ = v; }
+  // An arcade stage's rate: the maximum scaled, the fighter full.
+  void scaleHpMax(double rate) {
+    hpMax_ *= rate;
+    hp_ = hpMax_;
+  }
+
+  // A direct write: capped at the maximum, and it may go below 0.
+  void setQi(double v) { qi_ = std::min(v, qiMax_); }
+  // A movie's gain or cost: kept between 0 and the maximum.
+  void addQi(double n) { qi_ = std::clamp(qi_ + n, 0.0, qiMax_); }
+  void useQi(double n) { qi_ = std::max(0.0, qi_ - n); }
+  // What a hit earns: capped at the maximum; a debt from a direct write is paid off first.
+  void gainQi(double n) { qi_ = std::min(qiMax_, qi_ + n); }
+  // An input's price: paid only when the fighter holds it.
+  bool canPay(double cost) const { return qi_ >= cost; }
+  void pay(double cost) { qi_ -= cost; }
+  void setFzqi(double v) { fzqi_ = v; }
+
+  void setEnergy(double v) { energy_ = std::min(v, energyMax_); }
+  // A form's set-up: the fighter's energy, maximum and current.
+  void startEnergy(double v) { energyMax_ = energy_ = v; }
+  void useEnergy(double n) { energy_ = std::max(0.0, energy_ - n); }
+  bool hasEnergy(double n) const { return energy_ >= n; }
+  void explodeEnergy() { energy_ = 0; }
+  void setEnergyOverLoad(bool on) { energyOverLoad_ = on; }
+
+  void setAttackRate(double v) { attackRate_ = v; }
+  void scaleAttackRate(double rate) { attackRate_ *= rate; }
+
+  // A buff runs until the frame `until`, and is gone from that frame's engine step on.
+  void addBuff(BuffKind kind, double amount, std::uint64_t until) { buffs_.push_back({kind, amount, until}); }
+  void expireBuffs(std::uint64_t now) {
+    std::erase_if(buffs_, [&](const Buff& b) { return b.until <= now; });
+  }
+  // The rates with the buffs that run, each added in the order it was given.
+  double attackRateNow() const {
+    double rate = attackRate_;
+    for (const Buff& b : buffs_) {
+      if (b.kind == BuffKind::attackUp) rate += b.amount;
+      if (b.kind == BuffKind::attackDown) rate -= b.amount;
+    }
+    return rate;
+  }
+  double defenseRateNow() const { return withBuffs(defenseRate_, BuffKind::defenseUp); }
+  double speedRateNow() const { return withBuffs(1, BuffKind::speedUp); }
+
+ private:
+  struct Buff {
+    BuffKind kind;
+    double amount;
+    std::uint64_t until;
+  };
+  double withBuffs(double rate, BuffKind kind) const {
+    for (const Buff& b : buffs_)
+      if (b.kind == kind) rate += b.amount;
+    return rate;
+  }
+
+  double hp_, hpMax_, qi_ = 0, qiMax_, fzqi_ = 0, energy_, energyMax_;
+  bool energyOverLoad_ = false;
+  double attackRate_ = 1, defenseRate_ = 1;
+  std::vector<Buff> buffs_;
+};
+
+}  // namespace engine

@@ -1,0 +1,200 @@
+// Hits: hit areas that touch the opponent's hurt box deal their moves; a hit's damage, qi and hurt reaction;
+// hit-target watches.
+#include "platform/engine/hits.hpp"
+
+#include <cmath>
+#include <optional>
+
+#include "platform/display/scratch.hpp"
+#include "platform/engine/assist.hpp"
+#include "platform/engine/side.hpp"
+
+namespace engine {
+
+namespace {
+
+// A box in a display object's own space, carried into another space.
+display::Rect rectIn(const display::DisplayObject& o, const display::DisplayObject& space, const display::Rect& b) {
+  display::Point a = space.globalToLocal(o.localToGlobal({b.left(), b.top()}));
+  display::Point c = space.globalToLocal(o.localToGlobal({b.right(), b.bottom()}));
+  return {std::min(a.x, c.x), std::min(a.y, c.y), std::fabs(c.x - a.x), std::fabs(c.y - a.y)};
+}
+
+// A display object's box in another space; `fallback` (in the object's own space) when it has no bounds of
+// its own.
+display::Rect boxIn(const display::DisplayObject& o, const display::DisplayObject& space,
+                    const display::Rect& fallback) {
+  display::Rect b = o.bounds();
+  return rectIn(o, space, b.empty() ? fallback : b);
+}
+
+}  // namespace
+
+std::shared_ptr<HitVOImpl> Side::moveFor(const std::string& n) const { return profile.moves().forArea(n); }
+
+void Side::dealHit(Side& from, HitVOImpl& hit, const std::string& area, AttackerImpl* via, double dirX) {
+  if (match.over()) return;  // no hit lands after the knock-out
+  const api::MoveDef& def = hit.def;
+  const Rules& r = rules();
+  double rate = from.gauges.attackRateNow();
+  double defense = gauges.defenseRateNow();
+  bool guarded = windows.defensing() && !def.isBreakDef;
+  double damage = std::max(0.0, def.power * std::max(0.0, rate) / std::max(r.minDefense, defense));
+  if (guarded) damage *= r.guardDamage;
+  // The hit stays registered (justHit) while its hurt reaction would last.
+  int registered = std::max(r.minHurtFrames, static_cast<int>(std::ceil(def.hurtTime / r.frameMs)));
+  from.hits.land(hit.name, match.frame() + static_cast<std::uint64_t>(registered));
+  if (via != nullptr) via->landed.add(hit.name);
+  auto last = std::make_shared<HitVOImpl>(hit.name, def);
+  last->damage = damage;
+  hits.setLastHit(std::move(last));
+  std::optional<std::string> counter = windows.hurtAction();
+  match.traceEvent("hit", from.index,
+                   {{"to", index}, {"move", hit.name}, {"area", area}, {"damage", damage}, {"guarded", guarded}});
+  if (hits.allowLoseHp()) {
+    setHp(gauges.hp() - damage);
+    match.traceEvent("damage", index, {{"amount", damage}, {"hp", gauges.hp()}});
+  }
+  from.gauges.gainQi(r.attackerQiGain);
+  gauges.gainQi(r.defenderQiGain);
+  if (!alive_) return;
+  if (hits.steel()) {
+    match.traceEvent("hurt", index, {{"reaction", "steel body"}});
+    return;
+  }
+  if (guarded) {
+    hits.setStun(r.guardStun);
+    motion.setKnockBack(dirX * std::max(r.minGuardPush, std::fabs(def.hitx)) * r.guardPush);
+    match.traceEvent("hurt", index, {{"reaction", "guard"}});
+    return;
+  }
+  if (counter && *counter != api::label::hurt && bodyClip() && bodyClip()->hasLabel(*counter)) {
+    windows.disarmHurtAction();
+    newAction(api::action_state::counter);
+    match.traceEvent("hurt", index, {{"reaction", "hurt action"}, {"label", *counter}});
+    playLabel(*counter, true);
+    return;
+  }
+  newAction(api::action_state::beingHit);
+  hits.setSteel(false);
+  hits.setStun(std::max(r.minHurtFrames, static_cast<int>(std::ceil(def.hurtTime / r.frameMs))));
+  motion.setKnockBack(dirX * def.hitx);
+  bool fly = def.hurtType == 1 || def.hity < r.flyHity;
+  if (fly) {
+    hits.setFlying(true);
+    motion.launch(std::min(def.hity, 0.0) - r.flyLift);
+  }
+  const char* label = fly ? api::label::hurtFly : api::label::hurt;
+  match.traceEvent("hurt", index, {{"reaction", fly ? "fly" : "hit"}, {"label", label}, {"frames", hits.stun()}});
+  playIfLabel(label);
+}
+
+void Side::resolveHits(Side& def) {
+  // After the knock-out frame nothing lands: the knock-out frames play out with the outcome as it stands.
+  if (match.over()) return;
+  // Scripts run while hits are dealt (a hurt action, a watch's label) and may change either side's tree:
+  // everything looked at here is held until the pass is over.
+  std::shared_ptr<display::Clip> dbody = def.body.lock();
+  std::shared_ptr<display::DisplayObject> hurt;
+  if (dbody) {
+    if (display::DisplayObject* h = dbody->childByName(api::member::bdmn)) hurt = h->self();
+  }
+  display::DisplayObject& space = match.fightLayer();
+  const Rules& r = rules();
+  // The hurt box in the fight layer's space as the pass begins: made when a hit area first needs it, and at
+  // the latest before the first hit runs scripts that may move the defender. A body without a hurt box of
+  // its own is hit over the engine's default box about it.
+  std::optional<display::Rect> hurtBox;
+  auto hurtBoxNow = [&] {
+    if (dbody && !hurtBox) hurtBox = hurt ? boxIn(*hurt, space, r.hurtBox) : rectIn(*dbody, space, r.hurtBox);
+  };
+
+  auto touches = [&](display::DisplayObject& area, display::Clip* carrier) {
+    if (match.forcedTouch(index, area.name(), carrier ? carrier->currentFrame() : 0)) return true;
+    if (dbody == nullptr) return false;
+    hurtBoxNow();
+    return boxIn(area, space, r.hitArea).intersects(*hurtBox);
+  };
+
+  const std::shared_ptr<AssisterImpl>& assister = attackers.assister();
+  struct Source {
+    std::shared_ptr<display::Clip> clip;
+    std::shared_ptr<AttackerImpl> via;
+    bool byAssist;  // its hit areas use the assist's moves
+  };
+  display::Scratch<Source> sources;
+  if (auto b = body.lock()) sources->push_back({b, nullptr, false});
+  for (auto& a : attackers)
+    if (a->alive) sources->push_back({a->clip, a, a->byAssist && assister});
+  if (attackers.assistCalling()) sources->push_back({attackers.assistRoot(), nullptr, true});
+
+  for (const Source& src : *sources) {
+    // Hit areas: children (and grandchildren) named after a move, bare or with "atm".
+    display::Scratch<std::pair<std::shared_ptr<display::DisplayObject>, display::Clip*>> todo;
+    for (auto& c : src.clip->children()) todo->push_back({c, src.clip.get()});
+    for (size_t i = 0; i < todo->size(); ++i) {
+      auto [obj, carrier] = (*todo)[i];
+      if (display::Clip* cc = obj->asClip(); cc && obj->name() != api::member::bdmn) {
+        for (auto& g : cc->children()) todo->push_back({g, cc});
+      }
+      if (src.via && !src.via->alive) break;
+      if (!def.alive_ || !def.hits.allowBeHit()) continue;
+      auto move = src.byAssist ? assister->moveFor(obj->name()) : moveFor(obj->name());
+      if (!move) continue;
+      if (!touches(*obj, carrier)) continue;
+      std::weak_ptr<display::Object> weak = obj;
+      const Hits::Memory* mem = def.hits.memoryOf(weak);
+      Flight* flight = src.via ? &src.via->flight : nullptr;
+      if (flight && flight->hitsLeft > 0) {
+        // A projectile hits up to its count, a few frames apart.
+        if (mem && match.frame() - mem->lastFrame < static_cast<std::uint64_t>(r.projectileHitGap)) continue;
+      } else if (mem) {
+        continue;  // this hit area has hit already
+      }
+      def.hits.remember(weak, match.frame());
+      double dirX = flight ? flight->direct : motion.direct();
+      hurtBoxNow();  // a forced touch may be the first hit: the box stands as it was before its scripts
+      def.dealHit(*this, *move, obj->name(), src.via.get(), dirX);
+      if (src.byAssist) assister->hitWith(move->name);
+      if (flight && flight->hitsLeft > 0 && --flight->hitsLeft == 0) src.via->drop("spent");
+    }
+  }
+
+  // Hit-target watches: a check child touching the opponent sends its clip to the label. The watches
+  // that fire are taken out first; their labels play after the pass.
+  struct Fired {
+    std::shared_ptr<display::Clip> clip;
+    std::string child, label, owner;
+    bool body;
+  };
+  std::vector<Fired> fired;
+  auto scan = [&](Watches& watches, const std::shared_ptr<display::Clip>& clip, const std::string& owner, bool isBody) {
+    if (!clip) return;
+    watches.take(
+        [&](const std::string& child) {
+          display::DisplayObject* check = clip->childByName(child);
+          return check && touches(*check, clip.get());
+        },
+        [&](const std::string& child, const std::string& label) {
+          fired.push_back({clip, child, label, owner, isBody});
+        });
+  };
+  scan(hits.watches(), body.lock(), "", true);
+  // No script runs while the watches are scanned: the attacker list stands still.
+  for (auto& a : attackers)
+    if (a->alive) scan(a->watches, a->clip, a->name, false);
+  if (attackers.assistCalling())
+    scan(attackers.assister()->watches, attackers.assistRoot(), attackers.assistRoot()->name(), false);
+  for (const Fired& f : fired) {
+    if (f.body)
+      match.traceEvent("hit_target", index, {{"child", f.child}, {"label", f.label}});
+    else
+      match.traceEvent("hit_target", index, {{"child", f.child}, {"label", f.label}, {"clip", f.owner}});
+    if (f.body)
+      playIfLabel(f.label);
+    else if (f.clip->hasLabel(f.label))
+      f.clip->gotoAndPlay(f.label);
+  }
+}
+
+}  // namespace engine

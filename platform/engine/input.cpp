@@ -1,0 +1,132 @@
+// Input: a side takes the action inputs that its windows let through, walks and guards; and the random player.
+#include "platform/engine/input.hpp"
+
+#include <cmath>
+
+#include "platform/engine/side.hpp"
+
+namespace engine {
+
+namespace {
+
+int stateFor(api::Slot s) {
+  using api::Slot;
+  namespace st = api::action_state;
+  switch (s) {
+    case Slot::attack:
+    case Slot::attackAIR:
+      return st::normalAttack;
+    case Slot::skill1:
+    case Slot::skill2:
+    case Slot::zhao1:
+    case Slot::zhao2:
+    case Slot::zhao3:
+    case Slot::skillAIR:
+      return st::skill;
+    case Slot::bisha:
+    case Slot::bishaUP:
+    case Slot::bishaAIR:
+      return st::special;
+    case Slot::bishaSUPER:
+      return st::super;
+    case Slot::dash:
+      return st::dash;
+    case Slot::jump:
+      return st::standing;
+  }
+  return st::standing;
+}
+
+bool airSlot(api::Slot s) { return s == api::Slot::attackAIR || s == api::Slot::skillAIR || s == api::Slot::bishaAIR; }
+
+}  // namespace
+
+bool Side::tryInput(api::Slot s) {
+  if (!alive_ || bodyClip() == nullptr) return false;
+  const auto& label = windows.label(s);
+  if (!label) return false;  // locked
+  bool standing = actionState_ == api::action_state::standing && hits.stun() == 0 && !hits.flying();
+  if (!windows.isOpen(s)) {
+    // A window opened in a move stays open until a null closes it or the move ends. Without one only a
+    // standing fighter acts, with ground inputs on the ground and air ones aloft.
+    if (!standing) return false;
+    if (airSlot(s) != motion.inAir()) return false;
+  } else if (windows.committedBefore(s, match.frame())) {
+    return false;  // the step started its clip on this frame, after the window opened: too late to leave it
+  }
+  if (held()) return false;
+  double cost = windows.price(s);
+  if (!gauges.canPay(cost)) return false;
+  if (!bodyClip()->hasLabel(*label)) {
+    match.traceEvent("missing_label", index, {{"label", *label}, {"slot", std::string(api::slotName(s))}});
+    return false;
+  }
+  std::string to = *label;
+  gauges.pay(cost);
+  newAction(stateFor(s));
+  if (s == api::Slot::jump) motion.jump();
+  match.traceEvent("input", index, {{"slot", std::string(api::slotName(s))}, {"label", to}});
+  playLabel(to, true);
+  return true;
+}
+
+void Side::handleInput(const Input& in) {
+  if (!alive_ || bodyClip() == nullptr) return;
+  if (in.press && tryInput(*in.press)) return;
+  bool standing = actionState_ == api::action_state::standing && hits.stun() == 0 && !hits.flying() && !motion.inAir();
+  if (!standing || held()) return;
+  if (in.transform && bodyClip()->hasLabel(api::label::transformation)) {
+    newAction(api::action_state::transformation);
+    match.traceEvent("input", index, {{"transform", true}, {"label", api::label::transformation}});
+    playLabel(api::label::transformation, true);
+    return;
+  }
+  // The guard input holds the guard while it is pressed; a guard a script set stays the script's.
+  if (in.guard) {
+    windows.holdGuard();
+    return;
+  }
+  windows.releaseGuard();
+  if (in.forward || in.back) {
+    if (!motion.walking() && playIfLabel(api::label::walk)) motion.setWalking(true);
+    motion.walk(in.forward ? 1 : -1);
+  } else if (motion.walking()) {
+    toStanding();
+  }
+}
+
+InputSource randomInput() {
+  return [](Match& m, int n) {
+    Input in;
+    Side& s = m.side(n);
+    if (!m.hasSide(n == 1 ? 2 : 1)) return in;
+    Side& o = s.opponent();
+    Random& r = m.random();
+    // Only a side with an assist draws for a call, so that the draws of every other match stay as they were.
+    if (s.attackers.assister() && !s.attackers.assistCalling() && s.actionState() == api::action_state::standing &&
+        !s.motion.inAir() && r.uniform() < m.rules().assistCallChance)
+      in.assist = true;
+    double gap = std::fabs(o.motion.x() - s.motion.x());
+    double roll = r.uniform();
+    if (gap > 90) {
+      in.forward = roll < 0.8;
+      if (roll > 0.97) in.press = api::Slot::jump;
+      return in;
+    }
+    static constexpr api::Slot kPicks[] = {api::Slot::attack,  api::Slot::attack,     api::Slot::attack,
+                                           api::Slot::zhao1,   api::Slot::zhao2,      api::Slot::zhao3,
+                                           api::Slot::skill1,  api::Slot::skill2,     api::Slot::bisha,
+                                           api::Slot::bishaUP, api::Slot::bishaSUPER, api::Slot::dash};
+    if (roll < 0.3)
+      in.press = kPicks[r.below(static_cast<int>(std::size(kPicks)))];
+    else if (roll < 0.305)
+      in.transform = true;
+    else if (roll < 0.35)
+      in.guard = true;
+    else if (roll < 0.4)
+      in.back = true;
+    return in;
+  };
+}
+
+}  // namespace engine

@@ -1,0 +1,171 @@
+// Input: what a player does on a frame, and a fighter's windows, the action slots that say which inputs it
+// takes now and what each plays.
+#pragma once
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine_api/names.hpp"
+#include "engine_api/slots.hpp"
+#include "platform/display/display.hpp"
+#include "platform/engine/rules.hpp"
+
+namespace engine {
+
+class Match;
+
+// What a side's player does on one frame.
+struct Input {
+  bool forward = false;  // walk towards the opponent
+  bool back = false;     // walk away
+  bool guard = false;
+  bool transform = false;          // the transformation input: plays the body's transformation passage
+  std::optional<api::Slot> press;  // the input of an action slot
+  bool assist = false;             // calls the side's assist
+};
+using InputSource = std::function<Input(Match&, int side)>;
+
+// A seeded random player: walks in, then presses action inputs now and then; a side with an assist calls it
+// now and then.
+InputSource randomInput();
+
+// The windows of a fighter: each action slot's label (none when locked), whether a move opened it, and the
+// qi its window asks; the hurt action that a hit plays instead of the hurt reaction; the guard and the
+// other flags of the live action record.
+class Windows {
+ public:
+  explicit Windows(const Rules& r) : rules_(r) {
+    for (const auto& info : api::kSlots) labels_[api::slotIndex(info.slot)] = rules_.slotDefault(info.slot);
+    for (double& p : price_) p = -1;
+  }
+
+  const std::optional<std::string>& label(api::Slot s) const { return labels_[api::slotIndex(s)]; }
+  // A window opened in this move: it stays open until a null closes it or the move ends.
+  bool isOpen(api::Slot s) const { return open_[api::slotIndex(s)]; }
+  // The qi that the slot's input costs: its window's price, else the rules' price.
+  double price(api::Slot s) const {
+    double p = price_[api::slotIndex(s)];
+    return p >= 0 ? p : rules_.qiPrice(s);
+  }
+
+  // A write of the action record: a label opens the slot's input with it, null closes it.
+  void write(api::Slot s, std::optional<std::string> label) {
+    open_[api::slotIndex(s)] = label.has_value();
+    labels_[api::slotIndex(s)] = std::move(label);
+  }
+  // A slot setter: no label opens the slot's default, a label opens that label, null closes the slot.
+  void open(api::Slot s, const api::SlotLabel& label) {
+    switch (label.kind()) {
+      case api::SlotLabel::Kind::Default:
+        write(s, rules_.slotDefault(s));
+        break;
+      case api::SlotLabel::Kind::Label:
+        write(s, label.label());
+        break;
+      case api::SlotLabel::Kind::Null:
+        write(s, std::nullopt);
+        break;
+    }
+  }
+  void openAll() {
+    for (const auto& info : api::kSlots) write(info.slot, rules_.slotDefault(info.slot));
+  }
+  void setPrice(api::Slot s, double qi) { price_[api::slotIndex(s)] = std::max(0.0, qi); }
+
+  const std::optional<std::string>& hurtAction() const { return hurt_; }
+  void setHurtAction(std::optional<std::string> label) { hurt_ = std::move(label); }
+  // Is a hurt action armed: a label other than the hurt label itself.
+  bool hurtActionArmed() const { return hurt_ && *hurt_ != api::label::hurt; }
+  void disarmHurtAction() { hurt_ = std::string(api::label::hurt); }
+
+  bool defensing() const { return defensing_; }
+  void setDefensing(bool on) { defensing_ = on; }
+  bool defenseHiting() const { return defenseHiting_; }
+  void setDefenseHiting(bool on) { defenseHiting_ = on; }
+  bool dashing() const { return dashing_; }
+  void setDashing(bool on) { dashing_ = on; }
+  bool airMove() const { return air_; }
+  void setAirMove(bool on) { air_ = on; }
+
+  // The guard input holds the guard while it is pressed; a guard a script set stays the script's.
+  void holdGuard() { defensing_ = guardByInput_ = true; }
+  void releaseGuard() {
+    if (guardByInput_) defensing_ = guardByInput_ = false;
+  }
+
+  // A new action: the windows of the last one close, their prices lapse, no dash and no guard.
+  void startAction() {
+    for (bool& o : open_) o = false;
+    for (double& p : price_) p = -1;
+    dashing_ = false;
+    defensing_ = false;
+  }
+  // Back in standing: air control ends and every slot that is not locked gets its default label back. A
+  // lock stays for now: reopening it here would let the input through on the frame a move idles in the
+  // middle of a cooldown's ban; it reopens at the start of the next frame (reopenLocksIfDue). A hurt action
+  // armed in the move still covers the hits of this frame, and is spent after them (spendHurtActionIfDue).
+  void stand() {
+    air_ = false;
+    hurtSpent_ = true;
+    reopenLocks_ = true;
+    for (const auto& info : api::kSlots)
+      if (auto& l = labels_[api::slotIndex(info.slot)]) l = rules_.slotDefault(info.slot);
+  }
+  // At the start of the frame after the fighter stood: the locked slots get their default labels back if it
+  // still stands (a ban that still runs closes them again before any input is taken).
+  void reopenLocksIfDue(bool standing) {
+    if (!std::exchange(reopenLocks_, false) || !standing) return;
+    for (const auto& info : api::kSlots)
+      if (auto& l = labels_[api::slotIndex(info.slot)]; !l) l = rules_.slotDefault(info.slot);
+  }
+  // After the hits of the frame the fighter stood: the hurt action is spent if it still stands.
+  void spendHurtActionIfDue(bool standing) {
+    if (std::exchange(hurtSpent_, false) && standing) disarmHurtAction();
+  }
+
+  // The body started an attacker clip on frame `now`. A clip with per-frame work of its own (a cooldown's
+  // ban, a freeze) acts from the next frame on: the step that started it is committed to it, and on this
+  // frame the windows open before it take no input, which would leave the step with its clip running and
+  // start the next step's clip as well.
+  void clipStarted(std::uint64_t now, const std::shared_ptr<display::Clip>& clip) {
+    if (clipsStartedOn_ != now) clipsStarted_.clear();
+    clipsStartedOn_ = now;
+    StartedClip started{clip, {}};
+    std::copy(std::begin(open_), std::end(open_), started.open.begin());
+    clipsStarted_.push_back(std::move(started));
+  }
+  // Is the slot's window one that a clip started on frame `now` with per-frame work is committed to.
+  bool committedBefore(api::Slot s, std::uint64_t now) const {
+    if (clipsStartedOn_ != now) return false;
+    for (const StartedClip& c : clipsStarted_)
+      if (auto clip = c.clip.lock(); clip && c.open[api::slotIndex(s)] && clip->hasFrameHandlers()) return true;
+    return false;
+  }
+
+ private:
+  const Rules& rules_;
+  std::optional<std::string> labels_[api::kSlotCount];
+  bool open_[api::kSlotCount] = {};
+  double price_[api::kSlotCount];
+  std::optional<std::string> hurt_ = std::string(api::label::hurt);
+  bool defensing_ = false, defenseHiting_ = false, dashing_ = false, air_ = false;
+  bool guardByInput_ = false;
+  bool hurtSpent_ = false;    // stood this frame: the armed hurt action ends after the frame's hits
+  bool reopenLocks_ = false;  // stood: locked slots open at the start of the next frame
+  // The attacker clips that the body started on frame clipsStartedOn_, each with the windows open before it.
+  struct StartedClip {
+    std::weak_ptr<display::Clip> clip;
+    std::array<bool, api::kSlotCount> open;
+  };
+  std::uint64_t clipsStartedOn_ = 0;
+  std::vector<StartedClip> clipsStarted_;
+};
+
+}  // namespace engine

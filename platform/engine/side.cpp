@@ -1,0 +1,152 @@
+#include "platform/engine/side.hpp"
+
+#include <cmath>
+
+#include "platform/engine/assist.hpp"
+
+namespace engine {
+
+Side::Side(Match& m, int i) : match(m), index(i), gauges(m.rules()), motion(m.rules()), windows(m.rules()) {
+  fighter = std::make_shared<FighterImpl>(*this);
+  fc = std::make_shared<FighterCtrlerImpl>(*this);
+  mc = std::make_shared<McCtrlerImpl>(*this);
+  fx = std::make_shared<EffectImpl>(*this, "EffectCtrler");
+  action = std::make_shared<ActionImpl>(*this);
+  hitModel = std::make_shared<HitModelImpl>(*this);
+  buff = std::make_shared<BuffImpl>(*this);
+  voice = std::make_shared<VoiceImpl>(*this);
+  fighterMc = std::make_shared<FighterMcImpl>(*this);
+  motion.setDirect(i == 1 ? 1 : -1);
+  motion.moveTo(i == 1 ? -rules().startX : rules().startX, rules().groundY);
+}
+
+Side::~Side() = default;
+
+Side& Side::opponent() { return match.side(index == 1 ? 2 : 1); }
+bool Side::hasOpponent() const { return match.hasSide(index == 1 ? 2 : 1); }
+
+void Side::placeRoot() {
+  if (!root) return;
+  root->x = motion.x();
+  root->y = motion.y();
+  root->scaleX = motion.direct() * std::fabs(root->scaleX == 0 ? 1 : root->scaleX);
+}
+
+bool Side::playIfLabel(const std::string& label) { return playLabel(label, true); }
+
+bool Side::playLabel(const std::string& label, bool play) {
+  display::Clip* b = bodyClip();
+  if (b == nullptr) return false;
+  if (!b->hasLabel(label)) {
+    match.traceEvent("missing_label", index, {{"label", label}});
+    return false;
+  }
+  if (play)
+    b->gotoAndPlay(label);
+  else
+    b->gotoAndStop(label);
+  return true;
+}
+
+bool Side::held() const {
+  // A body stopped anywhere but on its standing or walking pose is held (a freeze, an end pose): it takes
+  // no action input until something plays it.
+  display::Clip* b = bodyClip();
+  if (b == nullptr || b->isPlaying()) return false;
+  std::string l = b->currentLabel();
+  return l != api::label::standing && l != api::label::walk;
+}
+
+void Side::newAction(int state) {
+  actionState_ = state;
+  hits.startAction();
+  motion.startAction();
+  windows.startAction();
+}
+
+void Side::endAct() {
+  if (actionState_ != api::action_state::beingHit) actionState_ = api::action_state::standing;
+}
+
+void Side::playMove(const api::FrameRef& from, const std::function<void()>& ready) {
+  display::Clip* b = bodyClip();
+  if (b == nullptr) return;
+  newAction(api::action_state::normalAttack);
+  match.traceEvent("play", index, {{"from", from.trace()}});
+  if (ready) ready();
+  if (from.isFrame())
+    b->gotoAndPlay(from.frame());
+  else
+    playIfLabel(from.label());
+  // Clips its first script adds start on their first frame with it, as they would in the engine's step.
+  if (match.stage().phase() == display::Stage::Phase::Idle) match.stage().startNew();
+}
+
+void Side::toStanding() {
+  if (!alive_) return;
+  ++standings_;
+  newAction(api::action_state::standing);
+  hits.stand();
+  motion.stand();
+  windows.stand();
+  if (display::Clip* b = bodyClip()) {
+    if (b->hasLabel(api::label::standing))
+      b->gotoAndStop(api::label::standing);
+    else
+      b->gotoAndStop(1);
+  }
+}
+
+void Side::enterForm(int frame, bool switching) {
+  inSetup_ = true;
+  switching_ = switching;
+  root->gotoAndStop(frame);
+  inSetup_ = switching_ = false;
+}
+
+void Side::bindBody(display::Clip& b) {
+  body = std::static_pointer_cast<display::Clip>(b.self());
+  inSetup_ = false;
+  match.traceEvent("body_bound", index,
+                   {{"body", b.name()}, {"class", b.className()}, {"root_frame", root ? root->currentFrame() : 0}});
+  toStanding();
+  if (switching_ && b.hasLabel(api::label::entrance)) {
+    newAction(api::action_state::transformation);
+    b.gotoAndPlay(api::label::entrance);
+  }
+}
+
+void Side::setHp(double v) {
+  // Once the match is decided its hit points stand: no write, heal or loss changes the outcome.
+  if (match.over()) return;
+  gauges.setHp(v);
+  if (gauges.hp() <= 0 && alive_) knockOut();
+}
+
+void Side::addHp(double n) { setHp(std::min(gauges.hp() + n, gauges.hpMax())); }
+
+void Side::knockOut() {
+  alive_ = false;
+  actionState_ = api::action_state::beingHit;
+  match.traceEvent("knockout", index, {{"hp", gauges.hp()}});
+  if (display::Clip* b = bodyClip(); b && b->hasLabel(api::label::hurtFly)) b->gotoAndPlay(api::label::hurtFly);
+}
+
+void Side::bodyStartedClip(const std::shared_ptr<AttackerImpl>& a) {
+  if (!a || display::currentRunner() != bodyClip()) return;  // started by the body's own script or handler
+  windows.clipStarted(match.frame(), a->clip);
+}
+
+void Side::beginStep(std::uint64_t now) {
+  // An assist whose call ended in this frame goes back to rest on frame 1.
+  if (const auto& a = attackers.assister()) a->settle();
+  gauges.expireBuffs(now);
+  if (auto next = fighterMc->takeDue(now)) playLabel(next->name, next->isPlay);
+}
+
+void Side::endStep() {
+  windows.spendHurtActionIfDue(actionState_ == api::action_state::standing);
+  attackers.dropFinished();
+}
+
+}  // namespace engine
