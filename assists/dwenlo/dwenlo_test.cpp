@@ -27,9 +27,9 @@ struct Dwenlo {
   api::Fighter& target() { return k.target(); }
   // The target `gap` in front of the owner, with `hp` of as many hit points at most.
   void targetAt(double gap, double hp, double hpMax = 1000) {
-    k.opp->hpMax = hpMax;
+    k.opp->gauges.setHpMax(hpMax);
     target().setHp(hp);
-    target().setX(k.owner->x + gap);
+    target().setX(k.owner->motion.x() + gap);
   }
   // Calls the assist and steps until the call has ended, and once more: the root rests on frame 1 again.
   void callToEnd() {

@@ -29,8 +29,8 @@ struct TargetState {
 void hold(Kit& k, TargetState s) {
   engine::Side* opp = k.opp;
   k.h.match().onFrameStart([opp, s](engine::Match&) {
-    opp->action->defenseHiting = s.blocking;
-    opp->actionState = s.state;
+    opp->action->setIsDefenseHiting(s.blocking);
+    opp->setActionState(s.state);
     if (display::Clip* body = opp->bodyClip(); body && !s.hurtBox)
       if (display::DisplayObject* box = body->childByName(api::member::bdmn)) body->removeChild(*box);
   });
@@ -81,8 +81,8 @@ TEST(MorvalloAssist, Frame49StrikesABlockingTargetOrAnAttackingOneWithItsHurtBox
     const auto* placed = k.h.calls("moveToTarget", 1).back();
     EXPECT_EQ(placed->args.dump(), "[30,0,true]");
     // 30 along the target's facing (it faces the owner, on its left), turned towards it.
-    EXPECT_EQ(k.root->x, k.opp->x + 30 * k.opp->direct);
-    EXPECT_EQ(k.root->scaleX, -k.opp->direct);
+    EXPECT_EQ(k.root->x, k.opp->motion.x() + 30 * k.opp->motion.direct());
+    EXPECT_EQ(k.root->scaleX, -k.opp->motion.direct());
     k.runTo(81);
     EXPECT_EQ(k.ownFramesOf("finish"), Ints{81});
     EXPECT_EQ(k.ended(), "finish");

@@ -57,7 +57,7 @@ TEST(Pesvarn, TheBarrageStandsAtTheTargetAndDealsItsBlowsAfterTheCallHasEnded) {
   k.runTo(60);
   auto barrage = testkit::liveAttacker(*k.owner, "dwenlo");
   ASSERT_NE(barrage, nullptr);
-  EXPECT_EQ(barrage->clip->x, k.opp->x - 40 * k.owner->direct);
+  EXPECT_EQ(barrage->clip->x, k.opp->motion.x() - 40 * k.owner->motion.direct());
   EXPECT_EQ(barrage->clip->y, k.root->y);
   k.h.step(100);
   EXPECT_EQ(testkit::droppedOf(k.h, "dwenlo").first, "played out");

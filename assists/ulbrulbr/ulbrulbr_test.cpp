@@ -59,8 +59,8 @@ TEST(UlbrUlbr, TheBarrageStandsAboveTheTargetAndDealsItsBlows) {
   k.runTo(127);
   auto barrage = testkit::liveAttacker(*k.owner, "krubokrubokrubo");
   ASSERT_NE(barrage, nullptr);
-  EXPECT_EQ(barrage->clip->x, k.opp->x - 35 * k.owner->direct);
-  EXPECT_EQ(barrage->clip->y, k.opp->y - 80);
+  EXPECT_EQ(barrage->clip->x, k.opp->motion.x() - 35 * k.owner->motion.direct());
+  EXPECT_EQ(barrage->clip->y, k.opp->motion.y() - 80);
   k.h.step(100);
   EXPECT_EQ(testkit::droppedOf(k.h, "krubokrubokrubo").first, "played out");
   Strings want(16, "krubo 5");
