@@ -295,6 +295,24 @@ Point DisplayObject::globalToLocal(Point p) const {
   return localMatrix(*this).invert(p);
 }
 
+namespace {
+// Carries points from the stage's coordinates into `o`'s: the parent's space first, then o's own.
+void stageToLocal(const DisplayObject* o, std::span<Point> points) {
+  if (o == nullptr || o->isStage()) return;
+  stageToLocal(o->parent(), points);
+  Matrix m = localMatrix(*o);
+  for (Point& p : points) p = m.invert(p);
+}
+}  // namespace
+
+void DisplayObject::localToSpace(std::span<Point> points, const DisplayObject* space) const {
+  for (const DisplayObject* o = this; o != nullptr && !o->isStage_; o = o->parent_) {
+    Matrix m = localMatrix(*o);
+    for (Point& p : points) p = m.apply(p);
+  }
+  stageToLocal(space, points);
+}
+
 Rect DisplayObject::boundsIn(const DisplayObject* space) const {
   Rect b = bounds();
   if (b.empty()) return b;

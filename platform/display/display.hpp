@@ -130,6 +130,7 @@ class DisplayObject : public Object {
   DisplayObject* parent() const { return parent_; }
   DisplayObject& parentOrStop() const { return require(parent_, "parent"); }
   Stage* stage() const { return stage_; }
+  bool isStage() const { return isStage_; }
   std::shared_ptr<DisplayObject> self() { return std::static_pointer_cast<DisplayObject>(shared_from_this()); }
 
   int numChildren() const { return static_cast<int>(children_.size()); }
@@ -178,6 +179,9 @@ class DisplayObject : public Object {
   void setHeight(double h);
   Point localToGlobal(Point p) const;
   Point globalToLocal(Point p) const;
+  // Carries points from this object's coordinates into `space`'s (null: the stage's), each exactly as
+  // space->globalToLocal(localToGlobal(p)) would, with each object's matrix made once for all of them.
+  void localToSpace(std::span<Point> points, const DisplayObject* space) const;
   // Bounding boxes of the two objects overlap in stage coordinates.
   bool hitTestObject(const DisplayObject& other) const;
 
