@@ -13,9 +13,11 @@ namespace display {
 template <class T>
 class Scratch {
  public:
+  // Room a new list is made with: most passes need no more, so a list grows, if ever, in a busy frame.
+  static constexpr std::size_t kRoom = 32;
   Scratch() {
     Pool& p = pool();
-    if (p.depth == p.lists.size()) p.lists.emplace_back();
+    if (p.depth == p.lists.size()) p.lists.emplace_back().reserve(kRoom);
     list_ = &p.lists[p.depth++];
   }
   ~Scratch() {

@@ -61,15 +61,23 @@ class MoveTable {
   std::vector<std::string> order_;
 };
 
-// Hit-target watches: a check child (by name) that touches the opponent sends its clip to a label.
+// Hit-target watches: a check child (by name) that touches the opponent sends its clip to a label. Kept in
+// name order in a list with room for a few made with it, so that a watch set in a steady frame allocates
+// nothing.
 class Watches {
  public:
+  Watches() { watches_.reserve(4); }
   // Watches the child for that label; null ends the watch.
   void set(const std::string& child, std::optional<std::string> label) {
-    if (label)
-      watches_[child] = std::move(*label);
-    else
-      watches_.erase(child);
+    auto it = std::lower_bound(watches_.begin(), watches_.end(), child,
+                               [](const Watch& w, const std::string& c) { return w.first < c; });
+    bool found = it != watches_.end() && it->first == child;
+    if (label && found)
+      it->second = std::move(*label);
+    else if (label)
+      watches_.insert(it, {child, std::move(*label)});
+    else if (found)
+      watches_.erase(it);
   }
   void clear() { watches_.clear(); }
   // Takes out, in name order, the watches whose child `touches` says touches, and hands each to `fired`
@@ -87,7 +95,8 @@ class Watches {
   }
 
  private:
-  std::map<std::string, std::string> watches_;
+  using Watch = std::pair<std::string, std::string>;  // check child, label
+  std::vector<Watch> watches_;
 };
 
 // The moves whose hits a clip has landed (justHit of an attacker or an assist).
