@@ -242,8 +242,11 @@ TEST(Launch, BadArgumentsGetUsageAndStatus2) {
       {"play tirn 砍1 --seed -1", "--seed: expected a whole number from 0 to 18446744073709551615, got \"-1\""},
       // launch assist: the assist, its call frames, and its scenario as play's.
       {"assist", "ASSIST is required"},
-      {"assist assets/test/contract_assist.so --call 0", "--call: expected a match frame from 1 to 324000, got \"0\""},
-      {"assist assets/test/contract_assist.so --call 1 --call 2x", "--call: expected a match frame from 1 to 324000"},
+      {"assist assets/test/contract_assist.so --call 0", "--call: expected a match frame from 1 to 323999, got \"0\""},
+      {"assist assets/test/contract_assist.so --call 1 --call 2x", "--call: expected a match frame from 1 to 323999"},
+      {"assist assets/test/contract_assist.so --call 324000", "--call: expected a match frame from 1 to 323999"},
+      {"assist assets/test/contract_assist.so --call 3 --call 5 --frames 5",
+       "--call: a call on frame 5 plays nothing in a run of 5 frames (--frames)"},
       {"assist assets/test/contract_assist.so --frames 0", "--frames: expected a whole number of frames from 1 to"},
       {"assist assets/test/contract_assist.so --seed 1.5", "--seed: expected a whole number from 0 to"},
       {"assist assets/test/contract_assist.so --assist x", "not expected"},
@@ -312,8 +315,8 @@ TEST(Launch, TheBoundsOfEachNumberAreAccepted) {
         "match tirn tirn --seed 0 --frames 600", "match tirn tirn --seed 18446744073709551615 --frames 600",
         "play tirn 砍1 --press attack@133 --touch k1atm@1-1", "play tirn 1 --frames 1 --seed 0",
         "play tirn 1 --frames 1 --seed 18446744073709551615",
-        "assist assets/test/contract_assist.so --call 324000 --frames 2",
-        "assist assets/test/contract_assist.so --call 1 --frames 1 --seed 18446744073709551615"}) {
+        "assist assets/test/contract_assist.so --call 1 --frames 2 --seed 0",
+        "assist assets/test/contract_assist.so --call 1 --frames 2 --seed 18446744073709551615"}) {
     Result r = launch(args);
     EXPECT_EQ(r.status, 0) << args << "\n" << r.out.substr(0, 2000);
   }

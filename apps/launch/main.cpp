@@ -360,8 +360,9 @@ int main(int argc, char** argv) {
   auto* assistCmd = app.add_subcommand("assist", "call an assist for side 1 on match frames and print the trace");
   assistCmd->add_option("ASSIST", assistMovie, "the assist: roster id or movie file")->required();
   assistCmd->add_option("--owner", owner, "side 1's fighter, which calls the assist (default: the template fighter)");
+  // A call on frame F plays from frame F + 1 on, so the last frame of the longest run takes no call.
   assistCmd->add_option("--call", calls, "call the assist on match frame F (default 1; repeatable)")
-      ->check(wholeNumberIn("a match frame", 1, kMaxFrames));
+      ->check(wholeNumberIn("a match frame", 1, kMaxFrames - 1));
   addFight(assistCmd, assistFight,
            "press a slot's input on match frame F: SLOT@F for the owner, 2.SLOT@F for the opponent");
   addCommon(assistCmd, assistOpts, false);
@@ -392,6 +393,10 @@ int main(int argc, char** argv) {
     parseFight(assistFight);
     playScenario = parseScenario(playOpts);
     assistScenario = parseScenario(assistOpts);
+    for (int f : calls)
+      if (assistOpts.frames > 0 && f >= assistOpts.frames)
+        throw CLI::ValidationError("--call", "a call on frame " + std::to_string(f) + " plays nothing in a run of " +
+                                                 std::to_string(assistOpts.frames) + " frames (--frames)");
     matchScenario = parseScenario(matchOpts);
   } catch (const CLI::CallForHelp& e) {
     return app.exit(e);
@@ -466,7 +471,7 @@ int main(int argc, char** argv) {
       // Without --frames the run ends once the last call is over and the assist rests with nothing it added
       // playing on, or a play's frame limit after the last call.
       const int lastCall = *std::max_element(calls.begin(), calls.end());
-      const int limit = assistOpts.frames > 0 ? assistOpts.frames : lastCall + kPlayFrames;
+      const int limit = assistOpts.frames > 0 ? assistOpts.frames : std::min(lastCall + kPlayFrames, kMaxFrames);
       for (int i = 0; i < limit; ++i) {
         stepWithCalls(m, calls);
         if (assistOpts.frames == 0 && m.frame() > static_cast<std::uint64_t>(lastCall) && assistResting(s)) break;

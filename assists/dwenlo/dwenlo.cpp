@@ -4,7 +4,7 @@
 //
 //   frame 1        stop: the rest between calls (the movie keeps nothing from one call to the next)
 //   frames 2-18    the cloud gathers: nothing happens
-//   frames 19-319  the cloud "zemblik": from the assist's feet it rolls forward over frames 19 to 37 and then
+//   frames 19-319  the cloud "zemblik": from just behind the assist it rolls forward over frames 19 to 37, then
 //                  stands, 420 px ahead of the assist and 140 px high. On each of these frames the field
 //                  damage: contact costs 20 (loseHp), then a target at 0 sends the call to "kill"
 //   frame 322      finish(): the normal end of a call

@@ -148,6 +148,27 @@ TEST(Dwenlo, ATargetBroughtToZeroByOthersOutsideTheCloudIsKilledOnTheNextFrameOf
   EXPECT_EQ(d.framesOf("finish"), std::vector<int>{330});
 }
 
+TEST(Dwenlo, AFrameWithoutTheTargetsHurtBoxCostsNothingAndSkipsItsZeroTest) {
+  // A target at 0 in the cloud, whose body has lost its hurt box "bdmn" for frames 19 to 99: those frames
+  // stop at the missing box, before the loss and the zero test; frame 100 finds the box again and kills.
+  Dwenlo d;
+  d.targetAt(kClose, 0);
+  display::Clip* body = d.k.opp->bodyClip();
+  ASSERT_NE(body, nullptr);
+  ASSERT_NE(body->childByName("bdmn"), nullptr);
+  auto box = body->removeChild(*body->childByName("bdmn"));
+  d.k.call();
+  d.k.runTo(99);
+  EXPECT_TRUE(d.framesOf("loseHp 20").empty());
+  EXPECT_TRUE(d.framesOf("gotoAndPlay \"kill\"").empty());
+  body->addChild(box);
+  d.callToEnd();
+  EXPECT_EQ(d.framesOf("loseHp 20"), std::vector<int>{100});
+  EXPECT_EQ(d.framesOf("gotoAndPlay \"kill\""), std::vector<int>{100});
+  EXPECT_EQ(d.framesOf("finish"), std::vector<int>{330});
+  d.expectNoScriptError();
+}
+
 TEST(Dwenlo, ASecondCallRunsTheSameSpanWithTheSameNumbers) {
   Dwenlo d;
   d.targetAt(kStart, 6000, 7000);

@@ -90,6 +90,9 @@ Strings joinedCalls(std::initializer_list<Strings> parts) {
 TEST(PalvikRequiem, AFirstCallThatLandsCutsTheTargetsAttackForGoodCrossesAndShowsTheTimeClipForItsFrames) {
   Palvik p;
   EXPECT_TRUE(p.member("requiemed").isBool() && !p.member("requiemed").isTrue()) << "false when loaded";
+  // A stage origin of its own, so that the time clip's place shows that frame 78's assignments ran.
+  p.k.h.match().stage().x = 7;
+  p.k.h.match().stage().y = -3;
   std::uint64_t timeClipFrom = 0;  // the match frame on which root frame 78 ran
   p.runCall([&](int rootFrame) {
     if (rootFrame == 77) timeClipFrom = p.k.h.match().frame() + 1;
@@ -111,8 +114,8 @@ TEST(PalvikRequiem, AFirstCallThatLandsCutsTheTargetsAttackForGoodCrossesAndShow
   while (p.k.h.match().frame() < timeClipFrom + 117) p.k.h.step();
   EXPECT_EQ(mu->parent(), static_cast<display::DisplayObject*>(&p.k.h.match().stage()));
   EXPECT_EQ(mu->currentFrame(), 118);
-  EXPECT_EQ(mu->x, 0);
-  EXPECT_EQ(mu->y, 0);
+  EXPECT_EQ(mu->x, 7);
+  EXPECT_EQ(mu->y, -3);
   p.k.h.step();
   EXPECT_EQ(mu->parent(), nullptr) << "frame 119 takes the time clip off the stage";
 

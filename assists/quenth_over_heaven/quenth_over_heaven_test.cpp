@@ -261,7 +261,7 @@ TEST(QuenthOverHeaven, TheHurtShowOfABankedStopHitsTheTargetWithItsMove) {
   q.runToEnd();
   bool hit = false;
   for (const auto* e : q.k.h.events("hit"))
-    if (e->frame > q.shown.at(527) - 1 && e->fields.at("move") == "konoquenthda") hit = true;
+    if (e->frame >= q.shown.at(527) && e->fields.at("move") == "konoquenthda") hit = true;
   EXPECT_TRUE(hit) << "the target armed on frame 527 takes the hit of konoquenthda";
   EXPECT_LT(q.target().hp(), 900);
 }
