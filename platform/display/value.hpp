@@ -6,6 +6,7 @@
 // member never written is undefined, which is neither true nor equal to false.
 #pragma once
 
+#include <array>
 #include <cmath>
 #include <exception>
 #include <functional>
@@ -82,7 +83,7 @@ class Value {
     else
       data_ = Null{};
   }
-  Value(Callable f) : data_(Fn{std::move(f)}) {}
+  Value(Callable f) : data_(Fn{std::make_shared<const Callable>(std::move(f))}) {}
   // A reference that keeps the object alive as long as the member holds it.
   static Value keep(std::shared_ptr<Object> o) {
     Value v;
@@ -131,7 +132,7 @@ class Value {
   Value call(Args args = {}) const;
   template <class... A>
   Value operator()(A&&... a) const {
-    std::vector<Value> args{Value(std::forward<A>(a))...};
+    std::array<Value, sizeof...(A)> args{Value(std::forward<A>(a))...};
     return call(args);
   }
 
@@ -146,7 +147,7 @@ class Value {
     std::shared_ptr<Object> strong;
   };
   struct Fn {
-    Callable f;
+    std::shared_ptr<const Callable> f;  // shared: a copy of the value (a member read) copies no function
   };
   std::variant<std::monostate, Null, bool, double, std::string, Ref, Fn> data_;
 };

@@ -34,8 +34,9 @@ class MoveTable {
 
   // Defines a move, or redefines it in its first place.
   void define(const std::string& name, const api::MoveDef& def) {
-    if (moves_.count(name) == 0) order_.push_back(name);
-    moves_[name] = std::make_shared<HitVOImpl>(name, def);
+    auto [it, added] = moves_.try_emplace(name);
+    if (added) order_.push_back(name);
+    it->second = std::make_shared<HitVOImpl>(name, def);
   }
   // The move of exactly that name, or null.
   std::shared_ptr<HitVOImpl> find(std::string_view name) const {
