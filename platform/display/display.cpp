@@ -313,6 +313,23 @@ void DisplayObject::localToSpace(std::span<Point> points, const DisplayObject* s
   stageToLocal(space, points);
 }
 
+namespace {
+bool untransformed(const DisplayObject& o) {
+  return o.x == 0 && o.y == 0 && o.rotation == 0 && o.scaleX == 1 && o.scaleY == 1;
+}
+}  // namespace
+
+void DisplayObject::localToSpaceCompared(std::span<Point> points, const DisplayObject& space) const {
+  for (const DisplayObject* o = &space; o != nullptr && !o->isStage_; o = o->parent_)
+    if (!untransformed(*o)) return localToSpace(points, &space);
+  const DisplayObject* o = this;
+  for (; o != nullptr && o != &space && !o->isStage_; o = o->parent_) {
+    Matrix m = localMatrix(*o);
+    for (Point& p : points) p = m.apply(p);
+  }
+  if (o != &space) stageToLocal(&space, points);  // not under `space`: down from the stage as it stands
+}
+
 Rect DisplayObject::boundsIn(const DisplayObject* space) const {
   Rect b = bounds();
   if (b.empty()) return b;
@@ -425,6 +442,7 @@ Timeline& Timeline::place(std::string instance, int from, int to, Factory make, 
   byId_[static_cast<size_t>(id)].push_back(static_cast<int>(placements_.size()));
   placements_.push_back({std::move(instance), from, to, std::move(make), where, ++runs_, id});
   activeFrom_.clear();
+  ++version_;
   return *this;
 }
 
@@ -440,6 +458,7 @@ Timeline& Timeline::keep(const std::string& instance, int from, int to, Place wh
   byId_[static_cast<size_t>(p.id)].push_back(static_cast<int>(placements_.size()));
   placements_.push_back(std::move(p));
   activeFrom_.clear();
+  ++version_;
   return *this;
 }
 
@@ -479,25 +498,42 @@ const Timeline::Placement* Timeline::placementOf(int id, int frame) const {
 
 std::span<const int> Timeline::activeAt(int frame) const {
   if (frame < 1 || frame > total_) return {};
-  if (activeFrom_.empty()) {
-    // Counted per frame, then filled in the timeline's order.
-    std::vector<int> count(static_cast<size_t>(total_) + 2, 0);
-    for (const Placement& p : placements_)
-      for (int f = std::max(1, p.from); f <= std::min(total_, p.to); ++f) ++count[static_cast<size_t>(f)];
-    activeFrom_.assign(static_cast<size_t>(total_) + 2, 0);
-    for (int f = 1; f <= total_ + 1; ++f)
-      activeFrom_[static_cast<size_t>(f)] = activeFrom_[static_cast<size_t>(f) - 1] + count[static_cast<size_t>(f) - 1];
-    active_.assign(static_cast<size_t>(activeFrom_.back()), 0);
-    std::vector<int> next(activeFrom_.begin(), activeFrom_.end());
-    for (size_t i = 0; i < placements_.size(); ++i) {
-      const Placement& p = placements_[i];
-      for (int f = std::max(1, p.from); f <= std::min(total_, p.to); ++f)
-        active_[static_cast<size_t>(next[static_cast<size_t>(f)]++)] = static_cast<int>(i);
-    }
-  }
+  if (activeFrom_.empty()) index();
   auto at = static_cast<size_t>(activeFrom_[static_cast<size_t>(frame)]);
   auto end = static_cast<size_t>(activeFrom_[static_cast<size_t>(frame) + 1]);
   return std::span<const int>(active_.data() + at, end - at);
+}
+
+bool Timeline::placesAsBefore(int frame) const {
+  if (frame < 2 || frame > total_) return false;
+  if (activeFrom_.empty()) index();
+  return asBefore_[static_cast<size_t>(frame)] != 0;
+}
+
+void Timeline::index() const {
+  // Counted per frame, then filled in the timeline's order.
+  std::vector<int> count(static_cast<size_t>(total_) + 2, 0);
+  for (const Placement& p : placements_)
+    for (int f = std::max(1, p.from); f <= std::min(total_, p.to); ++f) ++count[static_cast<size_t>(f)];
+  activeFrom_.assign(static_cast<size_t>(total_) + 2, 0);
+  for (int f = 1; f <= total_ + 1; ++f)
+    activeFrom_[static_cast<size_t>(f)] = activeFrom_[static_cast<size_t>(f) - 1] + count[static_cast<size_t>(f) - 1];
+  active_.assign(static_cast<size_t>(activeFrom_.back()), 0);
+  std::vector<int> next(activeFrom_.begin(), activeFrom_.end());
+  for (size_t i = 0; i < placements_.size(); ++i) {
+    const Placement& p = placements_[i];
+    for (int f = std::max(1, p.from); f <= std::min(total_, p.to); ++f)
+      active_[static_cast<size_t>(next[static_cast<size_t>(f)]++)] = static_cast<int>(i);
+  }
+  const auto span = [&](int f) {
+    auto b = active_.begin() + activeFrom_[static_cast<size_t>(f)];
+    return std::span<const int>(b, active_.begin() + activeFrom_[static_cast<size_t>(f) + 1]);
+  };
+  asBefore_.assign(static_cast<size_t>(total_) + 2, 0);
+  for (int f = 2; f <= total_; ++f) {
+    std::span<const int> a = span(f - 1), b = span(f);
+    asBefore_[static_cast<size_t>(f)] = std::equal(a.begin(), a.end(), b.begin(), b.end()) ? 1 : 0;
+  }
 }
 
 // ---- Clip ----------------------------------------------------------------------------------------
@@ -628,9 +664,15 @@ void Clip::enter(int frame) {
   --scriptDepth_;
 }
 
-void Clip::updatePlacements(int /*from*/, int to) {
+void Clip::updatePlacements(int from, int to) {
   const auto& all = timeline_->placements();
   if (all.empty()) return;
+  // One frame on, onto a frame that places what the frame left did: every instance stays as it stands,
+  // if each got made and the timeline has had no placement added since.
+  const std::uint64_t version = timeline_->placementsVersion();
+  if (to == from + 1 && placedAll_ && placedVersion_ == version && timeline_->placesAsBefore(to)) return;
+  placedVersion_ = version;
+  placedAll_ = true;
   // Instances whose run the playhead left go; those still in their run stay (and move if the
   // placement changed).
   for (auto it = placed_.begin(); it != placed_.end();) {
@@ -657,7 +699,10 @@ void Clip::updatePlacements(int /*from*/, int to) {
     const Timeline::Placement& p = all[static_cast<size_t>(index)];
     if (std::any_of(placed_.begin(), placed_.end(), [&](const Placed& pl) { return pl.id == p.id; })) continue;
     std::shared_ptr<DisplayObject> inst = p.make ? p.make() : std::make_shared<Clip>();
-    if (!inst) continue;
+    if (!inst) {
+      placedAll_ = false;  // asked again on the next frame
+      continue;
+    }
     inst->setName(p.name);
     inst->x = p.where.x;
     inst->y = p.where.y;

@@ -182,12 +182,22 @@ class DisplayObject : public Object {
   // Carries points from this object's coordinates into `space`'s (null: the stage's), each exactly as
   // space->globalToLocal(localToGlobal(p)) would, with each object's matrix made once for all of them.
   void localToSpace(std::span<Point> points, const DisplayObject* space) const;
+  // The same for points that are only compared (overlap tests): where `space` and every object above it are
+  // untransformed (no offset, scale or rotation), the way from `space` up to the stage and back down changes
+  // no number, so the points of an object under `space` stop there. A zero may come out with the other sign.
+  void localToSpaceCompared(std::span<Point> points, const DisplayObject& space) const;
   // Bounding boxes of the two objects overlap in stage coordinates.
   bool hitTestObject(const DisplayObject& other) const;
 
   // Dynamic members: a member never written reads as undefined.
   // Names are looked up as they are given (a literal makes no string).
   Value get(std::string_view member) const;
+  // The member's value where it is kept, or null when it was never written: no copy. It lasts until the
+  // member is unset or the object goes.
+  const Value* lookup(std::string_view member) const {
+    auto it = members_.find(member);
+    return it == members_.end() ? nullptr : &it->second;
+  }
   void set(std::string_view member, Value v);
   // Hears every write to a dynamic member of this object and to its `visible` ("visible"), after it is
   // made, with the value written. One watch per object; an empty one ends it.
@@ -304,6 +314,10 @@ class Timeline {
   const Placement* placementOf(int id, int frame) const;
   // The numbers in placements() of the placements active on `frame`, in the timeline's order.
   std::span<const int> activeAt(int frame) const;
+  // Are exactly the placements of frame - 1 active on `frame` (false for frame 1)?
+  bool placesAsBefore(int frame) const;
+  // Counts the placements added: a clip that placed its instances under one count knows they still hold.
+  std::uint64_t placementsVersion() const { return version_; }
 
  private:
   int idOf(const std::string& name);
@@ -318,6 +332,9 @@ class Timeline {
   // made on first use after the last placement was added.
   mutable std::vector<int> activeFrom_;
   mutable std::vector<int> active_;
+  mutable std::vector<char> asBefore_;  // per frame: placesAsBefore, made with active_
+  std::uint64_t version_ = 0;
+  void index() const;
 };
 
 class Clip : public DisplayObject {
@@ -377,6 +394,10 @@ class Clip : public DisplayObject {
     int placement;  // its number in the timeline's placements (a number stays valid as placements are added)
   };
   std::vector<Placed> placed_;  // at most one per name
+  // The timeline's placements version under which placed_ was last brought up to date, and whether every
+  // placement active then got its instance.
+  std::uint64_t placedVersion_ = ~std::uint64_t{0};
+  bool placedAll_ = false;
 };
 
 // The top of the tree. It counts displayed frames and runs them.

@@ -13,10 +13,10 @@ namespace engine {
 
 namespace {
 
-// A box in a display object's own space, carried into another space.
+// A box in a display object's own space, carried into another space, for overlap tests.
 display::Rect rectIn(const display::DisplayObject& o, const display::DisplayObject& space, const display::Rect& b) {
   display::Point corners[2] = {{b.left(), b.top()}, {b.right(), b.bottom()}};
-  o.localToSpace(corners, &space);
+  o.localToSpaceCompared(corners, space);
   const display::Point &a = corners[0], &c = corners[1];
   return {std::min(a.x, c.x), std::min(a.y, c.y), std::fabs(c.x - a.x), std::fabs(c.y - a.y)};
 }
