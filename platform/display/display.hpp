@@ -210,7 +210,9 @@ class DisplayObject : public Object {
   // Calls a callable member; stops the current run when there is none.
   template <class... A>
   Value callMember(std::string_view member, A&&... a) {
-    return get(member)(std::forward<A>(a)...);
+    // Called where it is kept, not on a copy: the call holds its function while it may overwrite the member.
+    const Value* v = lookup(member);
+    return v != nullptr ? (*v)(std::forward<A>(a)...) : Value()(std::forward<A>(a)...);
   }
 
   // Per-frame handlers on this object. The key is the handler's identity: adding a key twice changes

@@ -769,3 +769,30 @@ TEST_F(Probe, AHeldBodyTakesNoInputAndAWindowsQiAmountIsItsPrice) {
   EXPECT_EQ(h.bodyLabel(1), "招1");
   EXPECT_DOUBLE_EQ(p1->gauges.qi(), 30);
 }
+
+TEST(MoveTable, NamesInOrderOfDefinitionLookUpsByNameAndRedefinitionInPlace) {
+  engine::MoveTable t;
+  api::MoveDef weak{}, strong{};
+  weak.power = 5;
+  strong.power = 40;
+  for (const char* name : {"砍2", "k1", "砍1", "b"}) t.define(name, weak);
+  std::shared_ptr<engine::HitVOImpl> before = t.at("k1");
+  t.define("k1", strong);  // redefined: a new record, in its first place; a holder keeps the old one
+  EXPECT_EQ(before->def.power, 5);
+  EXPECT_EQ(t.order(), (std::vector<std::string>{"砍2", "k1", "砍1", "b"}));
+  std::vector<std::string> byName;
+  for (const auto& [name, move] : t) byName.push_back(name);
+  EXPECT_EQ(byName, (std::vector<std::string>{"b", "k1", "砍1", "砍2"}));
+  EXPECT_EQ(t.at("k1")->def.power, 40);
+  EXPECT_EQ(t.find("砍1")->def.power, 5);
+  EXPECT_EQ(t.find("k"), nullptr);
+  EXPECT_EQ(t.find(""), nullptr);
+  EXPECT_EQ(t.count("b"), 1u);
+  EXPECT_EQ(t.count("c"), 0u);
+  EXPECT_THROW(t.at("c"), std::out_of_range);
+  // A hit area deals the move named so, bare or with "atm" after it.
+  EXPECT_EQ(t.forArea("k1atm"), t.at("k1"));
+  EXPECT_EQ(t.forArea("k1"), t.at("k1"));
+  EXPECT_EQ(t.forArea("atm"), nullptr);
+  EXPECT_EQ(t.forArea("k2atm"), nullptr);
+}

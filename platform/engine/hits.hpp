@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,21 +28,29 @@ class HitVOImpl : public api::HitVO {
   double damage = -1;  // what the hit dealt, once dealt
 };
 
-// Move definitions by name, with the order of their first definition.
+// Move definitions by name, with the order of their first definition. Kept in a list in name order (a
+// set-up defines a few dozen moves, one after another, and each frame looks names up): no node per move.
 class MoveTable {
  public:
-  using Map = std::map<std::string, std::shared_ptr<HitVOImpl>, std::less<>>;  // found by a view of a name too
+  using Entry = std::pair<std::string, std::shared_ptr<HitVOImpl>>;
 
   // Defines a move, or redefines it in its first place.
   void define(const std::string& name, const api::MoveDef& def) {
-    auto [it, added] = moves_.try_emplace(name);
-    if (added) order_.push_back(name);
+    if (moves_.empty()) {
+      moves_.reserve(kRoom);
+      order_.reserve(kRoom);
+    }
+    auto it = lower(name);
+    if (it == moves_.end() || it->first != name) {
+      it = moves_.insert(it, Entry{name, nullptr});
+      order_.push_back(name);
+    }
     it->second = std::make_shared<HitVOImpl>(name, def);
   }
   // The move of exactly that name, or null.
   std::shared_ptr<HitVOImpl> find(std::string_view name) const {
-    auto it = moves_.find(name);
-    return it == moves_.end() ? nullptr : it->second;
+    auto it = lower(name);
+    return it == moves_.end() || it->first != name ? nullptr : it->second;
   }
   // The move that a hit area of that name deals: the move named so, bare or with "atm" after it; or null.
   std::shared_ptr<HitVOImpl> forArea(std::string_view area) const {
@@ -51,14 +60,28 @@ class MoveTable {
   }
 
   const std::vector<std::string>& order() const { return order_; }
-  // Read as a map: by name, in name order.
-  const std::shared_ptr<HitVOImpl>& at(const std::string& name) const { return moves_.at(name); }
-  std::size_t count(const std::string& name) const { return moves_.count(name); }
-  Map::const_iterator begin() const { return moves_.begin(); }
-  Map::const_iterator end() const { return moves_.end(); }
+  // Room the lists are made with: a fighter's set-up defines about this many moves.
+  static constexpr std::size_t kRoom = 32;
+  // Read as a map: by name, in name order. at() throws std::out_of_range for a name not defined.
+  const std::shared_ptr<HitVOImpl>& at(const std::string& name) const {
+    auto it = lower(name);
+    if (it == moves_.end() || it->first != name) throw std::out_of_range("no move named " + name);
+    return it->second;
+  }
+  std::size_t count(const std::string& name) const { return find(name) ? 1 : 0; }
+  std::vector<Entry>::const_iterator begin() const { return moves_.begin(); }
+  std::vector<Entry>::const_iterator end() const { return moves_.end(); }
 
  private:
-  Map moves_;
+  // The first entry not before `name`.
+  template <class List>
+  static auto lowerIn(List& list, std::string_view name) {
+    return std::lower_bound(list.begin(), list.end(), name,
+                            [](const Entry& e, std::string_view n) { return std::string_view(e.first) < n; });
+  }
+  std::vector<Entry>::iterator lower(std::string_view name) { return lowerIn(moves_, name); }
+  std::vector<Entry>::const_iterator lower(std::string_view name) const { return lowerIn(moves_, name); }
+  std::vector<Entry> moves_;  // in name order
   std::vector<std::string> order_;
 };
 
