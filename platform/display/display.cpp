@@ -366,12 +366,12 @@ bool DisplayObject::hitTestObject(const DisplayObject& other) const {
 }
 
 Value DisplayObject::get(std::string_view member) const {
-  auto it = members_.find(member);
+  auto it = findMember(member);
   return it == members_.end() ? Value() : it->second;
 }
 
 void DisplayObject::set(std::string_view member, Value v) {
-  auto it = members_.find(member);
+  auto it = findMember(member);
   if (it != members_.end())
     it->second = std::move(v);
   else

@@ -195,7 +195,7 @@ class DisplayObject : public Object {
   // The member's value where it is kept, or null when it was never written: no copy. It lasts until the
   // member is unset or the object goes.
   const Value* lookup(std::string_view member) const {
-    auto it = members_.find(member);
+    auto it = findMember(member);
     return it == members_.end() ? nullptr : &it->second;
   }
   void set(std::string_view member, Value v);
@@ -203,9 +203,12 @@ class DisplayObject : public Object {
   // made, with the value written. One watch per object; an empty one ends it.
   using WriteWatch = std::function<void(const std::string& member, const Value& value)>;
   void watchWrites(WriteWatch watch) { watch_ = std::move(watch); }
-  bool has(std::string_view member) const { return members_.find(member) != members_.end(); }
+  bool has(std::string_view member) const { return findMember(member) != members_.end(); }
   void unset(std::string_view member) {
-    if (auto it = members_.find(member); it != members_.end()) members_.erase(it);
+    if (auto it = findMember(member); it != members_.end()) {
+      lastFound_.reset();
+      members_.erase(it);
+    }
   }
   // Calls a callable member; stops the current run when there is none.
   template <class... A>
@@ -258,7 +261,17 @@ class DisplayObject : public Object {
   std::string name_;
   DisplayObject* parent_ = nullptr;
   Rect content_;
-  std::map<std::string, Value, std::less<>> members_;
+  using Members = std::map<std::string, Value, std::less<>>;
+  // The member of that name, or end. The last one found is tried first: a name asked for again and again
+  // (a clip's controller, read by its handlers every frame) is found with one comparison.
+  Members::iterator findMember(std::string_view member) const {
+    if (lastFound_ && (*lastFound_)->first == member) return *lastFound_;
+    auto it = const_cast<Members&>(members_).find(member);
+    if (it != members_.end()) lastFound_ = it;
+    return it;
+  }
+  Members members_;
+  mutable std::optional<Members::iterator> lastFound_;  // reset when a member is taken away
   WriteWatch watch_;
 };
 

@@ -611,3 +611,25 @@ TEST(ValueTest, AReferenceReadWhereItIsKept) {
   holder->set("target", 3);
   EXPECT_EQ(holder->lookup("target")->ptr<DisplayObject>(), nullptr);
 }
+
+TEST_F(DisplayTest, MembersReadAgainAndAgainFollowWritesAndRemovals) {
+  auto c = clip(std::make_shared<Timeline>(1), "c");
+  c->set("a", 1);
+  c->set("b", 2);
+  std::string name = "a";
+  EXPECT_EQ(c->get(name).number(), 1);
+  EXPECT_EQ(c->get(name).number(), 1);
+  name = "b";  // the same text buffer now names another member
+  EXPECT_EQ(c->get(name).number(), 2);
+  c->set("a", 3);
+  EXPECT_EQ(c->lookup("a")->number(), 3);
+  c->unset("a");
+  EXPECT_TRUE(c->get("a").isUndefined());
+  EXPECT_EQ(c->lookup("a"), nullptr);
+  EXPECT_FALSE(c->has("a"));
+  c->set("a", 4);
+  EXPECT_EQ(c->get("a").number(), 4);
+  c->unset("b");
+  EXPECT_EQ(c->get("a").number(), 4);
+  EXPECT_TRUE(c->get("b").isUndefined());
+}

@@ -133,9 +133,13 @@ void Side::resolveHits(Side& def) {
     // Hit areas: children (and grandchildren) named after a move, bare or with "atm".
     display::Scratch<std::pair<std::shared_ptr<display::DisplayObject>, display::Clip*>> todo;
     for (auto& c : src.clip->children()) todo->push_back({c, src.clip.get()});
+    constexpr std::string_view hurtBoxName = api::member::bdmn;
     for (size_t i = 0; i < todo->size(); ++i) {
-      auto [obj, carrier] = (*todo)[i];
-      if (display::Clip* cc = obj->asClip(); cc && obj->name() != api::member::bdmn) {
+      // The list holds each object for the whole pass: a plain pointer will do (an index, not a reference,
+      // into the list, which grows as it goes).
+      display::DisplayObject* obj = (*todo)[i].first.get();
+      display::Clip* carrier = (*todo)[i].second;
+      if (display::Clip* cc = obj->asClip(); cc && obj->name() != hurtBoxName) {
         for (auto& g : cc->children()) todo->push_back({g, cc});
       }
       if (src.via && !src.via->alive) break;
@@ -143,7 +147,7 @@ void Side::resolveHits(Side& def) {
       auto move = src.byAssist ? assister->moveFor(obj->name()) : moveFor(obj->name());
       if (!move) continue;
       if (!touches(*obj, carrier)) continue;
-      std::weak_ptr<display::Object> weak = obj;
+      std::weak_ptr<display::Object> weak = (*todo)[i].first;
       const Hits::Memory* mem = def.hits.memoryOf(weak);
       Flight* flight = src.via ? &src.via->flight : nullptr;
       if (flight && flight->hitsLeft > 0) {

@@ -46,9 +46,13 @@ class MoveTable {
       order_.push_back(name);
     }
     it->second = std::make_shared<HitVOImpl>(name, def);
+    kinds_ |= kindBit(name);
   }
   // The move of exactly that name, or null.
   std::shared_ptr<HitVOImpl> find(std::string_view name) const {
+    // Most names asked for (every child of a clip that may carry hit areas, every frame) are no move's:
+    // a name of a kind that no move has is answered without a search.
+    if ((kinds_ & kindBit(name)) == 0) return nullptr;
     auto it = lower(name);
     return it == moves_.end() || it->first != name ? nullptr : it->second;
   }
@@ -81,8 +85,15 @@ class MoveTable {
   }
   std::vector<Entry>::iterator lower(std::string_view name) { return lowerIn(moves_, name); }
   std::vector<Entry>::const_iterator lower(std::string_view name) const { return lowerIn(moves_, name); }
+  // A name's kind, one of 64, from its length and its first and last bytes.
+  static std::uint64_t kindBit(std::string_view n) {
+    if (n.empty()) return 1;
+    auto k = n.size() * 131 + static_cast<unsigned char>(n.front()) * 31 + static_cast<unsigned char>(n.back());
+    return std::uint64_t{1} << (k % 64);
+  }
   std::vector<Entry> moves_;  // in name order
   std::vector<std::string> order_;
+  std::uint64_t kinds_ = 0;  // the kinds of the names defined
 };
 
 // Hit-target watches: a check child (by name) that touches the opponent sends its clip to a label. Kept in
