@@ -529,6 +529,7 @@ template <typename Entry>
 void checkIds(FileReader& reader, const std::vector<Entry>& entries, const std::vector<pugi::xml_node>& nodes,
               const char* element, bool randomIsReserved) {
   std::unordered_map<std::string_view, int> seen;
+  seen.reserve(entries.size());
   for (std::size_t i = 0; i < entries.size(); ++i) {
     const std::string& id = entries[i].id;
     if (randomIsReserved && id == kRandom) {
@@ -860,6 +861,7 @@ namespace {
 template <typename Entry>
 std::unordered_map<std::string_view, const Entry*> indexById(const std::vector<Entry>& entries) {
   std::unordered_map<std::string_view, const Entry*> index;
+  index.reserve(entries.size());
   for (const Entry& e : entries) index.emplace(e.id, &e);
   return index;
 }
@@ -878,6 +880,9 @@ struct Resolver {
   void grid(Grid& grid, bool forFighters) {
     const char* element = forFighters ? "char_list item" : "assist_list item";
     std::unordered_map<std::string_view, Position> seen;
+    std::size_t count = 0;
+    for (const std::vector<Cell>& cells : grid.rows) count += cells.size();
+    seen.reserve(count);
     for (std::vector<Cell>& cells : grid.rows) {
       for (Cell& cell : cells) {
         if (cell.id.empty()) continue;
