@@ -633,3 +633,20 @@ TEST_F(DisplayTest, MembersReadAgainAndAgainFollowWritesAndRemovals) {
   EXPECT_EQ(c->get("a").number(), 4);
   EXPECT_TRUE(c->get("b").isUndefined());
 }
+
+TEST_F(DisplayTest, ACallableMemberMayOverwriteItselfWhileItRuns) {
+  auto c = clip(std::make_shared<Timeline>(1), "c");
+  std::string seen;
+  const std::string text(100, 'x');  // held by the function itself, past any small-object room
+  Clip* self = c.get();
+  c->set("f", display::Callable([&seen, self, text](display::Args) {
+           self->set("f", 1);  // the member that holds this function
+           seen = text;        // still there: the call holds the function
+           return Value("done");
+         }));
+  EXPECT_EQ(c->callMember("f").text(), "done");
+  EXPECT_EQ(seen, text);
+  EXPECT_EQ(c->get("f").number(), 1);
+  EXPECT_THROW(c->callMember("f"), display::MissingObject);  // a number is not callable
+  EXPECT_THROW(c->callMember("nothing"), display::MissingObject);
+}
