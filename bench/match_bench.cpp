@@ -116,7 +116,7 @@ void BM_Frame(benchmark::State& state, const char* p1, const char* p2) {
   state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK_CAPTURE(BM_Frame, template_vs_template, bench::kTemplate, bench::kTemplate)->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(BM_Frame, heaviest_pair, bench::kHeaviest, bench::kHeaviest)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_Frame, heaviest_pair, bench::kHeaviest, bench::kHeaviestOpponent)->Unit(benchmark::kMicrosecond);
 
 // Per-frame time of both template fighters standing with K live attacker clips; the scene is made again
 // before its clips run out.
@@ -139,18 +139,19 @@ BENCHMARK(BM_AttackerFrame)->Arg(0)->Arg(8)->Unit(benchmark::kMicrosecond);
 
 // ---- heap allocations in steady frames ------------------------------------------------------------------
 
-// Steps `frames` frames; counts the allocations of each frame in which no display object came or went and
-// every clip had started (no clip started or ended).
+// Steps `frames` frames; counts the allocations of each frame in which no display object came or went (not
+// even within the frame), every clip had started and no attacker clip was added or dropped (no clip started
+// or ended).
 void countSteady(benchmark::State& state, engine::Match& m, int frames, const std::string& key,
                  const std::string& what) {
   int steady = 0, withAllocation = 0;
   std::uint64_t total = 0, worst = 0, worstFrame = 0;
   for (int i = 0; i < frames; ++i) {
-    auto before = bench::TreeSnapshot::of(m.stage());
+    auto before = bench::TreeSnapshot::of(m);
     std::uint64_t a0 = g_allocations;
     m.step();
     std::uint64_t n = g_allocations - a0;
-    auto after = bench::TreeSnapshot::of(m.stage());
+    auto after = bench::TreeSnapshot::of(m);
     if (!before.steadyUntil(after)) continue;
     ++steady;
     total += n;
@@ -178,7 +179,7 @@ void BM_SteadyFrameAllocations(benchmark::State& state, const char* p1, const ch
 BENCHMARK_CAPTURE(BM_SteadyFrameAllocations, template_vs_template, bench::kTemplate, bench::kTemplate)
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_SteadyFrameAllocations, heaviest_pair, bench::kHeaviest, bench::kHeaviest)
+BENCHMARK_CAPTURE(BM_SteadyFrameAllocations, heaviest_pair, bench::kHeaviest, bench::kHeaviestOpponent)
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 
@@ -230,7 +231,7 @@ BENCHMARK_CAPTURE(BM_MatchMemory, template_vs_template, bench::kTemplate, bench:
 BENCHMARK_CAPTURE(BM_MatchMemory, template_vs_template_written, bench::kTemplate, bench::kTemplate, true)
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_MatchMemory, heaviest_pair_written, bench::kHeaviest, bench::kHeaviest, true)
+BENCHMARK_CAPTURE(BM_MatchMemory, heaviest_pair_written, bench::kHeaviest, bench::kHeaviestOpponent, true)
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 
@@ -266,7 +267,7 @@ void BM_SlowestFrameOverMedian(benchmark::State& state, const char* p1, const ch
 BENCHMARK_CAPTURE(BM_SlowestFrameOverMedian, template_vs_template, bench::kTemplate, bench::kTemplate)
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_SlowestFrameOverMedian, heaviest_pair, bench::kHeaviest, bench::kHeaviest)
+BENCHMARK_CAPTURE(BM_SlowestFrameOverMedian, heaviest_pair, bench::kHeaviest, bench::kHeaviestOpponent)
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 

@@ -152,9 +152,17 @@ RandomSource::~RandomSource() { std::swap(previous_, randomDraw()); }
 
 // ---- DisplayObject -------------------------------------------------------------------------------
 
-DisplayObject::DisplayObject(std::string className) : className_(std::move(className)) {}
+namespace {
+std::uint64_t g_made = 0, g_gone = 0;
+}  // namespace
+
+std::uint64_t DisplayObject::made() { return g_made; }
+std::uint64_t DisplayObject::gone() { return g_gone; }
+
+DisplayObject::DisplayObject(std::string className) : className_(std::move(className)) { ++g_made; }
 
 DisplayObject::~DisplayObject() {
+  ++g_gone;
   for (auto& c : children_)
     if (c && c->parent_ == this) {
       c->parent_ = nullptr;

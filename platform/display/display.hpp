@@ -118,6 +118,10 @@ class DisplayObject : public Object {
  public:
   explicit DisplayObject(std::string className = "flash.display::DisplayObject");
   ~DisplayObject() override;
+  // Display objects made and gone so far in the process: a stretch that changes neither made no object and
+  // lost none, not even one that came and went within it.
+  static std::uint64_t made();
+  static std::uint64_t gone();
   DisplayObject(const DisplayObject&) = delete;
   DisplayObject& operator=(const DisplayObject&) = delete;
 

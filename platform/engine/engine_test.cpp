@@ -796,3 +796,30 @@ TEST(MoveTable, NamesInOrderOfDefinitionLookUpsByNameAndRedefinitionInPlace) {
   EXPECT_EQ(t.forArea("atm"), nullptr);
   EXPECT_EQ(t.forArea("k2atm"), nullptr);
 }
+
+TEST_F(Probe, TheLastHitTakenIsRecordedAndARecordHandedOutStaysAsItWas) {
+  EXPECT_EQ(p2->fighter->lastHitVO(), nullptr);  // no hit taken yet
+  const auto nameOf = [](const std::shared_ptr<api::HitVO>& hit) {
+    return std::dynamic_pointer_cast<engine::HitVOImpl>(hit)->name;
+  };
+  // Hits that no movie asks about: the record follows the last one.
+  p2->fighter->beHit(p1->profile.moves().at("k1"), {});
+  p2->fighter->beHit(p1->profile.moves().at("zh1"), {});
+  std::shared_ptr<api::HitVO> held = p2->fighter->lastHitVO();
+  ASSERT_NE(held, nullptr);
+  EXPECT_EQ(nameOf(held), "zh1");
+  EXPECT_DOUBLE_EQ(held->getDamage(), 10);
+  // The record handed out stays the hit it was; the next hit has a record of its own.
+  display::Value weak(held);
+  p2->fighter->beHit(p1->profile.moves().at("k1"), {});
+  EXPECT_EQ(nameOf(held), "zh1");
+  EXPECT_DOUBLE_EQ(held->getDamage(), 10);
+  EXPECT_EQ(nameOf(p2->fighter->lastHitVO()), "k1");
+  EXPECT_DOUBLE_EQ(p2->fighter->lastHitVO()->getDamage(), 30);
+  held.reset();
+  EXPECT_TRUE(weak.isNull());  // a weak hold on it sees it go, not the next hit
+  // The moves just landed by the attacker side count per action.
+  EXPECT_TRUE(static_cast<api::FighterCtrler&>(*p1->fc).justHit("k1"));
+  EXPECT_TRUE(static_cast<api::FighterCtrler&>(*p1->fc).justHit("zh1"));
+  EXPECT_FALSE(static_cast<api::FighterCtrler&>(*p1->fc).justHit("k9"));
+}

@@ -46,9 +46,7 @@ void Side::dealHit(Side& from, HitVOImpl& hit, const std::string& area, Attacker
   int registered = std::max(r.minHurtFrames, static_cast<int>(std::ceil(def.hurtTime / r.frameMs)));
   from.hits.land(hit.name, match.frame() + static_cast<std::uint64_t>(registered));
   if (via != nullptr) via->landed.add(hit.name);
-  auto last = std::make_shared<HitVOImpl>(hit.name, def);
-  last->damage = damage;
-  hits.setLastHit(std::move(last));
+  hits.setLastHit(hit, damage);
   std::optional<std::string> counter = windows.hurtAction();
   match.traceEvent("hit", from.index,
                    {{"to", index}, {"move", hit.name}, {"area", area}, {"damage", damage}, {"guarded", guarded}});

@@ -3,10 +3,8 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <optional>
-#include <set>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -134,15 +132,45 @@ class Watches {
   std::vector<Watch> watches_;
 };
 
+// Names with a value each, in a list whose entries keep their room when it is emptied: a name that comes
+// again, or one no longer than those that came before, is put without an allocation (a hit in a frame in
+// which no clip starts or ends allocates nothing).
+template <class V>
+class NamedValues {
+ public:
+  NamedValues() { entries_.reserve(kRoom); }
+  V* find(std::string_view name) {
+    for (std::size_t i = 0; i < size_; ++i)
+      if (entries_[i].first == name) return &entries_[i].second;
+    return nullptr;
+  }
+  const V* find(std::string_view name) const { return const_cast<NamedValues*>(this)->find(name); }
+  // The value of that name, made with `fresh` if there is none.
+  V& put(std::string_view name, V fresh = {}) {
+    if (V* v = find(name)) return *v;
+    if (size_ == entries_.size()) entries_.emplace_back();
+    auto& e = entries_[size_++];
+    e.first.assign(name);
+    e.second = std::move(fresh);
+    return e.second;
+  }
+  void clear() { size_ = 0; }
+
+ private:
+  static constexpr std::size_t kRoom = 8;
+  std::vector<std::pair<std::string, V>> entries_;  // the first size_ are in use
+  std::size_t size_ = 0;
+};
+
 // The moves whose hits a clip has landed (justHit of an attacker or an assist).
 class LandedMoves {
  public:
-  void add(const std::string& move) { moves_.insert(move); }
+  void add(const std::string& move) { moves_.put(move); }
   void clear() { moves_.clear(); }
-  bool has(const std::string& move) const { return moves_.count(move) != 0; }
+  bool has(const std::string& move) const { return moves_.find(move) != nullptr; }
 
  private:
-  std::set<std::string> moves_;
+  NamedValues<bool> moves_;
 };
 
 // A fighter's hits, dealt and taken: which moves just landed, which hit areas have hit it, the last hit
@@ -150,11 +178,12 @@ class LandedMoves {
 // hit or lose hit points).
 class Hits {
  public:
+  Hits() { memory_.reserve(kMemoryRoom); }
   // A hit of that move counts as just landed until the frame `until`, in this action.
-  void land(const std::string& move, std::uint64_t until) { landed_[move] = until; }
+  void land(const std::string& move, std::uint64_t until) { landed_.put(move) = until; }
   bool justHit(const std::string& move, std::uint64_t now) const {
-    auto it = landed_.find(move);
-    return it != landed_.end() && it->second >= now;
+    const std::uint64_t* until = landed_.find(move);
+    return until != nullptr && *until >= now;
   }
 
   // A hit area's hits on this fighter: how many, and the frame of the last one.
@@ -193,8 +222,24 @@ class Hits {
     });
   }
 
-  const std::shared_ptr<HitVOImpl>& lastHit() const { return lastHit_; }
-  void setLastHit(std::shared_ptr<HitVOImpl> hit) { lastHit_ = std::move(hit); }
+  // The record of the last hit taken, handed to a movie: from then on it stays as it is.
+  std::shared_ptr<HitVOImpl> lastHit() {
+    lastHitShown_ = true;
+    return lastHit_;
+  }
+  // Records the last hit taken: `move`'s name and definition, with the damage dealt. A record that no movie
+  // was handed (nobody can know it) is written over; otherwise a new one is made.
+  void setLastHit(const HitVOImpl& move, double damage) {
+    if (!lastHit_) {
+      lastHit_ = std::move(firstRecord_);  // made with the fighter, for its first hit
+    } else if (lastHitShown_ || lastHit_.use_count() != 1) {
+      lastHit_ = newRecord();
+      lastHitShown_ = false;
+    }
+    lastHit_->name = move.name;
+    lastHit_->def = move.def;
+    lastHit_->damage = damage;
+  }
 
   Watches& watches() { return watches_; }
 
@@ -223,9 +268,18 @@ class Hits {
   }
 
  private:
-  std::map<std::string, std::uint64_t> landed_;  // move -> the last frame its hit counts as just landed
+  static constexpr std::size_t kNameRoom = 32;  // bytes of a move's name that a last-hit record holds unmade
+  static std::shared_ptr<HitVOImpl> newRecord() {
+    auto r = std::make_shared<HitVOImpl>(std::string(), api::MoveDef{});
+    r->name.reserve(kNameRoom);
+    return r;
+  }
+  std::shared_ptr<HitVOImpl> firstRecord_ = newRecord();
+  static constexpr std::size_t kMemoryRoom = 16;  // hit areas remembered before the list grows
+  NamedValues<std::uint64_t> landed_;             // move -> the last frame its hit counts as just landed
   std::vector<Memory> memory_;
   std::shared_ptr<HitVOImpl> lastHit_;
+  bool lastHitShown_ = false;  // lastHit_ has been handed to a movie
   Watches watches_;
   int stun_ = 0;  // frames left of a hurt reaction
   bool flying_ = false, steel_ = false, allowBeHit_ = true, allowLoseHp_ = true;
