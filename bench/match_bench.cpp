@@ -1,7 +1,9 @@
 // Speed of the stand-in engine on the shipped content: the cost of a displayed frame in seeded matches and
 // with live attacker clips, heap allocations in steady frames, the slowest frame of a long match against
 // its median, module load and set-up (cold and warm), and the roster read. After the benchmarks, a table
-// of the goals with what this run measured (the instruction counts per frame are tools/callgrind's).
+// of the goals with what this run measured (the instruction counts per frame are tools/callgrind's); with
+// FC_GOALS_OUT=FILE the goals are written to FILE instead, one a line (what, measured, at most, unit, by
+// tabs), for tools/bench, which prints them in one table with the instruction counts.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
@@ -85,6 +87,12 @@ std::map<std::string, Goal>& goals() {
 void measured(const std::string& key, std::string what, double value, double limit, std::string unit) {
   goals()[key] = {std::move(what), value, limit, std::move(unit)};
 }
+// The same for a figure measured in repetitions: the fastest counts (what the machine did meanwhile falls
+// out; what the code itself costs stays).
+void measuredFastest(const std::string& key, std::string what, double value, double limit, std::string unit) {
+  auto it = goals().find(key);
+  if (it == goals().end() || value < it->second.measured) measured(key, std::move(what), value, limit, std::move(unit));
+}
 
 using bench::kLongHp;
 
@@ -108,7 +116,7 @@ void BM_Frame(benchmark::State& state, const char* p1, const char* p2) {
   state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK_CAPTURE(BM_Frame, template_vs_template, bench::kTemplate, bench::kTemplate)->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(BM_Frame, heaviest_pair, bench::kHeaviest, bench::kHeaviest)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_Frame, heaviest_pair, bench::kHeaviest, bench::kHeaviestOpponent)->Unit(benchmark::kMicrosecond);
 
 // Per-frame time of both template fighters standing with K live attacker clips; the scene is made again
 // before its clips run out.
@@ -131,18 +139,19 @@ BENCHMARK(BM_AttackerFrame)->Arg(0)->Arg(8)->Unit(benchmark::kMicrosecond);
 
 // ---- heap allocations in steady frames ------------------------------------------------------------------
 
-// Steps `frames` frames; counts the allocations of each frame in which no display object came or went and
-// every clip had started (no clip started or ended).
+// Steps `frames` frames; counts the allocations of each frame in which no display object came or went (not
+// even within the frame), every clip had started and no attacker clip was added or dropped (no clip started
+// or ended).
 void countSteady(benchmark::State& state, engine::Match& m, int frames, const std::string& key,
                  const std::string& what) {
   int steady = 0, withAllocation = 0;
   std::uint64_t total = 0, worst = 0, worstFrame = 0;
   for (int i = 0; i < frames; ++i) {
-    auto before = bench::TreeSnapshot::of(m.stage());
+    auto before = bench::TreeSnapshot::of(m);
     std::uint64_t a0 = g_allocations;
     m.step();
     std::uint64_t n = g_allocations - a0;
-    auto after = bench::TreeSnapshot::of(m.stage());
+    auto after = bench::TreeSnapshot::of(m);
     if (!before.steadyUntil(after)) continue;
     ++steady;
     total += n;
@@ -170,7 +179,7 @@ void BM_SteadyFrameAllocations(benchmark::State& state, const char* p1, const ch
 BENCHMARK_CAPTURE(BM_SteadyFrameAllocations, template_vs_template, bench::kTemplate, bench::kTemplate)
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_SteadyFrameAllocations, heaviest_pair, bench::kHeaviest, bench::kHeaviest)
+BENCHMARK_CAPTURE(BM_SteadyFrameAllocations, heaviest_pair, bench::kHeaviest, bench::kHeaviestOpponent)
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 
@@ -222,7 +231,7 @@ BENCHMARK_CAPTURE(BM_MatchMemory, template_vs_template, bench::kTemplate, bench:
 BENCHMARK_CAPTURE(BM_MatchMemory, template_vs_template_written, bench::kTemplate, bench::kTemplate, true)
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_MatchMemory, heaviest_pair_written, bench::kHeaviest, bench::kHeaviest, true)
+BENCHMARK_CAPTURE(BM_MatchMemory, heaviest_pair_written, bench::kHeaviest, bench::kHeaviestOpponent, true)
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 
@@ -258,7 +267,7 @@ void BM_SlowestFrameOverMedian(benchmark::State& state, const char* p1, const ch
 BENCHMARK_CAPTURE(BM_SlowestFrameOverMedian, template_vs_template, bench::kTemplate, bench::kTemplate)
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_SlowestFrameOverMedian, heaviest_pair, bench::kHeaviest, bench::kHeaviest)
+BENCHMARK_CAPTURE(BM_SlowestFrameOverMedian, heaviest_pair, bench::kHeaviest, bench::kHeaviestOpponent)
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 
@@ -305,12 +314,12 @@ void BM_LoadAndSetUpWarm(benchmark::State& state) {
     state.SetIterationTime(std::chrono::duration<double>(t).count());
   }
 }
-BENCHMARK(BM_LoadAndSetUpWarm)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LoadAndSetUpWarm)->UseManualTime()->Repetitions(5)->Unit(benchmark::kMicrosecond);
 
 void BM_RosterRead(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(engine::roster::loadRoster(testkit::appRoot()));
 }
-BENCHMARK(BM_RosterRead)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RosterRead)->Repetitions(5)->Unit(benchmark::kMicrosecond);
 
 // Reports the goals of the timed benchmarks from their results.
 class GoalReporter : public benchmark::ConsoleReporter {
@@ -321,9 +330,9 @@ class GoalReporter : public benchmark::ConsoleReporter {
       double us = r.GetAdjustedRealTime();  // in the benchmark's unit, microseconds here
       std::string name = r.benchmark_name();
       if (name.rfind("BM_LoadAndSetUpWarm", 0) == 0)
-        measured("setup warm", "warm module load and set-up (tirn)", us, 20, "us");
+        measuredFastest("setup warm", "warm module load and set-up (tirn), fastest of the repetitions", us, 20, "us");
       else if (name.rfind("BM_RosterRead", 0) == 0)
-        measured("roster", "roster read", us / 1000, 0.5, "ms");
+        measuredFastest("roster", "roster read, fastest of the repetitions", us / 1000, 0.5, "ms");
     }
     ConsoleReporter::ReportRuns(runs);
   }
@@ -338,6 +347,16 @@ int main(int argc, char** argv) {
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
   if (goals().empty()) return 0;
+  if (const char* out = std::getenv("FC_GOALS_OUT"); out != nullptr && *out != '\0') {
+    FILE* f = std::fopen(out, "w");
+    if (f == nullptr) {
+      std::perror(out);
+      return 1;
+    }
+    for (const auto& [key, g] : goals())
+      std::fprintf(f, "%s\t%.4g\t%.4g\t%s\n", g.what.c_str(), g.measured, g.limit, g.unit.c_str());
+    return std::fclose(f) == 0 ? 0 : 1;
+  }
   std::printf("\n%-66s %12s %12s  %s\n", "goal", "measured", "at most", "");
   for (const auto& [key, g] : goals())
     std::printf("%-66s %12.3g %12.3g  %s %s\n", g.what.c_str(), g.measured, g.limit, g.unit.c_str(),

@@ -90,9 +90,14 @@ int AttackerScene::live() const {
   return static_cast<int>(std::count_if(all.begin(), all.end(), [](const auto& a) { return a->alive; }));
 }
 
-TreeSnapshot TreeSnapshot::of(display::Stage& stage) {
+TreeSnapshot TreeSnapshot::of(engine::Match& match) {
   TreeSnapshot s;
-  std::vector<display::DisplayObject*> todo{&stage};
+  s.made = display::DisplayObject::made();
+  s.gone = display::DisplayObject::gone();
+  for (int n = 1; n <= 2; ++n)
+    if (match.hasSide(n))
+      for (const auto& a : match.side(n).attackers) s.attackers.emplace_back(a.get(), a->alive);
+  std::vector<display::DisplayObject*> todo{&match.stage()};
   while (!todo.empty()) {
     display::DisplayObject* o = todo.back();
     todo.pop_back();
@@ -107,6 +112,7 @@ TreeSnapshot TreeSnapshot::of(display::Stage& stage) {
 
 bool TreeSnapshot::steadyUntil(const TreeSnapshot& after) const {
   if (unstarted != 0 || after.unstarted != 0 || raw != after.raw) return false;
+  if (made != after.made || gone != after.gone || attackers != after.attackers) return false;
   return std::none_of(objects.begin(), objects.end(), [](const auto& w) { return w.expired(); });
 }
 

@@ -15,8 +15,10 @@ namespace bench {
 const engine::Content& content();
 
 inline constexpr const char* kTemplate = "tirn";
-// The pair of built fighters with the most instructions a frame (tools/callgrind over every pair).
+// The pair of built fighters with the most instructions a frame (tools/callgrind over every ordered pair of
+// built fighters): Morvallo on side 1 against Shadow Urskel. The first is the heaviest fighter.
 inline constexpr const char* kHeaviest = "Morvallo";
+inline constexpr const char* kHeaviestOpponent = "shurskel";
 
 // Hit-point rate that keeps a seeded match going for as long as a benchmark runs.
 inline constexpr int kLongHp = 1000;
@@ -37,14 +39,17 @@ struct AttackerScene {
   int live() const;  // attacker clips of side 1 still running
 };
 
-// Every display object under the stage, and the clips among them that have not shown a frame: the set
-// before and after a frame tells whether a clip started or ended during it.
+// Every display object under the stage, the clips among them that have not shown a frame, the objects made
+// and gone so far, and each side's attacker clips: the snapshot before and after a frame tells whether a clip
+// started or ended during it (also one that came and went within the frame, or became an attacker clip).
 struct TreeSnapshot {
   std::vector<std::weak_ptr<display::Object>> objects;
   std::vector<const display::DisplayObject*> raw;
   int unstarted = 0;
-  static TreeSnapshot of(display::Stage& stage);
-  // No object came or went, and every clip had started already.
+  std::uint64_t made = 0, gone = 0;
+  std::vector<std::pair<const void*, bool>> attackers;  // each side's attacker records, live or not
+  static TreeSnapshot of(engine::Match& match);
+  // No object came or went, every clip had started already and no attacker clip was added or dropped.
   bool steadyUntil(const TreeSnapshot& after) const;
 };
 

@@ -94,7 +94,8 @@ void runFormSetup(display::Clip& root, const FormSetup& setup, DefineRoute route
   if (!root.get(member::fighter_ctrler).truthy()) return;
   // The field is read again for every statement, as the frame script reads it.
   auto fighter = [&root]() -> api::FighterCtrler& {
-    return root.get(member::fighter_ctrler).need<api::FighterCtrler>(member::fighter_ctrler);
+    const Value* v = root.lookup(member::fighter_ctrler);
+    return display::require(v != nullptr ? v->ptr<api::FighterCtrler>() : nullptr, member::fighter_ctrler);
   };
 
   // 2. Moves, through the bound copy of defineAction or on the controller itself.

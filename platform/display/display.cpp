@@ -7,6 +7,8 @@
 #include <numbers>
 #include <stdexcept>
 
+#include "platform/display/scratch.hpp"
+
 namespace display {
 
 namespace {
@@ -14,38 +16,6 @@ namespace {
 std::uint64_t g_handlerSeq = 0;
 std::uint64_t g_lastTick = 0;           // frame of the stage that ticked last, for objects off any stage
 std::vector<DisplayObject*> g_runners;  // the script and handler runs in progress, innermost last
-// A list for the length of one walk or pass, taken from lists kept per nesting level that live from frame
-// to frame: once they have grown to what a frame needs, taking one allocates nothing.
-template <class T>
-class Scratch {
- public:
-  Scratch() {
-    auto& lists = pool();
-    if (depth() == lists.size()) lists.emplace_back();
-    list_ = &lists[depth()++];
-  }
-  ~Scratch() {
-    list_->clear();
-    --depth();
-  }
-  Scratch(const Scratch&) = delete;
-  Scratch& operator=(const Scratch&) = delete;
-  std::vector<T>& operator*() const { return *list_; }
-  std::vector<T>* operator->() const { return list_; }
-
- private:
-  // Never destroyed: clips may be taken down after the statics of this file.
-  static std::deque<std::vector<T>>& pool() {
-    static auto* p = new std::deque<std::vector<T>>();
-    return *p;
-  }
-  static size_t& depth() {
-    static size_t d = 0;
-    return d;
-  }
-  std::vector<T>* list_;
-};
-
 // Every handler added and not yet seen gone, in the order added (by its seq), with its owner: a frame finds
 // the due ones in this order, without a walk of the tree or a sort. An entry whose handler has gone drops
 // out the next time a frame looks; an owner's entries go with the owner.
@@ -80,7 +50,12 @@ struct Matrix {
 
 Matrix localMatrix(const DisplayObject& o) {
   double r = o.rotation * std::numbers::pi / 180.0;
-  double cs = std::cos(r), sn = std::sin(r);
+  // Unrotated (nearly every object): cos 0 is 1 and sin r is r itself, its sign of zero included.
+  double cs = 1, sn = r;
+  if (o.rotation != 0) {
+    cs = std::cos(r);
+    sn = std::sin(r);
+  }
   Matrix m;
   m.a = cs * o.scaleX;
   m.b = sn * o.scaleX;
@@ -179,18 +154,29 @@ RandomSource::~RandomSource() { std::swap(previous_, randomDraw()); }
 
 // ---- DisplayObject -------------------------------------------------------------------------------
 
-DisplayObject::DisplayObject(std::string className) : className_(std::move(className)) {}
+namespace {
+std::uint64_t g_made = 0, g_gone = 0;
+}  // namespace
+
+std::uint64_t DisplayObject::made() { return g_made; }
+std::uint64_t DisplayObject::gone() { return g_gone; }
+
+DisplayObject::DisplayObject(std::string className) : className_(std::move(className)) { ++g_made; }
 
 DisplayObject::~DisplayObject() {
+  ++g_gone;
   for (auto& c : children_)
-    if (c && c->parent_ == this) c->parent_ = nullptr;
+    if (c && c->parent_ == this) {
+      c->parent_ = nullptr;
+      c->setStageTree(nullptr);
+    }
   if (registered_) std::erase_if(registrations(), [this](const Registration& r) { return r.owner == this; });
 }
 
-Stage* DisplayObject::stage() const {
-  const DisplayObject* o = this;
-  while (o->parent_ != nullptr) o = o->parent_;
-  return o->isStage_ ? static_cast<Stage*>(const_cast<DisplayObject*>(o)) : nullptr;
+void DisplayObject::setStageTree(Stage* s) {
+  if (stage_ == s) return;  // the subtree shares its root's stage: it has it already
+  stage_ = s;
+  for (auto& c : children_) c->setStageTree(s);
 }
 
 DisplayObject* DisplayObject::childAt(int index) const {
@@ -241,6 +227,7 @@ void DisplayObject::attach(std::shared_ptr<DisplayObject> c, int index) {
     sib.erase(std::remove(sib.begin(), sib.end(), c), sib.end());
   }
   c->parent_ = this;
+  c->setStageTree(stage_);
   index = std::clamp(index, 0, numChildren());
   children_.insert(children_.begin() + index, std::move(c));
   ++g_attaches;
@@ -265,6 +252,7 @@ std::shared_ptr<DisplayObject> DisplayObject::removeChild(DisplayObject& c) {
   Stage* st = stage();
   children_.erase(children_.begin() + at);
   keep->parent_ = nullptr;
+  keep->setStageTree(nullptr);
   keep->endHandlersTree();
   // Handlers that other objects hold on behalf of the removed clips end too.
   if (st != nullptr) {
@@ -318,6 +306,41 @@ Point DisplayObject::globalToLocal(Point p) const {
   return localMatrix(*this).invert(p);
 }
 
+namespace {
+// Carries points from the stage's coordinates into `o`'s: the parent's space first, then o's own.
+void stageToLocal(const DisplayObject* o, std::span<Point> points) {
+  if (o == nullptr || o->isStage()) return;
+  stageToLocal(o->parent(), points);
+  Matrix m = localMatrix(*o);
+  for (Point& p : points) p = m.invert(p);
+}
+}  // namespace
+
+void DisplayObject::localToSpace(std::span<Point> points, const DisplayObject* space) const {
+  for (const DisplayObject* o = this; o != nullptr && !o->isStage_; o = o->parent_) {
+    Matrix m = localMatrix(*o);
+    for (Point& p : points) p = m.apply(p);
+  }
+  stageToLocal(space, points);
+}
+
+namespace {
+bool untransformed(const DisplayObject& o) {
+  return o.x == 0 && o.y == 0 && o.rotation == 0 && o.scaleX == 1 && o.scaleY == 1;
+}
+}  // namespace
+
+void DisplayObject::localToSpaceCompared(std::span<Point> points, const DisplayObject& space) const {
+  for (const DisplayObject* o = &space; o != nullptr && !o->isStage_; o = o->parent_)
+    if (!untransformed(*o)) return localToSpace(points, &space);
+  const DisplayObject* o = this;
+  for (; o != nullptr && o != &space && !o->isStage_; o = o->parent_) {
+    Matrix m = localMatrix(*o);
+    for (Point& p : points) p = m.apply(p);
+  }
+  if (o != &space) stageToLocal(&space, points);  // not under `space`: down from the stage as it stands
+}
+
 Rect DisplayObject::boundsIn(const DisplayObject* space) const {
   Rect b = bounds();
   if (b.empty()) return b;
@@ -354,12 +377,12 @@ bool DisplayObject::hitTestObject(const DisplayObject& other) const {
 }
 
 Value DisplayObject::get(std::string_view member) const {
-  auto it = members_.find(member);
+  auto it = findMember(member);
   return it == members_.end() ? Value() : it->second;
 }
 
 void DisplayObject::set(std::string_view member, Value v) {
-  auto it = members_.find(member);
+  auto it = findMember(member);
   if (it != members_.end())
     it->second = std::move(v);
   else
@@ -463,6 +486,7 @@ Timeline& Timeline::place(std::string instance, int from, int to, Factory make, 
   byId_[static_cast<size_t>(id)].push_back(static_cast<int>(placements_.size()));
   placements_.push_back({std::move(instance), from, to, std::move(make), where, ++runs_, id});
   activeFrom_.clear();
+  ++version_;
   return *this;
 }
 
@@ -478,6 +502,7 @@ Timeline& Timeline::keep(const std::string& instance, int from, int to, Place wh
   byId_[static_cast<size_t>(p.id)].push_back(static_cast<int>(placements_.size()));
   placements_.push_back(std::move(p));
   activeFrom_.clear();
+  ++version_;
   return *this;
 }
 
@@ -517,25 +542,42 @@ const Timeline::Placement* Timeline::placementOf(int id, int frame) const {
 
 std::span<const int> Timeline::activeAt(int frame) const {
   if (frame < 1 || frame > total_) return {};
-  if (activeFrom_.empty()) {
-    // Counted per frame, then filled in the timeline's order.
-    std::vector<int> count(static_cast<size_t>(total_) + 2, 0);
-    for (const Placement& p : placements_)
-      for (int f = std::max(1, p.from); f <= std::min(total_, p.to); ++f) ++count[static_cast<size_t>(f)];
-    activeFrom_.assign(static_cast<size_t>(total_) + 2, 0);
-    for (int f = 1; f <= total_ + 1; ++f)
-      activeFrom_[static_cast<size_t>(f)] = activeFrom_[static_cast<size_t>(f) - 1] + count[static_cast<size_t>(f) - 1];
-    active_.assign(static_cast<size_t>(activeFrom_.back()), 0);
-    std::vector<int> next(activeFrom_.begin(), activeFrom_.end());
-    for (size_t i = 0; i < placements_.size(); ++i) {
-      const Placement& p = placements_[i];
-      for (int f = std::max(1, p.from); f <= std::min(total_, p.to); ++f)
-        active_[static_cast<size_t>(next[static_cast<size_t>(f)]++)] = static_cast<int>(i);
-    }
-  }
+  if (activeFrom_.empty()) index();
   auto at = static_cast<size_t>(activeFrom_[static_cast<size_t>(frame)]);
   auto end = static_cast<size_t>(activeFrom_[static_cast<size_t>(frame) + 1]);
   return std::span<const int>(active_.data() + at, end - at);
+}
+
+bool Timeline::placesAsBefore(int frame) const {
+  if (frame < 2 || frame > total_) return false;
+  if (activeFrom_.empty()) index();
+  return asBefore_[static_cast<size_t>(frame)] != 0;
+}
+
+void Timeline::index() const {
+  // Counted per frame, then filled in the timeline's order.
+  std::vector<int> count(static_cast<size_t>(total_) + 2, 0);
+  for (const Placement& p : placements_)
+    for (int f = std::max(1, p.from); f <= std::min(total_, p.to); ++f) ++count[static_cast<size_t>(f)];
+  activeFrom_.assign(static_cast<size_t>(total_) + 2, 0);
+  for (int f = 1; f <= total_ + 1; ++f)
+    activeFrom_[static_cast<size_t>(f)] = activeFrom_[static_cast<size_t>(f) - 1] + count[static_cast<size_t>(f) - 1];
+  active_.assign(static_cast<size_t>(activeFrom_.back()), 0);
+  std::vector<int> next(activeFrom_.begin(), activeFrom_.end());
+  for (size_t i = 0; i < placements_.size(); ++i) {
+    const Placement& p = placements_[i];
+    for (int f = std::max(1, p.from); f <= std::min(total_, p.to); ++f)
+      active_[static_cast<size_t>(next[static_cast<size_t>(f)]++)] = static_cast<int>(i);
+  }
+  const auto span = [&](int f) {
+    auto b = active_.begin() + activeFrom_[static_cast<size_t>(f)];
+    return std::span<const int>(b, active_.begin() + activeFrom_[static_cast<size_t>(f) + 1]);
+  };
+  asBefore_.assign(static_cast<size_t>(total_) + 2, 0);
+  for (int f = 2; f <= total_; ++f) {
+    std::span<const int> a = span(f - 1), b = span(f);
+    asBefore_[static_cast<size_t>(f)] = std::equal(a.begin(), a.end(), b.begin(), b.end()) ? 1 : 0;
+  }
 }
 
 // ---- Clip ----------------------------------------------------------------------------------------
@@ -666,9 +708,15 @@ void Clip::enter(int frame) {
   --scriptDepth_;
 }
 
-void Clip::updatePlacements(int /*from*/, int to) {
+void Clip::updatePlacements(int from, int to) {
   const auto& all = timeline_->placements();
   if (all.empty()) return;
+  // One frame on, onto a frame that places what the frame left did: every instance stays as it stands,
+  // if each got made and the timeline has had no placement added since.
+  const std::uint64_t version = timeline_->placementsVersion();
+  if (to == from + 1 && placedAll_ && placedVersion_ == version && timeline_->placesAsBefore(to)) return;
+  placedVersion_ = version;
+  placedAll_ = true;
   // Instances whose run the playhead left go; those still in their run stay (and move if the
   // placement changed).
   for (auto it = placed_.begin(); it != placed_.end();) {
@@ -695,7 +743,10 @@ void Clip::updatePlacements(int /*from*/, int to) {
     const Timeline::Placement& p = all[static_cast<size_t>(index)];
     if (std::any_of(placed_.begin(), placed_.end(), [&](const Placed& pl) { return pl.id == p.id; })) continue;
     std::shared_ptr<DisplayObject> inst = p.make ? p.make() : std::make_shared<Clip>();
-    if (!inst) continue;
+    if (!inst) {
+      placedAll_ = false;  // asked again on the next frame
+      continue;
+    }
     inst->setName(p.name);
     inst->x = p.where.x;
     inst->y = p.where.y;
@@ -721,6 +772,7 @@ void Clip::updatePlacements(int /*from*/, int to) {
 Stage::Stage() : DisplayObject("flash.display::Stage") {
   setName("stage");
   isStage_ = true;
+  stage_ = this;
 }
 
 void Stage::tick(const std::function<void()>& host) {

@@ -118,6 +118,10 @@ class DisplayObject : public Object {
  public:
   explicit DisplayObject(std::string className = "flash.display::DisplayObject");
   ~DisplayObject() override;
+  // Display objects made and gone so far in the process: a stretch that changes neither made no object and
+  // lost none, not even one that came and went within it.
+  static std::uint64_t made();
+  static std::uint64_t gone();
   DisplayObject(const DisplayObject&) = delete;
   DisplayObject& operator=(const DisplayObject&) = delete;
 
@@ -129,7 +133,8 @@ class DisplayObject : public Object {
   // The tree. A parent owns its children; `parent()` is null for a detached object.
   DisplayObject* parent() const { return parent_; }
   DisplayObject& parentOrStop() const { return require(parent_, "parent"); }
-  Stage* stage() const;
+  Stage* stage() const { return stage_; }
+  bool isStage() const { return isStage_; }
   std::shared_ptr<DisplayObject> self() { return std::static_pointer_cast<DisplayObject>(shared_from_this()); }
 
   int numChildren() const { return static_cast<int>(children_.size()); }
@@ -178,25 +183,43 @@ class DisplayObject : public Object {
   void setHeight(double h);
   Point localToGlobal(Point p) const;
   Point globalToLocal(Point p) const;
+  // Carries points from this object's coordinates into `space`'s (null: the stage's), each exactly as
+  // space->globalToLocal(localToGlobal(p)) would, with each object's matrix made once for all of them.
+  void localToSpace(std::span<Point> points, const DisplayObject* space) const;
+  // The same for points that are only compared (overlap tests): where `space` and every object above it are
+  // untransformed (no offset, scale or rotation), the way from `space` up to the stage and back down changes
+  // no number, so the points of an object under `space` stop there. A zero may come out with the other sign.
+  void localToSpaceCompared(std::span<Point> points, const DisplayObject& space) const;
   // Bounding boxes of the two objects overlap in stage coordinates.
   bool hitTestObject(const DisplayObject& other) const;
 
   // Dynamic members: a member never written reads as undefined.
   // Names are looked up as they are given (a literal makes no string).
   Value get(std::string_view member) const;
+  // The member's value where it is kept, or null when it was never written: no copy. It lasts until the
+  // member is unset or the object goes.
+  const Value* lookup(std::string_view member) const {
+    auto it = findMember(member);
+    return it == members_.end() ? nullptr : &it->second;
+  }
   void set(std::string_view member, Value v);
   // Hears every write to a dynamic member of this object and to its `visible` ("visible"), after it is
   // made, with the value written. One watch per object; an empty one ends it.
   using WriteWatch = std::function<void(const std::string& member, const Value& value)>;
   void watchWrites(WriteWatch watch) { watch_ = std::move(watch); }
-  bool has(std::string_view member) const { return members_.find(member) != members_.end(); }
+  bool has(std::string_view member) const { return findMember(member) != members_.end(); }
   void unset(std::string_view member) {
-    if (auto it = members_.find(member); it != members_.end()) members_.erase(it);
+    if (auto it = findMember(member); it != members_.end()) {
+      lastFound_.reset();
+      members_.erase(it);
+    }
   }
   // Calls a callable member; stops the current run when there is none.
   template <class... A>
   Value callMember(std::string_view member, A&&... a) {
-    return get(member)(std::forward<A>(a)...);
+    // Called where it is kept, not on a copy: the call holds its function while it may overwrite the member.
+    const Value* v = lookup(member);
+    return v != nullptr ? (*v)(std::forward<A>(a)...) : Value()(std::forward<A>(a)...);
   }
 
   // Per-frame handlers on this object. The key is the handler's identity: adding a key twice changes
@@ -241,13 +264,27 @@ class DisplayObject : public Object {
   std::vector<std::shared_ptr<DisplayObject>> children_;
   bool isStage_ = false;     // the top of a tree that counts frames (a plain test, not a cast, on every walk up)
   bool registered_ = false;  // has added a handler: the stage's list of handlers may name it
+  // The stage at the top of this object's tree, or null: kept by every attach and removal for the whole
+  // subtree they move (a subtree's objects share it), so that asking costs no walk up the tree.
+  Stage* stage_ = nullptr;
+  void setStageTree(Stage* s);
 
  private:
   std::string className_;
   std::string name_;
   DisplayObject* parent_ = nullptr;
   Rect content_;
-  std::map<std::string, Value, std::less<>> members_;
+  using Members = std::map<std::string, Value, std::less<>>;
+  // The member of that name, or end. The last one found is tried first: a name asked for again and again
+  // (a clip's controller, read by its handlers every frame) is found with one comparison.
+  Members::iterator findMember(std::string_view member) const {
+    if (lastFound_ && (*lastFound_)->first == member) return *lastFound_;
+    auto it = const_cast<Members&>(members_).find(member);
+    if (it != members_.end()) lastFound_ = it;
+    return it;
+  }
+  Members members_;
+  mutable std::optional<Members::iterator> lastFound_;  // reset when a member is taken away
   WriteWatch watch_;
 };
 
@@ -305,6 +342,10 @@ class Timeline {
   const Placement* placementOf(int id, int frame) const;
   // The numbers in placements() of the placements active on `frame`, in the timeline's order.
   std::span<const int> activeAt(int frame) const;
+  // Are exactly the placements of frame - 1 active on `frame` (false for frame 1)?
+  bool placesAsBefore(int frame) const;
+  // Counts the placements added: a clip that placed its instances under one count knows they still hold.
+  std::uint64_t placementsVersion() const { return version_; }
 
  private:
   int idOf(const std::string& name);
@@ -319,6 +360,9 @@ class Timeline {
   // made on first use after the last placement was added.
   mutable std::vector<int> activeFrom_;
   mutable std::vector<int> active_;
+  mutable std::vector<char> asBefore_;  // per frame: placesAsBefore, made with active_
+  std::uint64_t version_ = 0;
+  void index() const;
 };
 
 class Clip : public DisplayObject {
@@ -378,6 +422,10 @@ class Clip : public DisplayObject {
     int placement;  // its number in the timeline's placements (a number stays valid as placements are added)
   };
   std::vector<Placed> placed_;  // at most one per name
+  // The timeline's placements version under which placed_ was last brought up to date, and whether every
+  // placement active then got its instance.
+  std::uint64_t placedVersion_ = ~std::uint64_t{0};
+  bool placedAll_ = false;
 };
 
 // What changes on a stage that its host may want to hear of (the engine's trace): a stage listener

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "testing/stage_kit.hpp"
 
 using display::Clip;
@@ -261,6 +263,33 @@ TEST_F(DisplayTest, PlacedChildrenStackInTheTimelinesOrderAndAPlacementAddedLate
   EXPECT_EQ(t->placementAt("nobody", 3), nullptr);
 }
 
+TEST_F(DisplayTest, APlacedSpanKeepsItsInstancesFrameToFrameAndCatchesUpWithChanges) {
+  auto t = std::make_shared<Timeline>(6);
+  int asked = 0;
+  t->place("back", 1, 6, [] { return std::make_shared<Clip>(); });
+  // Makes nothing the first time it is asked: asked again on the next frame of its span.
+  t->place("shy", 2, 6,
+           [&]() -> std::shared_ptr<DisplayObject> { return ++asked == 1 ? nullptr : std::make_shared<Clip>(); });
+  auto c = clip(t, "c");
+  stage->addChild(c);
+  run(2);
+  std::weak_ptr<DisplayObject> back = c->childByName("back")->self();
+  EXPECT_EQ(c->childByName("shy"), nullptr);
+  run(1);
+  ASSERT_NE(c->childByName("shy"), nullptr);
+  EXPECT_EQ(asked, 2);
+  // A placement added where the clip stands: made on the next frame, though that frame places as the last.
+  t->place("late", 1, 6, [] { return std::make_shared<Clip>(); });
+  run(1);
+  EXPECT_NE(c->childByName("late"), nullptr);
+  // An instance a script took away stays away for the rest of its span; the others are the same objects.
+  c->removeChild(*c->childByName("late"));
+  run(2);
+  EXPECT_EQ(c->childByName("late"), nullptr);
+  EXPECT_EQ(c->childByName("back"), back.lock().get());
+  EXPECT_EQ(asked, 2);
+}
+
 TEST_F(DisplayTest, MissingObjectStopsTheRestOfThatRunOnly) {
   auto t = std::make_shared<Timeline>(3);
   t->at(
@@ -504,4 +533,120 @@ TEST_F(DisplayTest, BoundsAndHitTestsInStageCoordinates) {
   EXPECT_DOUBLE_EQ(body->scaleX, 2);
   EXPECT_DOUBLE_EQ(root->height(), 20);
   EXPECT_EQ(root->className(), "flash.display::MovieClip");
+}
+
+TEST_F(DisplayTest, PointsCarriedIntoAnotherSpaceAsThroughTheStage) {
+  // stage > view > world > layer > root > body > area, and a branch beside the layer: `space` is the layer.
+  struct Case {
+    const char* what;
+    std::function<void(DisplayObject& view, DisplayObject& layer)> shape;
+    bool underSpace;
+  };
+  const Case cases[] = {
+      {"untransformed above the layer", [](DisplayObject&, DisplayObject&) {}, true},
+      {"a moved view", [](DisplayObject& view, DisplayObject&) { view.x = 12.5; }, true},
+      {"a rotated, scaled layer",
+       [](DisplayObject&, DisplayObject& layer) {
+         layer.rotation = 30;
+         layer.scaleY = 0.5;
+       },
+       true},
+      {"an object beside the layer", [](DisplayObject&, DisplayObject&) {}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto view = std::make_shared<DisplayObject>(), world = std::make_shared<DisplayObject>();
+    auto layer = std::make_shared<DisplayObject>(), beside = std::make_shared<DisplayObject>();
+    auto root = std::make_shared<Clip>(), body = std::make_shared<Clip>();
+    auto area = std::make_shared<DisplayObject>();
+    stage->addChild(view);
+    view->addChild(world);
+    world->addChild(layer);
+    world->addChild(beside);
+    (c.underSpace ? *layer : *beside).addChild(root);
+    root->addChild(body);
+    body->addChild(area);
+    root->x = 340;
+    root->y = -75.25;
+    body->scaleX = -1;
+    area->x = 3;
+    area->rotation = -12;
+    beside->y = 7;
+    c.shape(*view, *layer);
+    display::Point exact[2] = {{10, -20}, {-4.5, 0.1}}, compared[2] = {exact[0], exact[1]};
+    area->localToSpace(exact, layer.get());
+    area->localToSpaceCompared(compared, *layer);
+    for (int i = 0; i < 2; ++i) {
+      display::Point p = i == 0 ? display::Point{10, -20} : display::Point{-4.5, 0.1};
+      display::Point through = layer->globalToLocal(area->localToGlobal(p));
+      EXPECT_EQ(exact[i].x, through.x);
+      EXPECT_EQ(exact[i].y, through.y);
+      EXPECT_EQ(compared[i].x, through.x);
+      EXPECT_EQ(compared[i].y, through.y);
+    }
+    stage->removeChild(*view);
+  }
+}
+
+TEST(ValueTest, AReferenceReadWhereItIsKept) {
+  auto holder = std::make_shared<DisplayObject>();
+  EXPECT_EQ(holder->lookup("target"), nullptr);
+  auto first = std::make_shared<Clip>(), second = std::make_shared<Clip>();
+  auto plain = std::make_shared<DisplayObject>();
+  holder->set("target", Value(first));
+  const Value* v = holder->lookup("target");
+  ASSERT_NE(v, nullptr);
+  EXPECT_EQ(v->ptr<Clip>(), first.get());
+  EXPECT_EQ(v->ptr<Clip>(), first.get());  // again, from the cast made once
+  EXPECT_EQ(v->ptr<Stage>(), nullptr);     // another type: not a stage
+  EXPECT_EQ(v->ptr<DisplayObject>(), first.get());
+  EXPECT_EQ(v->ptr<Clip>(), first.get());
+  holder->set("target", Value(plain));  // rewritten: the new object, with a cast of its own
+  EXPECT_EQ(holder->lookup("target")->ptr<Clip>(), nullptr);
+  EXPECT_EQ(holder->lookup("target")->ptr<DisplayObject>(), plain.get());
+  holder->set("target", Value(second));
+  EXPECT_EQ(holder->lookup("target")->ptr<Clip>(), second.get());
+  second.reset();  // gone: a plain reference reads as nothing
+  EXPECT_EQ(holder->lookup("target")->ptr<Clip>(), nullptr);
+  holder->set("target", 3);
+  EXPECT_EQ(holder->lookup("target")->ptr<DisplayObject>(), nullptr);
+}
+
+TEST_F(DisplayTest, MembersReadAgainAndAgainFollowWritesAndRemovals) {
+  auto c = clip(std::make_shared<Timeline>(1), "c");
+  c->set("a", 1);
+  c->set("b", 2);
+  std::string name = "a";
+  EXPECT_EQ(c->get(name).number(), 1);
+  EXPECT_EQ(c->get(name).number(), 1);
+  name = "b";  // the same text buffer now names another member
+  EXPECT_EQ(c->get(name).number(), 2);
+  c->set("a", 3);
+  EXPECT_EQ(c->lookup("a")->number(), 3);
+  c->unset("a");
+  EXPECT_TRUE(c->get("a").isUndefined());
+  EXPECT_EQ(c->lookup("a"), nullptr);
+  EXPECT_FALSE(c->has("a"));
+  c->set("a", 4);
+  EXPECT_EQ(c->get("a").number(), 4);
+  c->unset("b");
+  EXPECT_EQ(c->get("a").number(), 4);
+  EXPECT_TRUE(c->get("b").isUndefined());
+}
+
+TEST_F(DisplayTest, ACallableMemberMayOverwriteItselfWhileItRuns) {
+  auto c = clip(std::make_shared<Timeline>(1), "c");
+  std::string seen;
+  const std::string text(100, 'x');  // held by the function itself, past any small-object room
+  Clip* self = c.get();
+  c->set("f", display::Callable([&seen, self, text](display::Args) {
+           self->set("f", 1);  // the member that holds this function
+           seen = text;        // still there: the call holds the function
+           return Value("done");
+         }));
+  EXPECT_EQ(c->callMember("f").text(), "done");
+  EXPECT_EQ(seen, text);
+  EXPECT_EQ(c->get("f").number(), 1);
+  EXPECT_THROW(c->callMember("f"), display::MissingObject);  // a number is not callable
+  EXPECT_THROW(c->callMember("nothing"), display::MissingObject);
 }

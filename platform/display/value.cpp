@@ -102,8 +102,9 @@ std::shared_ptr<Object> Value::object() const {
 
 Value Value::call(Args args) const {
   auto* f = std::get_if<Fn>(&data_);
-  if (f == nullptr || !f->f) missing("callable member");
-  return f->f(args);
+  if (f == nullptr || !f->f || !*f->f) missing("callable member");
+  std::shared_ptr<const Callable> keep = f->f;  // the call may overwrite the member that holds it
+  return (*keep)(args);
 }
 
 bool operator==(const Value& a, const Value& b) {

@@ -6,12 +6,15 @@
 // member never written is undefined, which is neither true nor equal to false.
 #pragma once
 
+#include <array>
 #include <cmath>
 #include <exception>
 #include <functional>
 #include <memory>
 #include <span>
 #include <string>
+#include <type_traits>
+#include <typeinfo>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -82,7 +85,7 @@ class Value {
     else
       data_ = Null{};
   }
-  Value(Callable f) : data_(Fn{std::move(f)}) {}
+  Value(Callable f) : data_(Fn{std::make_shared<const Callable>(std::move(f))}) {}
   // A reference that keeps the object alive as long as the member holds it.
   static Value keep(std::shared_ptr<Object> o) {
     Value v;
@@ -120,6 +123,20 @@ class Value {
   std::shared_ptr<T> as() const {
     return std::dynamic_pointer_cast<T>(object());
   }
+  // The referred object as T, or null when there is none, it is gone or it is no T. No reference count
+  // moves, and the cast is made once for each value and type: for values read every frame where they are
+  // kept (DisplayObject::lookup), not for copies.
+  template <class T>
+  T* ptr() const {
+    static_assert(!std::is_const_v<T>, "ptr<T>: T is the object's type, without const");
+    auto* r = std::get_if<Ref>(&data_);
+    if (r == nullptr || r->weak.expired()) return nullptr;
+    if (r->castType != &typeid(T)) {
+      r->cast = dynamic_cast<T*>(r->weak.lock().get());
+      r->castType = &typeid(T);
+    }
+    return static_cast<T*>(r->cast);
+  }
   // The referred object as T, or stops the current run when there is none.
   template <class T>
   T& need(const char* what) const {
@@ -131,7 +148,7 @@ class Value {
   Value call(Args args = {}) const;
   template <class... A>
   Value operator()(A&&... a) const {
-    std::vector<Value> args{Value(std::forward<A>(a))...};
+    std::array<Value, sizeof...(A)> args{Value(std::forward<A>(a))...};
     return call(args);
   }
 
@@ -144,9 +161,13 @@ class Value {
   struct Ref {
     std::weak_ptr<Object> weak;
     std::shared_ptr<Object> strong;
+    // The last cast that ptr() made: the type asked for and the result. An object's type never changes, and
+    // a reference that lives reads as the same object: the result holds while weak has not expired.
+    mutable const std::type_info* castType = nullptr;
+    mutable void* cast = nullptr;
   };
   struct Fn {
-    Callable f;
+    std::shared_ptr<const Callable> f;  // shared: a copy of the value (a member read) copies no function
   };
   std::variant<std::monostate, Null, bool, double, std::string, Ref, Fn> data_;
 };

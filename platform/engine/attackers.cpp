@@ -63,11 +63,9 @@ bool Attackers::assistCalling() const { return assister_ && assister_->calling; 
 
 std::shared_ptr<AttackerImpl> Side::spawnAttacker(const std::string& child, std::optional<api::AddAttackerOpts> opts,
                                                   const api::FireOpts* fire, const char* how, display::Clip* from) {
-  std::vector<display::Clip*> holders;
-  if (from != nullptr)
-    holders = {from};
-  else
-    holders = {bodyClip(), root.get()};
+  // Where the child is looked for: the clip given, or the body and then the root (a list on the stack: asking
+  // for a child that is not there makes nothing).
+  display::Clip* const holders[2] = {from != nullptr ? from : bodyClip(), from != nullptr ? nullptr : root.get()};
   display::DisplayObject* src = nullptr;
   display::Clip* holder = nullptr;
   const display::Timeline::Placement* placement = nullptr;

@@ -907,3 +907,57 @@ TEST(MoveEffects, EndWhenTheBodyEndsItsMoveWithIdleUnlessTheRulesKeepThem) {
     EXPECT_EQ(h.events("move_effects_ended").size(), rule ? 1u : 0u) << "nothing left to end";
   }
 }
+
+TEST(MoveTable, NamesInOrderOfDefinitionLookUpsByNameAndRedefinitionInPlace) {
+  engine::MoveTable t;
+  api::MoveDef weak{}, strong{};
+  weak.power = 5;
+  strong.power = 40;
+  for (const char* name : {"砍2", "k1", "砍1", "b"}) t.define(name, weak);
+  std::shared_ptr<engine::HitVOImpl> before = t.at("k1");
+  t.define("k1", strong);  // redefined: a new record, in its first place; a holder keeps the old one
+  EXPECT_EQ(before->def.power, 5);
+  EXPECT_EQ(t.order(), (std::vector<std::string>{"砍2", "k1", "砍1", "b"}));
+  std::vector<std::string> byName;
+  for (const auto& [name, move] : t) byName.push_back(name);
+  EXPECT_EQ(byName, (std::vector<std::string>{"b", "k1", "砍1", "砍2"}));
+  EXPECT_EQ(t.at("k1")->def.power, 40);
+  EXPECT_EQ(t.find("砍1")->def.power, 5);
+  EXPECT_EQ(t.find("k"), nullptr);
+  EXPECT_EQ(t.find(""), nullptr);
+  EXPECT_EQ(t.count("b"), 1u);
+  EXPECT_EQ(t.count("c"), 0u);
+  EXPECT_THROW(t.at("c"), std::out_of_range);
+  // A hit area deals the move named so, bare or with "atm" after it.
+  EXPECT_EQ(t.forArea("k1atm"), t.at("k1"));
+  EXPECT_EQ(t.forArea("k1"), t.at("k1"));
+  EXPECT_EQ(t.forArea("atm"), nullptr);
+  EXPECT_EQ(t.forArea("k2atm"), nullptr);
+}
+
+TEST_F(Probe, TheLastHitTakenIsRecordedAndARecordHandedOutStaysAsItWas) {
+  EXPECT_EQ(p2->fighter->lastHitVO(), nullptr);  // no hit taken yet
+  const auto nameOf = [](const std::shared_ptr<api::HitVO>& hit) {
+    return std::dynamic_pointer_cast<engine::HitVOImpl>(hit)->name;
+  };
+  // Hits that no movie asks about: the record follows the last one.
+  p2->fighter->beHit(p1->profile.moves().at("k1"), {});
+  p2->fighter->beHit(p1->profile.moves().at("zh1"), {});
+  std::shared_ptr<api::HitVO> held = p2->fighter->lastHitVO();
+  ASSERT_NE(held, nullptr);
+  EXPECT_EQ(nameOf(held), "zh1");
+  EXPECT_DOUBLE_EQ(held->getDamage(), 10);
+  // The record handed out stays the hit it was; the next hit has a record of its own.
+  display::Value weak(held);
+  p2->fighter->beHit(p1->profile.moves().at("k1"), {});
+  EXPECT_EQ(nameOf(held), "zh1");
+  EXPECT_DOUBLE_EQ(held->getDamage(), 10);
+  EXPECT_EQ(nameOf(p2->fighter->lastHitVO()), "k1");
+  EXPECT_DOUBLE_EQ(p2->fighter->lastHitVO()->getDamage(), 30);
+  held.reset();
+  EXPECT_TRUE(weak.isNull());  // a weak hold on it sees it go, not the next hit
+  // The moves just landed by the attacker side count per action.
+  EXPECT_TRUE(static_cast<api::FighterCtrler&>(*p1->fc).justHit("k1"));
+  EXPECT_TRUE(static_cast<api::FighterCtrler&>(*p1->fc).justHit("zh1"));
+  EXPECT_FALSE(static_cast<api::FighterCtrler&>(*p1->fc).justHit("k9"));
+}

@@ -3,7 +3,9 @@
 #include "platform/engine/hits.hpp"
 
 #include <cmath>
+#include <optional>
 
+#include "platform/display/scratch.hpp"
 #include "platform/engine/assist.hpp"
 #include "platform/engine/side.hpp"
 
@@ -11,10 +13,11 @@ namespace engine {
 
 namespace {
 
-// A box in a display object's own space, carried into another space.
+// A box in a display object's own space, carried into another space, for overlap tests.
 display::Rect rectIn(const display::DisplayObject& o, const display::DisplayObject& space, const display::Rect& b) {
-  display::Point a = space.globalToLocal(o.localToGlobal({b.left(), b.top()}));
-  display::Point c = space.globalToLocal(o.localToGlobal({b.right(), b.bottom()}));
+  display::Point corners[2] = {{b.left(), b.top()}, {b.right(), b.bottom()}};
+  o.localToSpaceCompared(corners, space);
+  const display::Point &a = corners[0], &c = corners[1];
   return {std::min(a.x, c.x), std::min(a.y, c.y), std::fabs(c.x - a.x), std::fabs(c.y - a.y)};
 }
 
@@ -43,9 +46,7 @@ void Side::dealHit(Side& from, HitVOImpl& hit, const std::string& area, Attacker
   int registered = std::max(r.minHurtFrames, static_cast<int>(std::ceil(def.hurtTime / r.frameMs)));
   from.hits.land(hit.name, match.frame() + static_cast<std::uint64_t>(registered), via == nullptr);
   if (via != nullptr) via->landed.add(hit.name);
-  auto last = std::make_shared<HitVOImpl>(hit.name, def);
-  last->damage = damage;
-  hits.setLastHit(std::move(last));
+  hits.setLastHit(hit, damage);
   std::optional<std::string> counter = windows.hurtAction();
   match.traceEvent("hit", from.index,
                    {{"to", index}, {"move", hit.name}, {"area", area}, {"damage", damage}, {"guarded", guarded}});
@@ -121,14 +122,19 @@ void Side::resolveHits(Side& def) {
   }
   display::DisplayObject& space = match.fightLayer();
   const Rules& r = rules();
-  // A body without a hurt box of its own is hit over the engine's default box about it.
-  display::Rect hurtBox = hurt    ? boxIn(*hurt, space, r.hurtBox)
-                          : dbody ? rectIn(*dbody, space, r.hurtBox)
-                                  : display::Rect{};
+  // The hurt box in the fight layer's space as the pass begins: made when a hit area first needs it, and at
+  // the latest before the first hit runs scripts that may move the defender. A body without a hurt box of
+  // its own is hit over the engine's default box about it.
+  std::optional<display::Rect> hurtBox;
+  auto hurtBoxNow = [&] {
+    if (dbody && !hurtBox) hurtBox = hurt ? boxIn(*hurt, space, r.hurtBox) : rectIn(*dbody, space, r.hurtBox);
+  };
 
   auto touches = [&](display::DisplayObject& area, display::Clip* carrier) {
     if (match.forcedTouch(index, area.name(), carrier ? carrier->currentFrame() : 0)) return true;
-    return dbody != nullptr && boxIn(area, space, r.hitArea).intersects(hurtBox);
+    if (dbody == nullptr) return false;
+    hurtBoxNow();
+    return boxIn(area, space, r.hitArea).intersects(*hurtBox);
   };
 
   const std::shared_ptr<AssisterImpl>& assister = attackers.assister();
@@ -137,26 +143,31 @@ void Side::resolveHits(Side& def) {
     std::shared_ptr<AttackerImpl> via;
     bool byAssist;  // its hit areas use the assist's moves
   };
-  std::vector<Source> sources;
-  if (auto b = body.lock()) sources.push_back({b, nullptr, false});
+  display::Scratch<Source> sources;
+  if (auto b = body.lock()) sources->push_back({b, nullptr, false});
   for (auto& a : attackers)
-    if (a->alive) sources.push_back({a->clip, a, a->byAssist && assister});
-  if (attackers.assistCalling()) sources.push_back({attackers.assistRoot(), nullptr, true});
+    if (a->alive) sources->push_back({a->clip, a, a->byAssist && assister});
+  if (attackers.assistCalling()) sources->push_back({attackers.assistRoot(), nullptr, true});
 
-  for (const Source& src : sources) {
+  for (const Source& src : *sources) {
     // Hit areas: children (and grandchildren) named after a move, bare or with "atm".
-    std::vector<std::pair<std::shared_ptr<display::DisplayObject>, display::Clip*>> todo;
-    for (auto& c : src.clip->children()) todo.push_back({c, src.clip.get()});
-    for (size_t i = 0; i < todo.size(); ++i) {
-      auto [obj, carrier] = todo[i];
-      if (display::Clip* cc = obj->asClip(); cc && obj->name() != api::member::bdmn) {
-        for (auto& g : cc->children()) todo.push_back({g, cc});
+    display::Scratch<std::pair<std::shared_ptr<display::DisplayObject>, display::Clip*>> todo;
+    for (auto& c : src.clip->children()) todo->push_back({c, src.clip.get()});
+    constexpr std::string_view hurtBoxName = api::member::bdmn;
+    for (size_t i = 0; i < todo->size(); ++i) {
+      // The list holds each object for the whole pass: a plain pointer will do (an index, not a reference,
+      // into the list, which grows as it goes).
+      display::DisplayObject* obj = (*todo)[i].first.get();
+      display::Clip* carrier = (*todo)[i].second;
+      if (display::Clip* cc = obj->asClip(); cc && obj->name() != hurtBoxName) {
+        for (auto& g : cc->children()) todo->push_back({g, cc});
       }
       if (src.via && !src.via->alive) break;
+      if (!def.alive_ || !def.hits.allowBeHit()) continue;
       auto move = src.byAssist ? assister->moveFor(obj->name()) : moveFor(obj->name());
-      if (!move || !def.alive_ || !def.hits.allowBeHit()) continue;
+      if (!move) continue;
       if (!touches(*obj, carrier)) continue;
-      std::weak_ptr<display::Object> weak = obj;
+      std::weak_ptr<display::Object> weak = (*todo)[i].first;
       const Hits::Memory* mem = def.hits.memoryOf(weak);
       Flight* flight = src.via ? &src.via->flight : nullptr;
       if (flight && flight->hitsLeft > 0) {
@@ -167,6 +178,7 @@ void Side::resolveHits(Side& def) {
       }
       def.hits.remember(weak, match.frame());
       double dirX = flight ? flight->direct : motion.direct();
+      hurtBoxNow();  // a forced touch may be the first hit: the box stands as it was before its scripts
       def.dealHit(*this, *move, obj->name(), src.via.get(), dirX);
       if (src.byAssist) assister->hitWith(move->name);
       if (flight && flight->hitsLeft > 0 && --flight->hitsLeft == 0) src.via->drop("spent");
@@ -193,7 +205,8 @@ void Side::resolveHits(Side& def) {
         });
   };
   scan(hits.watches(), body.lock(), "", true);
-  for (auto& a : attackers.snapshot())
+  // No script runs while the watches are scanned: the attacker list stands still.
+  for (auto& a : attackers)
     if (a->alive) scan(a->watches, a->clip, a->name, false);
   if (attackers.assistCalling())
     scan(attackers.assister()->watches, attackers.assistRoot(), attackers.assistRoot()->name(), false);

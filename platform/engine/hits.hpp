@@ -3,11 +3,11 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <optional>
-#include <set>
+#include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine_api/fighter.hpp"
@@ -26,49 +26,91 @@ class HitVOImpl : public api::HitVO {
   double damage = -1;  // what the hit dealt, once dealt
 };
 
-// Move definitions by name, with the order of their first definition.
+// Move definitions by name, with the order of their first definition. Kept in a list in name order (a
+// set-up defines a few dozen moves, one after another, and each frame looks names up): no node per move.
 class MoveTable {
  public:
-  using Map = std::map<std::string, std::shared_ptr<HitVOImpl>>;
+  using Entry = std::pair<std::string, std::shared_ptr<HitVOImpl>>;
 
   // Defines a move, or redefines it in its first place.
   void define(const std::string& name, const api::MoveDef& def) {
-    if (moves_.count(name) == 0) order_.push_back(name);
-    moves_[name] = std::make_shared<HitVOImpl>(name, def);
+    if (moves_.empty()) {
+      moves_.reserve(kRoom);
+      order_.reserve(kRoom);
+    }
+    auto it = lower(name);
+    if (it == moves_.end() || it->first != name) {
+      it = moves_.insert(it, Entry{name, nullptr});
+      order_.push_back(name);
+    }
+    it->second = std::make_shared<HitVOImpl>(name, def);
+    kinds_ |= kindBit(name);
   }
   // The move of exactly that name, or null.
-  std::shared_ptr<HitVOImpl> find(const std::string& name) const {
-    auto it = moves_.find(name);
-    return it == moves_.end() ? nullptr : it->second;
+  std::shared_ptr<HitVOImpl> find(std::string_view name) const {
+    // Most names asked for (every child of a clip that may carry hit areas, every frame) are no move's:
+    // a name of a kind that no move has is answered without a search.
+    if ((kinds_ & kindBit(name)) == 0) return nullptr;
+    auto it = lower(name);
+    return it == moves_.end() || it->first != name ? nullptr : it->second;
   }
   // The move that a hit area of that name deals: the move named so, bare or with "atm" after it; or null.
-  std::shared_ptr<HitVOImpl> forArea(const std::string& area) const {
+  std::shared_ptr<HitVOImpl> forArea(std::string_view area) const {
     if (auto m = find(area)) return m;
-    if (area.size() > 3 && area.compare(area.size() - 3, 3, "atm") == 0) return find(area.substr(0, area.size() - 3));
+    if (area.size() > 3 && area.ends_with("atm")) return find(area.substr(0, area.size() - 3));
     return nullptr;
   }
 
   const std::vector<std::string>& order() const { return order_; }
-  // Read as a map: by name, in name order.
-  const std::shared_ptr<HitVOImpl>& at(const std::string& name) const { return moves_.at(name); }
-  std::size_t count(const std::string& name) const { return moves_.count(name); }
-  Map::const_iterator begin() const { return moves_.begin(); }
-  Map::const_iterator end() const { return moves_.end(); }
+  // Room the lists are made with: a fighter's set-up defines about this many moves.
+  static constexpr std::size_t kRoom = 32;
+  // Read as a map: by name, in name order. at() throws std::out_of_range for a name not defined.
+  const std::shared_ptr<HitVOImpl>& at(const std::string& name) const {
+    auto it = lower(name);
+    if (it == moves_.end() || it->first != name) throw std::out_of_range("no move named " + name);
+    return it->second;
+  }
+  std::size_t count(const std::string& name) const { return find(name) ? 1 : 0; }
+  std::vector<Entry>::const_iterator begin() const { return moves_.begin(); }
+  std::vector<Entry>::const_iterator end() const { return moves_.end(); }
 
  private:
-  Map moves_;
+  // The first entry not before `name`.
+  template <class List>
+  static auto lowerIn(List& list, std::string_view name) {
+    return std::lower_bound(list.begin(), list.end(), name,
+                            [](const Entry& e, std::string_view n) { return std::string_view(e.first) < n; });
+  }
+  std::vector<Entry>::iterator lower(std::string_view name) { return lowerIn(moves_, name); }
+  std::vector<Entry>::const_iterator lower(std::string_view name) const { return lowerIn(moves_, name); }
+  // A name's kind, one of 64, from its length and its first and last bytes.
+  static std::uint64_t kindBit(std::string_view n) {
+    if (n.empty()) return 1;
+    auto k = n.size() * 131 + static_cast<unsigned char>(n.front()) * 31 + static_cast<unsigned char>(n.back());
+    return std::uint64_t{1} << (k % 64);
+  }
+  std::vector<Entry> moves_;  // in name order
   std::vector<std::string> order_;
+  std::uint64_t kinds_ = 0;  // the kinds of the names defined
 };
 
-// Hit-target watches: a check child (by name) that touches the opponent sends its clip to a label.
+// Hit-target watches: a check child (by name) that touches the opponent sends its clip to a label. Kept in
+// name order in a list with room for a few made with it, so that a watch set in a steady frame allocates
+// nothing.
 class Watches {
  public:
+  Watches() { watches_.reserve(4); }
   // Watches the child for that label; null ends the watch.
   void set(const std::string& child, std::optional<std::string> label) {
-    if (label)
-      watches_[child] = std::move(*label);
-    else
-      watches_.erase(child);
+    auto it = std::lower_bound(watches_.begin(), watches_.end(), child,
+                               [](const Watch& w, const std::string& c) { return w.first < c; });
+    bool found = it != watches_.end() && it->first == child;
+    if (label && found)
+      it->second = std::move(*label);
+    else if (label)
+      watches_.insert(it, {child, std::move(*label)});
+    else if (found)
+      watches_.erase(it);
   }
   void clear() { watches_.clear(); }
   // Takes out, in name order, the watches whose child `touches` says touches, and hands each to `fired`
@@ -86,20 +128,59 @@ class Watches {
   }
 
  private:
-  std::map<std::string, std::string> watches_;
+  using Watch = std::pair<std::string, std::string>;  // check child, label
+  std::vector<Watch> watches_;
+};
+
+// Names with a value each, in a list whose entries keep their room when it is emptied: a name that comes
+// again, or one no longer than those that came before, is put without an allocation (a hit in a frame in
+// which no clip starts or ends allocates nothing).
+template <class V>
+class NamedValues {
+ public:
+  NamedValues() { entries_.reserve(kRoom); }
+  V* find(std::string_view name) {
+    for (std::size_t i = 0; i < size_; ++i)
+      if (entries_[i].first == name) return &entries_[i].second;
+    return nullptr;
+  }
+  const V* find(std::string_view name) const { return const_cast<NamedValues*>(this)->find(name); }
+  // The value of that name, made with `fresh` if there is none.
+  V& put(std::string_view name, V fresh = {}) {
+    if (V* v = find(name)) return *v;
+    if (size_ == entries_.size()) entries_.emplace_back();
+    auto& e = entries_[size_++];
+    e.first.assign(name);
+    e.second = std::move(fresh);
+    return e.second;
+  }
+  void clear() { size_ = 0; }
+
+ private:
+  static constexpr std::size_t kRoom = 8;
+  std::vector<std::pair<std::string, V>> entries_;  // the first size_ are in use
+  std::size_t size_ = 0;
 };
 
 // The moves whose hits a clip has landed (justHit of an attacker or an assist).
 class LandedMoves {
  public:
-  void add(const std::string& move) { moves_.insert(move); }
+  void add(const std::string& move) { moves_.put(move) = true; }
   void clear() { moves_.clear(); }
-  bool has(const std::string& move) const { return moves_.count(move) != 0; }
+  bool has(const std::string& move) const {
+    const bool* v = moves_.find(move);
+    return v != nullptr && *v;
+  }
   // Has that move landed; it is forgotten, so that only a later hit makes it land again.
-  bool take(const std::string& move) { return moves_.erase(move) != 0; }
+  bool take(const std::string& move) {
+    bool* v = moves_.find(move);
+    if (v == nullptr || !*v) return false;
+    *v = false;
+    return true;
+  }
 
  private:
-  std::set<std::string> moves_;
+  NamedValues<bool> moves_;
 };
 
 // A fighter's hits, dealt and taken: which moves just landed, which hit areas have hit it, the last hit
@@ -107,18 +188,19 @@ class LandedMoves {
 // hit or lose hit points).
 class Hits {
  public:
+  Hits() { memory_.reserve(kMemoryRoom); }
   // A hit of that move counts as just landed until the frame `until`, in this action; `byBody` when a hit area
   // of the body itself dealt it.
   void land(const std::string& move, std::uint64_t until, bool byBody) {
-    landed_[move] = until;
-    if (byBody) bodyLanded_.insert(move);
+    landed_.put(move) = until;
+    if (byBody) bodyLanded_.put(move) = true;
   }
   bool justHit(const std::string& move, std::uint64_t now) const {
-    auto it = landed_.find(move);
-    return it != landed_.end() && it->second >= now;
+    const std::uint64_t* until = landed_.find(move);
+    return until != nullptr && *until >= now;
   }
   // Has a hit area of the body landed a hit of that move in this action (however long ago).
-  bool bodyLandedInAction(const std::string& move) const { return bodyLanded_.count(move) != 0; }
+  bool bodyLandedInAction(const std::string& move) const { return bodyLanded_.find(move) != nullptr; }
 
   // A hit area's hits on this fighter: how many, and the frame of the last one.
   struct Memory {
@@ -156,8 +238,24 @@ class Hits {
     });
   }
 
-  const std::shared_ptr<HitVOImpl>& lastHit() const { return lastHit_; }
-  void setLastHit(std::shared_ptr<HitVOImpl> hit) { lastHit_ = std::move(hit); }
+  // The record of the last hit taken, handed to a movie: from then on it stays as it is.
+  std::shared_ptr<HitVOImpl> lastHit() {
+    lastHitShown_ = true;
+    return lastHit_;
+  }
+  // Records the last hit taken: `move`'s name and definition, with the damage dealt. A record that no movie
+  // was handed (nobody can know it) is written over; otherwise a new one is made.
+  void setLastHit(const HitVOImpl& move, double damage) {
+    if (!lastHit_) {
+      lastHit_ = std::move(firstRecord_);  // made with the fighter, for its first hit
+    } else if (lastHitShown_ || lastHit_.use_count() != 1) {
+      lastHit_ = newRecord();
+      lastHitShown_ = false;
+    }
+    lastHit_->name = move.name;
+    lastHit_->def = move.def;
+    lastHit_->damage = damage;
+  }
 
   Watches& watches() { return watches_; }
 
@@ -189,10 +287,19 @@ class Hits {
   }
 
  private:
-  std::map<std::string, std::uint64_t> landed_;  // move -> the last frame its hit counts as just landed
-  std::set<std::string> bodyLanded_;             // moves the body's own hit areas landed in this action
+  static constexpr std::size_t kNameRoom = 32;  // bytes of a move's name that a last-hit record holds unmade
+  static std::shared_ptr<HitVOImpl> newRecord() {
+    auto r = std::make_shared<HitVOImpl>(std::string(), api::MoveDef{});
+    r->name.reserve(kNameRoom);
+    return r;
+  }
+  std::shared_ptr<HitVOImpl> firstRecord_ = newRecord();
+  static constexpr std::size_t kMemoryRoom = 16;  // hit areas remembered before the list grows
+  NamedValues<std::uint64_t> landed_;             // move -> the last frame its hit counts as just landed
+  NamedValues<bool> bodyLanded_;                  // moves the body's own hit areas landed in this action
   std::vector<Memory> memory_;
   std::shared_ptr<HitVOImpl> lastHit_;
+  bool lastHitShown_ = false;  // lastHit_ has been handed to a movie
   Watches watches_;
   int stun_ = 0;  // frames left of a hurt reaction
   bool flying_ = false, steel_ = false, allowBeHit_ = true, allowLoseHp_ = true;

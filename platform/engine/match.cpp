@@ -130,8 +130,9 @@ Side& Match::addFighter(int n, const Movie& movie, int form) {
         {api::handover::setEffectCtrler, display::Value(s.fx)}}) {
     if (!s.root->get(method).isCallable())
       throw MovieLoadError("movie " + movie.file.string() + ": its root clip has no " + method);
-    display::runGuarded(s.root.get(), std::string(movie.info->name) + " " + method,
-                        [&, m = method, c = ctrl] { s.root->callMember(m, c); });
+    display::runGuarded(
+        s.root.get(), [&, m = method] { return std::string(movie.info->name) + " " + m; },
+        [&, m = method, c = ctrl] { s.root->callMember(m, c); });
   }
   // From here on every write of a flag or field to a member of the root clip, and to its visible, is traced.
   // The objects kept on it (the body, the controllers) are the template's wiring, traced as initMc.

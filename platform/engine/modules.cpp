@@ -106,11 +106,30 @@ std::shared_ptr<display::Clip> Movie::createRoot() const {
 Movie loadMovie(const std::filesystem::path& file, const std::string& what) {
   static std::mutex lock;
   static std::map<std::string, const api::MovieInfo*> loaded;
+  // The canonical path of each absolute path asked for: finding it asks the file system about every folder
+  // on the way, and a warm look-up of a module already loaded should cost one question (is it still a file).
+  static std::map<std::string, std::filesystem::path, std::less<>> canonicalOf;
   std::string label = what.empty() ? file.string() : what + " (" + file.string() + ")";
   std::error_code ec;
-  auto canonical = std::filesystem::weakly_canonical(file, ec);
-  if (ec || !std::filesystem::exists(canonical)) throw MovieLoadError("movie " + label + ": no such file");
-  if (!std::filesystem::is_regular_file(canonical)) throw MovieLoadError("movie " + label + ": not a file");
+  const std::filesystem::path absolute = std::filesystem::absolute(file, ec);
+  const bool keyed = !ec;
+  std::filesystem::path canonical;
+  if (keyed) {
+    std::lock_guard<std::mutex> g(lock);
+    if (auto c = canonicalOf.find(absolute.native()); c != canonicalOf.end()) canonical = c->second;
+  }
+  const bool known = !canonical.empty();
+  if (!known) {
+    canonical = std::filesystem::weakly_canonical(file, ec);
+    if (ec) throw MovieLoadError("movie " + label + ": no such file");
+  }
+  const std::filesystem::file_status st = std::filesystem::status(canonical, ec);
+  if (ec || !std::filesystem::exists(st)) throw MovieLoadError("movie " + label + ": no such file");
+  if (!std::filesystem::is_regular_file(st)) throw MovieLoadError("movie " + label + ": not a file");
+  if (keyed && !known) {
+    std::lock_guard<std::mutex> g(lock);
+    canonicalOf.emplace(absolute.native(), canonical);
+  }
   std::lock_guard<std::mutex> g(lock);
   auto it = loaded.find(canonical.string());
   std::string asked = what.empty() ? file.filename().string() : what;

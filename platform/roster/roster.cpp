@@ -3,10 +3,16 @@
 #include <fmt/format.h>
 #include <pugixml.hpp>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <algorithm>
 #include <cctype>
+
+#include <cerrno>
 #include <charconv>
-#include <fstream>
+#include <cstdint>
+#include <cstring>
 #include <initializer_list>
 #include <iterator>
 #include <sstream>
@@ -76,6 +82,15 @@ std::optional<char32_t> decodeUtf8(std::string_view s, std::size_t& i) {
   if (c < min || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return std::nullopt;
   i += length;
   return c;
+}
+
+// Are the eight bytes at p all printable ASCII (0x20 to 0x7F)?
+bool printableAscii8(const char* p) {
+  std::uint64_t w;
+  std::memcpy(&w, p, sizeof w);
+  constexpr std::uint64_t kHigh = 0x8080808080808080ull, kSpace = 0x2020202020202020ull;
+  // No byte has its high bit set, and none is below 0x20 (the classic test for a byte below n).
+  return (w & kHigh) == 0 && ((w - kSpace) & ~w & kHigh) == 0;
 }
 
 bool isXmlChar(char32_t c) {
@@ -257,8 +272,17 @@ class FileReader {
 
   // A list element whose children are all `name`: those children, with a warning for any other.
   std::vector<pugi::xml_node> listOf(pugi::xml_node node, const char* name) {
-    checkChildren(node, {name});
-    return elements(node, name);
+    std::vector<pugi::xml_node> out;
+    for (pugi::xml_node child : node.children()) {
+      if (child.type() != pugi::node_element) continue;
+      if (std::strcmp(child.name(), name) == 0) {
+        out.push_back(child);
+      } else {
+        warn(child, fmt::format("<{}>", child.name()), "",
+             fmt::format("unexpected element in {}, ignored", describe(node)));
+      }
+    }
+    return out;
   }
 
   pugi::xml_node requireChild(pugi::xml_node node, const char* name) const {
@@ -304,15 +328,12 @@ class FileReader {
   // A path attribute: relative to the app root and inside it.
   std::string requirePath(pugi::xml_node node, const char* attr) const {
     std::string path = requireText(node, attr);
-    checkPath(node, path, fmt::format("attribute \"{}\"", attr));
+    if (const char* fault = pathFault(path)) failPath(node, fmt::format("attribute \"{}\"", attr), path, fault);
     return path;
   }
 
   void checkPath(pugi::xml_node node, std::string_view path, std::string_view what) const {
-    if (const char* fault = pathFault(path)) {
-      fail(node, fmt::format("{} {} is \"{}\": {}, expected a relative path inside the app root", describe(node), what,
-                             path, fault));
-    }
+    if (const char* fault = pathFault(path)) failPath(node, what, path, fault);
   }
 
  private:
@@ -320,10 +341,25 @@ class FileReader {
     throw RosterError(std::string(fileName()), line, std::move(message));
   }
 
+  [[noreturn]] void failPath(pugi::xml_node node, std::string_view what, std::string_view path,
+                             const char* fault) const {
+    fail(node, fmt::format("{} {} is \"{}\": {}, expected a relative path inside the app root", describe(node), what,
+                           path, fault));
+  }
+
   // The raw text must be UTF-8 and hold only characters that XML allows.
   void checkCharacters() const {
     std::size_t i = 0;
     while (i < text_.size()) {
+      // Printable ASCII, nearly all of a file, is allowed as it is: eight bytes at a time where they all are.
+      if (i + 8 <= text_.size() && printableAscii8(text_.data() + i)) {
+        i += 8;
+        continue;
+      }
+      if (const auto b = static_cast<unsigned char>(text_[i]); b >= 0x20 && b < 0x80) {
+        ++i;
+        continue;
+      }
       const std::size_t at = i;
       const std::optional<char32_t> c = decodeUtf8(text_, i);
       if (!c) {
@@ -360,9 +396,25 @@ class FileReader {
   void checkNode(pugi::xml_node node) {
     switch (node.type()) {
       case pugi::node_element: {
+        // An element has a few attributes: each is compared with those before it, unless there are many.
+        constexpr int kCompared = 16;
         std::unordered_set<std::string_view> names;
+        int count = 0;
         for (pugi::xml_attribute a : node.attributes()) {
-          if (!names.insert(a.name()).second) {
+          bool twice = false;
+          if (++count <= kCompared) {
+            const char* name = a.name();
+            for (pugi::xml_attribute b = node.first_attribute(); b != a && !twice; b = b.next_attribute()) {
+              const char* other = b.name();
+              twice = other[0] == name[0] && std::strcmp(name, other) == 0;
+            }
+          } else {
+            if (names.empty())
+              for (pugi::xml_attribute b = node.first_attribute(); b != a; b = b.next_attribute())
+                names.insert(b.name());
+            twice = !names.insert(a.name()).second;
+          }
+          if (twice) {
             fail(node, fmt::format("not well-formed XML: <{}> has the attribute \"{}\" twice, expected "
                                    "each attribute once",
                                    node.name(), a.name()));
@@ -477,6 +529,7 @@ template <typename Entry>
 void checkIds(FileReader& reader, const std::vector<Entry>& entries, const std::vector<pugi::xml_node>& nodes,
               const char* element, bool randomIsReserved) {
   std::unordered_map<std::string_view, int> seen;
+  seen.reserve(entries.size());
   for (std::size_t i = 0; i < entries.size(); ++i) {
     const std::string& id = entries[i].id;
     if (randomIsReserved && id == kRandom) {
@@ -605,13 +658,13 @@ std::vector<ArcadeDesign> readDesigns(FileReader& r, pugi::xml_node root) {
       stage.hpRate = r.optionalInt(s, "hpRate");
       // A rate scales the stage's opponents: an attack rate of 0 takes their damage away, but a negative one
       // means nothing, and neither do hit points scaled to 0 or below. Such a rate is left out.
-      const std::string where = fmt::format("design {}, stage {}", out.size() + 1, d.stages.size() + 1);
+      const auto where = [&] { return fmt::format("design {}, stage {}", out.size() + 1, d.stages.size() + 1); };
       if (stage.attackRate && *stage.attackRate < 0) {
-        r.warn(s, "stage", "", fmt::format("{}: attackRate {} is below 0, ignored", where, *stage.attackRate));
+        r.warn(s, "stage", "", fmt::format("{}: attackRate {} is below 0, ignored", where(), *stage.attackRate));
         stage.attackRate.reset();
       }
       if (stage.hpRate && *stage.hpRate <= 0) {
-        r.warn(s, "stage", "", fmt::format("{}: hpRate {} is not above 0, ignored", where, *stage.hpRate));
+        r.warn(s, "stage", "", fmt::format("{}: hpRate {} is not above 0, ignored", where(), *stage.hpRate));
         stage.hpRate.reset();
       }
       d.stages.push_back(std::move(stage));
@@ -808,6 +861,7 @@ namespace {
 template <typename Entry>
 std::unordered_map<std::string_view, const Entry*> indexById(const std::vector<Entry>& entries) {
   std::unordered_map<std::string_view, const Entry*> index;
+  index.reserve(entries.size());
   for (const Entry& e : entries) index.emplace(e.id, &e);
   return index;
 }
@@ -826,13 +880,16 @@ struct Resolver {
   void grid(Grid& grid, bool forFighters) {
     const char* element = forFighters ? "char_list item" : "assist_list item";
     std::unordered_map<std::string_view, Position> seen;
+    std::size_t count = 0;
+    for (const std::vector<Cell>& cells : grid.rows) count += cells.size();
+    seen.reserve(count);
     for (std::vector<Cell>& cells : grid.rows) {
       for (Cell& cell : cells) {
         if (cell.id.empty()) continue;
-        const std::string where = fmt::format("row {}, column {}", cell.pos.row, cell.pos.column);
+        const auto where = [&] { return fmt::format("row {}, column {}", cell.pos.row, cell.pos.column); };
         if (const auto [it, fresh] = seen.emplace(cell.id, cell.pos); !fresh) {
           warn(RosterFile::Select, cell.line, element, cell.id,
-               fmt::format("{}: the id stands a second time on the grid, first at row {}, column {}", where,
+               fmt::format("{}: the id stands a second time on the grid, first at row {}, column {}", where(),
                            it->second.row, it->second.column));
         }
         if (cell.id == kRandom) {
@@ -849,7 +906,7 @@ struct Resolver {
           } else {
             why = forFighters ? "names no fighter entry" : "names no assist entry";
           }
-          warn(RosterFile::Select, cell.line, element, cell.id, fmt::format("{}: {}", where, why));
+          warn(RosterFile::Select, cell.line, element, cell.id, fmt::format("{}: {}", where(), why));
         }
       }
     }
@@ -860,27 +917,27 @@ struct Resolver {
       std::vector<Stage>& stages = roster.designs[d].stages;
       for (std::size_t s = 0; s < stages.size(); ++s) {
         Stage& stage = stages[s];
-        const std::string where = fmt::format("design {}, stage {}", d + 1, s + 1);
+        const auto where = [&] { return fmt::format("design {}, stage {}", d + 1, s + 1); };
         for (Ref& f : stage.fighters) {
           f.resolved = fighters.count(f.id) != 0;
           if (!f.resolved) {
             warn(
                 RosterFile::Missions, stage.line, "stage fighter", f.id,
-                fmt::format("{}: {}", where,
+                fmt::format("{}: {}", where(),
                             assists.count(f.id) != 0 ? "is an assist id, not a fighter id" : "names no fighter entry"));
           }
         }
         stage.assister.resolved = assists.count(stage.assister.id) != 0;
         if (!stage.assister.resolved) {
           warn(RosterFile::Missions, stage.line, "stage assister", stage.assister.id,
-               fmt::format("{}: {}", where,
+               fmt::format("{}: {}", where(),
                            fighters.count(stage.assister.id) != 0 ? "is a fighter id, not an assist id"
                                                                   : "names no assist entry"));
         }
         stage.map.resolved = maps.count(stage.map.id) != 0;
         if (!stage.map.resolved) {
           warn(RosterFile::Missions, stage.line, "stage map", stage.map.id,
-               fmt::format("{}: names no map entry", where));
+               fmt::format("{}: names no map entry", where()));
         }
       }
     }
@@ -903,25 +960,58 @@ Roster readRoster(const RosterTexts& texts) {
   return roster;
 }
 
+namespace {
+
+// Closes a file descriptor when it goes.
+struct Descriptor {
+  int fd;
+  ~Descriptor() { ::close(fd); }
+};
+
+// The whole of one roster file: opened, asked its size and read in as few calls as the system allows.
+std::string readRosterText(const std::filesystem::path& appRoot, RosterFile file) {
+  const std::filesystem::path path = appRoot / std::string(relativePath(file));
+  const auto fault = [&](std::string message) {
+    return RosterError(std::string(relativePath(file)), 0, std::move(message));
+  };
+  const auto directory = [&] {
+    return fault(fmt::format("{} is a directory, expected the file <{}>", path.string(), rootElement(file)));
+  };
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) throw directory();
+    throw fault(fmt::format("cannot open {}, expected the file <{}>", path.string(), rootElement(file)));
+  }
+  const Descriptor close{fd};
+  struct stat st {};
+  const bool known = ::fstat(fd, &st) == 0;
+  if (known && S_ISDIR(st.st_mode)) throw directory();
+  // The size the file has now (none for a stream): one read takes it all, and one more finds the end.
+  const std::size_t expected = known && S_ISREG(st.st_mode) ? static_cast<std::size_t>(st.st_size) : 0;
+  std::string text;
+  text.resize(std::max<std::size_t>(expected + 1, 4096));
+  std::size_t got = 0;
+  for (;;) {
+    if (got == text.size()) text.resize(text.size() * 2);
+    const ssize_t n = ::read(fd, text.data() + got, text.size() - got);
+    if (n == 0) break;
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      if (errno == EISDIR) throw directory();
+      throw fault(fmt::format("cannot read {}", path.string()));
+    }
+    got += static_cast<std::size_t>(n);
+  }
+  text.resize(got);
+  return text;
+}
+
+}  // namespace
+
 RosterTexts readRosterTexts(const std::filesystem::path& appRoot) {
   RosterTexts texts;
-  for (RosterFile file : kRosterFiles) {
-    const std::filesystem::path path = appRoot / std::string(relativePath(file));
-    std::error_code ec;
-    if (std::filesystem::is_directory(path, ec)) {
-      throw RosterError(std::string(relativePath(file)), 0,
-                        fmt::format("{} is a directory, expected the file <{}>", path.string(), rootElement(file)));
-    }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-      throw RosterError(std::string(relativePath(file)), 0,
-                        fmt::format("cannot open {}, expected the file <{}>", path.string(), rootElement(file)));
-    }
-    std::ostringstream content;
-    content << in.rdbuf();
-    if (in.bad()) throw RosterError(std::string(relativePath(file)), 0, fmt::format("cannot read {}", path.string()));
-    texts[indexOf(file)] = std::move(content).str();
-  }
+  for (RosterFile file : kRosterFiles) texts[indexOf(file)] = readRosterText(appRoot, file);
   return texts;
 }
 

@@ -7,6 +7,9 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -629,6 +632,12 @@ std::vector<BrokenCase> brokenCases() {
        kFighterHead + "<fighter id='a' name='A'\n comic_type='0' id='b'>\n" + kGoodFighterBody +
            "</fighter></fighter_config>",
        2, "<fighter> has the attribute \"id\" twice"},
+      {"AttributeTwiceAmongMany", RosterFile::Maps,
+       "<map_config>\n<map id='m' name='M' a1='' a2='' a3='' a4='' a5='' a6='' a7='' a8='' a9='' a10='' a11='' "
+       "a12='' a13='' a14='' a15='' a16='' a17='' a18='' id='n'><img url='m.png'/></map></map_config>",
+       2, "<map> has the attribute \"id\" twice"},
+      {"ControlCharacter", RosterFile::Sounds, "<sound_list>\n<sound>a\x01.mp3</sound></sound_list>", 2,
+       "character U+0001 is not allowed in XML"},
       {"BareAmpersandInAText", RosterFile::Sounds, "<sound_list>\n<sound>a\nb & c.mp3</sound></sound_list>", 3,
        "\"&\" is not a reference, expected &amp;"},
       {"UnknownEntityInAName", RosterFile::Maps,
@@ -688,21 +697,39 @@ TEST(RosterLoading, ABrokenShippedFileStopsTheWholeLoad) {
   }
 }
 
-TEST(RosterLoading, AMissingFileIsAnErrorNamingIt) {
-  const std::filesystem::path root =
-      std::filesystem::temp_directory_path() / ("fc_roster_missing_file." + std::to_string(::getpid()));
-  std::filesystem::remove_all(root);
-  std::filesystem::create_directories(root / "assets/config");
-  std::filesystem::copy(kConfigDir / "assets/config", root / "assets/config", std::filesystem::copy_options::recursive);
-  try {
-    loadRoster(root);  // no assets/sounds/sound.xml
-    FAIL() << "no error";
-  } catch (const RosterError& e) {
-    EXPECT_EQ(e.file(), "assets/sounds/sound.xml");
-    EXPECT_EQ(e.line(), 0);
-    EXPECT_THAT(e.what(), HasSubstr("cannot open"));
+TEST(RosterLoading, AFileThatCannotBeReadIsAnErrorNamingIt) {
+  // What stands at assets/sounds/sound.xml, and the error it gives.
+  struct Case {
+    const char* what;
+    std::function<void(const std::filesystem::path&)> make;
+    const char* message;
+  };
+  const std::vector<Case> cases = {
+      {"missing", [](const std::filesystem::path&) {}, "cannot open"},
+      {"a directory", [](const std::filesystem::path& p) { std::filesystem::create_directories(p); },
+       "sound.xml is a directory, expected the file <sound_list>"},
+      {"empty", [](const std::filesystem::path& p) { std::ofstream(p).flush(); }, "no root element"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::filesystem::path root =
+        std::filesystem::temp_directory_path() / ("fc_roster_unreadable_file." + std::to_string(::getpid()));
+    std::filesystem::remove_all(root);
+    std::filesystem::create_directories(root / "assets/config");
+    std::filesystem::create_directories(root / "assets/sounds");
+    std::filesystem::copy(kConfigDir / "assets/config", root / "assets/config",
+                          std::filesystem::copy_options::recursive);
+    c.make(root / "assets/sounds/sound.xml");
+    try {
+      loadRoster(root);
+      ADD_FAILURE() << "no error";
+    } catch (const RosterError& e) {
+      EXPECT_EQ(e.file(), "assets/sounds/sound.xml");
+      EXPECT_EQ(e.line(), 0);
+      EXPECT_THAT(e.what(), HasSubstr(c.message));
+    }
+    std::filesystem::remove_all(root);
   }
-  std::filesystem::remove_all(root);
 }
 
 // A reference or entry that is wrong but does not stop the load: a warning that names file, line,
