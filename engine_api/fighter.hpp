@@ -137,7 +137,7 @@ class Fighter : public virtual display::Object {
   virtual double hp() const = 0;
   virtual void setHp(double v) = 0;
   virtual double hpMax() const = 0;
-  // Gauges; direct writes may go below 0.
+  // Gauges; direct writes of qi and fzqi may go below 0, energy stays within 0 and its maximum.
   virtual double qi() const = 0;
   virtual void setQi(double v) = 0;
   virtual double fzqi() const = 0;

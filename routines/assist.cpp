@@ -91,6 +91,13 @@ FreezeTarget opponentOf(api::AssisterCtrler& assist) {
   };
 }
 
+bool timeStopSignalled(api::AssisterCtrler& assist) {
+  if (signalsTimeStop(display::require(assist.owner_mc_ctrler(), "owner_mc_ctrler"))) return true;
+  display::Clip& opponentRoot =
+      display::require(display::require(assist.owner_fighter_ctrler(), "owner_fighter_ctrler").target(), "target");
+  return signalsTimeStop(opponentRoot.get(api::member::mc_ctrler).need<api::FighterMcCtrler>(api::member::mc_ctrler));
+}
+
 namespace assist {
 
 using api::AssisterCtrler;
@@ -204,6 +211,12 @@ void playVoiceLine(display::Clip& root, const media::Sound& line, const VoiceLin
   }
   channel->addCompleteHandler(
       how.handler, [complete](media::SoundChannel& c) { complete(&c); }, raw);
+}
+
+void replaySound(display::Clip& root, const media::Sound& sound, const std::string& channel) {
+  if (auto playing = root.get(channel).as<media::SoundChannel>()) playing->stop();
+  std::shared_ptr<media::SoundChannel> started = sound.play();
+  root.set(channel, started ? display::Value::keep(started) : display::Value::null());
 }
 
 void addWaitForOpening(display::Timeline& timeline, const WaitForOpening& row) {

@@ -19,6 +19,11 @@
 //     return routines::newAssistRoot(timeline, "pesvarn::MainTimeline", moves());
 //   }
 //
+// Per-frame handlers that an assist registers on its root (display::DisplayObject::addFrameHandler), however
+// its code calls the registration (weak or strong), run until the movie removes them, also between calls,
+// and end with the root: the registration never keeps the root alive, so that an assist that the engine takes
+// away (Match::removeAssist) leaves no handler of its own running.
+//
 // The target is asked anew at every use: its Fighter through getTarget(), its FighterMcCtrler through
 // getTarget().getCtrler().getMcCtrl(), its body through owner_fighter_ctrler.target.mc. A missing one stops
 // the current run, like any missing object.
@@ -62,6 +67,11 @@ api::FighterMcCtrler& targetMc(api::AssisterCtrler& assist);    // getTarget().g
 display::Clip& targetBody(api::AssisterCtrler& assist);         // owner_fighter_ctrler.target.mc
 // The target as a time stop sees it: body through the owner's controller, the rest through getTarget().
 FreezeTarget opponentOf(api::AssisterCtrler& assist);
+
+// The time-stop signal (time_stop.hpp) as an assist reads it: true when its owner's attacker list
+// (owner_mc_ctrler) or else its target's (the "$mc_ctrler" of owner_fighter_ctrler.target) holds a live
+// attacker "velmora", that is when either fighter stops time.
+bool timeStopSignalled(api::AssisterCtrler& assist);
 
 // Frame scripts on the root's own AssisterCtrler; arguments pass through unchanged.
 namespace assist {
@@ -145,6 +155,12 @@ struct VoiceLine {
   CallEnd end = CallEnd::finish;
 };
 void playVoiceLine(display::Clip& root, const media::Sound& line, const VoiceLine& how);
+
+// Plays `sound` and keeps its channel in the root's member `channel` (null when no channel could be had),
+// after stopping the channel that the member held: a sound that a loop starts again on each pass plays once
+// at a time instead of piling up on its earlier plays, and a later stop of the member's channel stops the
+// one that plays.
+void replaySound(display::Clip& root, const media::Sound& sound, const std::string& channel);
 
 // A test that sends the call back to wait for an opening: on frame `testAt` the test runs; when it holds,
 // `onOpening` runs and the clip plays on; otherwise the call goes back to the label `waitLabel`, which lies

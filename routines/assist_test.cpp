@@ -231,6 +231,26 @@ TEST(VoiceLine, TheCallEndsWhenTheLineHasPlayedOrAtOnceWhenItCannotStart) {
   }
 }
 
+TEST(ReplaySound, EachPassStopsThePlayBeforeSoThatOnePlaysAtATime) {
+  static const media::Library lib = media::Library("test_assist").sound("crawl", 30);
+  auto t = routines::assistTimeline(12);
+  t->label(3, "loop");
+  t->at(3, [](display::Clip& r) { routines::replaySound(r, *lib.newSound("crawl"), "channel1"); });
+  t->at(6, routines::assist::gotoAndPlay("loop"));
+  Kit k(t);
+  k.call();
+  k.h.step(10);  // four passes of frame 3: the call's own and three by the loop of frame 6
+  media::SoundService& sound = k.h.match().sound();
+  EXPECT_EQ(sound.count(media::SoundEvent::Kind::Play, "crawl"), 4);
+  EXPECT_EQ(sound.count(media::SoundEvent::Kind::Stop, "crawl"), 3) << "each earlier play stopped by the next";
+  EXPECT_EQ(sound.activeChannels(), 1);
+  auto last = k.root->get("channel1").as<media::SoundChannel>();
+  ASSERT_NE(last, nullptr);
+  EXPECT_TRUE(last->playing());
+  last->stop();
+  EXPECT_EQ(sound.activeChannels(), 0) << "the member's channel is the one that plays";
+}
+
 TEST(WaitForOpening, ThePassesWaitAtMostTheirNumberInACallAndAnOpeningPlaysOn) {
   auto t = routines::assistTimeline(12);
   t->label(5, "loop");

@@ -135,6 +135,19 @@ struct Kit {
   }
 };
 
+// What one run of the pause freeze does to the opponent, in order, as the trace writes it.
+inline const std::vector<std::string> kPauseFreezeRun = {"stop",
+                                                         "endBisha",
+                                                         "endAct",
+                                                         "stopMove",
+                                                         "dashStop",
+                                                         "getAction",
+                                                         "isDefensing=false",
+                                                         "isDashing=false",
+                                                         "isDefenseHiting=false",
+                                                         "airMove=false",
+                                                         "hurtAction=\"被打\""};
+
 // The frames from..to, for expectations.
 inline std::vector<int> frames(int from, int to) {
   std::vector<int> out;

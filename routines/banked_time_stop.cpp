@@ -43,7 +43,6 @@ void release(display::Clip& root, const BankedTimeStop& row) {
     }
   } restore{root};
   FreezeTarget opponent = opponentOf(assisterCtrler(root));
-  opponent.mc().isApplyG(true);
   releaseFreeze(opponent, row.release);
   api::Fighter& t = opponent.fighter();
   // The whole bank in one write; a bank larger than what is left takes the target to 0, not below, so that

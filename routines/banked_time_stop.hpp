@@ -11,20 +11,24 @@
 //   freeze     the frame-hold freeze of time_stop.hpp (all seven hurt labels spared, the frame-hold flag
 //              reset), then the banking: an hp below thp adds thp - hp to fthp and writes hp back to thp
 //   sound back the game as loud as it was before the stop silenced it
-//   release    the handler removed, gravity back, the freeze release (standing set or a label that contains
-//              "防御": idle; a hurt label: nothing; else played on from its frame), then hp - fthp in one
-//              write, never below 0; the slow motion ended, and the sound back if it is not yet
+//   release    the handler removed, the freeze release of time_stop.hpp (gravity back; standing set or a
+//              label that contains "防御": idle; a hurt label: nothing; else played on from its frame), then
+//              hp - fthp in one write, never below 0; the slow motion ended, and the sound back if it is not
+//              yet
 //   empty bank finish() when fthp is 0
 //   hurt show  the hurt hold (an InstantKill row without its hit-point write)
 //
-//   row                           set-up  on-steps         sound back  release  empty bank  hurt show
-//   voice assist's stop (270 runs)   251  255 256 257 258         453      525         526  527 528 545
-//   time-stop assist (68 runs)         2  130                     173      198         199  200 201 214
+//   row                              set-up  on-steps         sound back  release  empty bank  hurt show
+//   quenth_over_heaven (270 runs)        251  255 256 257 258         453      525         526  527 528 545
+//   pelvast_vel_mora_b (68 runs)           2  130                     173      198         199  200 201 214
+//
+// pelvast_vel_mora_b adds its marker attacker "velmora" (time_stop.hpp's kTimeStopSignal) after its on-step,
+// so that while the stop runs its owner signals it.
 //
 // The handler registered on the first on-step first runs on the next frame, before that frame's scripts;
 // its last run is on the release frame, whose script then removes it. What a movie adds to one of these
 // frames before addBankedTimeStop runs before the row's statements there, what it adds after runs after
-// them (an entrance effect before the set-up, a marker attacker after the on-step).
+// them (an entrance effect before or after the set-up, a marker attacker after the on-step).
 //
 // The silence is a hold on the match's sound service (media::SoundService::holdSilence): two stops that
 // overlap leave the game as loud as it was before the first. A call that ends while the stop holds the
@@ -55,7 +59,7 @@ struct BankedTimeStop {
   double slowRate = 2;
   // The freeze step and the release; the defaults are both rows'.
   FrameHold hold = {};
-  FreezeRelease release = {.guard = FreezeRelease::Guard::contains, .spares = HurtList::all};
+  FreezeRelease release = {.gravityBack = true, .guard = FreezeRelease::Guard::contains, .spares = HurtList::all};
 };
 
 // Adds the row's scripts. A row that makes no sense (an empty handler key, no on-step, frames outside the

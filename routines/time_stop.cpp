@@ -6,6 +6,7 @@
 
 #include "engine_api/fighter.hpp"
 #include "engine_api/names.hpp"
+#include "routines/assist.hpp"
 #include "routines/cooldown.hpp"
 
 namespace routines {
@@ -49,16 +50,37 @@ void validate(const TimeStop& row, int total) {
   };
   inside(row.freezeStart, "freeze start");
   inside(row.freezeEnd, "freeze end");
+  if (row.reach == Reach::assist) {
+    if (row.freezeStart < 2)
+      bad(row, "an assist's freeze cannot start on frame 1, where the assist rests between calls");
+    if (!row.ownerSlots.empty()) bad(row, "an assist closes no owner slots: only an attacker clip's ban does");
+  }
   if (row.freezeEnd <= row.freezeStart)
     bad(row, "freeze end " + std::to_string(row.freezeEnd) + " is not after freeze start " +
                  std::to_string(row.freezeStart));
 }
 
-// One run of the clip's handler after the owner's slots: the step, then the extra work.
-void runFreeze(display::Clip& clip, api::AttackerCtrler& ctrler, const TimeStop& row) {
-  FreezeTarget opponent = opponentOf(ctrler);
+// The opponent of the row's clip, by its reach.
+FreezeTarget opponentFor(display::Clip& clip, const TimeStop& row) {
+  if (row.reach == Reach::assist) return opponentOf(assisterCtrler(clip));
+  return opponentOf(attackerCtrler(clip), row.reach);
+}
+
+// One run of the clip's handler after the owner's slots: the owner kept unhittable, the step, then the extra
+// work.
+void runFreeze(display::Clip& clip, const TimeStop& row) {
+  FreezeTarget opponent = opponentFor(clip, row);
+  if (row.ownerUnhittable)
+    display::require(opponent.fighter().getCurrentTarget(), "getCurrentTarget").setIsAllowBeHit(false);
   row.step(clip, opponent);
   if (row.extra) row.extra(clip, opponent);
+}
+
+void release(display::Clip& clip, const TimeStop& row) {
+  clip.removeFrameHandler(row.handler);
+  if (!row.release) return;
+  FreezeTarget opponent = opponentFor(clip, row);
+  row.release(clip, opponent);
 }
 
 }  // namespace
@@ -73,24 +95,31 @@ bool inStandingSet(std::string_view label) {
   return std::find(kStandingSet.begin(), kStandingSet.end(), label) != kStandingSet.end();
 }
 
-FreezeTarget opponentOf(api::FighterCtrler& owner) {
+FreezeTarget opponentOf(api::FighterCtrler& owner, Reach road) {
   api::FighterCtrler* o = &owner;
   auto root = [o]() -> display::Clip& { return display::require(o->target(), "target"); };
-  return FreezeTarget{
-      .body = [root]() -> display::Clip& { return bodyOf(root()); },
-      .mc = [root]() -> api::FighterMcCtrler& {
-        return root().get(api::member::mc_ctrler).need<api::FighterMcCtrler>(api::member::mc_ctrler);
-      },
-      .effect = [root]() -> api::EffectCtrler& {
-        return root().get(api::member::effect_ctrler).need<api::EffectCtrler>(api::member::effect_ctrler);
-      },
-      .fighter = [o]() -> api::Fighter& { return display::require(o->getTargetSP(), "getTargetSP"); },
-  };
+  auto fighter = [o]() -> api::Fighter& { return display::require(o->getTargetSP(), "getTargetSP"); };
+  FreezeTarget t{.body = [root]() -> display::Clip& { return bodyOf(root()); }, .fighter = fighter};
+  if (road == Reach::fighter) {
+    auto ctrler = [fighter]() -> api::FighterCtrler& { return display::require(fighter().getCtrler(), "getCtrler"); };
+    t.mc = [ctrler]() -> api::FighterMcCtrler& { return display::require(ctrler().getMcCtrl(), "getMcCtrl"); };
+    t.effect = [ctrler]() -> api::EffectCtrler& { return display::require(ctrler().getEffectCtrl(), "getEffectCtrl"); };
+  } else {
+    t.mc = [root]() -> api::FighterMcCtrler& {
+      return root().get(api::member::mc_ctrler).need<api::FighterMcCtrler>(api::member::mc_ctrler);
+    };
+    t.effect = [root]() -> api::EffectCtrler& {
+      return root().get(api::member::effect_ctrler).need<api::EffectCtrler>(api::member::effect_ctrler);
+    };
+  }
+  return t;
 }
 
-FreezeTarget opponentOf(api::AttackerCtrler& clip) {
-  return opponentOf(display::require(clip.owner_fighter_ctrler(), "owner_fighter_ctrler"));
+FreezeTarget opponentOf(api::AttackerCtrler& clip, Reach road) {
+  return opponentOf(display::require(clip.owner_fighter_ctrler(), "owner_fighter_ctrler"), road);
 }
+
+bool signalsTimeStop(api::FighterMcCtrler& fighter) { return fighter.getAttacker(kTimeStopSignal) != nullptr; }
 
 void resetActionFlags(api::FighterMcCtrler& opponent, FlagReset form) {
   api::FighterAction& a = display::require(opponent.getAction(), "getAction");
@@ -151,6 +180,8 @@ bool frameHoldFreeze(FreezeTarget& opponent, bool& pending, const FrameHold& how
 }
 
 void releaseFreeze(FreezeTarget& opponent, const FreezeRelease& how) {
+  if (how.gravityBack) opponent.mc().isApplyG(true);
+  if (how.landOn) opponent.mc().setTouchFloor(*how.landOn, true);
   display::Clip& body = opponent.body();
   const std::string label = body.currentLabel();
   if (inStandingSet(label) || guardMatches(label, how.guard)) {
@@ -182,6 +213,10 @@ void addTimeStop(display::Timeline& timeline, const TimeStop& row) {
   validate(row, timeline.totalFrames());
   auto shared = std::make_shared<const TimeStop>(row);
 
+  if (row.reach == Reach::assist) {
+    // Back on frame 1 with the stop still running: the call ended before freezeEnd.
+    timeline.at(1, [shared](display::Clip& c) { endTimeStop(c, *shared); });
+  }
   if (!row.ownerSlots.empty()) {
     // A time stop that also closes owner slots is a cooldown clip whose ban handler freezes the opponent
     // after the ban: the same registration, span and order of work.
@@ -190,22 +225,34 @@ void addTimeStop(display::Timeline& timeline, const TimeStop& row) {
                               .slots = row.ownerSlots,
                               .banStart = row.freezeStart,
                               .banEnd = {row.freezeEnd},
-                              .after = [shared](display::Clip& c, api::AttackerCtrler& a) { runFreeze(c, a, *shared); },
+                              .after = [shared](display::Clip& c, api::AttackerCtrler&) { runFreeze(c, *shared); },
                           });
   } else {
     timeline.at(row.freezeStart, [shared](display::Clip& c) {
       display::Clip* clip = &c;  // the handler lives on the clip and ends with it
-      c.addFrameHandler(shared->handler, [clip, shared] { runFreeze(*clip, attackerCtrler(*clip), *shared); });
+      c.addFrameHandler(shared->handler, [clip, shared] {
+        // An assist resting on frame 1 while the stop runs: frame 1's script could not end it (its run
+        // stopped before); the stop ends now.
+        if (shared->reach == Reach::assist && clip->currentFrame() == 1 && !clip->isPlaying()) {
+          endTimeStop(*clip, *shared);
+          return;
+        }
+        runFreeze(*clip, *shared);
+      });
     });
     timeline.at(row.freezeEnd, [key = row.handler](display::Clip& c) { c.removeFrameHandler(key); });
   }
 
   if (row.release) {
     timeline.at(row.freezeEnd, [shared](display::Clip& c) {
-      FreezeTarget opponent = opponentOf(attackerCtrler(c));
+      FreezeTarget opponent = opponentFor(c, *shared);
       shared->release(c, opponent);
     });
   }
+}
+
+void endTimeStop(display::Clip& clip, const TimeStop& row) {
+  if (clip.hasFrameHandler(row.handler)) release(clip, row);
 }
 
 std::shared_ptr<display::Timeline> timeStopTimeline(const TimeStop& row) {

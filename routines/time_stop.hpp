@@ -1,5 +1,6 @@
 // Time stops: the pieces with which a clip holds the opposing fighter still for a span of frames, unless the
-// opponent is being hit or is down, and the attacker clip that runs such a freeze.
+// opponent is being hit or is down, and the clip (an attacker clip or an assist's root) that runs such a
+// freeze.
 //
 // Every freeze is a per-frame step on the opponent, asked anew on each run (its root clip, body "mc" and
 // controllers may change between frames). Its pieces:
@@ -15,10 +16,27 @@
 //                      to the engine, so an opponent held in the air still falls.
 //   frame-hold freeze  gotoAndStop(current frame), isApplyG(false), stopMove(), dashStop(), the stop's one
 //                      endBisha(), the frame-hold reset; and, whatever the label, endAct() and actionState 13.
-//   freeze release     the end of a stop: to standing (idle) from "站立", "走", "落地" or a guard label,
-//                      otherwise played on from the frame it was held on.
+//   freeze release     the end of a stop: gravity back and a landing label armed (where the row says so),
+//                      then to standing (idle) from "站立", "走", "落地" or a guard label, otherwise played on
+//                      from the frame it was held on (or left alone in a spared label).
 //
-// The timed pause clips of a fighter (a cooldown-shaped attacker clip that also closes the owner's special):
+// The copies, one row each:
+//
+//   白衣Pelvast's 一秒时停 to 五秒时停 (attacker clips, reach rootFields): the owner's bisha nulled first;
+//       freeze 1 to 43, 72, 105, 140 or 184; pause freeze sparing all seven, played on; no release (the end
+//       hit 时停结束 sets the opponent going)
+//   pelvast_vel_mora_a (reach assist): freeze 19 to 55; pause freeze sparing the first five, left alone;
+//       release with no guard test, no label left alone
+//   Lorvand神父_Ferrund__gastrel's 元件26复制_18 (attacker clip, reach rootFields): freeze 3 to 97; pause
+//       freeze sparing all seven, played on; release to standing also from a label that begins with "防御",
+//       the first five left alone (the movie adds idle() on 96 and removeSelf() after the release)
+//   Yavrosk's VEL_MORA__51 (attacker clip, reach fighter): freeze 2 to 81, the owner kept unhittable; frame
+//       hold; release with gravity back, landing on "落地", to standing also from a label that contains
+//       "防御", all seven left alone (the movie adds its root flags around the start and the release)
+//   quenth_over_heaven and pelvast_vel_mora_b: banked_time_stop.hpp, on the frame hold and the release with
+//       gravity back, a label that contains "防御", all seven left alone
+//
+// A timed clip of a fighter (a cooldown-shaped attacker clip that also closes the owner's special):
 //
 //   const routines::TimeStop oneSecond{.handler = "velMoraHandler", .ownerSlots = {api::Slot::bisha},
 //                                      .freezeStart = 1, .freezeEnd = 43, .frames = 46};
@@ -28,9 +46,14 @@
 //
 // The handler registered on freezeStart first runs on the next frame, before that frame's scripts; its last
 // run is on freezeEnd, whose script then removes it: freezeEnd − freezeStart runs. Each run nulls the owner's
-// slots (in order), then runs the step, then the per-run extra. With a release, freezeEnd's script runs it
-// after the removal. Variants pass their own step, extra and release; what is spelt out here is the pause
-// freeze without release, and the pieces the others are made of.
+// slots (in order) and makes the owner unhittable (where the row says so), then runs the step, then the
+// per-run extra. With a release, freezeEnd's script runs it after the removal. What a movie adds to one of
+// these frames before addTimeStop runs before the row's statements there, what it adds after runs after them
+// (a shine after the start, a flag before the release, removeSelf() after it).
+//
+// On an assist's root a stop must not outlive its call: a call that ends before freezeEnd (the engine brings
+// the root back to frame 1, also when it takes the assist away) ends the stop on frame 1 as freezeEnd would,
+// release included; should frame 1's run stop before, the next run of the step ends it instead of holding on.
 #pragma once
 
 #include <functional>
@@ -67,12 +90,25 @@ struct FreezeTarget {
   std::function<api::Fighter&()> fighter;
 };
 
+// How a time-stop clip reaches its controller and the opponent's controllers.
+enum class Reach {
+  rootFields,  // an attacker clip; the opponent's root clip fields "$mc_ctrler" and "$effect_ctrler"
+  fighter,     // an attacker clip; the opponent's Fighter: getTargetSP().getCtrler().getMcCtrl(), getEffectCtrl()
+  assist,      // an assist's root; getTarget().getCtrler().getMcCtrl(), getEffectCtrl() (assist.hpp)
+};
+
 // The opponent of the owner whose FighterCtrler that is: its root clip `target`, that clip's body "mc" (the
-// member, or the child of that name on a root that keeps no member) and its fields "$mc_ctrler" and
-// "$effect_ctrler"; its Fighter through getTargetSP(). The controller must outlive the run.
-FreezeTarget opponentOf(api::FighterCtrler& owner);
+// member, or the child of that name on a root that keeps no member); its controllers by `road` (rootFields or
+// fighter); its Fighter through getTargetSP(). The controller must outlive the run.
+FreezeTarget opponentOf(api::FighterCtrler& owner, Reach road = Reach::rootFields);
 // The same from an attacker clip's controller (owner_fighter_ctrler).
-FreezeTarget opponentOf(api::AttackerCtrler& clip);
+FreezeTarget opponentOf(api::AttackerCtrler& clip, Reach road = Reach::rootFields);
+
+// The time-stop signal: a live attacker of this name (exact text) in a fighter's attacker list says that the
+// fighter stops time. A fighter's stop clip runs under it, or an assist adds a marker clip of it for its owner.
+inline constexpr const char* kTimeStopSignal = "velmora";
+// Does the fighter whose FighterMcCtrler that is signal a time stop (getAttacker("velmora") is live).
+bool signalsTimeStop(api::FighterMcCtrler& fighter);
 
 // The two forms of the action-flag reset.
 enum class FlagReset {
@@ -105,6 +141,10 @@ bool frameHoldFreeze(FreezeTarget& opponent, bool& pending, const FrameHold& how
 
 // The freeze release.
 struct FreezeRelease {
+  // First, before the label is read: the opponent's gravity back on (isApplyG(true)) ...
+  bool gravityBack = false;
+  // ... then, when given, its landing label armed (setTouchFloor(label, true)).
+  std::optional<std::string> landOn = std::nullopt;
   // Which guard labels also go to standing.
   enum class Guard {
     none,
@@ -131,9 +171,13 @@ FreezeWork releaseStep(FreezeRelease how = {});
 struct TimeStop {
   // The handler's key on the clip; it names the handler and means nothing else.
   std::string handler = "velMoraHandler";
+  // The clip and its roads to the opponent.
+  Reach reach = Reach::rootFields;
   // The owner's slots that each run nulls first, whatever the opponent shows (bisha: no special starts
-  // while time stands still). None: the owner's slots are left alone.
+  // while time stands still). None: the owner's slots are left alone. Only an attacker clip closes them.
   std::vector<api::Slot> ownerSlots = {};
+  // Each run, after the slots: the owner's own Fighter (the opponent's getCurrentTarget()) made unhittable.
+  bool ownerUnhittable = false;
   int freezeStart = 1;  // the frame whose script registers the step
   int freezeEnd = 0;    // the frame whose script removes it, after that frame's run
   FreezeWork step = pauseFreezeStep();
@@ -146,10 +190,14 @@ struct TimeStop {
   int frames = 0;
 };
 
-// Adds the clip's scripts to a timeline. A row that makes no sense (an empty handler key, no step, a span
-// that does not end after it starts or lies outside the timeline) is an std::invalid_argument naming the
-// handler and what is wrong.
+// Adds the clip's scripts to a timeline (an assist's: routines::assistTimeline). A row that makes no sense
+// (an empty handler key, no step, a span that does not end after it starts or lies outside the timeline, an
+// assist's span that starts on its rest frame 1, owner slots on an assist) is an std::invalid_argument naming
+// the handler and what is wrong.
 void addTimeStop(display::Timeline& timeline, const TimeStop& row);
+// Ends a stop that runs on this clip as freezeEnd does (the handler removed, then the release); a clip with
+// no stop running is left alone. The movie's way out when a path of its own leaves a stop early.
+void endTimeStop(display::Clip& clip, const TimeStop& row);
 // A timeline of row.frames frames (freezeEnd when 0) carrying the row; the movie adds its art (the end hit,
 // drawings) and makes instances with attackerClipOf.
 std::shared_ptr<display::Timeline> timeStopTimeline(const TimeStop& row);

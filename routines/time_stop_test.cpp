@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "routines/assist_test_kit.hpp"
 #include "routines/cooldown.hpp"
 #include "routines/time_stop.hpp"
 #include "testing/harness.hpp"
@@ -55,17 +56,7 @@ struct Kit {
   int oppFrame() { return h.bodyFrame(2); }
 };
 
-const std::vector<std::string> kPauseRun = {"stop",
-                                            "endBisha",
-                                            "endAct",
-                                            "stopMove",
-                                            "dashStop",
-                                            "getAction",
-                                            "isDefensing=false",
-                                            "isDashing=false",
-                                            "isDefenseHiting=false",
-                                            "airMove=false",
-                                            "hurtAction=\"被打\""};
+const std::vector<std::string>& kPauseRun = assistkit::kPauseFreezeRun;
 
 TEST(PauseFreeze, OneRunNullsTheOwnerSlotsFirstThenHoldsAndResetsTheOpponentAndLeavesItsGravity) {
   Kit k;
@@ -223,6 +214,119 @@ TEST(TimeStopClip, AReleaseRunsOnTheLastFrameAfterTheLastRunAndASlotlessClipLeav
   EXPECT_EQ(k.oppFrame(), 119) << "released into its move";
 }
 
+TEST(TimeStopClip, ByTheFighterRoadItKeepsTheOwnerUnhittableAndItsReleaseBringsGravityBackAndArmsTheLanding) {
+  Kit k;
+  k.spawn(
+      {.reach = routines::Reach::fighter,
+       .ownerUnhittable = true,
+       .freezeStart = 1,
+       .freezeEnd = 3,
+       .step = routines::frameHoldStep(),
+       .release = routines::releaseStep(
+           {.gravityBack = true, .landOn = "落地", .guard = FreezeRelease::Guard::contains, .spares = HurtList::all}),
+       .frames = 4});
+  k.h.step(2);
+  auto without = [](std::vector<std::string> run, std::initializer_list<const char*> roads) {
+    for (const char* r : roads) std::erase(run, r);
+    return run;
+  };
+  const std::vector<std::string> frame2 = k.did(2, 0);
+  // The owner first, reached as its opponent's opponent; then the opponent's controllers through its Fighter.
+  EXPECT_EQ(std::vector<std::string>(frame2.begin(), frame2.begin() + 6),
+            (std::vector<std::string>{"getTargetSP", "getCurrentTarget", "isAllowBeHit=false", "getTargetSP",
+                                      "getCtrler", "getMcCtrl"}));
+  EXPECT_EQ(without(frame2, {"getTargetSP", "getCurrentTarget", "getCtrler", "getMcCtrl"}),
+            (std::vector<std::string>{"isAllowBeHit=false", "gotoAndStop 1", "isApplyG false", "stopMove", "dashStop",
+                                      "getAction", "isDashing=false", "airMove=false", "hurtAction=\"被打\"", "endAct",
+                                      "actionState=13"}));
+  EXPECT_FALSE(k.owner->fighter->isAllowBeHit());
+  // The release after the last run: gravity, the landing label, then from standing to standing.
+  const std::vector<std::string> frame3 =
+      without(k.did(3, 0), {"getTargetSP", "getCurrentTarget", "getCtrler", "getEffectCtrl", "getMcCtrl"});
+  const std::vector<std::string> release(frame3.end() - 3, frame3.end());
+  EXPECT_EQ(release, (std::vector<std::string>{"isApplyG true", "setTouchFloor \"落地\",true", "idle"}));
+}
+
+// The pause assist's row on an assist root built here: held from frame 20 to 55, released on 55.
+const TimeStop kPauseAssist{
+    .reach = routines::Reach::assist,
+    .freezeStart = 19,
+    .freezeEnd = 55,
+    .step = routines::pauseFreezeStep({.spares = HurtList::firstFive, .playOnWhenSpared = false}),
+    .release = routines::releaseStep(),
+};
+
+std::shared_ptr<display::Timeline> pauseAssist(display::Script resets = {}, display::Script extra = {}, int at = 0) {
+  auto t = routines::assistTimeline(64, std::move(resets));
+  routines::addTimeStop(*t, kPauseAssist);
+  t->at(64, routines::assist::removeSelf());
+  if (extra) t->at(at, std::move(extra));
+  return t;
+}
+
+TEST(AssistTimeStop, HoldsForItsRunsAndReleasesAndACallThatEndsEarlyOrIsTakenAwayLeavesTheOpponentFree) {
+  using assistkit::frames;
+  const std::vector<int> once55{55};
+  {
+    SCOPED_TRACE("the whole call");
+    assistkit::Kit k(pauseAssist());
+    k.call();
+    k.runTo(64);
+    EXPECT_EQ(k.framesOf("stop", 2), frames(20, 55));
+    EXPECT_EQ(k.framesOf("idle", 2), once55) << "released from standing to standing";
+    EXPECT_EQ(k.ended(), "removeSelf");
+  }
+  struct Case {
+    const char* name;
+    display::Script resets;  // the movie's own frame-1 resets, before the stop's
+    bool finishOn30;         // the call ends on frame 30; else the engine takes the assist away after it
+    int releasedOn;
+  };
+  const Case cases[] = {
+      {"the call ends on frame 30", {}, true, 30},
+      {"the engine takes the assist away after frame 30", {}, false, 30},
+      {"frame 1's run stops before the stop's script", [](display::Clip& r) { r.child("no such child"); }, true, 31},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    assistkit::Kit k(pauseAssist(c.resets, c.finishOn30 ? routines::assist::finish() : display::Script{}, 30));
+    std::shared_ptr<display::Clip> root = k.owner->attackers.assistRoot();
+    k.call();
+    k.runTo(30);
+    if (!c.finishOn30) k.h.match().removeAssist(1);
+    k.h.step(40);
+    EXPECT_EQ(k.framesOf("stop", 2), frames(20, 30));
+    EXPECT_EQ(k.framesOf("idle", 2), std::vector<int>{c.releasedOn}) << "released once, when the call is over";
+    EXPECT_FALSE(root->hasFrameHandler("velMoraHandler"));
+    EXPECT_EQ(k.opp->actionState(), api::action_state::standing) << "the opponent stands free to act";
+  }
+}
+
+TEST(TimeStopSignal, AFighterSignalsWhileALiveAttackerOfThatExactNameStandsInItsList) {
+  auto marker = [] { return std::make_shared<display::Timeline>(5); };
+  assistkit::Kit k(pauseAssist());
+  for (const char* name : {"velmora", "Velmora", "velmora2"}) {
+    auto clip = routines::attackerClipOf(marker(), "test::Marker")();
+    clip->setName(name);
+    k.owner->bodyClip()->addChild(clip);
+    static_cast<api::FighterMcCtrler&>(*k.owner->mc).addAttacker(name);
+    k.h.step();
+    const bool exact = std::string(name) == routines::kTimeStopSignal;
+    EXPECT_EQ(routines::signalsTimeStop(*k.owner->mc), exact) << name;
+    EXPECT_EQ(routines::timeStopSignalled(k.assister()), exact) << name;
+    k.h.step(6);
+    EXPECT_FALSE(routines::timeStopSignalled(k.assister())) << name << ": played out, dropped";
+  }
+  // The target's own list counts as well.
+  auto clip = routines::attackerClipOf(marker(), "test::Marker")();
+  clip->setName("velmora");
+  k.opp->bodyClip()->addChild(clip);
+  static_cast<api::FighterMcCtrler&>(*k.opp->mc).addAttacker("velmora");
+  k.h.step();
+  EXPECT_FALSE(routines::signalsTimeStop(*k.owner->mc));
+  EXPECT_TRUE(routines::timeStopSignalled(k.assister()));
+}
+
 TEST(TimeStopRow, ARowThatMakesNoSenseIsAnErrorNamingTheHandlerAndTheFault) {
   struct Case {
     TimeStop row;
@@ -234,6 +338,14 @@ TEST(TimeStopRow, ARowThatMakesNoSenseIsAnErrorNamingTheHandlerAndTheFault) {
       {{.handler = "t2", .freezeStart = 3, .freezeEnd = 3}, "freeze end 3 is not after freeze start 3"},
       {{.handler = "t3", .freezeStart = 0, .freezeEnd = 3}, "freeze start 0 lies outside"},
       {{.handler = "t4", .freezeEnd = 8, .frames = 6}, "freeze end 8 lies outside the clip's frames 1 to 6"},
+      {{.handler = "t5", .reach = routines::Reach::assist, .freezeStart = 1, .freezeEnd = 5},
+       "an assist's freeze cannot start on frame 1"},
+      {{.handler = "t6",
+        .reach = routines::Reach::assist,
+        .ownerSlots = {Slot::bisha},
+        .freezeStart = 2,
+        .freezeEnd = 5},
+       "an assist closes no owner slots"},
   };
   for (const Case& c : cases) {
     try {

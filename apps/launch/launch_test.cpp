@@ -197,6 +197,66 @@ TEST(Launch, AssistPressesAndTouchesForTheOwnerOnMatchFrames) {
                                             "66 finish@330", "66 ended finish"}));
 }
 
+TEST(Launch, AssistTimeStopsHoldForTheirRunsAndTheBankIsTakenAtOnce) {
+  // The pause holds the standing template fighter on match frames 20 to 55 and sends it to standing on 55.
+  Result pause = launch("assist pelvastp4_ts");
+  ASSERT_EQ(pause.status, 0) << pause.out;
+  std::vector<int> stops;
+  std::vector<std::string> releases;
+  for (const auto& e : lines(pause.out)) {
+    if (e.value("clip", "") != "pelvast_vel_mora_a" || !e.contains("recv")) continue;
+    if (e.value("call", "") == "stop") stops.push_back(e["frame"].get<int>());
+    if (e.value("call", "") == "idle") releases.push_back(e["frame"].dump());
+  }
+  ASSERT_EQ(stops.size(), 36u);
+  EXPECT_EQ(stops.front(), 20);
+  EXPECT_EQ(stops.back(), 55);
+  EXPECT_EQ(releases, std::vector<std::string>{"55"});
+
+  // The banked stop: the owner's chain step lands on 148 while time stands still, the 30 are handed back on
+  // 149 and taken at once on 198, the marker stands in the owner's list from 130 to 198, the hurt hold on 200.
+  Result banked = launch("assist pelv --set 2.x=-90 --press attack@140 --touch k1atm@124-131");
+  ASSERT_EQ(banked.status, 0) << banked.out;
+  std::vector<std::string> story;
+  for (const auto& e : lines(banked.out)) {
+    const std::string at = std::to_string(e["frame"].get<int>()) + " ";
+    const std::string ev = e.value("event", "");
+    if (ev == "hit") story.push_back(at + "hit " + e["damage"].dump());
+    if (ev == "attacker_added" || ev == "attacker_dropped") story.push_back(at + ev + " " + e.value("name", ""));
+    if (ev == "assist_ended") story.push_back(at + "ended " + e.value("how", ""));
+    if (e.value("clip", "") == "pelvast_vel_mora_b" && e.value("recv", "") == "Fighter" && e.value("set", "") == "hp")
+      story.push_back(at + "hp " + e["value"].dump());
+    if (e.value("clip", "") == "pelvast_vel_mora_b" && e.value("call", "") == "gotoAndStop" && e["args"][0].is_string())
+      story.push_back(at + "held on " + e["args"][0].get<std::string>());
+  }
+  EXPECT_EQ(story,
+            (std::vector<std::string>{"130 attacker_added velmora", "148 hit 30.0", "149 hp 1000", "198 hp 970",
+                                      "198 attacker_dropped velmora", "200 held on 被打", "214 ended removeSelf"}));
+}
+
+TEST(Launch, AssistTakenAwayMidCallReleasesWhatItHoldsAndTheRunEnds) {
+  // The pause assist holds the standing template fighter from frame 20; taken away after frame 30, its frame 1
+  // releases the target there, and nothing of it acts after.
+  Result r = launch("assist pelvastp4_ts --remove 30");
+  ASSERT_EQ(r.status, 0) << r.out;
+  std::vector<std::string> life;
+  int stops = 0, last = 0;
+  for (const auto& e : lines(r.out)) {
+    const std::string at = std::to_string(e["frame"].get<int>()) + " ";
+    const std::string ev = e.value("event", ""), call = e.contains("recv") ? e.value("call", "") : "";
+    if (ev.starts_with("assist_") && ev != "assist_loaded") life.push_back(at + ev + " " + e.value("how", ""));
+    if (e.value("clip", "") == "pelvast_vel_mora_a") {
+      if (call == "stop") ++stops;
+      if (call == "idle" || call == "shine") life.push_back(at + call + "@" + e["clip_frame"].dump());
+    }
+    last = e["frame"].get<int>();
+  }
+  EXPECT_EQ(stops, 11) << "frames 20 to 30";
+  EXPECT_EQ(life, (std::vector<std::string>{"1 assist_called ", "19 shine@19", "30 assist_ended removed", "30 idle@1",
+                                            "30 assist_removed "}));
+  EXPECT_EQ(last, 30) << "the run ends with the removal";
+}
+
 TEST(Launch, DefaultMatchRunsToAnEnd) {
   Result r = launch("");
   ASSERT_EQ(r.status, 0) << r.out;
@@ -247,6 +307,7 @@ TEST(Launch, BadArgumentsGetUsageAndStatus2) {
       {"assist assets/test/contract_assist.so --call 324000", "--call: expected a match frame from 1 to 323999"},
       {"assist assets/test/contract_assist.so --call 3 --call 5 --frames 5",
        "--call: a call on frame 5 plays nothing in a run of 5 frames (--frames)"},
+      {"assist assets/test/contract_assist.so --remove 0", "--remove: expected a match frame from 1 to 323999"},
       {"assist assets/test/contract_assist.so --frames 0", "--frames: expected a whole number of frames from 1 to"},
       {"assist assets/test/contract_assist.so --seed 1.5", "--seed: expected a whole number from 0 to"},
       {"assist assets/test/contract_assist.so --assist x", "not expected"},

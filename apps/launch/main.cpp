@@ -320,11 +320,16 @@ void stepWithCalls(engine::Match& m, const std::vector<int>& calls) {
   m.step();
 }
 
+// No clip that side 1's assist added plays on.
+bool addedNothingLive(const engine::Side& s) {
+  return std::none_of(s.attackers.begin(), s.attackers.end(), [](const auto& a) { return a->alive && a->byAssist; });
+}
+
 // Side 1's assist is back at rest on frame 1 and no clip that it added plays on.
 bool assistResting(const engine::Side& s) {
   const auto& assister = s.attackers.assister();
   if (!assister || assister->calling || assister->settling) return false;
-  return std::none_of(s.attackers.begin(), s.attackers.end(), [](const auto& a) { return a->alive && a->byAssist; });
+  return addedNothingLive(s);
 }
 
 int usage(const std::string& message) {
@@ -357,11 +362,16 @@ int main(int argc, char** argv) {
   Fight assistFight;
   std::string assistMovie, owner = kDefaultFighter;
   std::vector<int> calls;
+  int removeAt = 0;
   auto* assistCmd = app.add_subcommand("assist", "call an assist for side 1 on match frames and print the trace");
   assistCmd->add_option("ASSIST", assistMovie, "the assist: roster id or movie file")->required();
   assistCmd->add_option("--owner", owner, "side 1's fighter, which calls the assist (default: the template fighter)");
   // A call on frame F plays from frame F + 1 on, so the last frame of the longest run takes no call.
   assistCmd->add_option("--call", calls, "call the assist on match frame F (default 1; repeatable)")
+      ->check(wholeNumberIn("a match frame", 1, kMaxFrames - 1));
+  assistCmd
+      ->add_option("--remove", removeAt,
+                   "take the assist out of the match after match frame F, as the engine does at the end of a fight")
       ->check(wholeNumberIn("a match frame", 1, kMaxFrames - 1));
   addFight(assistCmd, assistFight,
            "press a slot's input on match frame F: SLOT@F for the owner, 2.SLOT@F for the opponent");
@@ -474,7 +484,10 @@ int main(int argc, char** argv) {
       const int limit = assistOpts.frames > 0 ? assistOpts.frames : std::min(lastCall + kPlayFrames, kMaxFrames);
       for (int i = 0; i < limit; ++i) {
         stepWithCalls(m, calls);
-        if (assistOpts.frames == 0 && m.frame() > static_cast<std::uint64_t>(lastCall) && assistResting(s)) break;
+        if (removeAt > 0 && m.frame() == static_cast<std::uint64_t>(removeAt)) m.removeAssist(1);
+        const bool over = removeAt > 0 ? m.frame() >= static_cast<std::uint64_t>(removeAt) && addedNothingLive(s)
+                                       : m.frame() > static_cast<std::uint64_t>(lastCall) && assistResting(s);
+        if (assistOpts.frames == 0 && over) break;
       }
       traceOut.finish();
       return 0;

@@ -41,6 +41,26 @@ void Match::callAssist(int n) {
   if (const auto& a = side(n).attackers.assister()) a->call();
 }
 
+void Match::removeAssist(int n) {
+  if (!hasSide(n)) return;
+  Side& s = side(n);
+  // Both stay alive until the end of the teardown, whose scripts still reach them.
+  std::shared_ptr<AssisterImpl> assister = s.attackers.assister();
+  std::shared_ptr<display::Clip> root = s.attackers.assistRoot();
+  if (!assister) return;
+  // The movie's scripts run here as within a frame: on the match's sound service and random source, with
+  // what the runner has to stop in the trace.
+  media::SoundService::Use use(sound_);
+  display::RandomSource draws([this] { return random_.uniform(); });
+  auto previous = display::Diagnostics::instance().setSink([this](const std::string& m) {
+    traceEvent("script_stopped", std::nullopt, {{"message", m}});
+  });
+  assister->tearDown();
+  display::Diagnostics::instance().setSink(std::move(previous));
+  s.attackers.setAssist(nullptr, nullptr);
+  traceEvent("assist_removed", n);
+}
+
 AssisterImpl::AssisterImpl(Side& o, std::shared_ptr<display::Clip> c)
     : owner(o), clip(std::move(c)), fx(std::make_shared<EffectImpl>(o, "EffectCtrler")) {}
 
@@ -80,6 +100,16 @@ void AssisterImpl::settle() {
   settling = false;
   if (clip->currentFrame() != 1) clip->gotoAndStop(1);
   clip->stop();
+}
+
+void AssisterImpl::tearDown() {
+  endCall("removed");
+  settling = false;
+  // Frame 1's script undoes what the call left running; on frame 1 already (at rest), it ran when the root
+  // came there.
+  if (clip->currentFrame() != 1) clip->gotoAndStop(1);
+  clip->stop();
+  clip->removeFromParent();
 }
 
 void AssisterImpl::step() {

@@ -12,8 +12,15 @@
 // to frame 1, whose script runs again there and holds it until the next call. The root, its fields, its
 // children and its per-frame handlers live on from call to call.
 //
+// The engine takes an assist away (Match::removeAssist) in three steps: a running call ends; the root goes
+// back to frame 1, whose script runs, so that what the movie undoes there between calls (a time stop that
+// still holds the target, silences the game or slows it) is undone; then the root leaves the fight layer,
+// and every per-frame handler of the root and of its children ends with it, however the movie registered
+// it. Attacker clips that the assist added stand in the owner's list and play on.
+//
 // Trace: "assist_loaded", "assist_called" (with the call's number), "assist_ended" (how: "finish",
-// "removeSelf", "played out"); every controller call as for the other controllers.
+// "removeSelf", "played out", "removed"), "assist_removed"; every controller call as for the other
+// controllers.
 #pragma once
 
 #include <cstdint>
@@ -59,6 +66,9 @@ class AssisterImpl : public api::AssisterCtrler {
   void endCall(const char* how);
   // An ended call's root goes back to frame 1 (its script runs) and rests there.
   void settle();
+  // Takes the assist out of the match: the call ends, frame 1's script runs once more, the root leaves the
+  // fight layer with its handlers.
+  void tearDown();
   // The engine's step for the assist: its motion while a call runs, and the end of a call whose root has
   // played out back to frame 1.
   void step();

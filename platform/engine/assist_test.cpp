@@ -141,6 +141,44 @@ TEST_F(Contract, TheRootsHitAreaUsesTheAssistsMoveHitsAgainInTheNextCallAndJustH
   EXPECT_EQ(hitMoves().size(), 2u) << "the same area hits again in a new call";
 }
 
+TEST_F(Contract, RemovedMidCallTheCallEndsFrameOneRunsOnceMoreAndEveryHandlerEndsWithTheRoot) {
+  h.match().touch(1, "orbatm", 1, 6);
+  call("handler");  // frame 12 registers "ender" beside the call's "tick"
+  EXPECT_TRUE(root->hasFrameHandler("ender"));
+  h.step();
+  const double rests = num("rests");
+  std::shared_ptr<display::Clip> kept = owner->attackers.assistRoot();
+  h.match().removeAssist(1);
+  EXPECT_EQ(lastEnd(), "removed");
+  EXPECT_EQ(h.events("assist_removed").size(), 1u);
+  EXPECT_EQ(num("rests"), rests + 1) << "frame 1's script ran once more";
+  EXPECT_EQ(kept->parent(), nullptr) << "off the fight layer";
+  EXPECT_FALSE(kept->hasFrameHandlers()) << "its handlers ended with it";
+  EXPECT_EQ(owner->attackers.assister(), nullptr);
+  const double ticks = num("ticks");
+  h.step(5);
+  EXPECT_EQ(num("ticks"), ticks);
+  EXPECT_EQ(num("enderRuns"), 1) << "the handler that would have finished the call never ran again";
+  h.match().callAssist(1);  // no assist: nothing
+  h.match().removeAssist(1);
+  EXPECT_EQ(h.events("assist_removed").size(), 1u);
+
+  // Removed at rest, with a clip it added still playing: the clip plays on in the owner's list, and the side
+  // may take an assist again.
+  h.match().addAssist(1, testkit::movie(kContract));
+  root = owner->attackers.assistRoot().get();
+  h.step();
+  call("spawn");
+  h.step();
+  const double restsAtRest = num("rests");
+  h.match().removeAssist(1);
+  EXPECT_EQ(num("rests"), restsAtRest) << "at rest on frame 1, which ran when it came there";
+  EXPECT_NE(owner->mc->getAttacker("orb"), nullptr);
+  h.step(8);
+  EXPECT_EQ(owner->mc->getAttacker("orb"), nullptr);
+  EXPECT_EQ(h.events("attacker_dropped").back()->fields["why"], "played out");
+}
+
 TEST(AssistCalls, ARandomPlayerWithAnAssistCallsItNowAndThenAndOneWithoutDrawsAsBefore) {
   auto run = [](bool withAssist) {
     Harness h(7);

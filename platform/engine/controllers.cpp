@@ -70,7 +70,9 @@ void ActionImpl::setAirMove(bool on) {
 
 void BuffImpl::add(BuffKind kind, const char* method, double amount, double duration) {
   side_.traceCall("BuffCtrler", method, list(amount, duration));
-  side_.gauges.addBuff(kind, amount, side_.match.frame() + static_cast<std::uint64_t>(std::max(0.0, duration)));
+  // The duration counts in units of the rules' buffTimeFrames (seconds at the engine's frame rate).
+  const double frames = std::max(0.0, duration) * side_.rules().buffTimeFrames;
+  side_.gauges.addBuff(kind, amount, side_.match.frame() + static_cast<std::uint64_t>(std::ceil(frames)));
 }
 void BuffImpl::attackUp(double amount, double duration) { add(BuffKind::attackUp, "attackUp", amount, duration); }
 void BuffImpl::speedUp(double amount, double duration) { add(BuffKind::speedUp, "speedUp", amount, duration); }

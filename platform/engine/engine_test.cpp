@@ -281,6 +281,11 @@ TEST_F(Probe, HitPointsQiAndKnockOut) {
   EXPECT_DOUBLE_EQ(p1->gauges.qi(), 0);
   p2->fc->loseHp(990);
   EXPECT_DOUBLE_EQ(p2->fighter->hp(), 10);
+  // Energy taken beyond what is left empties the gauge; a write above the maximum fills it.
+  p2->fighter->setEnergy(p2->fighter->energy() - 4 * 1000);
+  EXPECT_DOUBLE_EQ(p2->fighter->energy(), 0);
+  p2->fighter->setEnergy(1e9);
+  EXPECT_DOUBLE_EQ(p2->fighter->energy(), 100);
   p2->fighter->setHp(-5);  // a write below 0 reads back as 0 and knocks out
   EXPECT_DOUBLE_EQ(p2->fighter->hp(), 0);
   EXPECT_FALSE(p2->fighter->isAlive());
@@ -768,4 +773,54 @@ TEST_F(Probe, AHeldBodyTakesNoInputAndAWindowsQiAmountIsItsPrice) {
   h.step();
   EXPECT_EQ(h.bodyLabel(1), "招1");
   EXPECT_DOUBLE_EQ(p1->gauges.qi(), 30);
+}
+
+TEST_F(Probe, GoFrameHoldsTheLabelThenGoesOnToTheNextAfterItsDelay) {
+  api::FighterMc& body = *p2->fighterMc;
+  body.goFrame("被打", false, 0, api::GoFrameNext{.name = "击飞", .delay = 20, .isPlay = false});
+  EXPECT_EQ(h.bodyLabel(2), "被打");
+  const int held = h.bodyFrame(2);
+  h.step(19);
+  EXPECT_EQ(h.bodyFrame(2), held) << "held on the label for the delay";
+  h.step();
+  EXPECT_EQ(h.bodyLabel(2), "击飞") << "on to the next label once the delay has run";
+  const int next = h.bodyFrame(2);
+  h.step(3);
+  EXPECT_EQ(h.bodyFrame(2), next) << "the next label held too (isPlay false)";
+
+  // The label alone: the body goes there and stays; no next label follows.
+  body.goFrame("击飞_落");
+  h.step(30);
+  EXPECT_EQ(h.bodyLabel(2), "击飞_落");
+  const auto traced = h.calls("goFrame");
+  ASSERT_EQ(traced.size(), 2u);
+  EXPECT_EQ(traced[0]->args.dump(), R"(["被打",false,0,{"name":"击飞","delay":20,"isPlay":false}])");
+  EXPECT_EQ(traced[1]->args.dump(), R"(["击飞_落"])");
+}
+
+TEST_F(Probe, BuffsRaiseTheirRateForTheirDurationInSecondsThenEnd) {
+  // The probe's k1 deals 30; an attack raise of 0.5 makes it 45 while it runs.
+  auto k1Damage = [&] {
+    h.match().touch(1, "k1atm", 13, 15);
+    h.play(1, "砍1");
+    h.step(4);
+    const double dealt = h.events("hit").back()->fields["damage"].get<double>();
+    h.step(30);  // the hurt reaction plays out
+    return dealt;
+  };
+  api::BuffCtrler& buffs = *p1->fighter->getBuffCtrl();
+  const std::uint64_t given = h.match().frame();
+  buffs.attackUp(0.5, 5);
+  buffs.speedUp(0.5, 1);
+  EXPECT_DOUBLE_EQ(p1->gauges.speedRateNow(), 1.5);
+  EXPECT_DOUBLE_EQ(k1Damage(), 45);
+  h.step(static_cast<int>(given + 30 - h.match().frame()));
+  EXPECT_DOUBLE_EQ(p1->gauges.speedRateNow(), 1) << "the speed raise of 1 second is over after 30 frames";
+  h.step(static_cast<int>(given + 149 - h.match().frame()));
+  EXPECT_DOUBLE_EQ(p1->gauges.attackRateNow(), 1.5) << "still on the 150th frame";
+  h.step();
+  EXPECT_DOUBLE_EQ(p1->gauges.attackRateNow(), 1);
+  EXPECT_DOUBLE_EQ(k1Damage(), 30);
+  EXPECT_EQ(h.calls("attackUp").front()->args.dump(), "[0.5,5]");
+  EXPECT_EQ(h.calls("speedUp").front()->args.dump(), "[0.5,1]");
 }

@@ -50,7 +50,9 @@ class Gauges {
   void pay(double cost) { qi_ -= cost; }
   void setFzqi(double v) { fzqi_ = v; }
 
-  void setEnergy(double v) { energy_ = std::min(v, energyMax_); }
+  // A write stays within 0 and the maximum: a script that takes more than is left (a barrage that takes 4 a
+  // hit, whatever remains) empties the gauge, it does not drive it below 0.
+  void setEnergy(double v) { energy_ = std::clamp(v, 0.0, energyMax_); }
   // A form's set-up: the fighter's energy, maximum and current.
   void startEnergy(double v) { energyMax_ = energy_ = v; }
   void useEnergy(double n) { energy_ = std::max(0.0, energy_ - n); }

@@ -61,6 +61,9 @@ class Match {
   // Loads an assist movie for a side (once: a second is an error) and calls it (assist.hpp).
   void addAssist(int side, const Movie& movie);
   void callAssist(int side);
+  // Takes a side's assist out of the match (assist.hpp): its call ends, its root's frame 1 runs once more
+  // and the root leaves the fight layer with its per-frame handlers. A side without one: nothing.
+  void removeAssist(int side);
 
   void setInput(int side, InputSource source);
   // Presses a slot's input on the next engine step of that side.

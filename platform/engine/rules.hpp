@@ -21,6 +21,7 @@ struct Rules {
   // --- time ---
   double frameMs = 1000.0 / 30;  // milliseconds of a frame, to turn a move's hurtTime into frames
   int koFrames = 90;             // frames the match runs on after a knock-out
+  int buffTimeFrames = 30;       // frames per unit of a buff's duration: attackUp(0.5, 5) raises for 150 frames
 
   // --- gauges a fighter starts with, until its form's set-up writes its own ---
   double hp = 1000;     // hit points, current and maximum
