@@ -166,6 +166,21 @@ Body& Body::withoutHurtBox() {
   return *this;
 }
 
+Body& Body::member(std::string name, display::Value value) {
+  members_.emplace_back(std::move(name), std::move(value));
+  return *this;
+}
+
+display::Factory Body::instances(std::shared_ptr<const display::Timeline> timeline) const {
+  display::Factory make = clipOf(std::move(timeline), className_);
+  if (members_.empty()) return make;
+  return [make = std::move(make), members = members_]() {
+    std::shared_ptr<display::DisplayObject> body = make();
+    for (const auto& [name, value] : members) body->set(name, value);
+    return body;
+  };
+}
+
 std::shared_ptr<const display::Timeline> Body::timeline(const std::string& movie) const {
   const std::string where = "movie " + quoted(movie) + ", body " + quoted(className_) + ": ";
   auto fail = [&](const std::string& why) { throw std::invalid_argument(where + why); };
@@ -233,21 +248,33 @@ Movie& Movie::form(int frame, FormSetup setup, Body body) {
   return *this;
 }
 
+Movie& Movie::route(DefineRoute r) {
+  route_ = r;
+  return *this;
+}
+
+Movie& Movie::rootField(std::string name, display::Value initial) {
+  rootFields_.emplace_back(std::move(name), std::move(initial));
+  return *this;
+}
+
 std::shared_ptr<const display::Timeline> Movie::rootTimeline() const {
   std::vector<Form> forms;
   for (const FormRow& f : forms_) {
     requireSymbols(f.setup, library_);
-    forms.push_back({.frame = f.frame, .setup = f.setup, .body = clipOf(f.body.timeline(name_), f.body.className())});
+    forms.push_back({.frame = f.frame, .setup = f.setup, .body = f.body.instances(f.body.timeline(name_))});
   }
   try {
-    return templateRootTimeline(std::move(forms));
+    return templateRootTimeline(std::move(forms), route_);
   } catch (const std::invalid_argument& e) {
     throw std::invalid_argument("movie " + quoted(name_) + ": " + e.what());
   }
 }
 
 std::shared_ptr<display::Clip> Movie::newRoot(std::shared_ptr<const display::Timeline> timeline) const {
-  return newTemplateRoot(std::move(timeline), name_);
+  auto root = newTemplateRoot(std::move(timeline), name_, route_);
+  for (const auto& [field, initial] : rootFields_) root->set(field, initial);
+  return root;
 }
 
 }  // namespace routines

@@ -47,6 +47,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine_api/movie.hpp"
@@ -176,6 +177,8 @@ class Body {
 
   // A body without the hurt box "bdmn" (one that is never hit as itself).
   Body& withoutHurtBox();
+  // A member that every instance of the body carries from its creation (a constant identity flag).
+  Body& member(std::string name, display::Value value);
 
   // One row of the frame table: frames first..last, the label on `first` (none when empty), what the span
   // is for, and its parts, one a line:
@@ -199,12 +202,15 @@ class Body {
 
   // Checks the rows and builds the body's timeline; errors name `movie`.
   std::shared_ptr<const display::Timeline> timeline(const std::string& movie) const;
+  // Makes instances of the body on that timeline, each with the body's members.
+  display::Factory instances(std::shared_ptr<const display::Timeline> timeline) const;
 
  private:
   std::string className_;
   int frames_;
   bool hurtBox_ = true;
   std::vector<Span> spans_;
+  std::vector<std::pair<std::string, display::Value>> members_;
 };
 
 // ---- the movie ------------------------------------------------------------------------------------------
@@ -228,6 +234,11 @@ class Movie {
   // A form frame of the root (2 for the first form, then 3, 4, 5) with its set-up and its body.
   Movie& form(int frame, FormSetup setup, Body body);
 
+  // How the root's form frames reach defineAction (the template root's bound copy unless given).
+  Movie& route(DefineRoute r);
+  // A field of the movie's own on every new root clip, with the value it holds before any frame writes it.
+  Movie& rootField(std::string name, display::Value initial);
+
   const std::string& name() const { return name_; }
   const media::Library& library() const { return library_; }
 
@@ -246,6 +257,8 @@ class Movie {
   std::string name_;
   media::Library library_;
   std::vector<FormRow> forms_;
+  DefineRoute route_ = DefineRoute::boundCopy;
+  std::vector<std::pair<std::string, display::Value>> rootFields_;
 };
 
 }  // namespace routines

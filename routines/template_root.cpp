@@ -54,14 +54,15 @@ Value bindDefineAction(const Value& ctrler) {
   }));
 }
 
-void installTemplateMembers(display::Clip& root) {
+void installTemplateMembers(display::Clip& root, DefineRoute route) {
   std::weak_ptr<display::Object> weak = root.weak_from_this();
   if (weak.expired()) throw std::invalid_argument("template root: the root clip must be owned by a shared_ptr");
   root.set(member::mc, Value::null());
   root.set(member::fighter_ctrler, Value::null());
   root.set(member::mc_ctrler, Value::null());
   root.set(member::effect_ctrler, Value::null());
-  root.set(member::defineAction, Value::null());
+  const bool keepsCopy = route != DefineRoute::controller;
+  if (keepsCopy) root.set(member::defineAction, Value::null());
 
   // Each setter keeps what it is given, as given; a setter called on a root that is gone does nothing.
   auto setter = [weak](auto store) {
@@ -71,9 +72,9 @@ void installTemplateMembers(display::Clip& root) {
       return {};
     }));
   };
-  root.set(handover::setFighterCtrler, setter([](display::DisplayObject& r, const Value& c) {
+  root.set(handover::setFighterCtrler, setter([keepsCopy](display::DisplayObject& r, const Value& c) {
              r.set(member::fighter_ctrler, c);
-             r.set(member::defineAction, bindDefineAction(c));
+             if (keepsCopy) r.set(member::defineAction, bindDefineAction(c));
            }));
   root.set(handover::setFighterMcCtrler,
            setter([](display::DisplayObject& r, const Value& c) { r.set(member::mc_ctrler, c); }));
@@ -81,14 +82,14 @@ void installTemplateMembers(display::Clip& root) {
            setter([](display::DisplayObject& r, const Value& c) { r.set(member::effect_ctrler, c); }));
 }
 
-std::shared_ptr<display::Clip> newTemplateRoot(std::shared_ptr<const display::Timeline> timeline,
-                                               std::string className) {
+std::shared_ptr<display::Clip> newTemplateRoot(std::shared_ptr<const display::Timeline> timeline, std::string className,
+                                               DefineRoute route) {
   auto root = std::make_shared<display::Clip>(std::move(timeline), std::move(className));
-  installTemplateMembers(*root);
+  installTemplateMembers(*root, route);
   return root;
 }
 
-void runFormSetup(display::Clip& root, const FormSetup& setup) {
+void runFormSetup(display::Clip& root, const FormSetup& setup, DefineRoute route) {
   // 1. The guard: a form frame entered before the fighter controller arrived does nothing.
   if (!root.get(member::fighter_ctrler).truthy()) return;
   // The field is read again for every statement, as the frame script reads it.
@@ -96,9 +97,13 @@ void runFormSetup(display::Clip& root, const FormSetup& setup) {
     return root.get(member::fighter_ctrler).need<api::FighterCtrler>(member::fighter_ctrler);
   };
 
-  // 2. Moves, through the bound copy of defineAction.
-  for (const Move& m : setup.moves)
-    root.callMember(member::defineAction, m.name, Value::keep(std::make_shared<MoveRecord>(m.def)));
+  // 2. Moves, through the bound copy of defineAction or on the controller itself.
+  for (const Move& m : setup.moves) {
+    if (route == DefineRoute::boundCopy)
+      root.callMember(member::defineAction, m.name, Value::keep(std::make_shared<MoveRecord>(m.def)));
+    else
+      fighter().defineAction(m.name, m.def);
+  }
 
   // 3. Portraits.
   for (const Face& face : setup.faces) fighter().defineBishaFace(face.id, face.picture);
@@ -127,7 +132,7 @@ void runFormSetup(display::Clip& root, const FormSetup& setup) {
   if (setup.afterInit) setup.afterInit(root);
 }
 
-std::shared_ptr<display::Timeline> templateRootTimeline(std::vector<Form> forms) {
+std::shared_ptr<display::Timeline> templateRootTimeline(std::vector<Form> forms, DefineRoute route) {
   if (forms.empty()) throw std::invalid_argument("template root: no form frame");
   std::set<int> frames;
   int last = 1;
@@ -147,9 +152,9 @@ std::shared_ptr<display::Timeline> templateRootTimeline(std::vector<Form> forms)
   // Each form frame places a body of its own; entering another form frame replaces it.
   for (Form& f : forms) {
     t->place(member::mc, f.frame, f.frame, std::move(f.body));
-    t->at(f.frame, [setup = std::move(f.setup)](display::Clip& root) {
+    t->at(f.frame, [setup = std::move(f.setup), route](display::Clip& root) {
       if (display::DisplayObject* body = root.childByName(member::mc)) root.set(member::mc, Value(body->self()));
-      runFormSetup(root, setup);
+      runFormSetup(root, setup, route);
     });
   }
   return t;

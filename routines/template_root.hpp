@@ -6,6 +6,10 @@
 // over through the callable members "setFighterCtrler", "setFighterMcCtrler" and "setEffectCtrler"; none of
 // them tests its argument or runs any set-up.
 //
+// Roots differ in how their form frames reach defineAction (DefineRoute): through the bound copy (the
+// template root), on "$fighter_ctrler" itself with no copy on the root (the second template's root), or on
+// "$fighter_ctrler" while the root still keeps a copy that nothing calls.
+//
 // Frames: frame 1 stops the root clip. Each form frame (2 for the first form, then 3, 4, 5) places that
 // form's body as "mc" and runs the form's set-up each time the root enters it:
 //   1. guard: nothing happens while "$fighter_ctrler" is unset;
@@ -53,6 +57,13 @@ struct Face {
 // The four portraits that most template fighters register: "Tobrask1" to "Tobrask4" on bsface1 to bsface4.
 const std::vector<Face>& standardFaces();
 
+// How a root's form frames reach the engine's defineAction, and whether the root keeps the bound copy.
+enum class DefineRoute {
+  boundCopy,   // the root keeps "defineAction", bound by setFighterCtrler; the form frames call it
+  controller,  // no copy on the root; the form frames call defineAction on "$fighter_ctrler"
+  unusedCopy,  // the root keeps the bound copy, but the form frames call "$fighter_ctrler" all the same
+};
+
 // What one form frame sets up.
 struct FormSetup {
   MoveTable moves;
@@ -88,20 +99,23 @@ struct Form {
 // The root timeline: frame 1 stops, then the form frames. Frames must be 2 or more and distinct, every form
 // needs a body and at most three hurt sounds; otherwise std::invalid_argument naming the form. A movie may
 // add labels and scripts of its own to the returned timeline before sharing it.
-std::shared_ptr<display::Timeline> templateRootTimeline(std::vector<Form> forms);
+std::shared_ptr<display::Timeline> templateRootTimeline(std::vector<Form> forms,
+                                                        DefineRoute route = DefineRoute::boundCopy);
 
-// A new root clip on that timeline, with the five fields unset and the three setters in place.
-std::shared_ptr<display::Clip> newTemplateRoot(std::shared_ptr<const display::Timeline> timeline,
-                                               std::string className);
+// A new root clip on that timeline, with the fields unset and the three setters in place; the route must be
+// the timeline's.
+std::shared_ptr<display::Clip> newTemplateRoot(std::shared_ptr<const display::Timeline> timeline, std::string className,
+                                               DefineRoute route = DefineRoute::boundCopy);
 
-// Puts the five fields (null) and the three setters on a root clip that a shared_ptr owns.
-void installTemplateMembers(display::Clip& root);
+// Puts the fields (null) and the three setters on a root clip that a shared_ptr owns: "defineAction" only
+// for a route that keeps the copy.
+void installTemplateMembers(display::Clip& root, DefineRoute route = DefineRoute::boundCopy);
 
 // The fighter controller's defineAction bound to `ctrler`, as a callable value (null when `ctrler` holds
 // no FighterCtrler). Called with a move name and a MoveRecord, it defines the move on that controller.
 display::Value bindDefineAction(const display::Value& ctrler);
 
 // The guarded set-up of one form frame, run on the root clip (steps 1 to 7 above).
-void runFormSetup(display::Clip& root, const FormSetup& setup);
+void runFormSetup(display::Clip& root, const FormSetup& setup, DefineRoute route = DefineRoute::boundCopy);
 
 }  // namespace routines
