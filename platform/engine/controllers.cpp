@@ -236,6 +236,10 @@ bool FighterImpl::getIsTouchSide() {
   double x = side_.motion.x();
   return x <= o.stageLeft + o.fighterHalfWidth || x >= o.stageRight - o.fighterHalfWidth;
 }
+void FighterImpl::playBodyFrom(int frame) {
+  side_.traceCall("Fighter", "playBodyFrom", list(frame));
+  if (display::Clip* b = side_.bodyClip()) b->gotoAndPlay(frame);
+}
 
 // ---- FighterCtrler -------------------------------------------------------------------------------
 

@@ -824,3 +824,32 @@ TEST_F(Probe, BuffsRaiseTheirRateForTheirDurationInSecondsThenEnd) {
   EXPECT_EQ(h.calls("attackUp").front()->args.dump(), "[0.5,5]");
   EXPECT_EQ(h.calls("speedUp").front()->args.dump(), "[0.5,1]");
 }
+
+// A time rewind plays the opponent's body backwards by sending it straight to frame numbers: each goto runs
+// that frame's script, the body plays on from it and the fighter's action stays as it was; a frame outside
+// the body is brought inside. Every call is traced on the fighter it moves.
+TEST_F(Probe, PlayBodyFromSendsTheBodyToAFrameRunsItsScriptAndLeavesTheActionAlone) {
+  h.play(2, "砍1");
+  const int state = p2->actionState();
+  p1->bodyClip()->addFrameHandler("rewind", [&] { p1->fc->getTargetSP()->playBodyFrom(52); });
+  h.step();
+  p1->bodyClip()->removeFrameHandler("rewind");
+  EXPECT_EQ(h.bodyFrame(2), 52) << "the goto stands for the body's advance of the frame";
+  const auto added = h.events("attacker_added");
+  ASSERT_EQ(added.size(), 1u) << "frame 52's script ran";
+  EXPECT_EQ(added[0]->fields["name"], "shot");
+  EXPECT_EQ(p2->actionState(), state);
+  h.step();
+  EXPECT_EQ(h.bodyFrame(2), 53) << "and the body plays on";
+
+  p2->fighter->playBodyFrom(0);
+  EXPECT_EQ(h.bodyFrame(2), 1);
+  p2->fighter->playBodyFrom(500);
+  EXPECT_EQ(h.bodyFrame(2), p2->bodyClip()->totalFrames());
+  const auto traced = h.calls("playBodyFrom");
+  ASSERT_EQ(traced.size(), 3u);
+  EXPECT_EQ(traced[0]->recv, "Fighter");
+  EXPECT_EQ(traced[0]->recvSide, 2);
+  EXPECT_EQ(traced[0]->side, 1) << "made by side 1's body handler";
+  EXPECT_EQ(traced[0]->args.dump(), "[52]");
+}
