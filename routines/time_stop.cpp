@@ -123,11 +123,12 @@ bool signalsTimeStop(api::FighterMcCtrler& fighter) { return fighter.getAttacker
 
 void resetActionFlags(api::FighterMcCtrler& opponent, FlagReset form) {
   api::FighterAction& a = display::require(opponent.getAction(), "getAction");
-  if (form == FlagReset::full) a.setIsDefensing(false);
+  const bool guards = form != FlagReset::frameHold;
+  if (guards) a.setIsDefensing(false);
   a.setIsDashing(false);
-  if (form == FlagReset::full) a.setIsDefenseHiting(false);
+  if (guards) a.setIsDefenseHiting(false);
   a.setAirMove(false);
-  a.setHurtAction(api::label::hurt);
+  if (form != FlagReset::keepHurt) a.setHurtAction(api::label::hurt);
 }
 
 bool pauseFreeze(FreezeTarget& opponent, const PauseFreeze& how) {

@@ -35,6 +35,12 @@
 //       "防御", all seven left alone (the movie adds its root flags around the start and the release)
 //   quenth_over_heaven and pelvast_vel_mora_b: banked_time_stop.hpp, on the frame hold and the release with
 //       gravity back, a label that contains "防御", all seven left alone
+//   HadrunYevrane's 大蛛网_gif_30 and 定_31 (attacker clips, reach rootFields): freeze 3 to 218 or 300; pause
+//       freeze sparing all seven, played on; release to standing also from a label that begins with "防御",
+//       the first five left alone; the end hit (时停结束, 击飞) on the three frames after the release
+//
+// Selbrin's time rewind Quelmarn_26 is no freeze: it plays the opponent's body backwards, and on each frame
+// ends the opponent's presentation, motion and dash and makes the keepHurt reset.
 //
 // A timed clip of a fighter (a cooldown-shaped attacker clip that also closes the owner's special):
 //
@@ -110,10 +116,11 @@ inline constexpr const char* kTimeStopSignal = "velmora";
 // Does the fighter whose FighterMcCtrler that is signal a time stop (getAttacker("velmora") is live).
 bool signalsTimeStop(api::FighterMcCtrler& fighter);
 
-// The two forms of the action-flag reset.
+// The forms of the action-flag reset.
 enum class FlagReset {
   full,       // isDefensing, isDashing, isDefenseHiting, airMove false, hurtAction "被打"
   frameHold,  // isDashing, airMove false, hurtAction "被打": guard flags are left alone
+  keepHurt,   // isDefensing, isDashing, isDefenseHiting, airMove false: the hurt action is left as it is
 };
 void resetActionFlags(api::FighterMcCtrler& opponent, FlagReset form = FlagReset::full);
 

@@ -362,3 +362,35 @@ TEST(TimeStopRow, ARowThatMakesNoSenseIsAnErrorNamingTheHandlerAndTheFault) {
 }
 
 }  // namespace
+
+namespace {
+
+// The three forms of the action-flag reset on an opponent that guards, dashes, moves in the air and has a
+// counter armed: what each clears, and whether the next hit plays the plain reaction.
+TEST(FlagReset, EachFormClearsItsFlagsAndAllButTheRewindsArmThePlainReaction) {
+  struct Case {
+    routines::FlagReset form;
+    bool guardsCleared;
+    std::optional<std::string> hurtAction;
+  };
+  const Case cases[] = {{routines::FlagReset::full, true, "被打"},
+                        {routines::FlagReset::frameHold, false, "被打"},
+                        {routines::FlagReset::keepHurt, true, "招21"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.form));
+    Kit k;
+    k.opp->windows.setDefensing(true);
+    k.opp->windows.setDashing(true);
+    k.opp->windows.setDefenseHiting(true);
+    k.opp->windows.setAirMove(true);
+    k.opp->windows.setHurtAction("招21");
+    routines::resetActionFlags(*k.opp->mc, c.form);
+    EXPECT_EQ(k.opp->action->isDefensing(), !c.guardsCleared);
+    EXPECT_EQ(k.opp->action->isDefenseHiting(), !c.guardsCleared);
+    EXPECT_FALSE(k.opp->action->isDashing());
+    EXPECT_FALSE(k.opp->action->airMove());
+    EXPECT_EQ(k.opp->action->hurtAction(), c.hurtAction);
+  }
+}
+
+}  // namespace
