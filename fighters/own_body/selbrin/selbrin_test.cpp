@@ -1,1 +1,229 @@
+// The fighter Selbrin, loaded as a module into a match of the stand-in engine.
 #include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+
+#include "testing/movie_test_kit.hpp"
+
+using api::Slot;
+using engine::Side;
+using testkit::Harness;
+
+namespace {
+
+constexpr const char* kMovie = "assets/fighter/selbrin.so";
+constexpr const char* kYevrane = "assets/fighter/hadrunyevrane.so";  // a body with every label the clips play
+constexpr const char* kFlags[] = {"shang", "boss", "yc1", "zhao3yc", "js", "cs", "ts", "kbl", "zbc", "biup"};
+
+using testkit::text;
+
+// Selbrin on side 1 against an opponent on side 2 (the probe unless told otherwise).
+struct Selbrin : testkit::Duel {
+  explicit Selbrin(const char* opponent = testkit::kProbe) : Duel(kMovie, 2, opponent) {}
+
+  bool on(const char* flag) { return p1->root->get(flag).isTrue(); }
+  void set(std::initializer_list<const char*> flags, bool v = true) {
+    for (const char* f : flags) p1->root->set(f, v);
+  }
+  // Every flag false and no attacker of the fighter left: a fresh state between two moves.
+  void fresh() {
+    for (const char* f : kFlags) p1->root->set(f, false);
+    for (const auto& a : p1->attackers) a->drop("test");
+    h.step();
+  }
+  std::shared_ptr<engine::AttackerImpl> clip(const std::string& name) { return testkit::liveAttacker(*p1, name); }
+  // The calls and writes of the clip of that name, as text, by display frame.
+  std::map<std::uint64_t, std::string> byFrame(const std::string& clip) {
+    std::map<std::uint64_t, std::string> out;
+    for (const auto& e : h.trace().entries())
+      if ((e.isCall() || e.isSet()) && e.clip == clip) {
+        std::string& s = out[e.frame];
+        s += (s.empty() ? "" : " ") + text(e);
+      }
+    return out;
+  }
+  std::vector<std::uint64_t> framesOf(const std::string& clip, const std::string& method) {
+    std::vector<std::uint64_t> out;
+    for (const auto& e : h.trace().entries())
+      if (e.clip == clip && (e.call == method || e.set == method)) out.push_back(e.frame);
+    return out;
+  }
+  // The display frame on which the clip of that name showed its frame n.
+  std::uint64_t at(const std::string& clip, int n) { return testkit::addedAt(h, clip) + n - 1; }
+  // Steps until the display frame on which the latest clip of that name shows its frame n.
+  void toClipFrame(const std::string& clip, int n) { h.step(static_cast<int>(at(clip, n) - h.match().frame())); }
+  // Presses a slot on the next engine step, with qi enough for any price.
+  void press(Slot s) {
+    p1->fighter->setQi(300);
+    h.match().press(1, s);
+  }
+};
+
+// ---- set-up ---------------------------------------------------------------------------------------------
+
+TEST(SelbrinSetUp, DefinesItsFortyTwoMovesTwoFacesThreeCriesItsSettingsAndHitPointsAndStartsWithTenFalseFlags) {
+  Selbrin s;
+  const std::vector<std::string> rows = {
+      "跳砍 30 2 0 0 400 0 false",       "跳招 60 3 3 10 400 1 true",      "普攻1 20 2 2 0 400 0 false",
+      "普攻2 20 2 2 0 400 0 false",      "普攻3 30 3 2 -0.5 500 0 false",  "普攻4 30 2 3 0 500 0 false",
+      "普攻5 50 3 5 0 400 1 false",      "下j 10 11 0 0 1000 0 true",      "下j2 100 7 5 0 400 1 false",
+      "爆炸 130 7 10 -3 400 1 true",     "重攻5 50 7 10 -3 400 1 true",    "重攻1 30 2 2 0 400 0 false",
+      "重攻2 30 3 2 0 400 0 false",      "重攻3 40 2 2 -0.5 400 0 false",  "重攻4 50 2 2 0 400 0 true",
+      "下u 30 3 5 0 400 0 false",        "下u2 130 7 2 20 400 1 true",     "上u连打 10 2 0 0.3 400 0 false",
+      "上u插 10 3 0 0 400 1 true",       "上u 10 3 2 0 400 0 false",       "气弹 330 7 2 -10 400 1 true",
+      "骷髅车 330 7 10 -3 400 1 true",   "骷髅穿 10 2 1 0 400 0 false",    "第三炸弹爆 0 7 10 -3 400 1 true",
+      "bao1 35 7 -20 -9 0 1 true",       "bao2 50 7 0 50 0 1 true",        "bao 30 7 20 -9 0 1 true",
+      "炸开 330 7 -20 -4 0 1 true",      "Lorvand 40 3 1 0 9000 0 true",   "激光 80 7 12 -4 990 0 true",
+      "刀 10 1 0 -0.1 11990 0 true",     "Urskel技 30 13 3 10 990 0 true", "飞刀1 30 1 0 0 990 0 true",
+      "飞刀2 50 3 0 0 990 0 true",       "猫1 0 11 0 0 11990 0 true",      "猫2 50 7 6 0 990 0 true",
+      "兔1 10 2 1 0 11990 0 true",       "兔2 30 3 8 0 11990 1 true",      "连打 7 2 2 0.1 11990 0 false",
+      "连打重击 50 3 8 10 11990 1 true", "重1 350 3 0 0.1 401110 0 false", "重2 0 0 0 0.1 401110 0 true"};
+  testkit::expectSetUp(
+      testkit::setUpOf(s.h.trace(), 1), rows,
+      {R"(F.defineBishaFace("特写1","bsface1"))", R"(F.defineBishaFace("特写2","bsface2"))",
+       R"(F.defineHurtSound("snd_hurt1"))", R"(F.defineHurtFlySound("snd_hurt1"))", R"(F.defineDieSound("snd_hurt2"))",
+       "F.speed=(5.8)", "F.jumpPower=(15)", "F.heavy=(2)", "F.defenseType=(1)", "F.hp=(1000)", R"(F.initMc("mc"))"});
+  EXPECT_EQ(s.p1->gauges.hpMax(), 1000);
+  EXPECT_EQ(s.p1->bodyClip()->className(), "Selbrin全动作_1");
+  for (const char* f : kFlags) {
+    const display::Value v = s.p1->root->get(f);
+    EXPECT_TRUE(v.isBool() && !v.isTrue()) << f << " reads false, not undefined";
+  }
+}
+
+// ---- the body -----------------------------------------------------------------------------------------
+
+std::string add(const std::string& child) { return R"(M.addAttacker(")" + child + R"(",{"applyG":false}))"; }
+std::string riding(const std::string& child, const std::string& x, const std::string& y) {
+  return R"(M.addAttacker(")" + child + R"(",{"x":{"followTarget":true)" + x + R"(},"y":{"followTarget":true)" + y +
+         R"(},"applyG":false}))";
+}
+
+TEST(SelbrinBody, EveryPassageMakesTheCallsOfItsFrameTableAndNothingElse) {
+  Selbrin s;
+  testkit::Frames want = {
+      {64, R"(M.loop("走"))"},
+      {65, "E.dash() E.shadow(255,255,255)"},
+      {67, "M.dash(3)"},
+      {76, "M.dashStop()"},
+      {109, "E.shake(1,1) M.isApplyG(false)"},
+      {117, "M.setSkillAIR()"},
+      {124, "M.isApplyG(false)"},
+      {126, add("跳招替身")},
+      {130, "E.shake(1,1)"},
+      {142, "M.move(3,0) E.shake(1,1)"},
+      {146, R"(M.stopMove() M.setAttack("砍3"))"},
+      {158, "E.shake(1,1)"},
+      {162, R"(M.setAttack("砍2"))"},
+      {168, "M.move(3,0) E.shake(1,1)"},
+      {171, "M.stopMove()"},
+      {173, R"(M.setAttack("砍4") M.setZhao3() M.setZhao2())"},
+      {184, "M.move(3,0) E.shake(1,1)"},
+      {187, "M.stopMove()"},
+      {189, R"(M.setAttack("砍5") M.setZhao2() M.setZhao3() M.setSkill1())"},
+      {204, "M.move(6,0) E.shake(3,3)"},
+      {207, "M.stopMove() M.setZhao2()"},
+      {219, add("下j替身") + " M.addQi(20)"},
+      {252, "M.addQi(20)"},
+      {267, add("硬币")},
+      {273, add("特效2消")},
+      {275, "M.addQi(20)"},
+      {298, add("替身攻击") + " " + add("替身攻击消失") + " M.addQi(10)"},
+      {304, R"(M.setZhao1("招12") E.shake(1,1))"},
+      {307, "M.addQi(10)"},
+      {315, R"(M.setZhao1("招122") E.shake(4,4))"},
+      {318, "M.addQi(10)"},
+      {326, R"(M.setZhao1("招1222") E.shake(1,1))"},
+      {332, "M.addQi(10)"},
+      {336, "E.shake(1,1)"},
+      {351, add("下u标记") + " " + add("下u标记消失")},
+      {373, "M.addQi(40)"},
+      {394, R"(F.justHit("上u",false))"},
+      {403, riding("上u替身", R"(,"offset":-40)", "") + " M.addQi(30)"},
+      {495, add("气弹")},
+      {513, "E.bisha(false)"},
+      {531, "F.setDirectToTarget() E.endBisha()"},
+      {532, add("穿心") + " F.setDirectToTarget()"},
+      // The time rewind (549-818) has its own test.
+      {552, add("Quelmorn吃土")},
+      {633, R"(M.loop("Quelmarn"))"},
+      {635, "E.bisha(true)"},
+      {638, "F.addHp(1000000) M.addQi(-100000)"},
+      {816, riding("第三炸弹", R"(,"offset":0)", "")},
+      {817, "E.endBisha()"},
+      {1081, R"(M.loop("走"))"},
+      {1082, R"(E.bisha(false,"特写1"))"},
+      {1109, "E.endBisha()"},
+      {1110, riding("爆", "", "")},
+      {1175, "M.move(5,0) E.shadow(255,255,255)"},
+      {1205, "M.stopMove() F.setDirectToTarget()"},
+      {1223, "E.bisha(true)"},
+      {1301, "E.endBisha()"},
+      {1303, "E.shake(5,5) E.bisha(false)"},
+      {1850, "E.endBisha()"},
+      {1851, add("Lorvand招")},
+      {1865, add("Obbrin招")},
+      {1883, riding("Fiddrun招", "", "")},
+      {1949, riding("飞刀招", "", "")},
+      {2014, R"(M.gotoAndPlay("站立") M.moveTarget({"followmc":"sbs","speed":0}))"},
+      {2041, riding("大猫猫", "", "")},
+      {2122, "E.endBisha()"},
+      {2125, "E.bisha(true)"},
+      {2151, "E.endBisha()"},
+      {2154, riding("TozzekOmbriel连打", R"(,"offset":-10)", R"(,"offset":0)")},
+      {2337, R"(E.bisha(false,"特写2"))"},
+      {2366, "E.endBisha()"},
+      {2367, add("隐藏替身2招")},
+      {2467, "F.moveToTarget(-50,0,true)"},
+      {2468, "E.bisha(true)"},
+      {2584, "E.endBisha()"},
+      {2980, "E.endShake()"},
+      {2982, "M.hurtFly(10,0)"},
+  };
+  for (int f : {77,  108, 122, 139, 151, 164, 179, 198, 217, 250,  274,  290,  306,  317,  331, 349,
+                372, 388, 401, 480, 510, 548, 818, 887, 983, 1048, 1174, 1219, 2123, 2335, 2463})
+    want[f] = "M.idle()";
+  for (int f : {1417, 1553, 1594, 1689, 1745, 1817}) want[f] = "E.shake(5,5)";
+  // The held passage's handlers, on every frame from 2585 (their first run is on the next displayed frame, the
+  // body still showing 2585) to 2979; the drain from 2767 on.
+  for (int f = 2585; f <= 2979; ++f) {
+    std::string& w = want[f];
+    w += (w.empty() ? "" : " ") + std::string(R"(M.gotoAndPlay("被打") F.setDirectToTarget())");
+    if (f >= 2767) w += " F.loseHp(2)";
+  }
+  want[2767] = "E.startShake(5,5) " + want[2767];
+  // Frames whose scripts make no call on this road: the flag tests and writes, the guards, frame 1's watch.
+  const std::set<int> flagsOnly = {1,   123, 218,  251,  289,  296,  297,  350,  387,  399,  402,  481, 511,
+                                   549, 550, 1172, 1173, 1217, 1218, 1220, 2333, 2334, 2461, 2462, 2981};
+
+  s.p2->hits.setAllowBeHit(false);  // nothing lands: every branch on a hit plays on
+  testkit::BodyTour tour(s.h);
+  tour.beforeEach = [&](const testkit::TourSpan&) {
+    testkit::backToStanding(s.h);
+    s.fresh();
+    testkit::apart(s.h, 300);
+  };
+  tour.play({{"走", 64, 2},       {"跑", 77},           {"跳", 108},      {"跳砍", 122},
+             {"跳招", 139},       {"砍2", 151},         {"砍1", 164},     {"砍3", 179},
+             {"砍4", 198},        {"砍5", 217},         {"砍技1", 250},   {"砍技2", 274},
+             {"砍技22", 290},     {"招1", 306},         {"招12", 317},    {"招122", 331},
+             {"招1222", 349},     {"招2", 372},         {"招22", 388},    {"招3", 401},
+             {"招33", 480},       {"必杀", 510},        {"上必杀", 548},  testkit::playedElsewhere("超必杀", 818),
+             {"被打", 887},       {"击飞", 983},        {"失败", 1048},   {"胜利", 1081, 2},
+             {"砍技2爆炸", 1174}, {"砍技2炸开", 1219},  {"全人物", 2123}, {"招3隐藏", 2335},
+             {"隐藏招3", 2463},   {"lummet", 2982, 900}});  // knocked flying by its own hurtFly, it lands at once
+  tour.expectCoversTheBody();
+  tour.expectCalls(want);
+  // The scripted frames: those of the table but for the frames that only the held passage's handlers call on.
+  testkit::Frames scripts = want;
+  std::erase_if(scripts, [](const auto& e) { return e.first > 2585 && e.first < 2980 && e.first != 2767; });
+  tour.expectScriptedFrames(scripts, flagsOnly);
+  const display::Timeline& body = s.p1->bodyClip()->timeline();
+  for (const char* l : {"落地", "防御", "击飞_落", "击飞_弹", "击飞_倒", "击飞_起", "起身", "Quelmarn", "Quelmarn吃土",
+                        "砍技2炸", "结束"})
+    EXPECT_NE(body.frameOf(l), 0) << l;
+  EXPECT_EQ(body.frameOf("结束"), 2980);
+}
+
+}  // namespace
