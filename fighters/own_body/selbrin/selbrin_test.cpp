@@ -226,4 +226,187 @@ TEST(SelbrinBody, EveryPassageMakesTheCallsOfItsFrameTableAndNothingElse) {
   EXPECT_EQ(body.frameOf("结束"), 2980);
 }
 
+// ---- the flags as a state machine ---------------------------------------------------------------------------
+
+// Each move that tests flags on its first scripted frame, with the flags set before it starts: the label it
+// shows right after, whether it stood again on that frame, and the clip it was to add (none when refused).
+TEST(SelbrinFlags, EachMoveTakesTheBranchThatItsFlagsChooseAndTheLastJumpOfAFrameWins) {
+  struct Case {
+    const char* from;
+    std::vector<const char*> flags;
+    const char* shows;      // the label after the move's first scripted frame, "" when it stood again
+    int refusedOn;          // the frame whose idle() refused it, 0 when not refused
+    int idleOvertaken = 0;  // the frame whose idle() a later jump of the same frame overtook
+  };
+  const Case cases[] = {
+      // The figure lock: every figure move is refused while a figure is out ...
+      {"跳招", {"ts"}, "", 123},
+      {"砍技1", {"ts"}, "", 218},
+      {"砍技2", {"ts"}, "", 251},
+      {"招1", {"ts"}, "", 297},
+      {"招2", {"ts"}, "", 350},
+      {"招33", {"ts"}, "", 402},
+      // ... but a waiting coin or mark is detonated all the same.
+      {"砍技2", {"zbc"}, "砍技22", 0},
+      {"砍技2", {"ts", "zbc"}, "砍技22", 0, 251},
+      {"招2", {"kbl"}, "招22", 0},
+      {"招2", {"ts", "kbl"}, "招22", 0, 350},
+      // The hidden forms and the grab's detonations.
+      {"必杀", {"yc1"}, "招3隐藏", 0},
+      {"上必杀", {"shang"}, "砍技2炸开", 0},
+      {"上必杀", {"zhao3yc"}, "隐藏招3", 0},
+      {"上必杀", {"shang", "zhao3yc"}, "隐藏招3", 0},
+      {"超必杀", {"boss"}, "全人物", 0},
+      {"超必杀", {"js"}, "lummet", 0},
+      {"超必杀", {"boss", "js"}, "lummet", 0},
+      // With no flag the super needs cs; without it the fighter stands again and gets its 300 qi back.
+      {"超必杀", {}, "", 550},
+      {"超必杀", {"cs"}, "Quelmarn", 0},
+  };
+  for (const Case& c : cases) {
+    std::string name = std::string(c.from) + " with";
+    for (const char* f : c.flags) name += std::string(" ") + f;
+    SCOPED_TRACE(name);
+    Selbrin s;
+    s.p2->hits.setAllowBeHit(false);
+    for (const char* f : c.flags) s.set({f});
+    s.p1->fighter->setQi(0);
+    s.h.play(1, c.from);
+    s.h.step(8);  // past 招1's test on its seventh frame
+    if (c.refusedOn != 0) {
+      EXPECT_EQ(s.h.bodyFramesOf("idle"), std::vector<int>{c.refusedOn});
+      EXPECT_TRUE(s.h.calls("addAttacker", 1).empty());
+      EXPECT_EQ(s.p1->gauges.qi(), std::string(c.from) == "超必杀" ? 300 : 0);
+    } else {
+      EXPECT_EQ(s.h.bodyLabel(1), c.shows);
+      EXPECT_EQ(s.h.bodyFramesOf("idle"), c.idleOvertaken ? std::vector<int>{c.idleOvertaken} : std::vector<int>{});
+    }
+  }
+}
+
+TEST(SelbrinFlags, ASecondCarIsTurnedAwayOnItsFirstFrameAndTheUpSpecialGivesBackItsQi) {
+  Selbrin s;
+  s.p2->hits.setAllowBeHit(false);  // the first car never lands its strike and stays out
+  s.h.play(1, "上必杀");
+  ASSERT_TRUE(s.h.stepToBodyFrame(1, 1));
+  ASSERT_TRUE(s.on("biup"));
+  auto first = s.clip("穿心");
+  ASSERT_NE(first, nullptr);
+  s.p1->fighter->setQi(0);
+  s.h.play(1, "上必杀");
+  ASSERT_TRUE(s.h.stepToBodyFrame(1, 1));
+  EXPECT_EQ(s.h.bodyFramesOf("addQi"), std::vector<int>{513});
+  EXPECT_EQ(s.p1->gauges.qi(), 100);
+  EXPECT_EQ(testkit::timesAdded(s.h, "穿心"), 2);
+  EXPECT_EQ(s.framesOf("穿心", "removeSelf"), std::vector<std::uint64_t>{s.at("穿心", 1)}) << "the second car";
+  EXPECT_EQ(s.clip("穿心"), first) << "the first car drives on";
+  EXPECT_TRUE(s.on("biup"));
+}
+
+// cs is set on every frame on which the fighter has 500 hit points or less, and nothing but frames 399, 817 and
+// 2467 clears it: a fighter healed above 500 keeps it until one of them runs.
+TEST(SelbrinFlags, LowHitPointsLatchCsWhichOnlyTheClearingFramesUndo) {
+  Selbrin s;
+  s.p1->setHp(501);
+  s.h.step(3);
+  EXPECT_FALSE(s.on("cs"));
+  s.p1->setHp(500);
+  s.h.step();
+  EXPECT_TRUE(s.on("cs")) << "at exactly 500";
+  s.p1->setHp(1000);
+  s.h.step(30);
+  EXPECT_TRUE(s.on("cs")) << "healed, still set";
+  s.h.play(1, "招3");
+  ASSERT_TRUE(s.h.stepToBodyFrame(1, 399));
+  EXPECT_FALSE(s.on("cs"));
+  s.h.step(30);
+  EXPECT_FALSE(s.on("cs"));
+}
+
+// The strike of 招3: a hit by frame 394 opens zhao3 on "招33" and the three specials and sets yc1, zhao3yc
+// and js, which frame 399 clears. A special started in the window takes its hidden form; a window that the
+// fighter leaves otherwise takes its flags back on the next frame, so that no later special finds them.
+TEST(SelbrinStrikeWindow, AHitOpensTheHiddenFormsForFiveFramesAndLeavingTheWindowClearsItsFlags) {
+  const std::vector<const char*> window = {"yc1", "zhao3yc", "js"};
+  struct Case {
+    const char* what;
+    bool hit;
+    int leaveOn;  // the frame on which the fighter leaves the window, 0: it plays through
+    bool bySpecial;
+  };
+  const Case cases[] = {{"a miss", false, 0, false},
+                        {"played through", true, 0, false},
+                        {"the special in the window", true, 396, true},
+                        {"cut short", true, 396, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Selbrin s;
+    if (c.hit) s.h.match().touch(1, "上u", 390, 393);
+    s.h.play(1, "招3");
+    ASSERT_TRUE(s.h.stepToBodyFrame(1, 394));
+    for (const char* f : window) EXPECT_EQ(s.on(f), c.hit) << f;
+    if (c.hit) {
+      EXPECT_EQ(testkit::slotText(*s.p1, Slot::zhao3), "招33");
+      EXPECT_EQ(testkit::slotText(*s.p1, Slot::bisha), "必杀");
+      EXPECT_EQ(testkit::slotText(*s.p1, Slot::bishaUP), "上必杀");
+      EXPECT_EQ(testkit::slotText(*s.p1, Slot::bishaSUPER), "超必杀");
+    }
+    if (c.leaveOn) {
+      ASSERT_TRUE(s.h.stepToBodyFrame(1, c.leaveOn - 1));
+      if (c.bySpecial)
+        s.press(Slot::bisha);
+      else
+        s.h.play(1, "砍1");  // the engine plays another move
+      s.h.step();
+      if (c.bySpecial) EXPECT_EQ(s.h.bodyLabel(1), "招3隐藏") << "yc1 read on the special's first frame";
+      s.h.step();
+    } else {
+      ASSERT_TRUE(s.h.stepToBodyFrame(1, 399));
+    }
+    for (const char* f : window) EXPECT_FALSE(s.on(f)) << f;
+    s.h.step(30);
+    s.p1->toStanding();
+    s.h.play(1, "必杀");
+    EXPECT_EQ(s.h.bodyLabel(1), "必杀") << "a later special takes its plain form";
+  }
+}
+
+// A passage that sets flags, hides the opponent or holds it with handlers takes all of it back when the
+// fighter leaves before the passage's own frame for it.
+TEST(SelbrinGuards, APassageCutShortLeavesNoFlagNoHiddenOpponentAndNoHandlerBehind) {
+  struct Case {
+    const char* from;
+    std::vector<const char*> flags;  // set before, as the figure or the window leaves them
+    int cutAt;
+    std::vector<const char*> cleared;
+  };
+  const Case cases[] = {
+      {"砍技2爆炸", {"ts", "shang", "boss"}, 1120, {"ts", "shang", "boss"}},
+      {"全人物", {"ts", "shang", "boss"}, 1500, {"ts", "shang", "boss"}},
+      {"lummet", {"js"}, 2700, {"js", "yc1", "zhao3yc"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.from);
+    Selbrin s;
+    s.p2->hits.setAllowBeHit(false);
+    for (const char* f : c.flags) s.set({f});
+    s.h.play(1, c.from);
+    ASSERT_TRUE(s.h.stepToBodyFrame(1, c.cutAt));
+    s.h.play(1, "砍1");
+    s.h.step();
+    for (const char* f : c.cleared) EXPECT_FALSE(s.on(f)) << f;
+    if (std::string(c.from) == "lummet") {
+      EXPECT_FALSE(s.p1->bodyClip()->hasFrameHandler("ohh"));
+      EXPECT_FALSE(s.p1->bodyClip()->hasFrameHandler("da"));
+      EXPECT_FALSE(s.p1->bodyClip()->hasFrameHandler("xxe"));
+      EXPECT_FALSE(s.p1->fx->shaking);
+      const double hp = s.p1->gauges.hp();
+      const size_t sent = s.h.calls("gotoAndPlay", 1).size();
+      s.h.step(20);
+      EXPECT_EQ(s.p1->gauges.hp(), hp) << "no drain after the passage";
+      EXPECT_EQ(s.h.calls("gotoAndPlay", 1).size(), sent) << "the opponent is not sent to 被打 any more";
+    }
+  }
+}
+
 }  // namespace
