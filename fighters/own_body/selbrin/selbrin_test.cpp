@@ -49,10 +49,25 @@ struct Selbrin : testkit::Duel {
       if (e.clip == clip && (e.call == method || e.set == method)) out.push_back(e.frame);
     return out;
   }
-  // The display frame on which the clip of that name showed its frame n.
+  // The display frame on which the clip of that name showed its frame n, counted from its addition (a clip
+  // that has not jumped).
   std::uint64_t at(const std::string& clip, int n) { return testkit::addedAt(h, clip) + n - 1; }
-  // Steps until the display frame on which the latest clip of that name shows its frame n.
-  void toClipFrame(const std::string& clip, int n) { h.step(static_cast<int>(at(clip, n) - h.match().frame())); }
+  // The clip frames on which the clip of that name made that call or write.
+  std::vector<int> clipFramesOf(const std::string& clip, const std::string& method) {
+    std::vector<int> out;
+    for (const auto& e : h.trace().entries())
+      if (e.clip == clip && (e.call == method || e.set == method) && e.clipFrame) out.push_back(*e.clipFrame);
+    return out;
+  }
+  // Steps until the latest live clip of that name shows its frame n; false if it never does.
+  bool toClipFrame(const std::string& name, int n, int limit = 2000) {
+    for (int i = 0; i < limit; ++i) {
+      auto c = clip(name);
+      if (c && c->clip->currentFrame() == n) return true;
+      h.step();
+    }
+    return false;
+  }
   // Presses a slot on the next engine step, with qi enough for any price.
   void press(Slot s) {
     p1->fighter->setQi(300);
@@ -406,6 +421,477 @@ TEST(SelbrinGuards, APassageCutShortLeavesNoFlagNoHiddenOpponentAndNoHandlerBehi
       EXPECT_EQ(s.p1->gauges.hp(), hp) << "no drain after the passage";
       EXPECT_EQ(s.h.calls("gotoAndPlay", 1).size(), sent) << "the opponent is not sent to 被打 any more";
     }
+  }
+}
+
+// ---- the time rewind ------------------------------------------------------------------------------------------
+
+TEST(SelbrinTimeRewind, SendsTheOpponentToItsDefeatPoseAndReadsTheFrameItShows) {
+  Selbrin s(kYevrane);
+  s.p1->setHp(400);
+  s.h.step();
+  s.h.play(1, "超必杀");
+  ASSERT_TRUE(s.h.stepToBodyFrame(1, 552));
+  ASSERT_TRUE(s.toClipFrame("Quelmorn吃土", 4));
+  EXPECT_EQ(s.h.bodyLabel(2), "失败");
+  auto rewind = s.clip("Quelmorn吃土");
+  ASSERT_NE(rewind, nullptr);
+  const double read = rewind->clip->get("quelmarn").number();
+  EXPECT_TRUE(read == 2025 || read == 2026) << read << ": the defeat label's frame, or one after";
+  // A long rewind: the owner repeats its stretch Quelmarn meanwhile.
+  s.h.step(200);
+  EXPECT_TRUE(rewind->alive);
+  const auto loops = s.h.bodyFramesOf("loop");
+  ASSERT_FALSE(loops.empty());
+  EXPECT_EQ(loops.front(), 633);
+}
+
+// Frame by frame against the probe, held on a frame of its standing-to-walking stretch: every run shows the
+// opponent's body two frames further back, down to frame 1 or 2 by the parity of the frame read, and ends the
+// opponent's presentation, motion and dash and clears its guard, dash and air-move flags (its hurt action is
+// left alone); the frame after the last run ends the rewind, and frame 20 restores the opponent.
+TEST(SelbrinTimeRewind, PlaysTheOpponentsBodyBackTwoFramesAFrameAndThenRestoresBothFighters) {
+  for (int start : {28, 27}) {
+    SCOPED_TRACE(start);
+    Selbrin s;
+    s.p2->hits.setAllowBeHit(false);
+    s.p1->setHp(400);
+    s.p1->fighter->setQi(200);
+    s.p2->setHp(300);
+    s.p2->fighter->setQi(250);
+    s.p2->windows.setHurtAction("招21");
+    s.h.step();
+    s.h.play(1, "超必杀");
+    ASSERT_TRUE(s.h.stepToBodyFrame(1, 552));
+    ASSERT_TRUE(s.toClipFrame("Quelmorn吃土", 3));
+    s.p2->bodyClip()->gotoAndStop(start);  // the frame that the rewind's frame 4 reads
+    ASSERT_TRUE(s.toClipFrame("Quelmorn吃土", 5));
+    // Each later frame: the rewind's run, then where the opponent's body stands once the frame is over.
+    std::vector<int> shown;
+    const std::uint64_t firstRun = s.h.match().frame() + 1;
+    while (s.clip("Quelmorn吃土") && s.h.match().frame() < firstRun + 40) {
+      const size_t mark = s.h.trace().entries().size();
+      s.h.step();
+      for (size_t i = mark; i < s.h.trace().entries().size(); ++i)
+        if (s.h.trace().entries()[i].call == "playBodyFrom") shown.push_back(s.h.bodyFrame(2));
+    }
+    std::vector<int> want;
+    for (int f = start; f >= 1; f -= 2) want.push_back(f);
+    std::vector<int> args;
+    for (const auto* e : s.h.calls("playBodyFrom", 1)) args.push_back(e->args[0].get<int>());
+    EXPECT_EQ(args, want);
+    const auto runs = s.framesOf("Quelmorn吃土", "playBodyFrom");
+    ASSERT_EQ(runs.size(), want.size());
+    EXPECT_EQ(runs.front(), firstRun);
+    EXPECT_EQ(runs.back(), firstRun + want.size() - 1) << "one run a frame";
+    // The first run's frame is the one the body was held on, so that it only plays on from there; every later
+    // one shows its frame (no even frame of the probe's stretch moves its body on).
+    if (start == 28)
+      EXPECT_EQ(std::vector<int>(shown.begin() + 1, shown.end()), std::vector<int>(want.begin() + 1, want.end()));
+    // One run's calls on the opponent, after its playBodyFrom.
+    const auto calls = s.byFrame("Quelmorn吃土");
+    EXPECT_EQ(
+        calls.at(firstRun),
+        "F.getTargetSP() Fighter.playBodyFrom(" + std::to_string(start) +
+            ") E.endBisha() M.stopMove() M.dashStop() M.getAction() FighterAction.isDefensing=(false) "
+            "FighterAction.isDashing=(false) FighterAction.isDefenseHiting=(false) FighterAction.airMove=(false)");
+    EXPECT_TRUE(s.framesOf("Quelmorn吃土", "hurtAction").empty()) << "the hurt action is left alone";
+    // 结 on the frame after the last run, frame 20 on the next.
+    const std::uint64_t done = runs.back() + 1;
+    EXPECT_EQ(calls.at(done), R"(A.gotoAndPlay("结"))");
+    EXPECT_EQ(calls.at(done + 1), R"(M.gotoAndPlay("Quelmarn吃土") M.addQi(-1000000) F.addHp(100000))");
+    EXPECT_EQ(calls.at(done + 2), "M.idle()");
+    EXPECT_EQ(s.p2->gauges.qi(), 0);
+    EXPECT_EQ(s.p2->gauges.hp(), s.p2->gauges.hpMax());
+    EXPECT_EQ(s.framesOf("Quelmorn吃土", "removeSelf"), std::vector<std::uint64_t>{done + 4}) << "frame 23";
+  }
+}
+
+// The owner's half: the opponent hidden from body frame 635 to 816, the owner's hit points filled and its qi
+// emptied on 638, the third bomb on the opponent from 816, cs cleared on 817 so that the super is refused
+// again at full hit points.
+TEST(SelbrinTimeRewind, HidesTheOpponentHealsTheFighterPlacesTheBombAndRefusesTheNextSuper) {
+  Selbrin s;
+  s.p2->hits.setAllowBeHit(false);
+  s.p1->setHp(400);
+  s.p1->fighter->setQi(200);
+  s.h.step();
+  s.h.play(1, "超必杀");
+  std::set<int> hidden;
+  for (int i = 0; i < 400 && s.h.bodyFrame(1) != 1; ++i) {
+    s.h.step();
+    if (!s.p2->root->visible) hidden.insert(s.h.bodyFrame(1));
+    if (s.h.bodyFrame(1) == 638) {
+      EXPECT_EQ(s.p1->gauges.hp(), 1000);
+      EXPECT_EQ(s.p1->gauges.qi(), 0);
+    }
+  }
+  ASSERT_EQ(s.h.bodyFrame(1), 1);
+  EXPECT_EQ(*hidden.begin(), 635);
+  EXPECT_EQ(*hidden.rbegin(), 816);
+  EXPECT_TRUE(s.p2->root->visible);
+  EXPECT_FALSE(s.on("cs"));
+  auto bomb = s.clip("第三炸弹");
+  ASSERT_NE(bomb, nullptr);
+  EXPECT_EQ(s.h.bodyFramesOf("addAttacker"), (std::vector<int>{552, 816}));
+  s.p1->fighter->setQi(0);
+  s.h.play(1, "超必杀");
+  s.h.step(2);
+  EXPECT_EQ(s.h.bodyFramesOf("idle").back(), 550) << "refused at full hit points";
+  EXPECT_EQ(s.p1->gauges.qi(), 300);
+}
+
+TEST(SelbrinTimeRewind, ASuperCutShortWhileTheOpponentIsHiddenShowsItAgain) {
+  Selbrin s;
+  s.p2->hits.setAllowBeHit(false);
+  s.p1->setHp(400);
+  s.h.step();
+  s.h.play(1, "超必杀");
+  ASSERT_TRUE(s.h.stepToBodyFrame(1, 700));
+  ASSERT_FALSE(s.p2->root->visible);
+  s.h.play(1, "砍1");  // the engine plays another move
+  s.h.step();
+  EXPECT_TRUE(s.p2->root->visible);
+  EXPECT_FALSE(s.on("cs")) << "taken back with the rest of frame 817";
+  EXPECT_FALSE(s.p1->fx->presenting);
+}
+
+// ---- the skull car ----------------------------------------------------------------------------------------------
+
+TEST(SelbrinSkullCar, TakesThePathThatLeadsTowardsTheOpponentFromItsSecondFrame) {
+  struct Case {
+    const char* where;
+    double opponentX;            // the fighter stands at -100
+    std::optional<double> carX;  // put on the car on its first frame
+    const char* path;
+  };
+  const Case cases[] = {
+      {"greater x", 150, {}, "开车"}, {"smaller x", -350, {}, "开车2"}, {"equal x", 150, 150, "开车"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.where);
+    Selbrin s;
+    s.p2->hits.setAllowBeHit(false);
+    s.p1->motion.setX(-100);
+    s.p2->motion.setX(c.opponentX);
+    s.p1->placeRoot();
+    s.p2->placeRoot();
+    s.h.play(1, "上必杀");
+    ASSERT_TRUE(s.h.stepToBodyFrame(1, 532));
+    auto car = s.clip("穿心");
+    ASSERT_NE(car, nullptr);
+    if (c.carX) car->clip->x = *c.carX;
+    s.h.step(3);  // the car's frame 4, or 38 on the mirrored path
+    EXPECT_EQ(car->clip->currentLabel(), c.path);
+    EXPECT_TRUE(s.on("biup"));
+  }
+}
+
+TEST(SelbrinSkullCar, ShuttlesAcrossTheOpponentUntilItsStrikeLandsThenStandsItStopsAndLeaves) {
+  Selbrin s;
+  testkit::apart(s.h, 300);
+  s.p2->hits.setAllowBeHit(false);
+  s.h.play(1, "上必杀");
+  ASSERT_TRUE(s.h.stepToBodyFrame(1, 532));
+  auto car = s.clip("穿心");
+  ASSERT_NE(car, nullptr);
+  // Without its strike the car keeps crossing the opponent both ways.
+  double lo = car->clip->x, hi = car->clip->x;
+  int turns = 0;
+  std::string last = car->clip->currentLabel();
+  for (int i = 0; i < 200; ++i) {
+    s.h.step();
+    lo = std::min(lo, car->clip->x);
+    hi = std::max(hi, car->clip->x);
+    if (car->clip->currentLabel() != last) ++turns;
+    last = car->clip->currentLabel();
+  }
+  EXPECT_LT(lo, s.p2->motion.x());
+  EXPECT_GT(hi, s.p2->motion.x());
+  EXPECT_GE(turns, 4);
+  EXPECT_TRUE(car->alive);
+  EXPECT_TRUE(s.on("biup"));
+  EXPECT_EQ(car->clip->y, s.p2->root->y) << "level with the opponent";
+  // Let it strike.
+  s.p2->hits.setAllowBeHit(true);
+  for (int i = 0; i < 100 && car->alive; ++i) s.h.step();
+  ASSERT_FALSE(car->alive);
+  const auto calls = s.byFrame("穿心");
+  std::string pierce;
+  for (const auto& [frame, c] : calls)
+    if (c.find(R"(M.gotoAndPlay("站立"))") != std::string::npos) pierce = c;
+  EXPECT_EQ(pierce,
+            R"(F.justHit("骷髅穿",false) A.gotoAndPlay("骷髅穿心") M.gotoAndPlay("站立") M.stopMove() A.move(0,0))")
+      << "the pierce, on the frame on which the strike is reported";
+  EXPECT_EQ(s.framesOf("穿心", "removeSelf").size(), 1u);
+  EXPECT_FALSE(s.on("biup"));
+  EXPECT_TRUE(car->clip->hasFrameHandlers() == false) << "no handler of the car acts any more";
+}
+
+// ---- the figures and charges ---------------------------------------------------------------------------------------
+
+// The grabbing figure: a miss vanishes; a grab opens the three special inputs for the figure's frames 14 to 18,
+// each of which consumes the figure in its own way, and without one frame 18 closes the special and clears the
+// flags.
+TEST(SelbrinGrabFigure, AGrabOpensTheSpecialsForFiveFramesAndEachConsumesTheFigureItsOwnWay) {
+  struct Case {
+    const char* what;
+    bool grab;
+    std::optional<Slot> press;  // on the figure's frame 15
+    const char* body;           // the body's label after the press
+    bool leavesAtOnce;          // the figure removes itself on the next frame
+  };
+  const Case cases[] = {{"a miss", false, {}, "", false},
+                        {"no input", true, {}, "", false},
+                        {"the special", true, Slot::bisha, "砍技2爆炸", true},
+                        {"the up-special", true, Slot::bishaUP, "砍技2炸开", false},
+                        {"the super", true, Slot::bishaSUPER, "全人物", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Selbrin s;
+    s.p2->hits.setAllowBeHit(false);
+    if (c.grab) s.h.match().touch(1, "下j", 5, 9);
+    s.h.play(1, "砍技1");
+    ASSERT_TRUE(s.h.stepToBodyFrame(1, 219));
+    EXPECT_TRUE(s.on("ts"));
+    auto fig = s.clip("下j替身");
+    ASSERT_NE(fig, nullptr);
+    if (c.grab) {
+      s.p2->hits.setAllowBeHit(true);
+      ASSERT_TRUE(s.toClipFrame("下j替身", 12));
+      s.p2->hits.setAllowBeHit(false);
+      EXPECT_TRUE(s.on("shang") && s.on("boss"));
+      ASSERT_TRUE(s.toClipFrame("下j替身", 14));
+      EXPECT_EQ(testkit::slotText(*s.p1, Slot::bisha), "砍技2爆炸");
+      EXPECT_EQ(testkit::slotText(*s.p1, Slot::bishaUP), "上必杀");
+      EXPECT_EQ(testkit::slotText(*s.p1, Slot::bishaSUPER), "超必杀");
+    }
+    if (c.press) {
+      ASSERT_TRUE(s.toClipFrame("下j替身", 14));
+      s.press(*c.press);
+      s.h.step();
+      EXPECT_EQ(s.h.bodyLabel(1), c.body);
+      s.h.step();
+      EXPECT_EQ(fig->alive, !c.leavesAtOnce);
+      if (c.leavesAtOnce) {
+        EXPECT_TRUE(s.on("ts")) << "consumed at once, the figure leaves ts to the body";
+        continue;
+      }
+      // The up-special: the figure holds on (抓) until the body reaches 砍技2炸, then explodes.
+      EXPECT_EQ(fig->clip->currentLabel(), "抓");
+      ASSERT_TRUE(s.h.stepToBodyFrame(1, 1205));
+      EXPECT_EQ(fig->clip->currentLabel(), "抓");
+      s.h.step(2);
+      EXPECT_EQ(fig->clip->currentLabel(), "炸");
+      for (int i = 0; i < 20 && fig->alive; ++i) s.h.step();
+      EXPECT_FALSE(fig->alive);
+      EXPECT_FALSE(s.on("ts"));
+      continue;
+    }
+    if (c.grab) {
+      ASSERT_TRUE(s.toClipFrame("下j替身", 18));
+      EXPECT_EQ(testkit::slotText(*s.p1, Slot::bisha), "-") << "frame 18 closes the special";
+    }
+    EXPECT_FALSE(s.on("shang") || s.on("boss"));
+    for (int i = 0; i < 40 && fig->alive; ++i) s.h.step();
+    EXPECT_EQ(s.clipFramesOf("下j替身", "removeSelf"), std::vector<int>{33});
+    EXPECT_FALSE(s.on("ts"));
+    EXPECT_FALSE(fig->alive);
+    const std::vector<int> cleared = c.grab ? std::vector<int>{32} : std::vector<int>{11, 32};
+    EXPECT_EQ(s.clipFramesOf("下j替身", "ts"), cleared);
+  }
+}
+
+TEST(SelbrinMark, ALandedMarkSitsOnTheOpponentAndExplodesOnItsOwnOrAt招22AndAMissLeaves) {
+  struct Case {
+    const char* what;
+    bool lands;
+    bool detonate;
+  };
+  for (const Case c : {Case{"a miss", false, false}, Case{"left alone", true, false}, Case{"招22", true, true}}) {
+    SCOPED_TRACE(c.what);
+    Selbrin s;
+    s.p2->hits.setAllowBeHit(c.lands);
+    if (c.lands) s.h.match().touch(1, "下u", 5, 5);
+    s.h.play(1, "招2");
+    ASSERT_TRUE(s.h.stepToBodyFrame(1, 351));
+    auto m = s.clip("下u标记");
+    ASSERT_NE(m, nullptr);
+    for (int i = 0; i < 30 && m->alive && m->clip->currentFrame() < 21; ++i) s.h.step();
+    if (!c.lands) {
+      EXPECT_FALSE(m->alive);
+      EXPECT_FALSE(s.on("ts"));
+      EXPECT_FALSE(s.on("kbl"));
+      continue;
+    }
+    s.p2->hits.setAllowBeHit(false);
+    EXPECT_TRUE(m->alive);
+    EXPECT_EQ(m->clip->currentLabel(), "标记");
+    EXPECT_FALSE(s.on("ts")) << "cleared as soon as the strike lands";
+    s.h.step(20);
+    EXPECT_TRUE(s.on("kbl"));
+    EXPECT_EQ(m->clip->x, s.p2->motion.x()) << "on the opponent";
+    if (c.detonate) {
+      s.p1->toStanding();
+      s.h.play(1, "招2");
+      EXPECT_EQ(s.h.bodyLabel(1), "招22");
+      s.h.step();
+      EXPECT_EQ(m->clip->currentLabel(), "炸开");
+    }
+    for (int i = 0; i < 120 && m->alive; ++i) s.h.step();
+    EXPECT_FALSE(m->alive);
+    EXPECT_FALSE(s.on("kbl"));
+    EXPECT_EQ(s.framesOf("下u标记", "gotoAndPlay").empty(), false);
+  }
+}
+
+TEST(SelbrinCoin, ExplodesOnContactOrAt砍技22AndAlonePlaysOutClearingZbc) {
+  struct Case {
+    const char* what;
+    bool touch;
+    bool detonate;
+  };
+  for (const Case c : {Case{"alone", false, false}, Case{"touched", true, false}, Case{"砍技22", false, true}}) {
+    SCOPED_TRACE(c.what);
+    Selbrin s;
+    testkit::apart(s.h, 900);
+    s.p2->hits.setAllowBeHit(false);
+    if (c.touch) s.h.match().touch(1, "硬币1", 40, 40);
+    s.h.play(1, "砍技2");
+    ASSERT_TRUE(s.h.stepToBodyFrame(1, 267));
+    auto coin = s.clip("硬币");
+    ASSERT_NE(coin, nullptr);
+    s.h.step(10);
+    EXPECT_TRUE(s.on("zbc"));
+    if (c.detonate) {
+      s.p1->toStanding();
+      s.h.play(1, "砍技2");
+      EXPECT_EQ(s.h.bodyLabel(1), "砍技22");
+    }
+    s.h.step(40);
+    const bool exploded = c.touch || c.detonate;
+    EXPECT_EQ(coin->clip->currentLabel(), exploded ? "大爆炸" : "");
+    for (int i = 0; i < 400 && coin->alive; ++i) s.h.step();
+    EXPECT_FALSE(s.on("zbc"));
+    EXPECT_EQ(s.framesOf("硬币", "removeSelf").size(), 1u);
+    if (!exploded) {
+      EXPECT_EQ(s.framesOf("硬币", "removeSelf"), std::vector<std::uint64_t>{s.at("硬币", 309)});
+      EXPECT_EQ(s.framesOf("硬币", "zbc"), (std::vector<std::uint64_t>{s.at("硬币", 2), s.at("硬币", 308)}));
+    }
+  }
+}
+
+// The figure rush follows the body's next steps of 招1; from its frame 51 on, zhao1 stays shut until it leaves.
+TEST(SelbrinFigureRush, FollowsTheBodysStepsAndShutsZhao1FromItsFrame51UntilItLeaves) {
+  for (bool follow : {false, true}) {
+    SCOPED_TRACE(follow ? "all four steps" : "the first step only");
+    Selbrin s;
+    s.p2->hits.setAllowBeHit(false);
+    s.h.play(1, "招1");
+    ASSERT_TRUE(s.toClipFrame("替身攻击", 1));
+    auto rush = s.clip("替身攻击");
+    // The body shows each follow-up when the rush asks for it (its frames 11, 22 and 34).
+    const std::pair<int, const char*> steps[] = {{10, "招12"}, {21, "招122"}, {33, "招1222"}};
+    std::vector<int> visited;
+    for (int i = 0; i < 80 && rush->alive; ++i) {
+      for (const auto& [f, label] : steps)
+        if (follow && rush->clip->currentFrame() == f) s.h.play(1, label);
+      s.h.step();
+      visited.push_back(rush->clip->currentFrame());
+    }
+    ASSERT_FALSE(rush->alive);
+    const std::set<int> seen(visited.begin(), visited.end());
+    for (int f : {18, 30, 41}) EXPECT_EQ(seen.count(f), follow ? 1u : 0u) << f;
+    const auto bans = s.clipFramesOf("替身攻击", "zhao1");
+    EXPECT_EQ(bans, testkit::range(50, 60)) << "11 runs, the clip showing 50 to 60 before each advance";
+    EXPECT_EQ(s.clipFramesOf("替身攻击", "ts"), std::vector<int>{60});
+    EXPECT_EQ(s.clipFramesOf("替身攻击", "removeSelf"), std::vector<int>{61});
+    EXPECT_FALSE(s.on("ts"));
+  }
+}
+
+// The qi bullet keeps the special shut while it flies and opens it again on its frame 207 whatever the fighter
+// does; a hit sends it to its hit segment 削 on every frame on which the hit is reported.
+TEST(SelbrinQiBullet, ShutsTheSpecialWhileItFliesReopensItOnFrame207AndFallsToItsHitSegmentOnAHit) {
+  for (bool hit : {false, true}) {
+    SCOPED_TRACE(hit ? "hit" : "miss");
+    Selbrin s;
+    s.p2->hits.setAllowBeHit(hit);
+    if (hit) s.h.match().touch(1, "气弹", 30, 30);
+    s.h.play(1, "必杀");
+    ASSERT_TRUE(s.h.stepToBodyFrame(1, 495));
+    auto bullet = s.clip("气弹");
+    ASSERT_NE(bullet, nullptr);
+    s.h.step(40);
+    EXPECT_EQ(testkit::slotText(*s.p1, Slot::bisha), "-");
+    if (hit) EXPECT_EQ(bullet->clip->currentLabel(), "削");
+    s.h.play(1, "招3隐藏");  // busy in a long passage when the bullet ends
+    for (int i = 0; i < 250 && bullet->alive; ++i) s.h.step();
+    ASSERT_FALSE(bullet->alive);
+    EXPECT_EQ(s.clipFramesOf("气弹", "setBisha"), std::vector<int>{207});
+    EXPECT_EQ(s.clipFramesOf("气弹", "removeSelf"), std::vector<int>{208});
+    EXPECT_EQ(testkit::slotText(*s.p1, Slot::bisha), "必杀") << "reopened in the middle of another passage";
+    if (!hit) EXPECT_EQ(s.clipFramesOf("气弹", "bisha").size(), 205u) << "frames 2 to 206, one run a frame";
+  }
+}
+
+// The third bomb on the opponent: only a normal attack before its frame 300 sets it off.
+TEST(SelbrinThirdBomb, TheOpponentsFirstNormalAttackCostsItHalfItsHitPointsAndAnythingElseLetsTheBombGo) {
+  struct Case {
+    const char* what;
+    std::optional<int> state;  // the opponent's action state from the bomb's frame 50
+    bool setOff;
+  };
+  const Case cases[] = {{"a normal attack", api::action_state::normalAttack, true},
+                        {"a special", api::action_state::special, false},
+                        {"nothing", {}, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Selbrin s;
+    s.p2->hits.setAllowBeHit(false);
+    s.p2->setHp(800);
+    s.h.play(1, 816);  // the rewind's frame that places the bomb
+    auto bomb = s.clip("第三炸弹");
+    ASSERT_NE(bomb, nullptr);
+    ASSERT_TRUE(s.toClipFrame("第三炸弹", 50));
+    if (c.state) s.p2->setActionState(*c.state);
+    for (int i = 0; i < 300 && bomb->alive; ++i) s.h.step();
+    EXPECT_EQ(s.p2->gauges.hp(), c.setOff ? 400 : 800);
+    EXPECT_EQ(s.clipFramesOf("第三炸弹", "removeSelf"), std::vector<int>{c.setOff ? 305 : 300});
+    EXPECT_EQ(bomb->clip->x, s.p2->motion.x()) << "riding on the opponent";
+  }
+}
+
+// The held passage: from its frame 2585 the opponent is sent to "被打" on every frame, from 2767 the fighter
+// loses 2 hit points a frame, and the passage ends at 结束 (2980) as soon as the fighter is down to 100.
+TEST(SelbrinHeldPassage, DrainsTheFighterUntilItsFrame2980OrUntilItIsDownTo100HitPoints) {
+  struct Case {
+    double hp;
+    int endsAfter;  // display frames from 2585 to 结束
+    double hpAtTheEnd;
+  };
+  // 1000: played on, 213 runs of the drain (2767 to 2979); 120: ten runs, then the jump; 90: the first run.
+  const Case cases[] = {{1000, 2980 - 2585, 574}, {120, 2767 - 2585 + 11, 100}, {90, 1, 90}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.hp);
+    Selbrin s;
+    s.p2->hits.setAllowBeHit(false);
+    s.p1->setHp(c.hp);
+    s.set({"js"});
+    s.h.play(1, "超必杀");
+    ASSERT_EQ(s.h.bodyLabel(1), "lummet");
+    ASSERT_TRUE(s.h.stepToBodyFrame(1, 2585));
+    const std::uint64_t from = s.h.match().frame();
+    for (int i = 0; i < 500 && s.h.bodyFrame(1) != 2980; ++i) s.h.step();
+    ASSERT_EQ(s.h.bodyFrame(1), 2980);
+    EXPECT_EQ(s.h.match().frame() - from, static_cast<std::uint64_t>(c.endsAfter));
+    EXPECT_EQ(s.p1->gauges.hp(), c.hpAtTheEnd);
+    EXPECT_FALSE(s.p1->bodyClip()->hasFrameHandler("ohh"));
+    EXPECT_FALSE(s.p1->fx->shaking);
+    const auto sent = s.h.calls("gotoAndPlay", 1);
+    size_t toHurt = 0;
+    for (const auto* e : sent)
+      if (e->recvSide == 2 && e->args[0] == "被打") ++toHurt;
+    EXPECT_EQ(toHurt, static_cast<size_t>(c.endsAfter)) << "the opponent sent to 被打 on every frame in between";
   }
 }
 
