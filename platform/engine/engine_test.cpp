@@ -748,10 +748,28 @@ TEST_F(Probe, TransformationInputPlaysThePassageThatAsksForTheSwitch) {
   h.step();
   EXPECT_EQ(h.bodyLabel(1), "变身");
   EXPECT_EQ(p1->fighter->actionState(), api::action_state::transformation);
+  std::shared_ptr<display::Clip> oldBody = p1->body.lock();
+  oldBody->set("ticks", 0);
+  oldBody->addFrameHandler("tick", [raw = oldBody.get()] { raw->set("ticks", raw->get("ticks").number() + 1); });
   h.step(6);  // frame 85 of the old body asks for the next form
   ASSERT_EQ(h.events("form").size(), 1u);
   EXPECT_EQ(p1->bodyClip()->className(), "probe::Body2");
   EXPECT_EQ(h.bodyLabel(1), "出场");
+  // The rest of the script that asked for the switch ran, on the fighter in its new form, traced as the
+  // replaced body's; that body shows no further frame and its handlers ended with it.
+  auto qi = h.calls("addQi", 1);
+  ASSERT_EQ(qi.size(), 1u);
+  EXPECT_EQ(qi[0]->clipFrame, 85);
+  const auto& all = h.trace().entries();
+  auto at = [&](const engine::TraceEntry* e) { return e - all.data(); };
+  EXPECT_GT(at(qi[0]), at(h.events("form")[0]));
+  EXPECT_EQ(oldBody->parent(), nullptr);
+  EXPECT_EQ(oldBody->get("$owner").as<display::Clip>(), p1->root);
+  const double ticks = oldBody->get("ticks").number();
+  EXPECT_GT(ticks, 0);
+  h.step(5);
+  EXPECT_TRUE(oldBody->get("frame86").isUndefined());
+  EXPECT_EQ(oldBody->get("ticks").number(), ticks);
 }
 
 TEST_F(Probe, AHeldBodyTakesNoInputAndAWindowsQiAmountIsItsPrice) {
