@@ -527,8 +527,10 @@ Body introBody() {
   // The opening's flag test: against an opponent whose body declares HeavenLorvand, the special opening.
   display::Script heavenLorvand = [](Clip& c) {
     Clip& target = display::require(fighterCtrler(c).target(), "target");
+    // The root's body member, or on a root that keeps none, its child of that name.
     auto body = target.get(api::member::mc).as<display::DisplayObject>();
-    if (body && body->get("HeavenLorvand").isTrue()) mcCtrler(c).gotoAndPlay(std::string("Yavrosk开场"));
+    const display::DisplayObject* b = body ? body.get() : target.childByName(api::member::mc);
+    if (b != nullptr && b->get("HeavenLorvand").isTrue()) mcCtrler(c).gotoAndPlay(std::string("Yavrosk开场"));
   };
 
   return Body("影QUENTH_1", 3360)
