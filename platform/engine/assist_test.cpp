@@ -166,7 +166,8 @@ TEST_F(Contract, RemovedMidCallTheCallEndsFrameOneRunsOnceMoreAndEveryHandlerEnd
   // Removed at rest, with a clip it added still playing: the clip plays on in the owner's list, and the side
   // may take an assist again.
   h.match().addAssist(1, testkit::movie(kContract));
-  root = owner->attackers.assistRoot().get();
+  kept = owner->attackers.assistRoot();  // held past its removal, for the reads below
+  root = kept.get();
   h.step();
   call("spawn");
   h.step();

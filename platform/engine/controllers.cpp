@@ -311,8 +311,11 @@ void FighterCtrlerImpl::doZarvu(std::optional<int> frame) {
   side_.traceCall("FighterCtrler", "doZarvu", list(frame));
   if (!side_.root) return;
   int to = frame ? *frame : side_.root->currentFrame() + 1;
-  if (to < 2 || to > side_.root->totalFrames() || to == side_.root->currentFrame()) {
+  // doZarvu(n) of the form shown sets that form up again; doZarvu() past the last form frame changes nothing.
+  if (to < 2 || to > side_.root->totalFrames()) {
     side_.match.traceEvent("form_unchanged", side_.index, {{"root_frame", to}});
+    // No form takes over: what the passage started ends here, or nothing would ever end it.
+    side_.endSwitchEffects("no such form");
     return;
   }
   side_.match.traceEvent("form", side_.index, {{"root_frame", to}});
@@ -343,7 +346,11 @@ std::shared_ptr<api::HitModel> FighterCtrlerImpl::hitModel() const { return side
 
 bool FighterCtrlerImpl::justHit(const std::string& move, std::optional<bool> flag) {
   side_.traceCall("FighterCtrler", "justHit", list(move, flag));
-  return side_.justHit(move);
+  // With false a hit that the body's own hit area landed holds for the rest of the action, so that a hold
+  // repeated on each frame of a window keeps finding it; otherwise (and for the hits of attacker clips) a hit
+  // counts while its hurt reaction would last.
+  if (side_.justHit(move)) return true;
+  return flag == false && side_.rules().justHitFalseHoldsForAction && side_.hits.bodyLandedInAction(move);
 }
 
 bool FighterCtrlerImpl::targetInRange(const api::Range& x, const api::Range& y) {
