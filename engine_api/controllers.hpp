@@ -71,7 +71,8 @@ class FighterCtrler : public virtual display::Object {
   virtual std::shared_ptr<HitModel> hitModel() const = 0;
 
   // Queries.
-  // Has that move hit the opponent (polled; may stay true over several frames). The flag is passed on.
+  // Has that move hit the opponent (polled; may stay true over several frames). With false, a hit of the
+  // body's own hit area answers true to the end of the action.
   virtual bool justHit(const std::string& move, std::optional<bool> flag = std::nullopt) = 0;
   // Does the opponent lie within x and y around the fighter.
   virtual bool targetInRange(const Range& x, const Range& y) = 0;

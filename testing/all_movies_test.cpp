@@ -40,6 +40,58 @@ const std::vector<AreaWithoutMove> kAreasWithoutMove = {
     {"assets/fighter/tobrask.so", 2, "kj21atm"},
     {"assets/fighter/tobrask_1.so", 2, "kj21atm"},
     {"assets/fighter/_2q.so", 2, "kj21atm"},
+    // GesmorthOrveth's first body carries the hit areas of the later forms' bs, sbs and cbs, which its own table
+    // does not define; zh20atm is the check clip of its dash, xxx1atm the hold point of its grab, shuaiqiatm the
+    // check clip inside its crossing hit clips: watched or held, never hitting.
+    {"assets/fighter/oddren_guvrand.so", 2, "bsatm"},
+    {"assets/fighter/oddren_guvrand.so", 2, "cbsatm"},
+    {"assets/fighter/oddren_guvrand.so", 2, "sbsatm"},
+    {"assets/fighter/oddren_guvrand.so", 2, "shuaiqiatm"},
+    {"assets/fighter/oddren_guvrand.so", 2, "xxx1atm"},
+    {"assets/fighter/oddren_guvrand.so", 2, "zh20atm"},
+    // The shared later bodies: zh10atm is the check clip of their crossing dash.
+    {"assets/fighter/oddren_guvrand.so", 3, "zh10atm"},
+    {"assets/fighter/oddren_guvrand.so", 4, "zh10atm"},
+    // 优化212121212's first two bodies carry bsatm and sbsatm, whose moves only the third form defines, the check
+    // clip zh20atm and the hold point xxx1atm of the dash grab; its third body is the shared one.
+    {"assets/fighter/ulbre.so", 2, "bsatm"},
+    {"assets/fighter/ulbre.so", 2, "sbsatm"},
+    {"assets/fighter/ulbre.so", 2, "xxx1atm"},
+    {"assets/fighter/ulbre.so", 2, "zh20atm"},
+    {"assets/fighter/ulbre.so", 3, "bsatm"},
+    {"assets/fighter/ulbre.so", 3, "sbsatm"},
+    {"assets/fighter/ulbre.so", 3, "xxx1atm"},
+    {"assets/fighter/ulbre.so", 3, "zh20atm"},
+    {"assets/fighter/ulbre.so", 4, "zh10atm"},
+    // heavenQUENTH's intro body carries the areas of its drawing that its 13-move form does not define (the
+    // throws sh*, tz, kj2, kj21, cbs, cbs3), the figure wu1's sbs and sbs2, and the summons su1 and wu1, named
+    // like moves of the main form; its main and inside-stop bodies carry L2, L3, sh1, sh12 and sh22 without a
+    // definition, and the main body's vanish clip si000000atm.
+    {"assets/fighter/heavenquenth.so", 2, "cbs3atm"},
+    {"assets/fighter/heavenquenth.so", 2, "cbsatm"},
+    {"assets/fighter/heavenquenth.so", 2, "kj21atm"},
+    {"assets/fighter/heavenquenth.so", 2, "kj2atm"},
+    {"assets/fighter/heavenquenth.so", 2, "sbs2atm"},
+    {"assets/fighter/heavenquenth.so", 2, "sbsatm"},
+    {"assets/fighter/heavenquenth.so", 2, "sh12atm"},
+    {"assets/fighter/heavenquenth.so", 2, "sh1atm"},
+    {"assets/fighter/heavenquenth.so", 2, "sh21atm"},
+    {"assets/fighter/heavenquenth.so", 2, "sh22atm"},
+    {"assets/fighter/heavenquenth.so", 2, "sh2atm"},
+    {"assets/fighter/heavenquenth.so", 2, "su1"},
+    {"assets/fighter/heavenquenth.so", 2, "tzatm"},
+    {"assets/fighter/heavenquenth.so", 2, "wu1"},
+    {"assets/fighter/heavenquenth.so", 3, "L2atm"},
+    {"assets/fighter/heavenquenth.so", 3, "L3atm"},
+    {"assets/fighter/heavenquenth.so", 3, "sh12atm"},
+    {"assets/fighter/heavenquenth.so", 3, "sh1atm"},
+    {"assets/fighter/heavenquenth.so", 3, "sh22atm"},
+    {"assets/fighter/heavenquenth.so", 3, "si000000atm"},
+    {"assets/fighter/heavenquenth.so", 4, "L2atm"},
+    {"assets/fighter/heavenquenth.so", 4, "L3atm"},
+    {"assets/fighter/heavenquenth.so", 4, "sh12atm"},
+    {"assets/fighter/heavenquenth.so", 4, "sh1atm"},
+    {"assets/fighter/heavenquenth.so", 4, "sh22atm"},
 };
 
 // CTest runs this test once per built movie and names the movie in FC_MOVIE, so that a run loads that movie
@@ -180,11 +232,12 @@ TEST_P(BuiltFighter, EachFormSetsUpBindsItsBodyAndEndsWithInitMc) {
     Loaded l(m.id, form);
     ASSERT_NE(l.side->bodyClip(), nullptr) << "the set-up bound no body";
     EXPECT_TRUE(l.h.events("no_body").empty());
-    // What the root's set-up did, in order: initMc last.
+    // What the root's set-up did on the engine's objects, in order: initMc last. A form frame may still write
+    // fields of the root's own after it (a counter reset), which are no engine call.
     const std::string& root = l.side->root->name();
     std::vector<const engine::TraceEntry*> setUp;
     for (const auto& e : l.h.trace().entries())
-      if ((e.isCall() || e.isSet()) && e.side == 1 && e.clip == root) setUp.push_back(&e);
+      if ((e.isCall() || e.isSet()) && e.side == 1 && e.clip == root && e.recv != "root") setUp.push_back(&e);
     ASSERT_FALSE(setUp.empty()) << "the root " << root << " made no call";
     const auto& last = *setUp.back();
     EXPECT_EQ(last.call, "initMc") << "the set-up's last entry is " << last.toJson().dump();

@@ -315,8 +315,11 @@ void FighterCtrlerImpl::doZarvu(std::optional<int> frame) {
   side_.traceCall("FighterCtrler", "doZarvu", list(frame));
   if (!side_.root) return;
   int to = frame ? *frame : side_.root->currentFrame() + 1;
-  if (to < 2 || to > side_.root->totalFrames() || to == side_.root->currentFrame()) {
+  // doZarvu(n) of the form shown sets that form up again; doZarvu() past the last form frame changes nothing.
+  if (to < 2 || to > side_.root->totalFrames()) {
     side_.match.traceEvent("form_unchanged", side_.index, {{"root_frame", to}});
+    // No form takes over: what the passage started ends here, or nothing would ever end it.
+    side_.endSwitchEffects("no such form");
     return;
   }
   side_.match.traceEvent("form", side_.index, {{"root_frame", to}});
@@ -347,7 +350,11 @@ std::shared_ptr<api::HitModel> FighterCtrlerImpl::hitModel() const { return side
 
 bool FighterCtrlerImpl::justHit(const std::string& move, std::optional<bool> flag) {
   side_.traceCall("FighterCtrler", "justHit", list(move, flag));
-  return side_.justHit(move);
+  // With false a hit that the body's own hit area landed holds for the rest of the action, so that a hold
+  // repeated on each frame of a window keeps finding it; otherwise (and for the hits of attacker clips) a hit
+  // counts while its hurt reaction would last.
+  if (side_.justHit(move)) return true;
+  return flag == false && side_.rules().justHitFalseHoldsForAction && side_.hits.bodyLandedInAction(move);
 }
 
 bool FighterCtrlerImpl::targetInRange(const api::Range& x, const api::Range& y) {
@@ -498,7 +505,10 @@ void McCtrlerImpl::hurtFly(double dx, double dy) {
   side_.traceCall("FighterMcCtrler", "hurtFly", list(dx, dy));
   side_.motion.move(dx, std::nullopt);
   side_.motion.launch(dy);
-  side_.hits.setFlying(true);
+  // Flung by its own body's script (a recoil in a passage), the fighter lands without a hurt reaction and the
+  // passage plays on; flung by anyone else, it lands as a fighter knocked flying does.
+  const display::DisplayObject* by = display::currentRunner();
+  side_.hits.setFlying(true, by != nullptr && by == side_.bodyClip());
   side_.setActionState(api::action_state::beingHit);
 }
 

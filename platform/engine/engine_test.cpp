@@ -738,6 +738,51 @@ TEST_F(Probe, HitTargetWatchSendsTheClipToItsLabelOnce) {
   EXPECT_EQ(h.events("hit_target").size(), 1u);  // the watch is spent
 }
 
+TEST_F(Probe, AFighterFlungByItsOwnBodyLandsWithoutAHurtReactionAndItsPassagePlaysOn) {
+  // Each case: who calls hurtFly while the body plays its chain step (frames 10-19), and what the landing
+  // does: the body's own handler (its script's road) lands it in its passage, anyone else on "击飞_落".
+  struct Case {
+    const char* name;
+    bool byOwnBody;
+  };
+  for (const Case c : {Case{"by its own body", true}, Case{"by another", false}}) {
+    SCOPED_TRACE(c.name);
+    Harness h;
+    Side* p = &h.load(1, kProbe);
+    h.load(2, kProbe);
+    h.step();
+    h.play(1, "砍1");
+    api::FighterMcCtrler& mc = *p->mc;
+    if (c.byOwnBody) {
+      display::Clip* body = p->bodyClip();
+      body->addFrameHandler("recoil", [&mc, body] {
+        mc.hurtFly(-2, -3);
+        body->removeFrameHandler("recoil");
+      });
+    } else {
+      mc.hurtFly(-2, -3);
+    }
+    int landedOn = 0;
+    for (int i = 0; i < 40 && !landedOn; ++i) {
+      h.step();
+      if (!p->motion.inAir() && !p->hits.flying()) landedOn = h.bodyFrame(1);
+    }
+    ASSERT_NE(landedOn, 0) << "never landed";
+    if (c.byOwnBody) {
+      EXPECT_EQ(h.events("landed").size(), 1u);
+      EXPECT_EQ(h.bodyLabel(1), "砍1") << "the passage plays on";
+      EXPECT_EQ(p->hits.stun(), 0);
+      h.step(20);
+      const std::vector<int> idles = h.bodyFramesOf("idle");
+      EXPECT_EQ(idles, std::vector<int>{19}) << "stood by its own idle, after landing on " << landedOn;
+    } else {
+      EXPECT_TRUE(h.events("landed").empty());
+      EXPECT_EQ(h.bodyLabel(1), "击飞_落");
+      EXPECT_GT(p->hits.stun(), 0);
+    }
+  }
+}
+
 TEST_F(Probe, TransformationInputPlaysThePassageThatAsksForTheSwitch) {
   bool once = true;
   h.match().setInput(1, [&](engine::Match&, int) {
@@ -748,10 +793,28 @@ TEST_F(Probe, TransformationInputPlaysThePassageThatAsksForTheSwitch) {
   h.step();
   EXPECT_EQ(h.bodyLabel(1), "变身");
   EXPECT_EQ(p1->fighter->actionState(), api::action_state::transformation);
+  std::shared_ptr<display::Clip> oldBody = p1->body.lock();
+  oldBody->set("ticks", 0);
+  oldBody->addFrameHandler("tick", [raw = oldBody.get()] { raw->set("ticks", raw->get("ticks").number() + 1); });
   h.step(6);  // frame 85 of the old body asks for the next form
   ASSERT_EQ(h.events("form").size(), 1u);
   EXPECT_EQ(p1->bodyClip()->className(), "probe::Body2");
   EXPECT_EQ(h.bodyLabel(1), "出场");
+  // The rest of the script that asked for the switch ran, on the fighter in its new form, traced as the
+  // replaced body's; that body shows no further frame and its handlers ended with it.
+  auto qi = h.calls("addQi", 1);
+  ASSERT_EQ(qi.size(), 1u);
+  EXPECT_EQ(qi[0]->clipFrame, 85);
+  const auto& all = h.trace().entries();
+  auto at = [&](const engine::TraceEntry* e) { return e - all.data(); };
+  EXPECT_GT(at(qi[0]), at(h.events("form")[0]));
+  EXPECT_EQ(oldBody->parent(), nullptr);
+  EXPECT_EQ(oldBody->get("$owner").as<display::Clip>(), p1->root);
+  const double ticks = oldBody->get("ticks").number();
+  EXPECT_GT(ticks, 0);
+  h.step(5);
+  EXPECT_TRUE(oldBody->get("frame86").isUndefined());
+  EXPECT_EQ(oldBody->get("ticks").number(), ticks);
 }
 
 TEST_F(Probe, AHeldBodyTakesNoInputAndAWindowsQiAmountIsItsPrice) {

@@ -41,7 +41,7 @@ void Side::dealHit(Side& from, HitVOImpl& hit, const std::string& area, Attacker
   if (guarded) damage *= r.guardDamage;
   // The hit stays registered (justHit) while its hurt reaction would last.
   int registered = std::max(r.minHurtFrames, static_cast<int>(std::ceil(def.hurtTime / r.frameMs)));
-  from.hits.land(hit.name, match.frame() + static_cast<std::uint64_t>(registered));
+  from.hits.land(hit.name, match.frame() + static_cast<std::uint64_t>(registered), via == nullptr);
   if (via != nullptr) via->landed.add(hit.name);
   auto last = std::make_shared<HitVOImpl>(hit.name, def);
   last->damage = damage;

@@ -105,12 +105,18 @@ class LandedMoves {
 // hit or lose hit points).
 class Hits {
  public:
-  // A hit of that move counts as just landed until the frame `until`, in this action.
-  void land(const std::string& move, std::uint64_t until) { landed_[move] = until; }
+  // A hit of that move counts as just landed until the frame `until`, in this action; `byBody` when a hit area
+  // of the body itself dealt it.
+  void land(const std::string& move, std::uint64_t until, bool byBody) {
+    landed_[move] = until;
+    if (byBody) bodyLanded_.insert(move);
+  }
   bool justHit(const std::string& move, std::uint64_t now) const {
     auto it = landed_.find(move);
     return it != landed_.end() && it->second >= now;
   }
+  // Has a hit area of the body landed a hit of that move in this action (however long ago).
+  bool bodyLandedInAction(const std::string& move) const { return bodyLanded_.count(move) != 0; }
 
   // A hit area's hits on this fighter: how many, and the frame of the last one.
   struct Memory {
@@ -159,7 +165,13 @@ class Hits {
   // One frame of the stun off; true when it has just run out.
   bool tickStun() { return stun_ > 0 && --stun_ == 0; }
   bool flying() const { return flying_; }
-  void setFlying(bool on) { flying_ = on; }
+  // Knocked flying, or no longer. `self`: the fighter's own body flung it (FighterMcCtrler::hurtFly from its
+  // own script), and the body plays on through its passage rather than a hurt reaction.
+  void setFlying(bool on, bool self = false) {
+    flying_ = on;
+    selfFlung_ = on && self;
+  }
+  bool selfFlung() const { return selfFlung_; }
   bool steel() const { return steel_; }
   void setSteel(bool on) { steel_ = on; }
   bool allowBeHit() const { return allowBeHit_; }
@@ -168,22 +180,26 @@ class Hits {
   void setAllowLoseHp(bool on) { allowLoseHp_ = on; }
 
   // A new action: no hit of the last one counts as just landed.
-  void startAction() { landed_.clear(); }
+  void startAction() {
+    landed_.clear();
+    bodyLanded_.clear();
+  }
   // Back in standing: the hurt reaction is over and the body's watches end.
   void stand() {
     stun_ = 0;
-    flying_ = false;
+    flying_ = selfFlung_ = false;
     steel_ = false;
     watches_.clear();
   }
 
  private:
   std::map<std::string, std::uint64_t> landed_;  // move -> the last frame its hit counts as just landed
+  std::set<std::string> bodyLanded_;             // moves the body's own hit areas landed in this action
   std::vector<Memory> memory_;
   std::shared_ptr<HitVOImpl> lastHit_;
   Watches watches_;
   int stun_ = 0;  // frames left of a hurt reaction
-  bool flying_ = false, steel_ = false, allowBeHit_ = true, allowLoseHp_ = true;
+  bool flying_ = false, selfFlung_ = false, steel_ = false, allowBeHit_ = true, allowLoseHp_ = true;
 };
 
 }  // namespace engine

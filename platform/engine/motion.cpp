@@ -11,9 +11,15 @@ void Side::stepMotion() {
       match.traceEvent("touch_floor", index, {{"label", *label}});
       playIfLabel(*label);
     } else if (hits.flying() && alive_) {
+      const display::Clip* b = bodyClip();
+      const bool passage = hits.selfFlung() && b != nullptr && !api::label::isHurtLabel(b->currentLabel());
       hits.setFlying(false);
-      hits.stunAtLeast(rules().landingStun);
-      playIfLabel(api::label::hurtFlyFall);
+      if (passage) {
+        match.traceEvent("landed", index, {{"label", b->currentLabel()}});
+      } else {
+        hits.stunAtLeast(rules().landingStun);
+        playIfLabel(api::label::hurtFlyFall);
+      }
     }
   }
   motion.keepOnStage();

@@ -51,6 +51,7 @@ class Motion {
   bool inAir() const { return inAir_; }
   bool walking() const { return walking_; }
   bool cross() const { return cross_; }
+  bool applyG() const { return applyG_; }  // false: a move switched gravity off
   double speed() const { return speed_; }
   double jumpPower() const { return jumpPower_; }
   double heavy() const { return heavy_; }

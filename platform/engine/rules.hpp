@@ -64,6 +64,14 @@ struct Rules {
   int landingStun = 20;       // the least frames a fighter knocked flying lies after landing
   int projectileHitGap = 5;   // frames between two hits of one projectile on the same defender
 
+  // --- form changes and hit queries ---
+  // A form-change presentation (startZarvu) or continuous shake still running once the fighter stands in its
+  // new form, at once when the new body has no entrance passage, or when no form takes over, ends then.
+  bool switchEffectsEnd = true;
+  // justHit(move, false) answers true from a hit of the body's own hit area to the end of the action, not only
+  // while the hit counts as just landed.
+  bool justHitFalseHoldsForAction = true;
+
   // --- assists ---
   double assistCallChance = 0.01;  // a random player's chance, per frame it stands, to call its idle assist
 

@@ -84,6 +84,10 @@ void Side::playMove(const api::FrameRef& from, const std::function<void()>& read
 
 void Side::toStanding() {
   if (!alive_) return;
+  if (entering_) {
+    entering_ = false;
+    endSwitchEffects("entrance ended");
+  }
   ++standings_;
   newAction(api::action_state::standing);
   hits.stand();
@@ -98,10 +102,24 @@ void Side::toStanding() {
 }
 
 void Side::enterForm(int frame, bool switching) {
+  std::shared_ptr<display::Clip> before = body.lock();
   inSetup_ = true;
   switching_ = switching;
+  // A goto to the frame shown runs no script: the root leaves it for its first frame, which only stops it.
+  if (root->currentFrame() == frame) root->gotoAndStop(1);
   root->gotoAndStop(frame);
   inSetup_ = switching_ = false;
+  // The body that the switch replaced has left the root: it shows no further frame, and its per-frame
+  // handlers ended with it. The rest of the frame script that asked for the switch still runs; marked with
+  // its fighter's root, as an attacker clip is, it reaches the fighter's controllers, now those of the new
+  // form.
+  if (before && before.get() != bodyClip() && before->parent() == nullptr) before->set("$owner", display::Value(root));
+}
+
+void Side::endSwitchEffects(const char* why) {
+  if (!rules().switchEffectsEnd || (!fx->zarvu && !fx->shaking)) return;
+  match.traceEvent("switch_effects_ended", index, {{"zarvu", fx->zarvu}, {"shake", fx->shaking}, {"why", why}});
+  fx->zarvu = fx->shaking = false;
 }
 
 void Side::bindBody(display::Clip& b) {
@@ -109,10 +127,15 @@ void Side::bindBody(display::Clip& b) {
   inSetup_ = false;
   match.traceEvent("body_bound", index,
                    {{"body", b.name()}, {"class", b.className()}, {"root_frame", root ? root->currentFrame() : 0}});
+  entering_ = false;
   toStanding();
-  if (switching_ && b.hasLabel(api::label::entrance)) {
+  if (!switching_) return;
+  if (b.hasLabel(api::label::entrance)) {
     newAction(api::action_state::transformation);
+    entering_ = true;
     b.gotoAndPlay(api::label::entrance);
+  } else {
+    endSwitchEffects("no entrance");
   }
 }
 

@@ -99,8 +99,13 @@ class Side {
   // Sends the body to a label, playing or held; a label the body lacks is traced and moves nothing.
   bool playLabel(const std::string& label, bool play = true);
   bool playIfLabel(const std::string& label);
-  // Enters a form frame of the root clip, whose set-up binds the body; `switching` for a form switch.
+  // Enters a form frame of the root clip, whose set-up binds the body; `switching` for a form switch. The
+  // frame the root shows already is entered again: its set-up runs whole and binds a new body.
   void enterForm(int frame, bool switching);
+  // The form-change presentation and the continuous shake that no body ended: once the fighter stands in
+  // its new form (at once when the new body has no entrance passage, else when the entrance ends), the
+  // engine ends what still runs. `why` goes into the trace.
+  void endSwitchEffects(const char* why);
   // A form's set-up binds its body (initMc): the fighter stands, or after a switch plays its entrance.
   void bindBody(display::Clip& body);
   void toStanding();
@@ -152,6 +157,7 @@ class Side {
   int standings_ = 0;
   bool inSetup_ = false;    // between entering a form frame and its initMc
   bool switching_ = false;  // a form switch is under way
+  bool entering_ = false;   // the new body of a form switch plays its entrance passage
 };
 
 }  // namespace engine
