@@ -21,21 +21,9 @@ using testkit::text;
 struct Yevrane : testkit::Duel {
   explicit Yevrane(const char* opponent = testkit::kProbe) : Duel(kMovie, 2, opponent) {}
 
-  // The calls that the clip of that name made, as text, from trace entry `from` on.
-  std::vector<std::string> callsOf(const std::string& clip, size_t from = 0) {
-    std::vector<std::string> out;
-    const auto& all = h.trace().entries();
-    for (size_t i = from; i < all.size(); ++i)
-      if ((all[i].isCall() || all[i].isSet()) && all[i].clip == clip) out.push_back(text(all[i]));
-    return out;
-  }
-  // The display frames on which the clip of that name made that call or write.
-  std::vector<std::uint64_t> framesOf(const std::string& clip, const std::string& method, size_t from = 0) {
-    std::vector<std::uint64_t> out;
-    const auto& all = h.trace().entries();
-    for (size_t i = from; i < all.size(); ++i)
-      if (all[i].clip == clip && (all[i].call == method || all[i].set == method)) out.push_back(all[i].frame);
-    return out;
+  std::vector<std::string> callsOf(const std::string& clip, size_t from = 0) { return testkit::callsOf(h, clip, from); }
+  std::vector<std::uint64_t> framesOf(const std::string& clip, const std::string& method) {
+    return testkit::framesOf(h, clip, method);
   }
 };
 

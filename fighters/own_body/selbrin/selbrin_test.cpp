@@ -44,20 +44,13 @@ struct Selbrin : testkit::Duel {
     return out;
   }
   std::vector<std::uint64_t> framesOf(const std::string& clip, const std::string& method) {
-    std::vector<std::uint64_t> out;
-    for (const auto& e : h.trace().entries())
-      if (e.clip == clip && (e.call == method || e.set == method)) out.push_back(e.frame);
-    return out;
+    return testkit::framesOf(h, clip, method);
   }
   // The display frame on which the clip of that name showed its frame n, counted from its addition (a clip
   // that has not jumped).
   std::uint64_t at(const std::string& clip, int n) { return testkit::addedAt(h, clip) + n - 1; }
-  // The clip frames on which the clip of that name made that call or write.
   std::vector<int> clipFramesOf(const std::string& clip, const std::string& method) {
-    std::vector<int> out;
-    for (const auto& e : h.trace().entries())
-      if (e.clip == clip && (e.call == method || e.set == method) && e.clipFrame) out.push_back(*e.clipFrame);
-    return out;
+    return testkit::clipFramesOf(h, clip, method);
   }
   // Steps until the latest live clip of that name shows its frame n; false if it never does.
   bool toClipFrame(const std::string& name, int n, int limit = 2000) {
