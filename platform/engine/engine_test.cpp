@@ -783,6 +783,36 @@ TEST_F(Probe, AFighterFlungByItsOwnBodyLandsWithoutAHurtReactionAndItsPassagePla
   }
 }
 
+// A recoil on the body's last frame leaves no passage to play on, whether the fighter lands at once, on that
+// frame, or after the body has run past its end back onto its standing pose: it lands as one knocked flying
+// does, then gets up and takes input again.
+TEST(FlungOnTheLastFrame, LandsAsOneKnockedFlyingAndStandsUpAgain) {
+  for (double dy : {0.0, -3.0}) {
+    SCOPED_TRACE(dy);
+    Harness h;
+    Side* p = &h.load(1, kProbe);
+    h.load(2, kProbe);
+    h.step();
+    display::Clip* body = p->bodyClip();
+    const int last = body->totalFrames();
+    h.play(1, last - 1);
+    api::FighterMcCtrler& mc = *p->mc;
+    body->addFrameHandler("recoil", [&mc, body, last, dy] {
+      if (body->currentFrame() != last) return;
+      mc.hurtFly(-2, dy);
+      body->removeFrameHandler("recoil");
+    });
+    h.step(2);
+    ASSERT_EQ(h.calls("hurtFly", 1).size(), 1u);
+    for (int i = 0; i < 40 && p->hits.flying(); ++i) h.step();
+    ASSERT_FALSE(p->hits.flying()) << "never landed";
+    EXPECT_TRUE(h.events("landed").empty());
+    EXPECT_EQ(h.bodyLabel(1), "击飞_落");
+    ASSERT_TRUE(h.stepToBodyFrame(1, 1, 200));
+    EXPECT_EQ(p->actionState(), api::action_state::standing) << "stood up, not left in its hurt state";
+  }
+}
+
 TEST_F(Probe, TransformationInputPlaysThePassageThatAsksForTheSwitch) {
   bool once = true;
   h.match().setInput(1, [&](engine::Match&, int) {
