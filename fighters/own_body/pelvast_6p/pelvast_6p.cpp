@@ -525,8 +525,8 @@ Body firstBody() {
 
   return Body("Timeline_1", 1906)
       .member("pelvast", Value(true))
-      .span(1, 19, "站立", "standing: the puppet, if out, to its exit", {at(1, puppetAway())})
-      .span(20, 34, "走", "walk cycle",
+      .span(1, 18, "站立", "standing: the puppet, if out, to its exit", {at(1, puppetAway())})
+      .span(19, 34, "走", "walk cycle",
             {at(20, fx::walk()), at(26, fx::walk()), at(32, fx::walk()), at(34, mc::loop("走"))})
       .span(35, 57, "跑", "dash, opening the three specials",
             {
