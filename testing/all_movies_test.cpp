@@ -92,6 +92,18 @@ const std::vector<AreaWithoutMove> kAreasWithoutMove = {
     {"assets/fighter/heavenquenth.so", 4, "sh12atm"},
     {"assets/fighter/heavenquenth.so", 4, "sh1atm"},
     {"assets/fighter/heavenquenth.so", 4, "sh22atm"},
+    // pelvast_6P's first body carries k5satm, which its table does not define, the stand su's check area d2atm,
+    // and the puppet VI with the hits of the puppet form that the first form does not define; its puppet-form
+    // body carries zh10atm, which no form defines.
+    {"assets/fighter/pelvast_6p.so", 2, "d2atm"},
+    {"assets/fighter/pelvast_6p.so", 2, "k12"},
+    {"assets/fighter/pelvast_6p.so", 2, "k22"},
+    {"assets/fighter/pelvast_6p.so", 2, "k32"},
+    {"assets/fighter/pelvast_6p.so", 2, "k5satm"},
+    {"assets/fighter/pelvast_6p.so", 2, "zh11"},
+    {"assets/fighter/pelvast_6p.so", 2, "zh211atm"},
+    {"assets/fighter/pelvast_6p.so", 2, "zh31atm"},
+    {"assets/fighter/pelvast_6p.so", 3, "zh10atm"},
 };
 
 // CTest runs this test once per built movie and names the movie in FC_MOVIE, so that a run loads that movie
