@@ -288,6 +288,16 @@ void endTimeStop(display::Clip& clip, const TimeStop& row) {
   if (clip.hasFrameHandler(row.handler)) release(clip, row);
 }
 
+TimeStop pauseFreezeWithRelease(int release, int frames) {
+  return {
+      .freezeStart = 3,
+      .freezeEnd = release,
+      .step = pauseFreezeStep({.spares = HurtList::all, .playOnWhenSpared = true}),
+      .release = releaseStep({.guard = FreezeRelease::Guard::beginsWith, .spares = HurtList::firstFive}),
+      .frames = frames,
+  };
+}
+
 std::shared_ptr<display::Timeline> timeStopTimeline(const TimeStop& row) {
   auto t = std::make_shared<display::Timeline>(row.frames > 0 ? row.frames : std::max(1, row.freezeEnd));
   addTimeStop(*t, row);

@@ -235,6 +235,16 @@ void endTimeStop(display::Clip& clip, const TimeStop& row);
 // drawings) and makes instances with attackerClipOf.
 std::shared_ptr<display::Timeline> timeStopTimeline(const TimeStop& row);
 
+// The pause freeze with release in its attacker-clip form: frames 1 and 2 do nothing, frame 3 registers the
+// pause freeze (every hurt-state label spared and played on), which runs on frames 4 to `release`; `release`
+// removes it and releases the opponent: to standing from "站立", "走", "落地" or a label that begins with
+// "防御", left alone in the first five hurt-state labels, played on from its frame otherwise. The clip has
+// `frames` frames (`release` when 0).
+//
+//   pelvast_6P's sj: pauseFreezeWithRelease(60, 62), shting: pauseFreezeWithRelease(150)
+//   HadrunYevrane's 大蛛网_gif_30: pauseFreezeWithRelease(218, 221), 定_31: pauseFreezeWithRelease(300, 303)
+TimeStop pauseFreezeWithRelease(int release, int frames = 0);
+
 // The standing-lock time stop, an attacker clip of freezeEnd + 2 frames: frame 1 does nothing; frame 2 sets
 // the owner's root flag true (owner_fighter_ctrler.self); frame 3 registers the standing-lock freeze, which
 // freezeEnd's script removes after its run there (freezeEnd - 3 runs); frame freezeEnd + 1 sets the flag

@@ -86,23 +86,10 @@ display::Factory skill2Cooldown() {
   return cooldownClip(row, "冷却_12");
 }
 
-// A freeze clip: the pause freeze with release. Frames 1 and 2 do nothing; frame 3 registers the freeze step
-// (every hurt label spared and played on), which runs on frames 4 to `release`; on `release` the step is
-// removed and the opponent is released: to standing from "站立", "走", "落地" or a label that begins with
-// "防御", left alone in the first five hurt labels, played on from its frame otherwise. The clip's hit area
-// strikes on the three frames after the release; the clip then plays out.
-TimeStop freezeRow(int release) {
-  return {
-      .handler = "velMoraHandler",
-      .freezeStart = 3,
-      .freezeEnd = release,
-      .step = pauseFreezeStep({.spares = HurtList::all, .playOnWhenSpared = true}),
-      .release = releaseStep({.guard = FreezeRelease::Guard::beginsWith, .spares = HurtList::firstFive}),
-      .frames = release + 3,
-  };
-}
+// A freeze clip: the pause freeze with release (frame 3 to `release`, routines/time_stop.hpp); its hit area
+// strikes on the three frames after the release, and the clip then plays out.
 display::Factory freezeClip(int release, const char* hit, const char* className) {
-  std::shared_ptr<display::Timeline> t = timeStopTimeline(freezeRow(release));
+  std::shared_ptr<display::Timeline> t = timeStopTimeline(pauseFreezeWithRelease(release, release + 3));
   t->place(hit, release + 1, release + 3, box(kEverywhere));
   return attackerClipOf(std::move(t), className);
 }

@@ -14,6 +14,7 @@ using testkit::Harness;
 namespace {
 
 constexpr const char* kMovie = "assets/fighter/hadrunyevrane.so";
+constexpr const char* kPelvast6P = "assets/fighter/pelvast_6p.so";
 
 using testkit::text;
 
@@ -364,25 +365,36 @@ TEST(HadrunYevraneBranches, TheUpSpecialAndTheBurstLeadOnOnlyWhenTheirHitHasLand
   }
 }
 
-TEST(HadrunYevraneClash, AgainstAPelvastRootTheBurstAlwaysBecomesTheClashWhichRepeatsFourTimesThenStands) {
+// Against pelvast_6P, whose root carries the identity flag pelvast, the burst is the fist clash from its first
+// frame, whether or not its hit would land; pelvast_6P plays on as it was, and the clash ends after four plays
+// of "对拳" with the fighter standing again.
+TEST(HadrunYevraneClash, AgainstPelvast6PTheBurstAlwaysBecomesTheClashWhichRepeatsFourTimesThenStands) {
   for (bool hit : {false, true}) {
     SCOPED_TRACE(hit ? "爆气 would hit" : "爆气 misses");
-    Yevrane y;
-    y.p2->root->set("pelvast", true);  // the identity flag of pelvast_6P's root clip
+    Yevrane y(kPelvast6P);
+    ASSERT_TRUE(y.p2->root->get("pelvast").isTrue());
+    testkit::apart(y.h, 200);
     if (hit) y.h.match().touch(1, "爆气", 988, 996);
     y.h.play(1, "超必杀");
     EXPECT_EQ(y.h.bodyLabel(1), "开始对拳") << "the burst's first frame already turns it into the clash";
     std::vector<int> clash;
+    std::set<std::string> opponent;
     for (int i = 0; i < 200 && y.h.bodyFrame(1) != 1; ++i) {
       y.h.step();
       clash.push_back(y.h.bodyFrame(1));
+      opponent.insert(y.h.bodyLabel(2));
     }
     EXPECT_EQ(y.h.bodyFrame(1), 1) << "the clash ends";
     EXPECT_TRUE(y.h.events("hit").empty()) << "none of the burst's frames ran";
     EXPECT_EQ(y.h.bodyFramesOf("gotoAndPlay"), (std::vector<int>{984, 2134, 2134, 2134}));
     EXPECT_EQ(y.h.bodyFramesOf("idle"), std::vector<int>{2134});
     EXPECT_EQ(clash.size(), 20u + 3 * 16) << "2115 to 2134, then three more plays of 2119 to 2134";
+    EXPECT_EQ(opponent, (std::set<std::string>{"站立"})) << "nothing in pelvast_6P reacts";
   }
+  // Any other opponent: the burst plays on to its test of 爆气.
+  Yevrane y;
+  y.h.play(1, "超必杀");
+  EXPECT_EQ(y.h.bodyLabel(1), "超必杀");
 }
 
 }  // namespace

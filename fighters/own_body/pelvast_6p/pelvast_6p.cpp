@@ -295,15 +295,15 @@ Maker wicd2() {
 
 // ---- time-stop clips ------------------------------------------------------------------------------------
 
-// The release of sj and shting: to standing from "站立", "走", "落地" and a label that begins with "防御",
-// played on from anything but the first five hurt-state labels.
+// The release of the pause freeze with release (sj and shting): to standing from "站立", "走", "落地" and a
+// label that begins with "防御", played on from anything but the first five hurt-state labels; tswi runs it on
+// every frame.
 const FreezeRelease kRelease{.guard = FreezeRelease::Guard::beginsWith, .spares = HurtList::firstFive};
 
 // sj (Timeline_18): the pause freeze with release, frames 4 to 60, removed on 62.
 Maker sj() {
   static const std::shared_ptr<const Timeline> timeline = [] {
-    std::shared_ptr<Timeline> t =
-        timeStopTimeline({.freezeStart = 3, .freezeEnd = 60, .release = releaseStep(kRelease), .frames = 62});
+    std::shared_ptr<Timeline> t = timeStopTimeline(pauseFreezeWithRelease(60, 62));
     t->at(62, onAttacker([](api::AttackerCtrler& a) { a.removeSelf(); }));
     return t;
   }();
@@ -312,8 +312,7 @@ Maker sj() {
 
 // shting (shting_84): the same over frames 4 to 150; it plays out.
 Maker shting() {
-  static const std::shared_ptr<const Timeline> timeline =
-      timeStopTimeline({.freezeStart = 3, .freezeEnd = 150, .release = releaseStep(kRelease), .frames = 150});
+  static const std::shared_ptr<const Timeline> timeline = timeStopTimeline(pauseFreezeWithRelease(150));
   return attackerClipOf(timeline, "shting_84");
 }
 
