@@ -189,6 +189,11 @@ class Fighter : public virtual display::Object {
   virtual void sayIntro() = 0;
   // Does the fighter touch a side limit of the stage.
   virtual bool getIsTouchSide() = 0;
+  // Sends the fighter's body clip straight to that frame number and plays it from there, as a goto on the
+  // clip itself: no label is looked up and the fighter's action is left as it is; the frame's script runs as
+  // on any entry. A frame outside the body is brought to its first or last frame. What a time rewind that
+  // plays the opponent's body backwards calls on every frame.
+  virtual void playBodyFrom(int frame) = 0;
 };
 
 }  // namespace api

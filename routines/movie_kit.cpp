@@ -187,6 +187,16 @@ Part spanHandler(std::string key, int on, int off, std::function<void(display::C
   });
 }
 
+Part guard(PassageGuard row) {
+  checkGuard(row);
+  const int from = row.from, to = row.undoAt;
+  return Part("the passage guard " + quoted(row.handler) + " on " + frames(from, to), from, to,
+              [row = std::move(row)](display::Timeline& t, const PartContext&) {
+                t.at(row.from, [row](display::Clip& c) { armGuard(c, row); });
+                t.at(row.undoAt, [row](display::Clip& c) { disarmGuard(c, row); });
+              });
+}
+
 // ---- the body -------------------------------------------------------------------------------------------
 
 Body::Body(std::string className, int frames) : className_(std::move(className)), frames_(frames) {}

@@ -56,6 +56,7 @@
 #include "routines/cooldown.hpp"
 #include "routines/form_sets.hpp"
 #include "routines/form_switch.hpp"
+#include "routines/passage_guard.hpp"
 #include "routines/routines.hpp"
 #include "routines/stance.hpp"
 #include "routines/time_stop.hpp"
@@ -171,6 +172,10 @@ Part transformation(TransformationPassage passage);
 Part entrance(EntrancePassage passage);
 // Parts made in a loop, standing in the span's list as one entry; each is checked and put as if listed.
 Part group(std::vector<Part> parts);
+// A passage guard (routines/passage_guard.hpp) on frames from..undoAt: armed on `from` after the statements
+// listed before it there, disarmed on `undoAt` before those listed after it. A row that makes no sense is the
+// guard's std::invalid_argument when the movie is built.
+Part guard(PassageGuard row);
 
 // A projectile's box about its own place, and where a body's projectiles leave it.
 inline constexpr display::Rect kShotBox{-20, -20, 40, 40};

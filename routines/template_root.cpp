@@ -119,6 +119,7 @@ void runFormSetup(display::Clip& root, const FormSetup& setup, DefineRoute route
   }
   if (setup.hurtFlySound) fighter().defineHurtFlySound(*setup.hurtFlySound);
   if (setup.dieSound) fighter().defineDieSound(*setup.dieSound);
+  if (setup.beforeSettings) setup.beforeSettings(root);
 
   // 5. and 6. Settings, then hit points and energy.
   fighter().setSpeed(setup.speed);

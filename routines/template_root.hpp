@@ -15,8 +15,9 @@
 //   1. guard: nothing happens while "$fighter_ctrler" is unset;
 //   2. every move of the table, in table order, through the root's own "defineAction" member;
 //   3. defineBishaFace for each portrait; 4. defineHurtSound (when the form has hurt sounds, with one to
-//   three of them), defineHurtFlySound, defineDieSound; 5. speed, jumpPower, heavy, then defenseType when
-//   given; 6. hp, then energy, when given; 7. initMc(mc), always the last engine call.
+//   three of them), defineHurtFlySound, defineDieSound, then the form's own field writes (beforeSettings);
+//   5. speed, jumpPower, heavy, then defenseType when given; 6. hp, then energy, when given; 7. initMc(mc),
+//   always the last engine call.
 // Portraits, sounds, settings and initMc go to "$fighter_ctrler" directly.
 //
 // A movie builds the timeline once and a root clip per fighter:
@@ -79,6 +80,9 @@ struct FormSetup {
   std::optional<double> energy;  // written after hp
   // Statements of the form frame after initMc (a movie's own field resets); runs on the root clip.
   display::Script afterInit;
+  // Statements of the form frame after its portraits and sounds and before its settings (a movie's own field
+  // writes); runs on the root clip.
+  display::Script beforeSettings;
 };
 
 // The same sound as hurt, hurt-fly and die sound.

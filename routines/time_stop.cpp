@@ -117,11 +117,12 @@ bool signalsTimeStop(api::FighterMcCtrler& fighter) { return fighter.getAttacker
 
 void resetActionFlags(api::FighterMcCtrler& opponent, FlagReset form, api::NullableLabel hurt) {
   api::FighterAction& a = display::require(opponent.getAction(), "getAction");
-  if (form == FlagReset::full) a.setIsDefensing(false);
+  const bool guards = form != FlagReset::frameHold;
+  if (guards) a.setIsDefensing(false);
   a.setIsDashing(false);
-  if (form == FlagReset::full) a.setIsDefenseHiting(false);
+  if (guards) a.setIsDefenseHiting(false);
   a.setAirMove(false);
-  a.setHurtAction(std::move(hurt));
+  if (form != FlagReset::keepHurt) a.setHurtAction(std::move(hurt));
 }
 
 void bankLoss(api::Fighter& target, double reference, double& bank) {
@@ -196,6 +197,23 @@ void releaseFreeze(FreezeTarget& opponent, const FreezeRelease& how) {
   opponent.mc().gotoAndPlay(body.currentFrame());
 }
 
+bool standingLockFreeze(FreezeTarget& opponent, const StandingLock& how) {
+  opponent.mc().isApplyG(how.gravity);
+  display::Clip& body = opponent.body();
+  if (showsHurtState(body.currentLabel(), HurtList::all)) {
+    opponent.mc().gotoAndPlay(body.currentFrame());
+    return false;
+  }
+  api::FighterMcCtrler& mc = opponent.mc();
+  mc.gotoAndPlay(std::string(api::label::standing));
+  opponent.effect().endBisha();
+  mc.endAct();
+  mc.stopMove();
+  mc.dashStop();
+  resetActionFlags(mc, FlagReset::full);
+  return true;
+}
+
 FreezeWork pauseFreezeStep(PauseFreeze how) {
   return [how](display::Clip&, FreezeTarget& opponent) { pauseFreeze(opponent, how); };
 }
@@ -211,6 +229,21 @@ FreezeWork frameHoldStep(FrameHold how, std::string pendingMember) {
 
 FreezeWork releaseStep(FreezeRelease how) {
   return [how](display::Clip&, FreezeTarget& opponent) { releaseFreeze(opponent, how); };
+}
+
+FreezeWork standingLockStep(StandingLock how) {
+  return [how](display::Clip&, FreezeTarget& opponent) { standingLockFreeze(opponent, how); };
+}
+
+FreezeWork idleStep() {
+  return [](display::Clip&, FreezeTarget& opponent) { opponent.mc().idle(); };
+}
+
+FreezeWork inTurn(std::vector<FreezeWork> works) {
+  return [works = std::move(works)](display::Clip& clip, FreezeTarget& opponent) {
+    for (const FreezeWork& w : works)
+      if (w) w(clip, opponent);
+  };
 }
 
 void addTimeStop(display::Timeline& timeline, const TimeStop& row) {
@@ -259,9 +292,51 @@ void endTimeStop(display::Clip& clip, const TimeStop& row) {
   if (clip.hasFrameHandler(row.handler)) release(clip, row);
 }
 
+TimeStop pauseFreezeWithRelease(int release, int frames) {
+  return {
+      .freezeStart = 3,
+      .freezeEnd = release,
+      .step = pauseFreezeStep({.spares = HurtList::all, .playOnWhenSpared = true}),
+      .release = releaseStep({.guard = FreezeRelease::Guard::beginsWith, .spares = HurtList::firstFive}),
+      .frames = frames,
+  };
+}
+
 std::shared_ptr<display::Timeline> timeStopTimeline(const TimeStop& row) {
   auto t = std::make_shared<display::Timeline>(row.frames > 0 ? row.frames : std::max(1, row.freezeEnd));
   addTimeStop(*t, row);
+  return t;
+}
+
+std::shared_ptr<display::Timeline> standingLockTimeline(const StandingLockStop& row) {
+  auto bad = [&](const std::string& what) {
+    throw std::invalid_argument("standing-lock time stop " +
+                                (row.handler.empty() ? std::string("(no handler key)") : row.handler) + ": " + what);
+  };
+  if (row.handler.empty()) bad("the freeze step needs a handler key");
+  if (row.ownerFlag.empty()) bad("no owner root flag to mark the stop with");
+  if (row.endLabel.empty()) bad("no label to send the opponent to at the end");
+  if (row.freezeEnd < 4) bad("freeze end " + std::to_string(row.freezeEnd) + " leaves no run after frame 3");
+  if (row.toForm < 2) bad("form frame " + std::to_string(row.toForm) + " is not a form frame (2 or more)");
+
+  auto t = std::make_shared<display::Timeline>(row.freezeEnd + 2);
+  auto ownerRoot = [](display::Clip& c) -> display::Clip& {
+    api::FighterCtrler& owner = display::require(attackerCtrler(c).owner_fighter_ctrler(), "owner_fighter_ctrler");
+    return display::require(owner.self(), "self");
+  };
+  t->at(2, [flag = row.ownerFlag, ownerRoot](display::Clip& c) { ownerRoot(c).set(flag, display::Value(true)); });
+  addTimeStop(*t, TimeStop{.handler = row.handler,
+                           .freezeStart = 3,
+                           .freezeEnd = row.freezeEnd,
+                           .step = standingLockStep(row.lock),
+                           .frames = row.freezeEnd + 2});
+  t->at(row.freezeEnd + 1, [row, ownerRoot](display::Clip& c) {
+    ownerRoot(c).set(row.ownerFlag, display::Value(false));
+    api::FighterCtrler& owner = display::require(attackerCtrler(c).owner_fighter_ctrler(), "owner_fighter_ctrler");
+    opponentOf(owner).mc().gotoAndPlay(row.endLabel);
+    owner.doZarvu(row.toForm);
+  });
+  t->at(row.freezeEnd + 2, [](display::Clip& c) { attackerCtrler(c).removeSelf(); });
   return t;
 }
 

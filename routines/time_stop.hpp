@@ -43,6 +43,25 @@
 //       nulled; frame hold sparing all seven, its one endBisha while the backdrop is up, endAct without
 //       actionState 13 (superState false), banked; release with gravity back, landing on "落地", a label that
 //       contains "防御", the first five left alone, the bank taken and a finishing hit at 0
+//   pelvast_6P's sj (attacker clip, reach rootFields): freeze 3 to 60; pause freeze sparing all seven, played
+//       on; release to standing also from a label that begins with "防御", the first five left alone (the
+//       movie adds removeSelf() on 62); its shting the same with freeze 3 to 150, played out
+//   pelvast_6P's tswi, the hold-in-idle freeze: freeze 1 to 91; each run the release (no removal) and then
+//       the pause freeze sparing the first five, in turn; its release is idle()
+//   heavenQUENTH's 时停_125, the standing-lock time stop (StandingLockStop below): freeze 3 to 274, gravity
+//       off, the owner's root flag shiting from frame 2 to the release on 275 ("击飞", root frame 3)
+//   HadrunYevrane's 大蛛网_gif_30 and 定_31 (attacker clips, reach rootFields): freeze 3 to 218 or 300; pause
+//       freeze sparing all seven, played on; release to standing also from a label that begins with "防御",
+//       the first five left alone; the end hit (时停结束, 击飞) on the three frames after the release
+//
+// The standing-lock freeze does not hold the opponent on its frame: on every run it sets the opponent's
+// gravity (off: an opponent in the air stays where it is) and, outside the seven hurt-state labels, sends it
+// back to its standing label with gotoAndPlay("站立"), ends its presentation, move, motion and dash and
+// resets its flags; in a hurt-state label it plays on from its frame. Its clip marks the owner's root while
+// it runs and at its end sends the opponent to a label and switches the owner to a form frame.
+//
+// Selbrin's time rewind Quelmarn_26 is no freeze: it plays the opponent's body backwards, and on each frame
+// ends the opponent's presentation, motion and dash and makes the keepHurt reset.
 //
 // A timed clip of a fighter (a cooldown-shaped attacker clip that also closes the owner's special):
 //
@@ -119,10 +138,11 @@ inline constexpr const char* kTimeStopSignal = "velmora";
 // Does the fighter whose FighterMcCtrler that is signal a time stop (getAttacker("velmora") is live).
 bool signalsTimeStop(api::FighterMcCtrler& fighter);
 
-// The two forms of the action-flag reset.
+// The forms of the action-flag reset.
 enum class FlagReset {
   full,       // isDefensing, isDashing, isDefenseHiting, airMove false, hurtAction "被打"
   frameHold,  // isDashing, airMove false, hurtAction "被打": guard flags are left alone
+  keepHurt,   // isDefensing, isDashing, isDefenseHiting, airMove false: the hurt action is left as it is
 };
 // `hurt` is what the reset leaves in hurtAction: "被打", or null where a stop clears it.
 void resetActionFlags(api::FighterMcCtrler& opponent, FlagReset form = FlagReset::full,
@@ -177,6 +197,14 @@ struct FreezeRelease {
 };
 void releaseFreeze(FreezeTarget& opponent, const FreezeRelease& how = {});
 
+// The standing-lock freeze step.
+struct StandingLock {
+  // The gravity written on the opponent on every run, whatever it shows.
+  bool gravity = false;
+};
+// One run: true when the opponent was sent back to standing.
+bool standingLockFreeze(FreezeTarget& opponent, const StandingLock& how = {});
+
 // Work of a time-stop clip on one frame: the clip and the opponent, reached for this run.
 using FreezeWork = std::function<void(display::Clip& clip, FreezeTarget& opponent)>;
 
@@ -185,6 +213,11 @@ FreezeWork pauseFreezeStep(PauseFreeze how = {});
 // member reads false (so a fresh clip starts pending; a clip that runs several stops writes true again).
 FreezeWork frameHoldStep(FrameHold how = {}, std::string pendingMember = "unbs");
 FreezeWork releaseStep(FreezeRelease how = {});
+FreezeWork standingLockStep(StandingLock how = {});
+// The opponent sent to standing (idle()): a release that holds nothing back.
+FreezeWork idleStep();
+// The works in turn, each on the opponent as the one before left it.
+FreezeWork inTurn(std::vector<FreezeWork> works);
 
 // One time-stop clip: the freeze's span on the clip's frames, what each run does, and the release.
 struct TimeStop {
@@ -220,5 +253,34 @@ void endTimeStop(display::Clip& clip, const TimeStop& row);
 // A timeline of row.frames frames (freezeEnd when 0) carrying the row; the movie adds its art (the end hit,
 // drawings) and makes instances with attackerClipOf.
 std::shared_ptr<display::Timeline> timeStopTimeline(const TimeStop& row);
+
+// The pause freeze with release in its attacker-clip form: frames 1 and 2 do nothing, frame 3 registers the
+// pause freeze (every hurt-state label spared and played on), which runs on frames 4 to `release`; `release`
+// removes it and releases the opponent: to standing from "站立", "走", "落地" or a label that begins with
+// "防御", left alone in the first five hurt-state labels, played on from its frame otherwise. The clip has
+// `frames` frames (`release` when 0).
+//
+//   pelvast_6P's sj: pauseFreezeWithRelease(60, 62), shting: pauseFreezeWithRelease(150)
+//   HadrunYevrane's 大蛛网_gif_30: pauseFreezeWithRelease(218, 221), 定_31: pauseFreezeWithRelease(300, 303)
+TimeStop pauseFreezeWithRelease(int release, int frames = 0);
+
+// The standing-lock time stop, an attacker clip of freezeEnd + 2 frames: frame 1 does nothing; frame 2 sets
+// the owner's root flag true (owner_fighter_ctrler.self); frame 3 registers the standing-lock freeze, which
+// freezeEnd's script removes after its run there (freezeEnd - 3 runs); frame freezeEnd + 1 sets the flag
+// false, sends the opponent's body to endLabel (gotoAndPlay) and switches the owner to root frame toForm
+// (doZarvu), in this order; frame freezeEnd + 2 removes the clip.
+//
+//   heavenQUENTH's 时停_125: {.freezeEnd = 274, .lock = {.gravity = false}, .endLabel = "击飞", .toForm = 3}
+struct StandingLockStop {
+  std::string handler = "velMora";
+  std::string ownerFlag = "shiting";
+  int freezeEnd = 274;
+  StandingLock lock = {};
+  std::string endLabel = "击飞";
+  int toForm = 3;
+};
+// The row's timeline. An empty handler key, flag or end label, a freeze that ends before it runs once
+// (freezeEnd < 4) or a form frame below 2 is an std::invalid_argument naming the handler and the fault.
+std::shared_ptr<display::Timeline> standingLockTimeline(const StandingLockStop& row);
 
 }  // namespace routines

@@ -9,6 +9,7 @@
 #include "routines/cooldown.hpp"
 #include "routines/time_stop.hpp"
 #include "testing/harness.hpp"
+#include "testing/movie_test_kit.hpp"
 
 using api::Slot;
 using engine::Side;
@@ -35,8 +36,9 @@ struct Kit {
   std::uint64_t first = 0;  // the display frame on which the clip showed its frame 1
 
   // Starts a clip of the row as the probe's attacker and steps once: the clip shows its frame 1.
-  void spawn(const TimeStop& row, const std::string& name = "ts") {
-    auto make = routines::attackerClipOf(routines::timeStopTimeline(row), "test::TimeStop");
+  void spawn(const TimeStop& row, const std::string& name = "ts") { spawn(routines::timeStopTimeline(row), name); }
+  void spawn(std::shared_ptr<const display::Timeline> timeline, const std::string& name = "ts") {
+    auto make = routines::attackerClipOf(std::move(timeline), "test::TimeStop");
     auto clip = std::dynamic_pointer_cast<display::Clip>(make());
     clip->setName(name);
     owner->bodyClip()->addChild(clip);
@@ -327,6 +329,107 @@ TEST(TimeStopSignal, AFighterSignalsWhileALiveAttackerOfThatExactNameStandsInIts
   EXPECT_TRUE(routines::timeStopSignalled(k.assister()));
 }
 
+// ---- the standing-lock time stop ------------------------------------------------------------------------
+
+// One run of the standing lock on an opponent outside the hurt-state labels, after the gravity write.
+const std::vector<std::string> kStandingLockRun = {"gotoAndPlay \"站立\"",
+                                                   "endBisha",
+                                                   "endAct",
+                                                   "stopMove",
+                                                   "dashStop",
+                                                   "getAction",
+                                                   "isDefensing=false",
+                                                   "isDashing=false",
+                                                   "isDefenseHiting=false",
+                                                   "airMove=false",
+                                                   "hurtAction=\"被打\""};
+
+TEST(StandingLock, EveryRunWritesTheGravityThenLocksTheOpponentStandingOrPlaysItsHurtReactionOn) {
+  // Each case: where the opponent's body stands when the clip starts, the gravity the row writes, and what each
+  // of the six runs (clip frames 4 to 9) does after the gravity write (L: back to standing with the move ended
+  // and the flags reset, P: played on from its frame).
+  struct Case {
+    const char* name;
+    api::FrameRef start;
+    bool gravity;
+    const char* runs;
+  };
+  const Case cases[] = {
+      {"in a move: sent back to standing on every run", "砍1", false, "LLLLLL"},
+      {"guarding, with the gravity kept on", "防御", true, "LLLLLL"},
+      // Played on, the get-up ends in standing, which is locked like any other label from then on.
+      {"getting up: played on while it shows a hurt-state label", 1274, false, "PPLLLL"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Kit k;
+    k.h.play(2, c.start);
+    k.spawn(routines::standingLockTimeline({.freezeEnd = 9, .lock = {.gravity = c.gravity}}));
+    k.h.step(8);
+    std::string runs;
+    for (int f = 4; f <= 9; ++f) {
+      std::vector<std::string> run = k.did(f);
+      ASSERT_FALSE(run.empty()) << "frame " << f;
+      EXPECT_EQ(run[0], std::string("isApplyG ") + (c.gravity ? "true" : "false")) << "frame " << f;
+      run.erase(run.begin());
+      if (run == kStandingLockRun)
+        runs += 'L';
+      else if (run.size() == 1 && run[0].rfind("gotoAndPlay ", 0) == 0 && run[0] != kStandingLockRun[0])
+        runs += 'P';
+      else
+        runs += '?';
+    }
+    EXPECT_EQ(runs, c.runs);
+  }
+}
+
+TEST(StandingLockStop, MarksTheOwnerRunsTwoHundredSeventyOneTimesThenSendsTheOpponentFlyingAndSwitchesTheForm) {
+  Kit k;
+  k.h.play(2, "砍1");
+  k.spawn(routines::standingLockTimeline({}));  // heavenQUENTH's row: the defaults
+  std::vector<int> marked;                      // the clip frames on which the owner's root reads shiting true
+  for (int f = 2; f <= 277; ++f) {
+    k.h.step();
+    if (k.owner->root->get("shiting").isTrue()) marked.push_back(f);
+  }
+  EXPECT_EQ(marked, testkit::range(2, 274));
+  EXPECT_TRUE(k.owner->root->get("shiting").isBool()) << "written false, not left unset";
+  std::vector<int> runs;
+  for (int f = 1; f <= 277; ++f)
+    if (!k.did(f).empty() && k.did(f)[0] == "isApplyG false") runs.push_back(f);
+  EXPECT_EQ(runs, testkit::range(4, 274));
+  EXPECT_TRUE(k.did(3).empty() && k.did(1, 0).empty());
+  // The release: the flag, the opponent to "击飞", the owner to root frame 3, in this order.
+  EXPECT_EQ(k.did(275, 0), (std::vector<std::string>{"shiting=false", "gotoAndPlay \"击飞\"", "doZarvu 3"}));
+  EXPECT_EQ(k.h.bodyLabel(2), "击飞");
+  ASSERT_EQ(k.h.events("form").size(), 1u);
+  EXPECT_EQ(k.h.events("form")[0]->fields["root_frame"], 3);
+  EXPECT_EQ(k.did(276, 0), std::vector<std::string>{"removeSelf"});
+  EXPECT_EQ(testkit::droppedOf(k.h, "ts").first, "removeSelf");
+}
+
+TEST(StandingLockStop, ARowThatMakesNoSenseIsAnErrorNamingTheFault) {
+  struct Case {
+    routines::StandingLockStop row;
+    const char* says;
+  };
+  const Case cases[] = {
+      {{.handler = ""}, "needs a handler key"},
+      {{.ownerFlag = ""}, "no owner root flag"},
+      {{.endLabel = ""}, "no label to send the opponent to"},
+      {{.freezeEnd = 3}, "freeze end 3 leaves no run after frame 3"},
+      {{.toForm = 1}, "form frame 1 is not a form frame"},
+  };
+  for (const Case& c : cases) {
+    try {
+      routines::standingLockTimeline(c.row);
+      ADD_FAILURE() << c.says;
+    } catch (const std::invalid_argument& e) {
+      EXPECT_NE(std::string(e.what()).find(c.says), std::string::npos) << e.what();
+    }
+  }
+}
+
 TEST(TimeStopRow, ARowThatMakesNoSenseIsAnErrorNamingTheHandlerAndTheFault) {
   struct Case {
     TimeStop row;
@@ -358,6 +461,38 @@ TEST(TimeStopRow, ARowThatMakesNoSenseIsAnErrorNamingTheHandlerAndTheFault) {
         EXPECT_NE(m.find("time stop " + c.row.handler + ":"), std::string::npos) << m;
       }
     }
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The three forms of the action-flag reset on an opponent that guards, dashes, moves in the air and has a
+// counter armed: what each clears, and whether the next hit plays the plain reaction.
+TEST(FlagReset, EachFormClearsItsFlagsAndAllButTheRewindsArmThePlainReaction) {
+  struct Case {
+    routines::FlagReset form;
+    bool guardsCleared;
+    std::optional<std::string> hurtAction;
+  };
+  const Case cases[] = {{routines::FlagReset::full, true, "被打"},
+                        {routines::FlagReset::frameHold, false, "被打"},
+                        {routines::FlagReset::keepHurt, true, "招21"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.form));
+    Kit k;
+    k.opp->windows.setDefensing(true);
+    k.opp->windows.setDashing(true);
+    k.opp->windows.setDefenseHiting(true);
+    k.opp->windows.setAirMove(true);
+    k.opp->windows.setHurtAction("招21");
+    routines::resetActionFlags(*k.opp->mc, c.form);
+    EXPECT_EQ(k.opp->action->isDefensing(), !c.guardsCleared);
+    EXPECT_EQ(k.opp->action->isDefenseHiting(), !c.guardsCleared);
+    EXPECT_FALSE(k.opp->action->isDashing());
+    EXPECT_FALSE(k.opp->action->airMove());
+    EXPECT_EQ(k.opp->action->hurtAction(), c.hurtAction);
   }
 }
 

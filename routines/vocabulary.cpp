@@ -31,6 +31,10 @@ Script empty() {
   return [](display::Clip&) {};
 }
 
+Script showOpponent(bool on) {
+  return onFc([on](api::FighterCtrler& f) { display::require(f.target(), "target").visible = on; });
+}
+
 namespace mc {
 
 using api::FighterMcCtrler;

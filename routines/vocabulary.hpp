@@ -37,6 +37,10 @@ Script seq(S&&... scripts) {
 // A frame script without statements.
 Script empty();
 
+// Shows or hides the opponent: the visible of its root clip (the FighterCtrler's target), a write that the
+// engine traces on that root. The hidden opponent fights on as before; only its drawing is gone.
+Script showOpponent(bool on);
+
 // FighterMcCtrler, in "$mc_ctrler".
 namespace mc {
 

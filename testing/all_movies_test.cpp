@@ -74,6 +74,47 @@ const std::vector<AreaWithoutMove> kAreasWithoutMove = {
     {"assets/fighter/lorvand_ferrund.so", 2, "xxx1atm"},
     {"assets/fighter/lorvand_ferrund.so", 3, "zh10atm"},
     {"assets/fighter/lorvand_ferrund.so", 4, "zh10atm"},
+    // heavenQUENTH's intro body carries the areas of its drawing that its 13-move form does not define (the
+    // throws sh*, tz, kj2, kj21, cbs, cbs3), the figure wu1's sbs and sbs2, and the summons su1 and wu1, named
+    // like moves of the main form; its main and inside-stop bodies carry L2, L3, sh1, sh12 and sh22 without a
+    // definition, and the main body's vanish clip si000000atm.
+    {"assets/fighter/heavenquenth.so", 2, "cbs3atm"},
+    {"assets/fighter/heavenquenth.so", 2, "cbsatm"},
+    {"assets/fighter/heavenquenth.so", 2, "kj21atm"},
+    {"assets/fighter/heavenquenth.so", 2, "kj2atm"},
+    {"assets/fighter/heavenquenth.so", 2, "sbs2atm"},
+    {"assets/fighter/heavenquenth.so", 2, "sbsatm"},
+    {"assets/fighter/heavenquenth.so", 2, "sh12atm"},
+    {"assets/fighter/heavenquenth.so", 2, "sh1atm"},
+    {"assets/fighter/heavenquenth.so", 2, "sh21atm"},
+    {"assets/fighter/heavenquenth.so", 2, "sh22atm"},
+    {"assets/fighter/heavenquenth.so", 2, "sh2atm"},
+    {"assets/fighter/heavenquenth.so", 2, "su1"},
+    {"assets/fighter/heavenquenth.so", 2, "tzatm"},
+    {"assets/fighter/heavenquenth.so", 2, "wu1"},
+    {"assets/fighter/heavenquenth.so", 3, "L2atm"},
+    {"assets/fighter/heavenquenth.so", 3, "L3atm"},
+    {"assets/fighter/heavenquenth.so", 3, "sh12atm"},
+    {"assets/fighter/heavenquenth.so", 3, "sh1atm"},
+    {"assets/fighter/heavenquenth.so", 3, "sh22atm"},
+    {"assets/fighter/heavenquenth.so", 3, "si000000atm"},
+    {"assets/fighter/heavenquenth.so", 4, "L2atm"},
+    {"assets/fighter/heavenquenth.so", 4, "L3atm"},
+    {"assets/fighter/heavenquenth.so", 4, "sh12atm"},
+    {"assets/fighter/heavenquenth.so", 4, "sh1atm"},
+    {"assets/fighter/heavenquenth.so", 4, "sh22atm"},
+    // pelvast_6P's first body carries k5satm, which its table does not define, the stand su's check area d2atm,
+    // and the puppet VI with the hits of the puppet form that the first form does not define; its puppet-form
+    // body carries zh10atm, which no form defines.
+    {"assets/fighter/pelvast_6p.so", 2, "d2atm"},
+    {"assets/fighter/pelvast_6p.so", 2, "k12"},
+    {"assets/fighter/pelvast_6p.so", 2, "k22"},
+    {"assets/fighter/pelvast_6p.so", 2, "k32"},
+    {"assets/fighter/pelvast_6p.so", 2, "k5satm"},
+    {"assets/fighter/pelvast_6p.so", 2, "zh11"},
+    {"assets/fighter/pelvast_6p.so", 2, "zh211atm"},
+    {"assets/fighter/pelvast_6p.so", 2, "zh31atm"},
+    {"assets/fighter/pelvast_6p.so", 3, "zh10atm"},
 };
 
 // CTest runs this test once per built movie and names the movie in FC_MOVIE, so that a run loads that movie

@@ -60,6 +60,39 @@ Frames callsByFrame(const engine::Trace& trace, const std::string& clip, int sid
   return out;
 }
 
+namespace {
+// The entries of the clip of that name from `from` on that are calls or writes of `method` (any when empty).
+template <class F>
+void eachOf(Harness& h, const std::string& clip, const std::string& method, size_t from, F f) {
+  const auto& all = h.trace().entries();
+  for (size_t i = from; i < all.size(); ++i) {
+    const auto& e = all[i];
+    if (e.clip != clip || !(e.isCall() || e.isSet())) continue;
+    if (method.empty() || e.call == method || e.set == method) f(e);
+  }
+}
+}  // namespace
+
+std::vector<std::string> callsOf(Harness& h, const std::string& clip, size_t from) {
+  std::vector<std::string> out;
+  eachOf(h, clip, "", from, [&](const engine::TraceEntry& e) { out.push_back(text(e)); });
+  return out;
+}
+
+std::vector<std::uint64_t> framesOf(Harness& h, const std::string& clip, const std::string& method, size_t from) {
+  std::vector<std::uint64_t> out;
+  eachOf(h, clip, method, from, [&](const engine::TraceEntry& e) { out.push_back(e.frame); });
+  return out;
+}
+
+std::vector<int> clipFramesOf(Harness& h, const std::string& clip, const std::string& method, size_t from) {
+  std::vector<int> out;
+  eachOf(h, clip, method, from, [&](const engine::TraceEntry& e) {
+    if (e.clipFrame) out.push_back(*e.clipFrame);
+  });
+  return out;
+}
+
 std::vector<std::string> eventField(Harness& h, const std::string& event, const std::string& field,
                                     std::optional<int> side) {
   std::vector<std::string> out;

@@ -49,6 +49,12 @@ std::vector<std::string> rowsOverCore(const std::vector<std::string>& names,
 using Frames = std::map<int, std::string>;
 Frames callsByFrame(const engine::Trace& trace, const std::string& clip, int side = 1, size_t from = 0);
 
+// What the clip of that name did, from trace entry `from` on: its calls and property writes as text(), the
+// display frames on which it made one method's calls or one property's writes, and the same as its own frames.
+std::vector<std::string> callsOf(Harness& h, const std::string& clip, size_t from = 0);
+std::vector<std::uint64_t> framesOf(Harness& h, const std::string& clip, const std::string& method, size_t from = 0);
+std::vector<int> clipFramesOf(Harness& h, const std::string& clip, const std::string& method, size_t from = 0);
+
 // The values of one field of the events of that name, in order; only those of one side when given.
 std::vector<std::string> eventField(Harness& h, const std::string& event, const std::string& field,
                                     std::optional<int> side = {});

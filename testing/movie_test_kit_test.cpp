@@ -26,7 +26,7 @@ std::string failuresOf(const std::function<void()>& run) {
 }
 
 // The probe's body as a movie test writes it: its spans and every call of its frames. The passage of 变身
-// switches the form; its frame 85 calls doZarvu.
+// switches the form; its frame 85 calls doZarvu, and frame 86 of the replaced body never plays.
 const std::vector<TourSpan> kSpans = {{"走", 9, 2}, {"砍1", 19},  {"砍2", 29},
                                       {"被打", 39}, {"击飞", 49}, {"招1", 59},
                                       {"招21", 69}, {"飞", 79},   testkit::playedElsewhere("变身", 89)};
@@ -73,7 +73,7 @@ TEST(BodyTour, PassesTheBodysOwnTableAndFailsEachWayATableCanBeWrong) {
     SCOPED_TRACE(c.name);
     std::vector<TourSpan> spans = kSpans;
     Frames want = probeTable();
-    std::set<int> also = {85};
+    std::set<int> also = {85, 86};
     c.change(spans, want, also);
     testkit::Duel d(testkit::kProbe);
     testkit::BodyTour tour(d.h);

@@ -246,6 +246,10 @@ bool FighterImpl::getIsTouchSide() {
   double x = side_.motion.x();
   return x <= o.stageLeft + o.fighterHalfWidth || x >= o.stageRight - o.fighterHalfWidth;
 }
+void FighterImpl::playBodyFrom(int frame) {
+  side_.traceCall("Fighter", "playBodyFrom", list(frame));
+  if (display::Clip* b = side_.bodyClip()) b->gotoAndPlay(frame);
+}
 
 // ---- FighterCtrler -------------------------------------------------------------------------------
 
@@ -513,7 +517,10 @@ void McCtrlerImpl::hurtFly(double dx, double dy) {
   side_.traceCall("FighterMcCtrler", "hurtFly", list(dx, dy));
   side_.motion.move(dx, std::nullopt);
   side_.motion.launch(dy);
-  side_.hits.setFlying(true);
+  // Flung by its own body's script (a recoil in a passage), the fighter lands without a hurt reaction and the
+  // passage plays on; flung by anyone else, it lands as a fighter knocked flying does.
+  const display::DisplayObject* by = display::currentRunner();
+  side_.hits.setFlying(true, by != nullptr && by == side_.bodyClip());
   side_.setActionState(api::action_state::beingHit);
 }
 

@@ -137,6 +137,7 @@ class FighterImpl : public api::Fighter {
   void jump() override;
   void sayIntro() override;
   bool getIsTouchSide() override;
+  void playBodyFrom(int frame) override;
 
  private:
   Side& side_;

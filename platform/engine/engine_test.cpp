@@ -791,6 +791,81 @@ TEST_F(Probe, HitTargetWatchSendsTheClipToItsLabelOnce) {
   EXPECT_EQ(h.events("hit_target").size(), 1u);  // the watch is spent
 }
 
+TEST_F(Probe, AFighterFlungByItsOwnBodyLandsWithoutAHurtReactionAndItsPassagePlaysOn) {
+  // Each case: who calls hurtFly while the body plays its chain step (frames 10-19), and what the landing
+  // does: the body's own handler (its script's road) lands it in its passage, anyone else on "击飞_落".
+  struct Case {
+    const char* name;
+    bool byOwnBody;
+  };
+  for (const Case c : {Case{"by its own body", true}, Case{"by another", false}}) {
+    SCOPED_TRACE(c.name);
+    Harness h;
+    Side* p = &h.load(1, kProbe);
+    h.load(2, kProbe);
+    h.step();
+    h.play(1, "砍1");
+    api::FighterMcCtrler& mc = *p->mc;
+    if (c.byOwnBody) {
+      display::Clip* body = p->bodyClip();
+      body->addFrameHandler("recoil", [&mc, body] {
+        mc.hurtFly(-2, -3);
+        body->removeFrameHandler("recoil");
+      });
+    } else {
+      mc.hurtFly(-2, -3);
+    }
+    int landedOn = 0;
+    for (int i = 0; i < 40 && !landedOn; ++i) {
+      h.step();
+      if (!p->motion.inAir() && !p->hits.flying()) landedOn = h.bodyFrame(1);
+    }
+    ASSERT_NE(landedOn, 0) << "never landed";
+    if (c.byOwnBody) {
+      EXPECT_EQ(h.events("landed").size(), 1u);
+      EXPECT_EQ(h.bodyLabel(1), "砍1") << "the passage plays on";
+      EXPECT_EQ(p->hits.stun(), 0);
+      h.step(20);
+      const std::vector<int> idles = h.bodyFramesOf("idle");
+      EXPECT_EQ(idles, std::vector<int>{19}) << "stood by its own idle, after landing on " << landedOn;
+    } else {
+      EXPECT_TRUE(h.events("landed").empty());
+      EXPECT_EQ(h.bodyLabel(1), "击飞_落");
+      EXPECT_GT(p->hits.stun(), 0);
+    }
+  }
+}
+
+// A recoil on the body's last frame leaves no passage to play on, whether the fighter lands at once, on that
+// frame, or after the body has run past its end back onto its standing pose: it lands as one knocked flying
+// does, then gets up and takes input again.
+TEST(FlungOnTheLastFrame, LandsAsOneKnockedFlyingAndStandsUpAgain) {
+  for (double dy : {0.0, -3.0}) {
+    SCOPED_TRACE(dy);
+    Harness h;
+    Side* p = &h.load(1, kProbe);
+    h.load(2, kProbe);
+    h.step();
+    display::Clip* body = p->bodyClip();
+    const int last = body->totalFrames();
+    h.play(1, last - 1);
+    api::FighterMcCtrler& mc = *p->mc;
+    body->addFrameHandler("recoil", [&mc, body, last, dy] {
+      if (body->currentFrame() != last) return;
+      mc.hurtFly(-2, dy);
+      body->removeFrameHandler("recoil");
+    });
+    h.step(2);
+    ASSERT_EQ(h.calls("hurtFly", 1).size(), 1u);
+    for (int i = 0; i < 40 && p->hits.flying(); ++i) h.step();
+    ASSERT_FALSE(p->hits.flying()) << "never landed";
+    EXPECT_TRUE(h.events("landed").empty());
+    EXPECT_EQ(h.bodyLabel(1), "击飞_落");
+    ASSERT_TRUE(h.stepToBodyFrame(1, 1, 200));
+    EXPECT_EQ(p->actionState(), api::action_state::standing) << "stood up, not left in its hurt state";
+  }
+}
+
 TEST_F(Probe, TransformationInputPlaysThePassageThatAsksForTheSwitch) {
   bool once = true;
   h.match().setInput(1, [&](engine::Match&, int) {
@@ -801,10 +876,28 @@ TEST_F(Probe, TransformationInputPlaysThePassageThatAsksForTheSwitch) {
   h.step();
   EXPECT_EQ(h.bodyLabel(1), "变身");
   EXPECT_EQ(p1->fighter->actionState(), api::action_state::transformation);
+  std::shared_ptr<display::Clip> oldBody = p1->body.lock();
+  oldBody->set("ticks", 0);
+  oldBody->addFrameHandler("tick", [raw = oldBody.get()] { raw->set("ticks", raw->get("ticks").number() + 1); });
   h.step(6);  // frame 85 of the old body asks for the next form
   ASSERT_EQ(h.events("form").size(), 1u);
   EXPECT_EQ(p1->bodyClip()->className(), "probe::Body2");
   EXPECT_EQ(h.bodyLabel(1), "出场");
+  // The rest of the script that asked for the switch ran, on the fighter in its new form, traced as the
+  // replaced body's; that body shows no further frame and its handlers ended with it.
+  auto qi = h.calls("addQi", 1);
+  ASSERT_EQ(qi.size(), 1u);
+  EXPECT_EQ(qi[0]->clipFrame, 85);
+  const auto& all = h.trace().entries();
+  auto at = [&](const engine::TraceEntry* e) { return e - all.data(); };
+  EXPECT_GT(at(qi[0]), at(h.events("form")[0]));
+  EXPECT_EQ(oldBody->parent(), nullptr);
+  EXPECT_EQ(oldBody->get("$owner").as<display::Clip>(), p1->root);
+  const double ticks = oldBody->get("ticks").number();
+  EXPECT_GT(ticks, 0);
+  h.step(5);
+  EXPECT_TRUE(oldBody->get("frame86").isUndefined());
+  EXPECT_EQ(oldBody->get("ticks").number(), ticks);
 }
 
 TEST_F(Probe, AHeldBodyTakesNoInputAndAWindowsQiAmountIsItsPrice) {
@@ -960,4 +1053,33 @@ TEST_F(Probe, TheLastHitTakenIsRecordedAndARecordHandedOutStaysAsItWas) {
   EXPECT_TRUE(static_cast<api::FighterCtrler&>(*p1->fc).justHit("k1"));
   EXPECT_TRUE(static_cast<api::FighterCtrler&>(*p1->fc).justHit("zh1"));
   EXPECT_FALSE(static_cast<api::FighterCtrler&>(*p1->fc).justHit("k9"));
+}
+
+// A time rewind plays the opponent's body backwards by sending it straight to frame numbers: each goto runs
+// that frame's script, the body plays on from it and the fighter's action stays as it was; a frame outside
+// the body is brought inside. Every call is traced on the fighter it moves.
+TEST_F(Probe, PlayBodyFromSendsTheBodyToAFrameRunsItsScriptAndLeavesTheActionAlone) {
+  h.play(2, "砍1");
+  const int state = p2->actionState();
+  p1->bodyClip()->addFrameHandler("rewind", [&] { p1->fc->getTargetSP()->playBodyFrom(52); });
+  h.step();
+  p1->bodyClip()->removeFrameHandler("rewind");
+  EXPECT_EQ(h.bodyFrame(2), 52) << "the goto stands for the body's advance of the frame";
+  const auto added = h.events("attacker_added");
+  ASSERT_EQ(added.size(), 1u) << "frame 52's script ran";
+  EXPECT_EQ(added[0]->fields["name"], "shot");
+  EXPECT_EQ(p2->actionState(), state);
+  h.step();
+  EXPECT_EQ(h.bodyFrame(2), 53) << "and the body plays on";
+
+  p2->fighter->playBodyFrom(0);
+  EXPECT_EQ(h.bodyFrame(2), 1);
+  p2->fighter->playBodyFrom(500);
+  EXPECT_EQ(h.bodyFrame(2), p2->bodyClip()->totalFrames());
+  const auto traced = h.calls("playBodyFrom");
+  ASSERT_EQ(traced.size(), 3u);
+  EXPECT_EQ(traced[0]->recv, "Fighter");
+  EXPECT_EQ(traced[0]->recvSide, 2);
+  EXPECT_EQ(traced[0]->side, 1) << "made by side 1's body handler";
+  EXPECT_EQ(traced[0]->args.dump(), "[52]");
 }

@@ -265,7 +265,13 @@ class Hits {
   // One frame of the stun off; true when it has just run out.
   bool tickStun() { return stun_ > 0 && --stun_ == 0; }
   bool flying() const { return flying_; }
-  void setFlying(bool on) { flying_ = on; }
+  // Knocked flying, or no longer. `self`: the fighter's own body flung it (FighterMcCtrler::hurtFly from its
+  // own script), and the body plays on through its passage rather than a hurt reaction.
+  void setFlying(bool on, bool self = false) {
+    flying_ = on;
+    selfFlung_ = on && self;
+  }
+  bool selfFlung() const { return selfFlung_; }
   bool steel() const { return steel_; }
   void setSteel(bool on) { steel_ = on; }
   bool allowBeHit() const { return allowBeHit_; }
@@ -281,7 +287,7 @@ class Hits {
   // Back in standing: the hurt reaction is over and the body's watches end.
   void stand() {
     stun_ = 0;
-    flying_ = false;
+    flying_ = selfFlung_ = false;
     steel_ = false;
     watches_.clear();
   }
@@ -302,7 +308,7 @@ class Hits {
   bool lastHitShown_ = false;  // lastHit_ has been handed to a movie
   Watches watches_;
   int stun_ = 0;  // frames left of a hurt reaction
-  bool flying_ = false, steel_ = false, allowBeHit_ = true, allowLoseHp_ = true;
+  bool flying_ = false, selfFlung_ = false, steel_ = false, allowBeHit_ = true, allowLoseHp_ = true;
 };
 
 }  // namespace engine

@@ -102,12 +102,18 @@ void Side::toStanding() {
 }
 
 void Side::enterForm(int frame, bool switching) {
+  std::shared_ptr<display::Clip> before = body.lock();
   inSetup_ = true;
   switching_ = switching;
   // A goto to the frame shown runs no script: the root leaves it for its first frame, which only stops it.
   if (root->currentFrame() == frame) root->gotoAndStop(1);
   root->gotoAndStop(frame);
   inSetup_ = switching_ = false;
+  // The body that the switch replaced has left the root: it shows no further frame, and its per-frame
+  // handlers ended with it. The rest of the frame script that asked for the switch still runs; marked with
+  // its fighter's root, as an attacker clip is, it reaches the fighter's controllers, now those of the new
+  // form.
+  if (before && before.get() != bodyClip() && before->parent() == nullptr) before->set("$owner", display::Value(root));
 }
 
 void Side::endSwitchEffects(const char* why) {

@@ -156,11 +156,6 @@ Script playIfHit(std::string move, std::string label) {
   };
 }
 
-// Shows or hides the opponent: the visibility of its root clip.
-Script showTarget(bool on) {
-  return [on](Clip& c) { display::require(fighterCtrler(c).target(), "target").visible = on; };
-}
-
 Script pull(const char* hold, double speed) { return mc::moveTarget({.followmc = hold, .speed = speed}); }
 
 // ---- the body -----------------------------------------------------------------------------------------
@@ -294,11 +289,11 @@ Body body() {
                 area("必杀最后一击", 722, 728),
                 holdPoint("必杀收回", 588, 729, 40),
                 at(592, pull("必杀收回", 20)),
-                at(607, pull("往下", 100), showTarget(false)),  // no child bears "往下": only the hiding happens
+                at(607, pull("往下", 100), showOpponent(false)),  // no child bears "往下": only the hiding happens
                 at(623, fx::startShake(5, 5)),
                 at(702, fx::endShake()),
                 at(716, fx::shake(10, 10)),
-                at(726, showTarget(true)),
+                at(726, showOpponent(true)),
                 at(729, mc::idle()),
             })
       // The dodge stance outlives the move.

@@ -162,8 +162,8 @@ TEST_F(Tobrask1, FirstBodyMakesEveryCallOfItsFrameTableAndNothingElse) {
       {1614, "M.stop()"},
   };
   // The switch span (392-422) has its own test; its frames 415 and 422 carry scripts. Frame 146 carries an
-  // empty one. The recoil flies the fighter off at 1254: it lands on 击飞_落 and stands before the rest of
-  // its span is played from 1255.
+  // empty one. The recoil flies the fighter off at 1254; it lands without a hurt reaction and plays its span
+  // on to its idle at 1337.
   tourBody(h, {{"走", 24, 2},        {"跑", 41},
                {"被打", 79},         {"跳", 96},
                {"跳招", 114},        {"砍1", 140},
@@ -174,10 +174,9 @@ TEST_F(Tobrask1, FirstBodyMakesEveryCallOfItsFrameTableAndNothingElse) {
                {"爆炸", 462},        {"布阵", 503},
                {"招2", 541},         {"招3", 605},
                {"必杀", 688},        {"上必杀", 768},
-               {"超必杀", 1192},     {"反震", 1254, 1254},
-               {1255, 1337},         {"跳砍", 1358},
-               {"击飞", 1504},       {"胜利", 1528, 1528},
-               {"胜利2", 1614, 1614}},
+               {"超必杀", 1192},     {"反震", 1337},
+               {"跳砍", 1358},       {"击飞", 1504},
+               {"胜利", 1528, 1528}, {"胜利2", 1614, 1614}},
            want, {146, 415, 422});
 }
 
@@ -353,7 +352,8 @@ TEST(Tobrask1Blink, EveryBlinkPutsTheFighterAtTheOpponentOffsetFourAlongTheOppon
       ASSERT_TRUE(h.stepToBodyFrame(1, frame)) << c.label;
       EXPECT_EQ(p1.motion.x(), p2.motion.x() + 4 * p2.motion.direct()) << c.label << " " << frame;
       EXPECT_EQ(p1.motion.y(), p2.motion.y()) << c.label << " " << frame;
-      EXPECT_EQ(p1.motion.direct(), p2.motion.x() > p1.motion.x() ? 1 : -1) << c.label << " " << frame;  // turned to the opponent
+      EXPECT_EQ(p1.motion.direct(), p2.motion.x() > p1.motion.x() ? 1 : -1)
+          << c.label << " " << frame;  // turned to the opponent
       at -= 120;
     }
   }

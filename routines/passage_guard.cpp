@@ -1,0 +1,33 @@
+#include "routines/passage_guard.hpp"
+
+#include <memory>
+#include <stdexcept>
+
+namespace routines {
+
+void checkGuard(const PassageGuard& row) {
+  const std::string name = row.handler.empty() ? std::string("(no handler key)") : row.handler;
+  auto bad = [&](const std::string& what) { throw std::invalid_argument("passage guard " + name + ": " + what); };
+  if (row.handler.empty()) bad("the guard needs a handler key");
+  if (!row.undo) bad("no undo");
+  if (row.undoAt <= row.from)
+    bad("undo frame " + std::to_string(row.undoAt) + " is not after frame " + std::to_string(row.from));
+}
+
+void armGuard(display::Clip& body, const PassageGuard& row) {
+  checkGuard(row);
+  auto shared = std::make_shared<const PassageGuard>(row);
+  display::Clip* clip = &body;  // the handler lives on the body and ends with it
+  body.addFrameHandler(row.handler, [clip, shared] {
+    const int f = clip->currentFrame();
+    if (shared->from <= f && f <= shared->undoAt) return;
+    clip->removeFrameHandler(shared->handler);
+    shared->undo(*clip);
+  });
+}
+
+void disarmGuard(display::Clip& body, const PassageGuard& row) { body.removeFrameHandler(row.handler); }
+
+bool guardArmed(const display::Clip& body, const PassageGuard& row) { return body.hasFrameHandler(row.handler); }
+
+}  // namespace routines
