@@ -158,6 +158,21 @@ Script slowDown(double n) {
 
 }  // namespace assist
 
+Script startRootHandler(std::string key, std::function<void(display::Clip& root)> step) {
+  return [key = std::move(key), step = std::move(step)](display::Clip& root) {
+    display::Clip* raw = &root;  // the handler lives on the root and ends with it
+    root.addFrameHandler(key, [raw, step] { step(*raw); });
+  };
+}
+
+Script stopRootHandler(std::string key) {
+  return [key = std::move(key)](display::Clip& root) { root.removeFrameHandler(key); };
+}
+
+bool touchesTarget(display::Clip& root, api::AssisterCtrler& assist, const std::string& child) {
+  return root.child(child).hitTestObject(targetBody(assist).child(api::member::bdmn));
+}
+
 void endCall(api::AssisterCtrler& assist, CallEnd how) {
   if (how == CallEnd::finish)
     assist.finish();
@@ -180,10 +195,17 @@ void addCutInOpening(display::Timeline& timeline, const CutIn& row) {
 void addInstantKill(display::Timeline& timeline, const InstantKill& row) {
   const std::string name = "instant kill " + row.name;
   inside(timeline, row.frame, "kill frame", name);
-  inside(timeline, row.armAgainAt, "second arming", name);
-  inside(timeline, row.endAt, "end", name);
-  after(row.frame, "kill frame", row.armAgainAt, "second arming", name);
-  after(row.armAgainAt, "second arming", row.endAt, "end", name);
+  if (row.armAgainAt) {
+    inside(timeline, *row.armAgainAt, "second arming", name);
+    after(row.frame, "kill frame", *row.armAgainAt, "second arming", name);
+  }
+  if (row.endAt) {
+    inside(timeline, *row.endAt, "end", name);
+    if (row.armAgainAt)
+      after(*row.armAgainAt, "second arming", *row.endAt, "end", name);
+    else
+      after(row.frame, "kill frame", *row.endAt, "end", name);
+  }
 
   timeline.at(row.frame, [first = row.firstSteps, zeroHp = row.zeroHp](display::Clip& root) {
     if (first) first(root);
@@ -192,8 +214,9 @@ void addInstantKill(display::Timeline& timeline, const InstantKill& row) {
     targetMc(a).gotoAndStop(api::label::hurt);
     target(a).setIsAllowBeHit(true);
   });
-  timeline.at(row.armAgainAt, [](display::Clip& root) { target(assisterCtrler(root)).setIsAllowBeHit(true); });
-  timeline.at(row.endAt, [how = row.end](display::Clip& root) { endCall(assisterCtrler(root), how); });
+  if (row.armAgainAt)
+    timeline.at(*row.armAgainAt, [](display::Clip& root) { target(assisterCtrler(root)).setIsAllowBeHit(true); });
+  if (row.endAt) timeline.at(*row.endAt, [how = row.end](display::Clip& root) { endCall(assisterCtrler(root), how); });
 }
 
 void playVoiceLine(display::Clip& root, const media::Sound& line, const VoiceLine& how) {
@@ -270,10 +293,7 @@ std::shared_ptr<display::Timeline> barrageTimeline(const Barrage& row) {
 
   auto t = std::make_shared<display::Timeline>(row.frames);
   t->at(1, [](display::Clip&) {});
-  for (int i = 0; i < row.count; ++i) {
-    const int from = row.firstBlow + i * row.every;
-    t->place(row.blow, from, from + row.every - 1, box());
-  }
+  placeBlows(*t, row.blow, row.firstBlow, row.count, row.every);
   t->place(row.finisher, row.finisherFrom, row.finisherTo, box());
   return t;
 }

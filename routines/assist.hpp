@@ -99,6 +99,17 @@ Script slowDown(double n);
 
 }  // namespace assist
 
+// The per-frame handlers of an assist's own logic, on its root, each under its key: the frame script
+// startRootHandler registers `step`, which runs on the root once a frame from the next frame on, until it is
+// removed (registering it while it runs changes nothing); stopRootHandler removes it (none running: nothing).
+// A step ends itself with root.removeFrameHandler(key).
+Script startRootHandler(std::string key, std::function<void(display::Clip& root)> step);
+Script stopRootHandler(std::string key);
+
+// Does the root's child `child` touch the target's hurt box "bdmn" (owner_fighter_ctrler.target.mc.bdmn):
+// their bounding boxes overlap in stage space. A missing child or box stops the run.
+bool touchesTarget(display::Clip& root, api::AssisterCtrler& assist, const std::string& child);
+
 // How a path of an assist ends its call.
 enum class CallEnd { finish, removeSelf };
 // Ends the call that way.
@@ -119,7 +130,8 @@ void addCutInOpening(display::Timeline& timeline, const CutIn& row = {});
 // The instant kill, and the hurt hold that is the same ending without its hit-point write: on frame k the
 // copy's own first steps, the target's hp set to 0 (zeroHp), its body held on "被打"
 // (getTarget().getCtrler().getMcCtrl().gotoAndStop) and its isAllowBeHit set true; on a later frame
-// isAllowBeHit set true again; some frames later the call ends. Nothing else is done to the target.
+// isAllowBeHit set true again (or not: a one-frame hold); some frames later the call ends (or the clip plays
+// on and leaves the end to the engine). Nothing else is done to the target.
 //
 //   row                       frame  first steps              hp 0  armed again  end
 //   kill of a ninth call        151  effect.shine(0)          yes   152          removeSelf 179
@@ -128,17 +140,21 @@ void addCutInOpening(display::Timeline& timeline, const CutIn& row = {});
 //   kill of a drained target    325  -                        no    326          finish 330
 //   hurt hold of a banked stop  200  -                        no    201          removeSelf 214
 //   hurt hold of a field        307  -                        no    308          finish 312
+//   kill of a lucky draw         66  effect.shine(0)          yes   67           none (played out)
+//   kill of a rolling stone      73  walk handler removed     yes   none         finish 82
 struct InstantKill {
   std::string name = "kill";  // names the row in errors
   int frame = 0;              // k
   display::Script firstSteps = {};
   bool zeroHp = true;
-  int armAgainAt = 0;
-  int endAt = 0;
+  // The frame of the second arming; std::nullopt: the row has none.
+  std::optional<int> armAgainAt = 0;
+  // The frame that ends the call; std::nullopt: the row ends nothing, the clip plays on.
+  std::optional<int> endAt = 0;
   CallEnd end = CallEnd::removeSelf;
 };
-// Adds the row's scripts. Frames that are not k < armAgainAt < endAt inside the timeline, or k on frame 1,
-// are an std::invalid_argument naming the row and the frame.
+// Adds the row's scripts. Frames that are not k < armAgainAt < endAt (of those the row has) inside the
+// timeline, or k on frame 1, are an std::invalid_argument naming the row and the frame.
 void addInstantKill(display::Timeline& timeline, const InstantKill& row);
 
 // A voice line that ends the call when it has played: the line starts, its channel goes into the root's

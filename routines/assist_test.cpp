@@ -106,18 +106,33 @@ TEST(InstantKill, ARowKillsOrOnlyShowsTheHurtThenArmsTheTargetAgainAndEndsTheCal
   struct Case {
     const char* name;
     InstantKill row;
-    Strings onK;     // what frame 5 does to the target
-    Strings ownOnK;  // and on the assist's own side: its first steps
+    Strings onK;        // what frame 5 does to the target
+    Strings ownOnK;     // and on the assist's own side: its first steps
+    Strings on6;        // what frame 6 does to the target: the second arming, if the row has one
+    const char* ended;  // how the call ends: on frame 9, or played out when the row ends nothing
   };
+  const Strings kill{"hp=0", "gotoAndStop \"被打\"", "isAllowBeHit=true"};
+  const Strings armed{"isAllowBeHit=true"};
   const Case cases[] = {
       {"kill with a shine",
        {.frame = 5, .firstSteps = routines::assist::fx::shine(0), .armAgainAt = 6, .endAt = 9},
-       {"hp=0", "gotoAndStop \"被打\"", "isAllowBeHit=true"},
-       {"shine 0"}},
+       kill,
+       {"shine 0"},
+       armed,
+       "removeSelf"},
       {"hurt hold that finishes",
        {.frame = 5, .zeroHp = false, .armAgainAt = 6, .endAt = 9, .end = CallEnd::finish},
        {"gotoAndStop \"被打\"", "isAllowBeHit=true"},
-       {}},
+       {},
+       armed,
+       "finish"},
+      {"no second arming",
+       {.frame = 5, .armAgainAt = std::nullopt, .endAt = 9, .end = CallEnd::finish},
+       kill,
+       {},
+       {},
+       "finish"},
+      {"no end", {.frame = 5, .armAgainAt = 6, .endAt = std::nullopt}, kill, {}, armed, "played out"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -126,12 +141,14 @@ TEST(InstantKill, ARowKillsOrOnlyShowsTheHurtThenArmsTheTargetAgainAndEndsTheCal
     Kit k(t);
     k.call();
     k.runTo(12);
+    k.h.step(2);
     EXPECT_EQ(k.did(5), c.onK);
     EXPECT_EQ(k.did(5, 1), c.ownOnK);
-    EXPECT_EQ(k.did(6), (Strings{"isAllowBeHit=true"}));
+    EXPECT_EQ(k.did(6), c.on6);
     EXPECT_TRUE(k.did(7).empty() && k.did(8).empty() && k.did(9).empty()) << "nothing else is done to the target";
-    EXPECT_EQ(k.did(9, 1), (Strings{c.row.end == CallEnd::finish ? "finish" : "removeSelf"}));
-    EXPECT_EQ(k.ended(), c.row.end == CallEnd::finish ? "finish" : "removeSelf");
+    const bool ends = c.row.endAt.has_value();
+    EXPECT_EQ(k.did(9, 1), ends ? Strings{c.row.end == CallEnd::finish ? "finish" : "removeSelf"} : Strings{});
+    EXPECT_EQ(k.ended(), c.ended);
     EXPECT_EQ(k.opp->bodyClip()->currentLabel(), "被打");
     EXPECT_EQ(k.target().hp(), c.row.zeroHp ? 0 : 1000);
   }
@@ -187,6 +204,8 @@ TEST(InstantKill, ARowThatMakesNoSenseIsAnErrorNamingTheRowAndTheFrame) {
       {{.frame = 5, .armAgainAt = 5, .endAt = 9}, "instant kill kill: second arming 5 is not after kill frame 5"},
       {{.frame = 5, .armAgainAt = 6, .endAt = 6}, "end 6 is not after second arming 6"},
       {{.frame = 5, .armAgainAt = 6, .endAt = 13}, "end 13 lies outside the call's frames 2 to 12"},
+      {{.frame = 5, .armAgainAt = std::nullopt, .endAt = 5}, "end 5 is not after kill frame 5"},
+      {{.frame = 5, .armAgainAt = 13, .endAt = std::nullopt}, "second arming 13 lies outside the call's frames"},
   };
   for (const Case& c : cases) {
     std::string m = errorOf([&] { routines::addInstantKill(*routines::assistTimeline(12), c.row); });

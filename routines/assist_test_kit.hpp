@@ -17,6 +17,7 @@
 #include "platform/engine/assist.hpp"
 #include "routines/assist.hpp"
 #include "testing/harness.hpp"
+#include "testing/movie_test_kit.hpp"
 
 namespace assistkit {
 
@@ -41,8 +42,9 @@ inline std::string text(const engine::TraceEntry& e) {
 
 // The roads that only reach an object, left out of what a frame did.
 inline bool isRoad(const engine::TraceEntry& e) {
-  return e.isCall() && (e.call == "getTarget" || e.call == "getOwner" || e.call == "getCtrler" ||
-                        e.call == "getMcCtrl" || e.call == "getEffectCtrl");
+  return e.isCall() &&
+         (e.call == "getTarget" || e.call == "getOwner" || e.call == "getCtrler" || e.call == "getMcCtrl" ||
+          e.call == "getEffectCtrl" || e.call == "getFighterMc" || e.call == "getBuffCtrl");
 }
 
 struct Kit {
@@ -60,6 +62,11 @@ struct Kit {
   }
   // Loads a built assist module (testkit::movie("assets/fighter/fz/....so")).
   explicit Kit(const engine::Movie& movie) {
+    h.match().addAssist(1, movie);
+    root = owner->attackers.assistRoot().get();
+  }
+  // The same against another target (a fighter movie relative to the app root).
+  Kit(const engine::Movie& movie, const std::string& target) : opp(&h.load(2, target)) {
     h.match().addAssist(1, movie);
     root = owner->attackers.assistRoot().get();
   }
@@ -100,6 +107,18 @@ struct Kit {
         out.push_back(static_cast<int>(e.frame - callFrame) + 2);
     return out;
   }
+  // The assist's own move definitions (defineAction on its controller), in order.
+  std::vector<const engine::TraceEntry*> definitions() {
+    std::vector<const engine::TraceEntry*> out;
+    for (const auto* e : h.calls("defineAction", 1))
+      if (e->recv == "AssisterCtrler") out.push_back(e);
+    return out;
+  }
+  // A failure for each run that the script runner had to stop.
+  void expectNoScriptError() {
+    for (const auto* e : h.events("script_stopped")) ADD_FAILURE() << e->fields.dump();
+  }
+
   // How the last call ended ("finish", "removeSelf", "played out"), or "" while it runs.
   std::string ended() {
     auto ends = h.events("assist_ended");
@@ -122,6 +141,33 @@ struct Kit {
     }
     return out;
   }
+  // The same by the frames as the root showed them, for a built assist whose jumps make them differ from the
+  // call's: the root's own frames in this call on which it made `what` ("loseHp 2"), to either side.
+  std::vector<int> ownFramesOfText(const std::string& what) {
+    std::vector<int> out;
+    for (const auto& e : h.trace().entries())
+      if (e.clip == root->name() && (e.isCall() || e.isSet()) && e.frame >= callFrame && text(e) == what)
+        out.push_back(e.clipFrame.value_or(0));
+    return out;
+  }
+  // What the root did on its own frame `f` in this call, in order, each led by "T " when it went to the
+  // target; the roads left out.
+  std::vector<std::string> didOwn(int f) {
+    std::vector<std::string> out;
+    for (const auto& e : h.trace().entries())
+      if (e.clip == root->name() && (e.isCall() || e.isSet()) && !isRoad(e) && e.frame >= callFrame && e.clipFrame == f)
+        out.push_back((e.recvSide == 2 ? "T " : "") + text(e));
+    return out;
+  }
+  // The moves that the assist defined on its controller, in order, as the tables write them
+  // ("feldrosk0 5 2 0.25 0 1000 0 false").
+  std::vector<std::string> definedMoves() {
+    std::vector<std::string> out;
+    for (const auto& e : h.trace().entries())
+      if (e.call == "defineAction" && e.recv == "AssisterCtrler") out.push_back(testkit::row(e));
+    return out;
+  }
+
   // The hits that the owner's side dealt, in order, as "move damage".
   std::vector<std::string> hitsDealt() {
     std::vector<std::string> out;

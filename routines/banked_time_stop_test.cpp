@@ -32,7 +32,7 @@ const BankedTimeStop kVoiceAssistStop{.setupAt = 251,
 
 std::shared_ptr<display::Timeline> stopTimeline(const BankedTimeStop& row, display::Script extraOn = {},
                                                 int extraAt = 0) {
-  auto t = routines::assistTimeline(row.hurtShow.endAt + 5);
+  auto t = routines::assistTimeline(*row.hurtShow.endAt + 5);
   routines::addBankedTimeStop(*t, row);
   if (extraOn) t->at(extraAt, std::move(extraOn));
   return t;
@@ -68,7 +68,7 @@ TEST(BankedTimeStop, EachRowHoldsForItsRunsSilencesUntilSoundBackEndsThePresenta
     EXPECT_EQ(sound.volume(), 0);
     k.runTo(row.soundBackAt);
     EXPECT_EQ(sound.volume(), 0.5) << "as loud as before the stop, not forced to 1";
-    k.runTo(row.hurtShow.endAt + 5);
+    k.runTo(*row.hurtShow.endAt + 5);
 
     const int first = row.onSteps.front();
     EXPECT_EQ(k.framesOf("endAct", 2), frames(first + 1, row.releaseAt)) << "one freeze step a frame";

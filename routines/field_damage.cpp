@@ -37,7 +37,7 @@ void validate(const display::Timeline& t, const FieldDamage& row) {
 
 FieldTest touching(std::string child) {
   return FieldTest{.costs = [child = std::move(child)](display::Clip& root, api::AssisterCtrler& assist) {
-    return root.child(child).hitTestObject(targetBody(assist).child(api::member::bdmn));
+    return touchesTarget(root, assist, child);
   }};
 }
 

@@ -142,6 +142,39 @@ Part group(std::vector<Part> parts) {
   return g;
 }
 
+Part shot(std::string name, int frame, int frames, display::Rect box, display::Place where) {
+  std::vector<Area> areas{{name, 1, frames}};
+  return clip(std::move(name), frame, frame, carrier(frames, std::move(areas), box), where);
+}
+
+Part firedShot(std::string name, int frame, api::FireOpts opts, std::vector<display::Script> after) {
+  std::vector<display::Script> scripts{mc::fire(name, opts)};
+  scripts.insert(scripts.end(), after.begin(), after.end());
+  return group({at(frame, std::move(scripts)), shot(std::move(name), frame)});
+}
+
+Part spanHandler(std::string key, int on, int off, std::function<void(display::Clip& body)> work) {
+  if (off <= on)
+    throw std::invalid_argument("the handler " + quoted(key) + " ends on frame " + std::to_string(off) +
+                                ", not after its start on " + std::to_string(on));
+  auto shared = std::make_shared<const std::function<void(display::Clip&)>>(std::move(work));
+  return group({
+      at(on,
+         [key, on, off, shared](display::Clip& c) {
+           display::Clip* body = &c;  // the handler lives on the body and ends with it
+           c.addFrameHandler(key, [body, key, on, off, shared] {
+             const int f = body->currentFrame();
+             if (f < on || f >= off) {
+               body->removeFrameHandler(key);
+               return;
+             }
+             (*shared)(*body);
+           });
+         }),
+      at(off, [key](display::Clip& c) { c.removeFrameHandler(key); }),
+  });
+}
+
 // ---- the body -------------------------------------------------------------------------------------------
 
 Body::Body(std::string className, int frames) : className_(std::move(className)), frames_(frames) {}

@@ -167,6 +167,22 @@ Part entrance(EntrancePassage passage);
 // Parts made in a loop, standing in the span's list as one entry; each is checked and put as if listed.
 Part group(std::vector<Part> parts);
 
+// A projectile's box about its own place, and where a body's projectiles leave it.
+inline constexpr display::Rect kShotBox{-20, -20, 40, 40};
+inline constexpr display::Place kMuzzle{.x = 40, .y = -80};
+// A projectile that the span fires (fire or addAttacker) on `frame`: a clip of `frames` frames carrying a hit
+// area of its own name on all of them, standing on the body on that frame only, so that it never strikes as
+// a part of the body. The script that fires it is the span's.
+Part shot(std::string name, int frame, int frames = 60, display::Rect box = kShotBox, display::Place where = kMuzzle);
+// The fire call of `frame` (then the frame's other calls, `after`) and its shot.
+Part firedShot(std::string name, int frame, api::FireOpts opts, std::vector<display::Script> after = {});
+
+// A per-frame handler of the body on a span of its frames: `on`'s script registers it (its first run is on
+// the next frame) and `off`'s script removes it after its run there. A run that finds the body on a frame
+// outside on..off − 1 (the move was cut short, or left by a cancel) removes it instead of working, so that
+// the handler never outlives its move. The key names the handler and means nothing else.
+Part spanHandler(std::string key, int on, int off, std::function<void(display::Clip& body)> work);
+
 // The marker child that every fighter body carries on all its frames; no code reads it.
 inline constexpr const char* kAiMain = "AImain";
 

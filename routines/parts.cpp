@@ -10,6 +10,14 @@ display::Factory box(display::Rect bounds, std::string className) {
   };
 }
 
+void placeBlows(display::Timeline& timeline, const std::string& name, int first, int count, int every,
+                display::Rect bounds) {
+  for (int i = 0; i < count; ++i) {
+    const int from = first + i * every;
+    timeline.place(name, from, from + every - 1, box(bounds));
+  }
+}
+
 display::Factory clipOf(std::shared_ptr<const display::Timeline> timeline, std::string className) {
   return
       [timeline = std::move(timeline), className = std::move(className)]() -> std::shared_ptr<display::DisplayObject> {

@@ -17,6 +17,11 @@ inline constexpr display::Rect kHurtBox{-30, -160, 60, 160};  // the standing bo
 // Makes a child with no frames of its own and that content box: a hit area, a hurt box, a marker.
 display::Factory box(display::Rect bounds = kHitAreaBox, std::string className = "flash.display::MovieClip");
 
+// Places a run of `count` blows of the hit area `name` on a timeline: the first from frame `first`, each
+// standing `every` frames and the next following at once. Each is a new instance, so that each can hit once.
+void placeBlows(display::Timeline& timeline, const std::string& name, int first, int count, int every,
+                display::Rect bounds = kHitAreaBox);
+
 // Makes a clip of `frames` frames without scripts (an attacker clip that only plays out, a drawing).
 // Every instance shares one timeline.
 display::Factory plainClip(int frames, std::string className = "flash.display::MovieClip");

@@ -73,6 +73,28 @@ FormSetup setup(const MoveTable& moves, const Settings& settings) {
   return s;
 }
 
+const MoveTable& firstFormRows() {
+  static const MoveTable table = MoveList()
+                                     .own("tk", moveDef(30, 2, 2, 6, 300, 0, false))
+                                     .own("k1", moveDef(40, 2, 3, 0, 300, 0, false))
+                                     .own("k2", moveDef(50, 2, 2, 0, 400, 0, false))
+                                     .own("kj1", moveDef(80, 3, 8, 0, 0, 1, true))
+                                     .own("kj21", moveDef(20, 1, 1, 0, 100, 0, false))
+                                     .own("kj2", moveDef(60, 4, 1, -10, 500, 0, false))
+                                     .own("zh1", moveDef(80, 5, 3, 0, 300, 1, false))
+                                     .own("zh2", moveDef(80, 6, 8, -3, 600, 0, false))
+                                     .own("zh3", moveDef(80, 5, 5, -5, 300, 1, false))
+                                     .own("sh1", moveDef(0, 11, 0, 0, 1000, 0, true))
+                                     .own("sh12", moveDef(50, 3, 5, 0, 1000, 0, false))
+                                     .own("sh2", moveDef(0, 11, 0, 0, 1000, 0, true))
+                                     .own("sh22", moveDef(150, 6, 10, -10, 0, 1, false))
+                                     .own("bs1", moveDef(80, 5, 5, 0, 1000, 0, false))
+                                     .own("bs", moveDef(240, 5, 10, 0, 0, 1, false))
+                                     .own("sbs", moveDef(250, 5, 3, -8, 0, 1, false))
+                                     .own("cbs", moveDef(450, 5, 40, 0, 0, 1, false));
+  return table;
+}
+
 const MoveTable& secondFormMoves() {
   static const MoveTable table = MoveList()
                                      .own("tk", moveDef(40, 1, 2, 6, 300, 0, false))
@@ -164,7 +186,7 @@ void addOpening(Body& body, const SecondLayoutOpening& o) {
   body.span(2, o.loopAt, api::label::walk, "walk cycle",
             {at(o.walkDust1, fx::walk()), at(o.walkDust2, fx::walk()), at(o.loopAt, mc::loop(api::label::walk))});
   std::vector<Script> dash = {mc::dash(o.dash), mc::setBisha(), mc::setBishaUP(), mc::setBishaSUPER()};
-  if (o.trail) dash.push_back(trail());
+  if (o.trail) dash.push_back(fx::shadow(o.trailTint, o.trailTint, o.trailTint));
   dash.push_back(fx::dash());
   body.span(o.loopAt + 1, o.dashIdleAt, "跑", "dash, opening the three special slots",
             {at(o.dashAt, std::move(dash)), at(o.dashStopAt, mc::dashStop()), at(o.dashIdleAt, mc::idle())});
@@ -173,6 +195,17 @@ void addOpening(Body& body, const SecondLayoutOpening& o) {
   if (o.layoutJump)
     body.span(o.unscriptedIdleAt + 1, 98, "跳", "jump",
               {at(87, mc::setAirMove(true)), at(94, mc::setSkillAIR("跳招")), at(98, mc::idle())});
+}
+
+void addChainStepTwo(Body& body, int first, std::vector<Part> more) {
+  std::vector<Part> parts = {
+      at(first + 6, mc::movePercent(0.5, 0)),
+      at(first + 12, mc::setSkill2(), mc::setAttack("砍3"), mc::setBishaSUPER(), mc::setZhao2(), mc::stopMove()),
+      at(first + 20, mc::endAct()),
+      at(first + 22, mc::idle()),
+  };
+  for (Part& p : more) parts.push_back(std::move(p));
+  body.span(first, first + 22, "砍2", "chain step 2", std::move(parts));
 }
 
 void addFirstFormEnding(Body& body, const FirstFormEnding& e) {
@@ -187,6 +220,43 @@ void addFirstFormEnding(Body& body, const FirstFormEnding& e) {
                              .shakeAt = e.cutIn + 65,
                              .shine = kPassageShine,
                              .switchAt = switchFrame(e)})});
+}
+
+// ---- guards of cut-short moves ---------------------------------------------------------------------------
+
+void armGuard(display::Clip& body, const std::string& key, int from, int to,
+              std::function<void(display::DisplayObject& root)> undo) {
+  display::DisplayObject& root = holder(body);
+  std::weak_ptr<display::Object> bodyRef = body.weak_from_this();
+  root.addFrameHandler(key, [&root, bodyRef, key, from, to, undo = std::move(undo)] {
+    auto* b = dynamic_cast<display::Clip*>(bodyRef.lock().get());
+    const bool inMove = b != nullptr && b->parent() == &root && b->currentFrame() >= from && b->currentFrame() <= to;
+    if (inMove) return;
+    root.removeFrameHandler(key);
+    undo(root);
+  });
+}
+
+void endGuard(display::Clip& body, const std::string& key) { holder(body).removeFrameHandler(key); }
+
+namespace {
+constexpr const char* kCrossGuard = "crossGuard";
+}
+
+Script startCrossing(int from, int to) {
+  return [from, to](display::Clip& body) {
+    fighterCtrler(body).setCross(true);
+    armGuard(body, kCrossGuard, from, to, [](display::DisplayObject& root) {
+      root.get(api::member::fighter_ctrler).need<api::FighterCtrler>(api::member::fighter_ctrler).setCross(false);
+    });
+  };
+}
+
+Script endCrossing() {
+  return [](display::Clip& body) {
+    endGuard(body, kCrossGuard);
+    fighterCtrler(body).setCross(false);
+  };
 }
 
 // ---- the shared bodies ---------------------------------------------------------------------------------
@@ -281,11 +351,11 @@ Body savrekZarvoBody() {
       .span(263, 312, "招1", "crossing dash; \"招12\" when zh10atm touches the opponent",
             {
                 at(277, mc::addQi(5)),
-                at(278, mc::setHitTarget("zh10atm", "招12"), fc::setCross(true), mc::movePercent(2, 0), trail()),
+                at(278, mc::setHitTarget("zh10atm", "招12"), startCrossing(278, 292), mc::movePercent(2, 0), trail()),
                 clip("zh10atm", 279, 285, box()),
                 label(286, "招12"),
                 area("zh1atm", 287, 291),
-                at(292, fc::setDirectToTarget(), fc::setCross(false), mc::dampingPercent(0.5, 0)),
+                at(292, fc::setDirectToTarget(), endCrossing(), mc::dampingPercent(0.5, 0)),
                 at(294, fx::endShadow()),
                 at(301, mc::setAttack("砍1")),
                 at(312, mc::idle()),
@@ -476,11 +546,11 @@ Body savrekTiskraBody() {
       .span(322, 377, "招1", "dash-through; \"招12\" when zh10atm touches the opponent",
             {
                 at(332, mc::addQi(5)),
-                at(334, mc::setHitTarget("zh10atm", "招12"), fc::setCross(true), mc::movePercent(2, 0), trail()),
+                at(334, mc::setHitTarget("zh10atm", "招12"), startCrossing(334, 345), mc::movePercent(2, 0), trail()),
                 clip("zh10atm", 335, 339, box()),
                 label(340, "招12"),
                 area("zh1atm", 341, 344),
-                at(345, fc::setDirectToTarget(), fc::setCross(false), mc::dampingPercent(0.2, 0)),
+                at(345, fc::setDirectToTarget(), endCrossing(), mc::dampingPercent(0.2, 0)),
                 area("zh12atm", 346, 352),
                 at(351, fx::endShadow()),
                 at(357, mc::setBisha(), mc::setSkill2(), mc::setZhao3(), mc::setJump()),

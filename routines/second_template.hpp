@@ -27,6 +27,7 @@
 // in the plainest bodies, the jump (SecondLayoutOpening); bodies differ in its frames and dash strength.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -63,6 +64,11 @@ struct Settings {
 // A second-template form frame's set-up: the table, the faces, the cries and the settings.
 FormSetup setup(const MoveTable& moves, const Settings& settings);
 
+// The rows that several first forms of the second template define with the same values, by name (a movie
+// takes those it shares with MoveList::from): tk, k1, k2, kj1, kj21, kj2, zh1, zh2, zh3, sh1, sh12, sh2, sh22,
+// bs1, bs, sbs, cbs.
+const MoveTable& firstFormRows();
+
 // The 19 moves of the shared second-form set and the 24 of the third-form set, in definition order.
 const MoveTable& secondFormMoves();
 const MoveTable& thirdFormMoves();
@@ -98,7 +104,8 @@ struct SecondLayoutOpening {
   int walkDust1 = 12, walkDust2 = 20, loopAt = 26;
   int dashAt = 35;
   double dash = 2.5;
-  bool trail = true;  // the dash frame starts the afterimage trail shadow(-200, -200, -200)
+  bool trail = true;     // the dash frame starts the afterimage trail shadow(-200, -200, -200)
+  int trailTint = -200;  // the trail's red, green and blue (0 in a body whose dash trail is untinted)
   int dashStopAt = 46, dashIdleAt = 49;
   int unscriptedIdleAt = 79;
   bool layoutJump = true;
@@ -106,6 +113,11 @@ struct SecondLayoutOpening {
 // The layout's own frames, as the plainest body has them.
 inline constexpr SecondLayoutOpening kSecondLayout{};
 void addOpening(Body& body, const SecondLayoutOpening& o);
+
+// The layout's second chain step "砍2", 23 frames from `first`: movePercent(0.5, 0) on first + 6; skill2,
+// attack "砍3", bishaSUPER, zhao2 and stopMove on first + 12; endAct on first + 20; idle on first + 22; then
+// the body's own parts (its hit areas).
+void addChainStepTwo(Body& body, int first, std::vector<Part> more = {});
 
 // The afterimage trail that every second-template body starts.
 Script trail();
@@ -128,6 +140,22 @@ struct FirstFormEnding {
 void addFirstFormEnding(Body& body, const FirstFormEnding& e);
 // The frame of the ending's doZarvu().
 inline int switchFrame(const FirstFormEnding& e) { return e.cutIn + 65 + e.switchAfter; }
+
+// ---- guards of cut-short moves ---------------------------------------------------------------------------
+
+// What a move begins and one of its own later frames ends (a pass-through, a hidden opponent) must not outlast
+// the move when it is cut short by a hit, another move or a change of form. armGuard puts a guard on the
+// body's root: on each displayed frame it looks at the root's body, and once that is no longer `body` or shows
+// a frame outside [from, to], it runs `undo` on the root, once, and goes. endGuard takes it away on the move's
+// own ending frame. Arming it again while it is armed changes nothing.
+void armGuard(display::Clip& body, const std::string& key, int from, int to,
+              std::function<void(display::DisplayObject& root)> undo);
+void endGuard(display::Clip& body, const std::string& key);
+
+// The dash-through of the later bodies: setCross(true) on frame `from`, guarded until frame `to`, whose
+// endCrossing() (setCross(false)) ends it; a dash cut short before `to` ends the pass-through as it leaves.
+Script startCrossing(int from, int to);
+Script endCrossing();
 
 // ---- the shared bodies ---------------------------------------------------------------------------------
 

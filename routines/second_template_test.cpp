@@ -202,6 +202,48 @@ TEST(SecondTemplateChain, APassageThatFindsNoFurtherFormEndsItsCutInAndShake) {
   EXPECT_EQ(l.p1->root->currentFrame(), 2);
 }
 
+// The dash-throughs of the later bodies let the fighter pass through the opponent until their own frame ends
+// it. Cut short (a hit, another move, a change of form) before that frame, the pass-through ends as the body
+// leaves the crossing frames; played whole, the dash ends it on its own frame and nothing else calls it.
+TEST(SecondTemplateLayout, ADashThroughCutShortEndsThePassThrough) {
+  struct Case {
+    int form;
+    int crossFrom, crossEnd;  // setCross(true), setCross(false)
+    const char* how;
+  };
+  const Case cases[] = {
+      {3, 278, 292, "hit"},   {4, 334, 345, "hit"},   {3, 278, 292, "move"},   {4, 334, 345, "move"},
+      {3, 278, 292, "whole"}, {4, 334, 345, "whole"}, {3, 278, 292, "switch"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "form " << c.form << ", " << c.how);
+    Loaded l(kThreeForms, c.form);
+    testkit::Harness& h = l.h;
+    engine::Side& p1 = *l.p1;
+    testkit::apart(h, 2000);
+    h.play(1, "招1");
+    ASSERT_TRUE(h.stepToBodyFrame(1, c.crossFrom + 2));
+    ASSERT_TRUE(p1.motion.cross());
+    if (std::string(c.how) == "hit") {
+      testkit::probeHits(h);
+      EXPECT_TRUE(api::label::isHurtLabel(h.bodyLabel(1)));
+    } else if (std::string(c.how) == "move") {
+      h.play(1, "砍1");
+    } else if (std::string(c.how) == "switch") {
+      h.play(1, "变身");
+      ASSERT_TRUE(h.stepToBodyFrame(1, st::kZarvoSwitch - 1));
+    }
+    h.step(2);
+    if (std::string(c.how) == "whole") {
+      ASSERT_TRUE(h.stepToBodyFrame(1, c.crossEnd + 2));
+      EXPECT_EQ(h.bodyFramesOf("setCross"), (std::vector<int>{c.crossFrom, c.crossEnd}));
+    } else {
+      EXPECT_EQ(h.calls("setCross", 1).size(), 2u);
+    }
+    EXPECT_FALSE(p1.motion.cross());
+  }
+}
+
 TEST(SecondTemplateLayout, RowsThatCannotBeBuiltAreRejected) {
   EXPECT_THROW(st::formTimer({.at = 320, .frames = 310}), std::invalid_argument);
   Body b("bad", 100);

@@ -63,6 +63,17 @@ const std::vector<AreaWithoutMove> kAreasWithoutMove = {
     {"assets/fighter/ulbre.so", 3, "xxx1atm"},
     {"assets/fighter/ulbre.so", 3, "zh20atm"},
     {"assets/fighter/ulbre.so", 4, "zh10atm"},
+    // humbrek's first body carries zh20atm, which no move of the movie names and no script watches; its later
+    // bodies are the shared ones.
+    {"assets/fighter/humbrek.so", 2, "zh20atm"},
+    {"assets/fighter/humbrek.so", 3, "zh10atm"},
+    {"assets/fighter/humbrek.so", 4, "zh10atm"},
+    // Lorvand神父_Ferrund__gastrel's first body carries bsatm, whose move only its later forms define, and the
+    // hold point xxx1atm of its grab; its later bodies are the shared ones.
+    {"assets/fighter/lorvand_ferrund.so", 2, "bsatm"},
+    {"assets/fighter/lorvand_ferrund.so", 2, "xxx1atm"},
+    {"assets/fighter/lorvand_ferrund.so", 3, "zh10atm"},
+    {"assets/fighter/lorvand_ferrund.so", 4, "zh10atm"},
     // heavenQUENTH's intro body carries the areas of its drawing that its 13-move form does not define (the
     // throws sh*, tz, kj2, kj21, cbs, cbs3), the figure wu1's sbs and sbs2, and the summons su1 and wu1, named
     // like moves of the main form; its main and inside-stop bodies carry L2, L3, sh1, sh12 and sh22 without a
@@ -277,6 +288,8 @@ TEST_P(BuiltFighter, EveryHitAreaNamesAMoveThatItsFormDefines) {
     SCOPED_TRACE(m.file + " root frame " + std::to_string(form));
     std::set<std::string> without;
     for (const auto& name : children[form]) {
+      // The engine finds a move by the area's whole name first ("zh20atm" may itself be a move's name).
+      if (defined[form].count(name)) continue;
       std::string move = name;
       bool atm = name.size() > 3 && name.ends_with("atm");
       if (atm)
@@ -367,6 +380,9 @@ TEST_P(BuiltAssist, IsCalledTwiceAndPlaysWithoutAScriptError) {
   ScriptErrors errors;
   Harness h;
   h.load(1, testkit::kProbe);
+  // The target that a call acts against: without one every step that reaches it stops, and an assist that
+  // waits for its target (to come near, to attack) would wait for ever.
+  h.load(2, testkit::kProbe);
   ASSERT_NO_THROW(h.match().addAssist(1, content().assist(m.id)));
   // Each call plays 300 frames, and a call that runs longer (an assist that waits for its owner to act plays
   // its whole span against the probe) on until it ends, up to kCallFrames frames, before the next.

@@ -186,7 +186,13 @@ void BodyTour::play(const std::vector<TourSpan>& spans) {
     if (beforeEach) beforeEach(span);
     h_.play(side_, span.from);
     h_.step(span.end - start);
-    ASSERT_EQ(h_.bodyFrame(side_), span.after) << spanName(span) << " (frames " << start << "-" << span.end << ")";
+    if (span.after == 1) {
+      ASSERT_TRUE(standingFrames.count(h_.bodyFrame(side_)))
+          << spanName(span) << " (frames " << start << "-" << span.end << ") leaves the body on frame "
+          << h_.bodyFrame(side_) << ", not standing";
+    } else {
+      ASSERT_EQ(h_.bodyFrame(side_), span.after) << spanName(span) << " (frames " << start << "-" << span.end << ")";
+    }
     for (const auto& [frame, calls] : callsByFrame(h_.trace(), "mc", side_, mark)) {
       if (ownFramesOnly && (frame < start || frame > span.end)) continue;
       std::string& all = calls_[frame];

@@ -113,6 +113,9 @@ class BodyTour {
   // Keeps only the calls of the frames of the span being played (not those that a frame the span leads
   // to makes, such as the standing frame's own script).
   bool ownFramesOnly = false;
+  // The frames that a span whose `after` is 1 may leave the body on: standing, and where the standing
+  // frame's own script may send it (a stance drawn at random on every return to standing).
+  std::set<int> standingFrames = {1};
 
   // Plays the spans in turn, each from its first frame to its end, and checks the frame that its last
   // script leaves the body on. Each span begins right after the one before.

@@ -56,7 +56,16 @@ inline const std::vector<std::string> kThirdSetRest = {R"(F.defineBishaFace("Pre
 
 // What the first forms of the layout make after their moves: the four Savrek faces, the two hurt sounds,
 // the settings, initMc last.
-inline std::vector<std::string> firstFormRest(int speed, int jumpPower, int heavy) {
+inline std::vector<std::string> firstFormRest(double speed, double jumpPower, double heavy) {
+  // A setting as the trace writes it: a whole number without a fraction.
+  auto set = [](const char* property, double v) {
+    std::string n = std::to_string(v);
+    if (v == static_cast<double>(static_cast<long long>(v)))
+      n = std::to_string(static_cast<long long>(v));
+    else
+      n.erase(n.find_last_not_of('0') + 1);
+    return std::string("F.") + property + "=(" + n + ")";
+  };
   return {R"(F.defineBishaFace("Savrek1","bsface1"))",
           R"(F.defineBishaFace("Savrek2","bsface2"))",
           R"(F.defineBishaFace("SavrekZarvo","bsface3"))",
@@ -64,10 +73,26 @@ inline std::vector<std::string> firstFormRest(int speed, int jumpPower, int heav
           R"(F.defineHurtSound("snd_hurt2","snd_hurt1"))",
           R"(F.defineHurtFlySound("snd_hurt1"))",
           R"(F.defineDieSound("snd_die"))",
-          "F.speed=(" + std::to_string(speed) + ")",
-          "F.jumpPower=(" + std::to_string(jumpPower) + ")",
-          "F.heavy=(" + std::to_string(heavy) + ")",
+          set("speed", speed),
+          set("jumpPower", jumpPower),
+          set("heavy", heavy),
           R"(F.initMc("mc"))"};
+}
+
+// The opening of the second body layout, frames 12 to 98, as the plainest bodies have it unchanged.
+inline testkit::Frames layoutOpeningFrames() {
+  return {
+      {12, "E.walk()"},
+      {20, "E.walk()"},
+      {26, R"(M.loop("走"))"},
+      {35, "M.dash(2.5) M.setBisha() M.setBishaUP() M.setBishaSUPER() E.shadow(-200,-200,-200) E.dash()"},
+      {46, "M.dashStop()"},
+      {49, "M.idle()"},
+      {79, "M.idle()"},
+      {87, "M.setAirMove(true)"},
+      {94, R"(M.setSkillAIR("跳招"))"},
+      {98, "M.idle()"},
+  };
 }
 
 // The second-form body SavrekZarvo全动作_31: every scripted frame with its calls, and its spans for a tour
@@ -303,6 +328,28 @@ inline std::vector<testkit::TourSpan> tiskraBodyTour() {
           {"招2", 477},         {"抓1", 506},   {"抓2", 566},   {"上必杀", 640}, {"必杀", 691},
           {"超必杀", 851},      {"击飞", 950},  {"防御", 969},  {"出场", 1040},  {"胜利", 1081, 1081},
           {"胜利2", 1125, 1125}};
+}
+
+// Each form frame of a three-form movie (its own first form, then the shared sets unchanged) loaded in a
+// duel against the probe: the set-up, moves first then the rest, and the body it binds.
+inline void expectThreeFormSetUps(const std::string& movie, const std::string& rootName,
+                                  const std::vector<std::string>& firstRows,
+                                  const std::vector<std::string>& firstRest) {
+  struct Form {
+    int frame;
+    const std::vector<std::string>& rows;
+    const std::vector<std::string>& rest;
+    const char* body;
+  };
+  const Form forms[] = {{2, firstRows, firstRest, "Savrek全动作_1"},
+                        {3, kSecondSetRows, kSecondSetRest, "SavrekZarvo全动作_31"},
+                        {4, kThirdSetRows, kThirdSetRest, "SavrekTiskra化全动作_39"}};
+  for (const Form& f : forms) {
+    SCOPED_TRACE("root frame " + std::to_string(f.frame));
+    testkit::Duel d(movie, f.frame);
+    testkit::expectSetUp(testkit::setUpOf(d.h.trace(), rootName), f.rows, f.rest);
+    EXPECT_EQ(d.p1->bodyClip()->className(), f.body);
+  }
 }
 
 }  // namespace secondkit

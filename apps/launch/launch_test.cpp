@@ -234,6 +234,38 @@ TEST(Launch, AssistTimeStopsHoldForTheirRunsAndTheBankIsTakenAtOnce) {
                                       "198 attacker_dropped velmora", "200 held on 被打", "214 ended removeSelf"}));
 }
 
+TEST(Launch, AssistRequiemPathAtAQuarterOfTheOwnersHitPointsAndTheBarrageAboveIt) {
+  // The README's two calls of drumvel: at 250 of 1000 the requiem path, at 251 the barrage path.
+  auto story = [](const std::string& hp) {
+    Result r = launch("assist drumvel --set 1.hp=" + hp);
+    EXPECT_EQ(r.status, 0) << r.out;
+    std::vector<std::string> out;
+    int blows = 0;
+    for (const auto& e : lines(r.out)) {
+      const std::string at = std::to_string(e["frame"].get<int>()) + " ";
+      const std::string ev = e.value("event", "");
+      if (ev == "hit" && e.value("move", "") == "drumvel1") {
+        ++blows;
+        continue;
+      }
+      if (ev == "hit") out.push_back(at + "hit " + e.value("move", ""));
+      if (ev == "assist_ended") out.push_back(at + "ended " + e.value("how", ""));
+      if (e.value("clip", "") != "drumvel_requiem") continue;
+      const std::string call = e.value("call", "");
+      if (call == "goFrame" || call == "attackUp" || call == "speedUp" ||
+          (call == "gotoAndPlay" && e["args"][0] == "requiem"))
+        out.push_back(at + call + " " + e["args"][0].dump());
+    }
+    out.push_back(std::to_string(blows) + " blows");
+    return out;
+  };
+  EXPECT_EQ(story("250"),
+            (std::vector<std::string>{"2 gotoAndPlay \"requiem\"", "23 goFrame \"被打\"", "237 goFrame \"击飞_起\"",
+                                      "237 attackUp 0.5", "237 speedUp 0.5", "242 ended finish", "0 blows"}));
+  EXPECT_EQ(story("251"),
+            (std::vector<std::string>{"11 hit drumvel0", "132 hit drumvel2", "143 ended finish", "107 blows"}));
+}
+
 TEST(Launch, AssistTakenAwayMidCallReleasesWhatItHoldsAndTheRunEnds) {
   // The pause assist holds the standing template fighter from frame 20; taken away after frame 30, its frame 1
   // releases the target there, and nothing of it acts after.
@@ -331,6 +363,10 @@ TEST(Launch, BadArgumentsGetUsageAndStatus2) {
       {"play tirn 砍1 --hold 1.isCross=yes", "--hold: \"1.isCross=yes\": isCross takes true or false, not \"yes\""},
       {"play tirn 砍1 --root 1=true", "--root: \"1=true\": expected SIDE.NAME=VALUE, e.g. 1.qi=300"},
       {"match tirn tirn --root 1.mc=1", "--root: \"1.mc=1\": the member \"mc\" holds an object, which is not written"},
+      // Forced draws: a number from 0 up to 1, 1 itself excluded.
+      {"assist kest --draw 1", "--draw: \"1\": expected a draw, a number from 0 up to but not including 1"},
+      {"match tirn tirn --draw -0.01", "--draw: \"-0.01\": expected a draw"},
+      {"play tirn 砍1 --draw lucky", "--draw: \"lucky\": expected a draw"},
   };
   for (const Case& c : cases) {
     Result r = launch(c.args);
@@ -475,6 +511,41 @@ TEST(Launch, RootWritesAMemberThatTheMovieReads) {
   };
   EXPECT_EQ(endOfStanding("play shurskel 站立 --frames 30"), "idle[]");
   EXPECT_EQ(endOfStanding("play shurskel 站立 --frames 30 --root 1.zhanli=true"), "gotoAndPlay[\"mzm\"]");
+}
+
+TEST(Launch, DrawGivesTheMoviesNextRandomDraw) {
+  // kestrin (roster id kest) draws once on its frame 32 and kills below 0.05: on its frame 66 the target's hit
+  // points go to 0; at 0.05 itself the call goes to "miss" on frame 65 instead.
+  auto run = [](const std::string& draw) {
+    Result r = launch("assist kest --draw " + draw);
+    EXPECT_EQ(r.status, 0) << r.out;
+    std::string out;
+    for (const auto& e : lines(r.out)) {
+      if (e.value("clip", "") != "kestrin") continue;
+      if (e.value("set", "") == "hp") out += "hp=" + e["value"].dump() + "@" + e["clip_frame"].dump() + " ";
+      if (e.value("call", "") == "gotoAndPlay")
+        out += e["args"][0].get<std::string>() + "@" + e["clip_frame"].dump() + " ";
+    }
+    return out;
+  };
+  EXPECT_EQ(run("0.0499"), "kill@32 hp=0@66 ");
+  EXPECT_EQ(run("0.05"), "miss@65 ");
+}
+
+TEST(Launch, AssistScenarioShowsTheRestorationSequenceAfterAHit) {
+  // wimbral_mol_vask (roster id wimbrala) strikes the target moved in close; at an attack rate of 0.6 the
+  // strike costs 12 of 1000, and from the call's frame 76 the restoration writes 993, 998, 1003 and 1000.
+  Result r = launch("assist wimbrala --set 2.x=-90 --set 1.attackRate=0.6");
+  ASSERT_EQ(r.status, 0) << r.out;
+  std::vector<double> writes;
+  std::vector<int> frames;
+  for (const auto& e : lines(r.out))
+    if (e.value("clip", "") == "wimbral_mol_vask" && e.value("set", "") == "hp") {
+      writes.push_back(e["value"].get<double>());
+      frames.push_back(e["frame"].get<int>());
+    }
+  EXPECT_EQ(writes, (std::vector<double>{993, 998, 1003, 1000}));
+  EXPECT_EQ(frames, (std::vector<int>{76, 77, 78, 79}));
 }
 
 TEST(Launch, PlayPressesTheOpponentsInputOnAMatchFrame) {

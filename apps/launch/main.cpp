@@ -10,8 +10,9 @@
 // MOVIE, ASSIST, P1 and P2 are roster ids or movie files relative to the app root (the folder launch runs
 // from). play, assist and match set up scenarios too: --set SIDE.FIELD=VALUE writes a fighter's field after
 // the set-up, --hold writes it again at the start of every frame, --root SIDE.NAME=VALUE writes a member of a
-// side's root clip; play's and assist's --press 2.SLOT@F presses the opponent's input on match frame F, and
-// their --touch AREA@A-B makes a hit area touch the opponent on frames A to B of the clip that carries it.
+// side's root clip, --draw V gives the movies' next random draw; play's and assist's --press 2.SLOT@F presses
+// the opponent's input on match frame F, and their --touch AREA@A-B makes a hit area touch the opponent on
+// frames A to B of the clip that carries it.
 #include <CLI/CLI.hpp>
 
 #include <algorithm>
@@ -211,7 +212,7 @@ struct Common {
   std::string map;
   std::uint64_t seed = 1;
   int frames = 0;
-  std::vector<std::string> sets, holds, roots;
+  std::vector<std::string> sets, holds, roots, draws;
 };
 
 void addCommon(CLI::App* c, Common& o, bool withAssist = true) {
@@ -230,6 +231,9 @@ void addScenario(CLI::App* c, Common& o) {
   c->add_option("--set", o.sets, "write a fighter field after the set-up: SIDE.FIELD=VALUE (repeatable)");
   c->add_option("--hold", o.holds, "write it again at the start of every frame: SIDE.FIELD=VALUE (repeatable)");
   c->add_option("--root", o.roots, "write a member of a side's root clip after the set-up: SIDE.NAME=VALUE");
+  c->add_option("--draw", o.draws,
+                "the movies' next random draw gives this value, from 0 up to but not including 1 (repeatable: in "
+                "order, then the seeded source)");
 }
 
 // What play and assist set up around the fighters: the opponent, presses and forced touches.
@@ -302,6 +306,7 @@ engine::Scenario parseScenario(const Common& o) {
   each("--set", o.sets, [&](const std::string& w) { s.set(engine::parseFieldWrite(w)); });
   each("--hold", o.holds, [&](const std::string& w) { s.hold(engine::parseFieldWrite(w)); });
   each("--root", o.roots, [&](const std::string& w) { s.root(engine::parseMemberWrite(w)); });
+  each("--draw", o.draws, [&](const std::string& w) { s.draw(engine::parseDraw(w)); });
   return s;
 }
 

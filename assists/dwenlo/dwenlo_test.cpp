@@ -38,35 +38,11 @@ struct Dwenlo {
     ASSERT_FALSE(k.ended().empty()) << "the call did not end";
     k.h.step();
   }
-  // What the root did on its frame `f` in the last call (the roads left out), each led by "T " when it went to
-  // the target; the frame as the root showed it, so that the frames after a jump count as their own.
-  Strings did(int f) {
-    Strings out;
-    for (const auto& e : k.h.trace().entries())
-      if (e.clip == k.root->name() && (e.isCall() || e.isSet()) && !assistkit::isRoad(e) && e.frame >= k.callFrame &&
-          e.clipFrame == f)
-        out.push_back((e.recvSide == 2 ? "T " : "") + assistkit::text(e));
-    return out;
-  }
-  // The root's frames in the last call on which it made `what`.
-  std::vector<int> framesOf(const std::string& what) {
-    std::vector<int> out;
-    for (const auto& e : k.h.trace().entries())
-      if (e.clip == k.root->name() && (e.isCall() || e.isSet()) && e.frame >= k.callFrame && assistkit::text(e) == what)
-        out.push_back(e.clipFrame.value_or(0));
-    return out;
-  }
-  void expectNoScriptError() {
-    for (const auto* e : k.h.events("script_stopped")) ADD_FAILURE() << e->fields.dump();
-  }
 };
 
 TEST(Dwenlo, TheSetterDefinesTheOneMoveNesktarro) {
   Dwenlo d;
-  Strings rows;
-  for (const auto& e : d.k.h.trace().entries())
-    if (e.call == "defineAction" && e.recv == "AssisterCtrler") rows.push_back(testkit::row(e));
-  EXPECT_EQ(rows, Strings{"nesktarro 1 10 0 0 0 1 false"});
+  EXPECT_EQ(d.k.definedMoves(), Strings{"nesktarro 1 10 0 0 0 1 false"});
   EXPECT_EQ(d.k.root->currentFrame(), 1);
 }
 
@@ -89,13 +65,13 @@ TEST(Dwenlo, TheCloudCostsTwentyOnEachFrameOfContactFrom19To319) {
     Dwenlo d;
     d.targetAt(c.gap, c.hp, 7000);
     d.callToEnd();
-    EXPECT_EQ(d.framesOf("loseHp 20"), c.costs);
+    EXPECT_EQ(d.k.ownFramesOfText("loseHp 20"), c.costs);
     EXPECT_EQ(d.target().hp(), c.hp - 20.0 * static_cast<double>(c.costs.size()));
-    EXPECT_TRUE(d.framesOf("gotoAndPlay \"kill\"").empty());
-    EXPECT_EQ(d.framesOf("finish"), std::vector<int>{322});
+    EXPECT_TRUE(d.k.ownFramesOfText("gotoAndPlay \"kill\"").empty());
+    EXPECT_EQ(d.k.ownFramesOfText("finish"), std::vector<int>{322});
     EXPECT_EQ(d.k.ended(), "finish");
     EXPECT_EQ(d.k.root->currentFrame(), 1);
-    d.expectNoScriptError();
+    d.k.expectNoScriptError();
   }
 }
 
@@ -122,17 +98,17 @@ TEST(Dwenlo, ATargetDrainedOrAlreadyAtZeroIsKilledOnThatFrameOfTheSpan) {
     Dwenlo d;
     d.targetAt(c.gap, c.hp, 7000);
     d.callToEnd();
-    EXPECT_EQ(d.framesOf("loseHp 20"), c.costs);
+    EXPECT_EQ(d.k.ownFramesOfText("loseHp 20"), c.costs);
     EXPECT_EQ(d.target().hp(), 0);
-    EXPECT_EQ(d.framesOf("gotoAndPlay \"kill\""), std::vector<int>{c.killAt});
+    EXPECT_EQ(d.k.ownFramesOfText("gotoAndPlay \"kill\""), std::vector<int>{c.killAt});
     // The kill without its hit-point write: the body held, armed twice, then finish() on 330, not on 322.
-    EXPECT_EQ(d.did(325), (Strings{"T gotoAndStop \"被打\"", "T isAllowBeHit=true"}));
-    EXPECT_EQ(d.did(326), Strings{"T isAllowBeHit=true"});
-    EXPECT_EQ(d.framesOf("finish"), std::vector<int>{330});
+    EXPECT_EQ(d.k.didOwn(325), (Strings{"T gotoAndStop \"被打\"", "T isAllowBeHit=true"}));
+    EXPECT_EQ(d.k.didOwn(326), Strings{"T isAllowBeHit=true"});
+    EXPECT_EQ(d.k.ownFramesOfText("finish"), std::vector<int>{330});
     EXPECT_EQ(d.k.ended(), "finish");
     EXPECT_EQ(d.k.opp->bodyClip()->currentLabel(), kHurt);
-    for (int f = c.killAt + 1; f <= 324; ++f) EXPECT_TRUE(d.did(f).empty()) << "frame " << f;
-    d.expectNoScriptError();
+    for (int f = c.killAt + 1; f <= 324; ++f) EXPECT_TRUE(d.k.didOwn(f).empty()) << "frame " << f;
+    d.k.expectNoScriptError();
   }
 }
 
@@ -143,9 +119,9 @@ TEST(Dwenlo, ATargetBroughtToZeroByOthersOutsideTheCloudIsKilledOnTheNextFrameOf
   d.k.runTo(100);
   d.target().setHp(0);  // as the owner's attacks would, between two frames of the span
   d.callToEnd();
-  EXPECT_TRUE(d.framesOf("loseHp 20").empty());
-  EXPECT_EQ(d.framesOf("gotoAndPlay \"kill\""), std::vector<int>{101});
-  EXPECT_EQ(d.framesOf("finish"), std::vector<int>{330});
+  EXPECT_TRUE(d.k.ownFramesOfText("loseHp 20").empty());
+  EXPECT_EQ(d.k.ownFramesOfText("gotoAndPlay \"kill\""), std::vector<int>{101});
+  EXPECT_EQ(d.k.ownFramesOfText("finish"), std::vector<int>{330});
 }
 
 TEST(Dwenlo, AFrameWithoutTheTargetsHurtBoxCostsNothingAndSkipsItsZeroTest) {
@@ -159,29 +135,29 @@ TEST(Dwenlo, AFrameWithoutTheTargetsHurtBoxCostsNothingAndSkipsItsZeroTest) {
   auto box = body->removeChild(*body->childByName("bdmn"));
   d.k.call();
   d.k.runTo(99);
-  EXPECT_TRUE(d.framesOf("loseHp 20").empty());
-  EXPECT_TRUE(d.framesOf("gotoAndPlay \"kill\"").empty());
+  EXPECT_TRUE(d.k.ownFramesOfText("loseHp 20").empty());
+  EXPECT_TRUE(d.k.ownFramesOfText("gotoAndPlay \"kill\"").empty());
   body->addChild(box);
   d.callToEnd();
-  EXPECT_EQ(d.framesOf("loseHp 20"), std::vector<int>{100});
-  EXPECT_EQ(d.framesOf("gotoAndPlay \"kill\""), std::vector<int>{100});
-  EXPECT_EQ(d.framesOf("finish"), std::vector<int>{330});
-  d.expectNoScriptError();
+  EXPECT_EQ(d.k.ownFramesOfText("loseHp 20"), std::vector<int>{100});
+  EXPECT_EQ(d.k.ownFramesOfText("gotoAndPlay \"kill\""), std::vector<int>{100});
+  EXPECT_EQ(d.k.ownFramesOfText("finish"), std::vector<int>{330});
+  d.k.expectNoScriptError();
 }
 
 TEST(Dwenlo, ASecondCallRunsTheSameSpanWithTheSameNumbers) {
   Dwenlo d;
   d.targetAt(kStart, 6000, 7000);
   d.callToEnd();
-  const std::vector<int> first = d.framesOf("loseHp 20");
+  const std::vector<int> first = d.k.ownFramesOfText("loseHp 20");
   EXPECT_EQ(d.target().hp(), 200);
   d.targetAt(kStart, 6000, 7000);
   d.callToEnd();
   EXPECT_EQ(d.k.h.events("assist_called").size(), 2u);
-  EXPECT_EQ(d.framesOf("loseHp 20"), first);
+  EXPECT_EQ(d.k.ownFramesOfText("loseHp 20"), first);
   EXPECT_EQ(d.target().hp(), 200);
-  EXPECT_EQ(d.framesOf("finish"), std::vector<int>{322});
-  d.expectNoScriptError();
+  EXPECT_EQ(d.k.ownFramesOfText("finish"), std::vector<int>{322});
+  d.k.expectNoScriptError();
 }
 
 }  // namespace

@@ -49,14 +49,9 @@ void cling(Clip& root) {
   }
 }
 
-void addHandler(Clip& root, const char* key, void (*step)(Clip&)) {
-  Clip* raw = &root;  // the handler lives on the root and ends with it
-  root.addFrameHandler(key, [raw, step] { step(*raw); });
-}
-
 // Frame 1's resets: the cap on for good, the clinging off.
 void rest(Clip& root) {
-  addHandler(root, kCap, cap);
+  routines::startRootHandler(kCap, cap)(root);
   root.removeFrameHandler(kCling);
 }
 
@@ -83,7 +78,7 @@ std::shared_ptr<Clip> createRoot() {
   static const auto timeline = [] {
     auto t = routines::assistTimeline(kFrames, rest);
     t->at(59, resetBoth);
-    t->at(71, [](Clip& root) { addHandler(root, kCling, cling); });
+    t->at(71, routines::startRootHandler(kCling, cling));
     routines::addInstantKill(*t, {.name = "quelmarn",
                                   .frame = 1754,
                                   .firstSteps = [](Clip& root) { root.removeFrameHandler(kCling); },

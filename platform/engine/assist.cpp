@@ -71,6 +71,9 @@ void AssisterImpl::call() {
   ++calls;
   landed.clear();
   drift.stop();
+  hopping = false;
+  fallV = 0;
+  calledAt = owner.match.frame();
   direct = owner.motion.direct();
   clip->x = owner.motion.x();
   clip->y = owner.motion.y();
@@ -117,8 +120,25 @@ void AssisterImpl::step() {
   clip->x += drift.vx * direct;
   clip->y += drift.vy;
   drift.brake();
+  if (hopping) {
+    const Rules& r = owner.rules();
+    fallV += r.assistGravity;
+    clip->y += fallV;
+    if (clip->y >= r.groundY) {
+      clip->y = r.groundY;
+      hopping = false;
+      fallV = 0;
+      drift.vy = 0;
+    }
+  }
   // Played past its last frame back to frame 1, whose script holds it: the call is over.
-  if (clip->currentFrame() == 1 && !clip->isPlaying()) endCall("played out");
+  if (clip->currentFrame() == 1 && !clip->isPlaying()) {
+    endCall("played out");
+    return;
+  }
+  // A call that its movie never ends (an assist that crawls or waits without end) is over when it has run
+  // the rules' longest call; it ends as finish() ends it, and frame 1 undoes what the movie undoes there.
+  if (owner.match.frame() - calledAt >= static_cast<std::uint64_t>(owner.rules().assistCallFrames)) endCall("ran out");
 }
 
 std::shared_ptr<HitVOImpl> AssisterImpl::moveFor(const std::string& area) const { return moves.forArea(area); }
@@ -147,6 +167,7 @@ void AssisterImpl::gotoAndPlay(const api::FrameRef& to) {
 void AssisterImpl::move(double dx, std::optional<double> dy) {
   owner.traceCall("AssisterCtrler", "move", list(dx, dy));
   drift.move(dx, dy);
+  if (calling && dy && *dy < 0) hopping = true;
 }
 void AssisterImpl::damping(double dx, std::optional<double> dy) {
   owner.traceCall("AssisterCtrler", "damping", list(dx, dy));
@@ -178,7 +199,7 @@ void AssisterImpl::setHitTarget(const std::string& child, api::NullableLabel nl)
 }
 bool AssisterImpl::justHit(const std::string& move, std::optional<std::string> label, std::optional<bool> flag) {
   owner.traceCall("AssisterCtrler", "justHit", list(move, label, flag));
-  bool hit = landed.has(move);
+  const bool hit = landed.take(move);
   if (hit && label && calling) goTo(*clip, *label, true);
   return hit;
 }

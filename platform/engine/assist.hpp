@@ -18,8 +18,11 @@
 // and every per-frame handler of the root and of its children ends with it, however the movie registered
 // it. Attacker clips that the assist added stand in the owner's list and play on.
 //
+// A call that the movie never ends is ended by the engine once it has run the rules' assistCallFrames, as
+// finish() would end it.
+//
 // Trace: "assist_loaded", "assist_called" (with the call's number), "assist_ended" (how: "finish",
-// "removeSelf", "played out", "removed"), "assist_removed"; every controller call as for the other
+// "removeSelf", "played out", "ran out", "removed"), "assist_removed"; every controller call as for the other
 // controllers.
 #pragma once
 
@@ -50,8 +53,10 @@ class AssisterImpl : public api::AssisterCtrler {
   void setDirectToTarget() override;
   void setHitTarget(const std::string& child, api::NullableLabel label) override;
   using api::AssisterCtrler::setHitTarget;
-  // True once a hit area of that move, on the root or in an attacker clip the assist added, has hit in
-  // this call; with a label the root then goes to it.
+  // True when a hit area of that move, on the root or in an attacker clip the assist added, has hit in this
+  // call since the last justHit of that move: each hit is reported once, to the first question after it, so
+  // that a clip asking on every frame learns on which frames its move hit. With a label the root then goes
+  // to it.
   bool justHit(const std::string& move, std::optional<std::string> label, std::optional<bool> flag) override;
   void addAttacker(const std::string& child, std::optional<api::AddAttackerOpts> opts) override;
   using api::AssisterCtrler::addAttacker;
@@ -86,8 +91,14 @@ class AssisterImpl : public api::AssisterCtrler {
   bool calling = false;
   bool settling = false;  // ended, not yet back on frame 1
   std::uint64_t calls = 0;
+  std::uint64_t calledAt = 0;  // the match frame of the running call's start
   int direct = 1;
   Drift drift;  // the root's speed along its facing while a call runs
+  // A hop: a move() with an upward speed lifted the root off the floor, and it falls back under the rules'
+  // assistGravity until it lands. A root that stands in the air otherwise (at an airborne owner or target)
+  // stays where it is put.
+  bool hopping = false;
+  double fallV = 0;
 };
 
 }  // namespace engine

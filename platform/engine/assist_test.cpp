@@ -141,6 +141,39 @@ TEST_F(Contract, TheRootsHitAreaUsesTheAssistsMoveHitsAgainInTheNextCallAndJustH
   EXPECT_EQ(hitMoves().size(), 2u) << "the same area hits again in a new call";
 }
 
+// A clip that asks on every frame learns on which frames its move hit: each hit is reported once, to the
+// first justHit of its move after it.
+TEST_F(Contract, JustHitReportsEachHitOnceToTheFirstQuestionAboutItsMove) {
+  api::AssisterCtrler& a = *owner->attackers.assister();
+  opp->motion.setX(owner->motion.x() + 50 * owner->motion.direct());
+  call("strike");
+  h.step(4);  // the area hits in the engine step of frame 16; frame 18 asks
+  ASSERT_TRUE(root->get("struck").isTrue());
+  EXPECT_FALSE(a.justHit("k1")) << "the hit was reported to frame 18's question";
+  owner->attackers.assister()->hitWith("k1");
+  owner->attackers.assister()->hitWith("k1");
+  EXPECT_TRUE(a.justHit("k1"));
+  EXPECT_FALSE(a.justHit("k1")) << "two hits before one question are one report";
+  EXPECT_FALSE(a.justHit("k9"));
+}
+
+// An assist that hops (a move of its own with an upward speed) falls back under the rules' gravity and lands
+// on the floor; one that only stands in the air stays there.
+TEST_F(Contract, AnAssistThatHopsFallsBackToTheFloorAndOneSetInTheAirStays) {
+  api::AssisterCtrler& a = *owner->attackers.assister();
+  call("playout");  // moves along x and plays out after frame 25
+  root->y = -5;
+  h.step();
+  EXPECT_EQ(root->y, -5) << "no hop, no fall";
+  a.move(0, -1);
+  std::vector<double> ys;
+  for (int i = 0; i < 4; ++i) {
+    h.step();
+    ys.push_back(root->y);
+  }
+  EXPECT_EQ(ys, (std::vector<double>{-5, -4, -2, 0})) << "up 1 a frame, down 1 more each frame, stopped by the floor";
+}
+
 TEST_F(Contract, RemovedMidCallTheCallEndsFrameOneRunsOnceMoreAndEveryHandlerEndsWithTheRoot) {
   h.match().touch(1, "orbatm", 1, 6);
   call("handler");  // frame 12 registers "ender" beside the call's "tick"
@@ -178,6 +211,33 @@ TEST_F(Contract, RemovedMidCallTheCallEndsFrameOneRunsOnceMoreAndEveryHandlerEnd
   h.step(8);
   EXPECT_EQ(owner->mc->getAttacker("orb"), nullptr);
   EXPECT_EQ(h.events("attacker_dropped").back()->fields["why"], "played out");
+}
+
+// A call that has run the rules' longest call is ended by the engine, as finish() would end it: the root goes
+// back to frame 1, whose script runs, and the next call starts afresh.
+TEST(AssistCalls, ACallThatRunsPastTheLongestCallIsEndedByTheEngine) {
+  engine::MatchOptions options;
+  options.rules.assistCallFrames = 3;
+  Harness h(1, options);
+  h.load(1, kProbe);
+  h.load(2, kProbe);
+  h.match().addAssist(1, testkit::movie(kContract));
+  display::Clip& root = *h.side(1).attackers.assistRoot();
+  h.step();
+  root.set("path", "playout");  // frames 20 to 25: longer than 3
+  h.match().callAssist(1);
+  const std::uint64_t called = h.match().frame();
+  h.step(3);
+  auto ends = h.events("assist_ended");
+  ASSERT_EQ(ends.size(), 1u);
+  EXPECT_EQ(ends[0]->fields["how"], "ran out");
+  EXPECT_EQ(ends[0]->frame, called + 3);
+  const double rests = root.get("rests").number();
+  h.step();
+  EXPECT_EQ(root.currentFrame(), 1);
+  EXPECT_EQ(root.get("rests").number(), rests + 1) << "frame 1's script ran";
+  h.match().callAssist(1);
+  EXPECT_EQ(h.events("assist_called").size(), 2u);
 }
 
 TEST(AssistCalls, ARandomPlayerWithAnAssistCallsItNowAndThenAndOneWithoutDrawsAsBefore) {

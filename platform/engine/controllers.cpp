@@ -84,7 +84,8 @@ void VoiceImpl::playVoice(int n) { side_.traceCall("VoiceCtrler", "playVoice", l
 void FighterMcImpl::goFrame(const std::string& label, std::optional<bool> isPlay, std::optional<double> delay,
                             std::optional<api::GoFrameNext> next) {
   side_.traceCall("FighterMc", "goFrame", list(label, isPlay, delay, next));
-  side_.playLabel(label, isPlay.value_or(false));
+  // Without isPlay the body plays on from the label (a get-up sent this way gets up); false holds it there.
+  side_.playLabel(label, isPlay.value_or(true));
   pending_ = next;
   pendingAt_ = side_.match.frame() + static_cast<std::uint64_t>(std::max(0.0, next ? next->delay : 0.0));
 }
@@ -105,7 +106,7 @@ void FighterImpl::setX(double v) {
 double FighterImpl::y() const { return side_.motion.y(); }
 void FighterImpl::setY(double v) {
   side_.traceSet("Fighter", "y", v);
-  side_.motion.setY(v);
+  side_.motion.putY(v);
   side_.placeRoot();
 }
 int FighterImpl::direct() const { return side_.motion.direct(); }
@@ -420,7 +421,9 @@ void FighterCtrlerImpl::loseHpPercent(double f) {
 
 void McCtrlerImpl::idle() {
   side_.traceCall("FighterMcCtrler", "idle", {});
+  // Standing first: an entrance passage that ends here ends the form change's effects as such.
   side_.toStanding();
+  if (side_.rules().moveEffectsEndWithIdle) side_.endMoveEffects();
 }
 
 void McCtrlerImpl::endAct() {

@@ -76,6 +76,7 @@ class VoiceImpl : public api::VoiceCtrler {
 class FighterMcImpl : public api::FighterMc {
  public:
   explicit FighterMcImpl(Side& s) : side_(s) {}
+  // The body to the label, playing unless isPlay is false, and after `delay` frames on to `next`.
   void goFrame(const std::string& label, std::optional<bool> isPlay, std::optional<double> delay,
                std::optional<api::GoFrameNext> next) override;
   // The label that a goFrame's `next` plays, taken once its delay has run by `now`.

@@ -3,6 +3,7 @@
 #include <elf.h>
 #include <link.h>
 
+#include <cmath>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -724,6 +725,58 @@ TEST(MatchPlatform, ScriptsDrawFromTheMatchSourceAndStoppedRunsAreTraced) {
   }
 }
 
+TEST(MatchPlatform, ForcedDrawsComeFirstInOrderThenTheSeededSourceAndABadOneIsRefused) {
+  auto draws = [](const std::vector<double>& forced) {
+    Harness h(3);
+    h.load(1, kProbe);
+    h.match().forceDraws(forced);
+    std::vector<double> out;
+    h.match().stage().addFrameHandler("draw", [&] { out.push_back(display::random()); });
+    h.step(4);
+    return out;
+  };
+  const std::vector<double> seeded = draws({});
+  const std::vector<double> forced = draws({0.05, 0.0499});
+  ASSERT_EQ(forced.size(), 4u);
+  EXPECT_EQ(forced[0], 0.05);
+  EXPECT_EQ(forced[1], 0.0499);
+  EXPECT_EQ(forced[2], seeded[0]) << "the seeded source takes over where it stood";
+  EXPECT_EQ(forced[3], seeded[1]);
+
+  Harness h;
+  for (double bad : {1.0, -0.01, std::nan("")}) {
+    try {
+      h.match().forceDraws({0.5, bad});
+      ADD_FAILURE() << bad << " taken";
+    } catch (const std::invalid_argument& e) {
+      EXPECT_NE(std::string(e.what()).find("a draw lies in [0, 1)"), std::string::npos) << e.what();
+    }
+  }
+  std::vector<double> out;
+  h.match().stage().addFrameHandler("draw", [&] { out.push_back(display::random()); });
+  h.step();
+  EXPECT_NE(out.at(0), 0.5) << "a list with a bad value is refused whole";
+}
+
+TEST_F(Probe, AFighterInTheAirThatAMovieWritesOntoOrBelowTheFloorLandsOnTheStepAndGetsUp) {
+  api::FighterMcCtrler& mc2 = *p2->mc;
+  mc2.hurtFly(-5, -3);
+  h.step();
+  ASSERT_TRUE(p2->fighter->isInAir());
+  p2->fighter->setY(p2->motion.y() + 20);  // pressed down past the floor
+  h.step();
+  EXPECT_FALSE(p2->fighter->isInAir());
+  EXPECT_EQ(p2->motion.y(), 0);
+  EXPECT_EQ(p2->bodyClip()->currentLabel(), api::label::hurtFlyFall) << "the landing of a fighter knocked flying";
+  h.step(h.match().rules().landingStun + 40);
+  EXPECT_EQ(p2->actionState(), api::action_state::standing) << "it lies, then stands again";
+  // A fighter on the ground written below the floor stays on it.
+  p2->fighter->setY(6);
+  EXPECT_FALSE(p2->fighter->isInAir());
+  h.step();
+  EXPECT_EQ(p2->motion.y(), 0);
+}
+
 TEST_F(Probe, HitTargetWatchSendsTheClipToItsLabelOnce) {
   h.match().touch(1, "k1atm", 13, 15);
   h.play(1, "砍1");
@@ -851,10 +904,13 @@ TEST_F(Probe, GoFrameHoldsTheLabelThenGoesOnToTheNextAfterItsDelay) {
   h.step(3);
   EXPECT_EQ(h.bodyFrame(2), next) << "the next label held too (isPlay false)";
 
-  // The label alone: the body goes there and stays; no next label follows.
+  // The label alone: the body goes there and plays on (the probe's "击飞_落" ends in idle() on its frame
+  // 49); no next label follows.
   body.goFrame("击飞_落");
-  h.step(30);
   EXPECT_EQ(h.bodyLabel(2), "击飞_落");
+  EXPECT_TRUE(p2->bodyClip()->isPlaying());
+  h.step(30);
+  EXPECT_EQ(h.bodyLabel(2), "站立");
   const auto traced = h.calls("goFrame");
   ASSERT_EQ(traced.size(), 2u);
   EXPECT_EQ(traced[0]->args.dump(), R"(["被打",false,0,{"name":"击飞","delay":20,"isPlay":false}])");
@@ -886,4 +942,31 @@ TEST_F(Probe, BuffsRaiseTheirRateForTheirDurationInSecondsThenEnd) {
   EXPECT_DOUBLE_EQ(k1Damage(), 30);
   EXPECT_EQ(h.calls("attackUp").front()->args.dump(), "[0.5,5]");
   EXPECT_EQ(h.calls("speedUp").front()->args.dump(), "[0.5,1]");
+}
+
+// A continuous shake, a trail or a slow motion that a move started ends when the body ends the move with
+// idle(), unless the rules keep them; a shake that a script ended stays ended, and another fighter's effects
+// are left alone.
+TEST(MoveEffects, EndWhenTheBodyEndsItsMoveWithIdleUnlessTheRulesKeepThem) {
+  for (bool rule : {true, false}) {
+    engine::MatchOptions o;
+    o.rules.moveEffectsEndWithIdle = rule;
+    Harness h(1, o);
+    Side& p1 = h.load(1, kProbe);
+    Side& p2 = h.load(2, kProbe);
+    api::EffectCtrler& fx = *p1.fx;
+    fx.startShake(1, 1);
+    fx.shadow(-200, -200, -200);
+    fx.slowDown(0.5);
+    static_cast<api::EffectCtrler&>(*p2.fx).startShake(2, 2);
+    h.play(1, "砍1");
+    static_cast<api::FighterMcCtrler&>(*p1.mc).idle();
+    EXPECT_EQ(p1.fx->shaking, !rule);
+    EXPECT_EQ(p1.fx->shadowing, !rule);
+    EXPECT_EQ(p1.fx->slow, rule ? 1 : 0.5);
+    EXPECT_TRUE(p2.fx->shaking) << "the other fighter's shake runs on";
+    EXPECT_EQ(h.events("move_effects_ended").size(), rule ? 1u : 0u);
+    static_cast<api::FighterMcCtrler&>(*p1.mc).idle();
+    EXPECT_EQ(h.events("move_effects_ended").size(), rule ? 1u : 0u) << "nothing left to end";
+  }
 }

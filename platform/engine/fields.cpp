@@ -190,6 +190,13 @@ FieldWrite parseMemberWrite(std::string_view spec) {
   return w;
 }
 
+double parseDraw(std::string_view spec) {
+  auto v = number(spec);
+  if (!v || *v < 0 || *v >= 1)
+    throw ScenarioError(inQuotes(std::string(spec)) + ": expected a draw, a number from 0 up to but not including 1");
+  return *v;
+}
+
 void Scenario::apply(Match& m) const {
   for (const auto* list : {&sets_, &holds_, &roots_})
     for (const auto& w : *list)
@@ -200,6 +207,7 @@ void Scenario::apply(Match& m) const {
   for (const auto& w : roots_) members.push_back(memberValue(w, m.side(w.side).root->get(w.name)));
   for (const auto& w : sets_) writeField(m.side(w.side), w);
   for (const auto& w : holds_) writeField(m.side(w.side), w);
+  m.forceDraws(draws_);
   for (size_t i = 0; i < roots_.size(); ++i) {
     const FieldWrite& w = roots_[i];
     Side& s = m.side(w.side);

@@ -63,21 +63,28 @@ FieldWrite parseFieldWrite(std::string_view spec);
 // or a text in double quotes).
 FieldWrite parseMemberWrite(std::string_view spec);
 
+// A value for one of the movies' random draws: a number in [0, 1), as given ("0.0499"); anything else is a
+// ScenarioError that names it.
+double parseDraw(std::string_view spec);
+
 class Scenario {
  public:
   void set(FieldWrite w) { sets_.push_back(std::move(w)); }
   void hold(FieldWrite w) { holds_.push_back(std::move(w)); }
   void root(FieldWrite w) { roots_.push_back(std::move(w)); }
-  bool empty() const { return sets_.empty() && holds_.empty() && roots_.empty(); }
+  // The movies' next random draw gives this value (Match::forceDraws), in the order given.
+  void draw(double v) { draws_.push_back(v); }
+  bool empty() const { return sets_.empty() && holds_.empty() && roots_.empty() && draws_.empty(); }
 
   // Makes the writes on the match's fighters now: the set and held fields in the order given, then the root
-  // members. A member that holds a value of another type (or an object or a function) is a ScenarioError and
-  // is not written. From the next frame on, the held fields are written again at the start of every frame,
-  // wherever something else has changed them.
+  // members; the draws wait for the movies' next ones. A member that holds a value of another type (or an object or a
+  // function) is a ScenarioError and is not written. From the next frame on, the held fields are written again at the
+  // start of every frame, wherever something else has changed them.
   void apply(Match& match) const;
 
  private:
   std::vector<FieldWrite> sets_, holds_, roots_;
+  std::vector<double> draws_;
 };
 
 }  // namespace engine

@@ -95,6 +95,8 @@ class LandedMoves {
   void add(const std::string& move) { moves_.insert(move); }
   void clear() { moves_.clear(); }
   bool has(const std::string& move) const { return moves_.count(move) != 0; }
+  // Has that move landed; it is forgotten, so that only a later hit makes it land again.
+  bool take(const std::string& move) { return moves_.erase(move) != 0; }
 
  private:
   std::set<std::string> moves_;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <sstream>
 
 #include "platform/engine/assist.hpp"
 #include "platform/engine/side.hpp"
@@ -127,6 +128,9 @@ Side& Match::addFighter(int n, const Movie& movie, int form) {
     if (std::optional<api::TraceValue> value = memberValue(v)) traceSet("root", n, member.c_str(), *value);
   });
   traceEvent("fighter_loaded", n, {{"movie", movie.info->name}, {"from", movie.label}, {"form", form}});
+  // The form's set-up binds the body, whose standing frame may draw at random: from the match's source, so
+  // that a seed gives the same match from the first frame on.
+  display::RandomSource draws([this] { return random_.uniform(); });
   s.enterForm(form, false);
   if (s.bodyClip() == nullptr) traceEvent("no_body", n, {{"form", form}});
   return s;
@@ -152,7 +156,7 @@ void Match::step() {
   // Scripts of this match draw from its random source, play on its sound service, and what the script
   // runner has to stop shows in its trace.
   media::SoundService::Use use(sound_);
-  display::RandomSource draws([this] { return random_.uniform(); });
+  display::RandomSource draws([this] { return scriptDraw(); });
   // A fighter that stood again gets its locked slots back now, before the frame's handlers: a ban that
   // still runs closes them again before any input is taken.
   for (auto& s : sides_)
@@ -164,6 +168,23 @@ void Match::step() {
   sound_.tick();
   stage_->tick([this] { engineStep(); });
   display::Diagnostics::instance().setSink(std::move(previous));
+}
+
+void Match::forceDraws(const std::vector<double>& values) {
+  for (double v : values)
+    if (!(v >= 0 && v < 1)) {
+      std::ostringstream what;
+      what << "forced draw " << v << ": a draw lies in [0, 1)";
+      throw std::invalid_argument(what.str());
+    }
+  forcedDraws_.insert(forcedDraws_.end(), values.begin(), values.end());
+}
+
+double Match::scriptDraw() {
+  if (forcedDraws_.empty()) return random_.uniform();
+  const double v = forcedDraws_.front();
+  forcedDraws_.pop_front();
+  return v;
 }
 
 void Match::run(int frames) {

@@ -14,6 +14,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -72,6 +73,12 @@ class Match {
   // carries it, whatever the geometry.
   void touch(int side, std::string area, int from, int to);
 
+  // The next draws that the movies' scripts make (display::random) give these values, in order, before the
+  // seeded source gives the rest: a scenario that needs a draw on one side of an edge. Each value lies in
+  // [0, 1); another is an std::invalid_argument naming it, and none of the list is taken. The players' random
+  // inputs draw from the seeded source alone.
+  void forceDraws(const std::vector<double>& values);
+
   // Runs at the start of every later frame, before its handlers and scripts (a scenario's held writes).
   void onFrameStart(std::function<void(Match&)> f) { frameStart_.push_back(std::move(f)); }
 
@@ -90,6 +97,8 @@ class Match {
   display::DisplayObject& fightLayer() { return *fightLayer_; }
   media::SoundService& sound() { return sound_; }
   Random& random() { return random_; }
+  // One draw of a movie's script: a forced value first, else the seeded source.
+  double scriptDraw();
 
   // --- used by the controllers ---
   struct Caller {
@@ -115,6 +124,7 @@ class Match {
 
   MatchOptions options_;
   Random random_;
+  std::deque<double> forcedDraws_;
   Trace trace_;
   media::SoundService sound_;
   std::shared_ptr<display::Stage> stage_;

@@ -64,6 +64,13 @@ class Motion {
     y_ = v;
     inAir_ = v < rules_.groundY;
   }
+  // A movie's write of the height (Fighter.y): as setY, except that a fighter in the air put on or below
+  // the floor stays in the air until the step lands it, so that its landing plays (a fighter knocked flying
+  // lands and gets up) instead of being lost.
+  void putY(double v) {
+    y_ = v;
+    if (v < rules_.groundY) inAir_ = true;
+  }
   void moveTo(double x, double y) {
     x_ = x;
     setY(y);

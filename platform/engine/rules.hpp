@@ -21,7 +21,10 @@ struct Rules {
   // --- time ---
   double frameMs = 1000.0 / 30;  // milliseconds of a frame, to turn a move's hurtTime into frames
   int koFrames = 90;             // frames the match runs on after a knock-out
-  int buffTimeFrames = 30;       // frames per unit of a buff's duration: attackUp(0.5, 5) raises for 150 frames
+  // A continuous shake, an afterimage trail or a slow motion that a fighter started and that no script ends
+  // ends when its body ends a move with idle(): a move never leaves them running for the rest of the match.
+  bool moveEffectsEndWithIdle = true;
+  int buffTimeFrames = 30;  // frames per unit of a buff's duration: attackUp(0.5, 5) raises for 150 frames
 
   // --- gauges a fighter starts with, until its form's set-up writes its own ---
   double hp = 1000;     // hit points, current and maximum
@@ -35,6 +38,7 @@ struct Rules {
   double gravityPerHeavy = 0.25;  // fall speed gained per frame, per unit of weight
   double knockBackDecay = 1;      // how much knock-back speed a fighter loses per frame
   double attackerGravity = 1;     // fall speed an attacker clip with gravity gains per frame
+  double assistGravity = 1;       // fall speed an assist that hopped (a move upward of its own) gains per frame
 
   // --- what an action input costs ---
   double bishaQi = 100;  // qi that a special move (bisha, bishaUP, bishaAIR) costs unless its window names a price
@@ -74,6 +78,7 @@ struct Rules {
 
   // --- assists ---
   double assistCallChance = 0.01;  // a random player's chance, per frame it stands, to call its idle assist
+  int assistCallFrames = 1800;     // the longest an assist call runs: one its movie never ends is ended then
 
   // The label a slot opens with no label given: its fixed default, or the engine's.
   std::string slotDefault(api::Slot s) const {

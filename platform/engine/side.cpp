@@ -122,6 +122,14 @@ void Side::endSwitchEffects(const char* why) {
   fx->zarvu = fx->shaking = false;
 }
 
+void Side::endMoveEffects() {
+  if (!fx->shaking && !fx->shadowing && fx->slow == 1) return;
+  match.traceEvent("move_effects_ended", index,
+                   {{"shake", fx->shaking}, {"shadow", fx->shadowing}, {"slow", fx->slow != 1}});
+  fx->shaking = fx->shadowing = false;
+  fx->slow = 1;
+}
+
 void Side::bindBody(display::Clip& b) {
   body = std::static_pointer_cast<display::Clip>(b.self());
   inSetup_ = false;

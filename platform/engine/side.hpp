@@ -106,6 +106,9 @@ class Side {
   // its new form (at once when the new body has no entrance passage, else when the entrance ends), the
   // engine ends what still runs. `why` goes into the trace.
   void endSwitchEffects(const char* why);
+  // The continuous shake, the afterimage trail and the slow motion of the fighter's own effects, ended when
+  // its body ends a move (Rules::moveEffectsEndWithIdle); what ended goes into the trace.
+  void endMoveEffects();
   // A form's set-up binds its body (initMc): the fighter stands, or after a switch plays its entrance.
   void bindBody(display::Clip& body);
   void toStanding();

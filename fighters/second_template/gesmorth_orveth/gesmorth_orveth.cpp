@@ -194,7 +194,9 @@ Body firstBody() {
             })
       .span(434, 489, "抓1", "grab that holds the opponent at xxx1atm once uu has hit",
             {
-                area("uu", 450, 456),
+                // The grab's hit reaches into the hold's window, so that an opponent that comes into reach
+                // late is held from then on.
+                area("uu", 450, 475),
                 at(457, mc::addQi(5)),
                 clip("xxx1atm", 434, 489, box({20, -40, 10, 10})),
                 each(461, 481, st::holdIfHit("uu")),

@@ -311,6 +311,22 @@ TEST(GesmorthGrab, HoldsTheOpponentAtTheHoldPointOnEveryFrameOfTheWindowOnceUuHa
   }
 }
 
+// uu lands inside the window (the body showing 469): the test of frame 470 finds it, and the opponent is
+// held from there to the window's end.
+TEST(GesmorthGrab, AGrabWhoseHitLandsLateHoldsFromThenOn) {
+  testkit::Duel d(kMovie, 2, testkit::kProbe, wideStage());
+  Harness& h = d.h;
+  d.p2->hits.setAllowLoseHp(false);
+  testkit::apart(h, 2000);
+  h.match().touch(1, "uu", 469, 469);
+  h.play(1, "抓1");
+  ASSERT_TRUE(h.stepToBodyFrame(1, 482));
+  ASSERT_FALSE(h.events("hit").empty());
+  EXPECT_EQ(h.events("hit")[0]->fields["move"], "uu");
+  EXPECT_EQ(h.bodyFramesOf("moveTarget"), testkit::range(470, 481));
+  EXPECT_LT(std::abs(d.p2->motion.x() - d.p1->motion.x()), 100);
+}
+
 TEST_F(Gesmorth, TheFloatKeepsTheFighterAloftUnderArmourAndLetsItFallFrom320) {
   apart(2000);
   h.play(1, "砍技1");

@@ -93,7 +93,12 @@ display::Factory secondHorse() {
 // The end poses at 1605 and 1638, the cut-in at 1648, the shine and shake at 1713, doZarvu() at 1733.
 constexpr st::FirstFormEnding kEnding{.posesFrom = 1565, .firstPose = 1605, .secondPose = 1638, .cutIn = 1648};
 
-// The special's branch on frame 712: the hit label when dazhao has hit, the miss label otherwise.
+// The special's branch on frame 712: the hit label when dazhao has hit, the miss label otherwise. A hit of
+// dazhao, whose hurt lasts 100 ms, counts as just landed for a few frames only (six in the stand-in engine), so
+// its hit area stands on the six frames before the branch: wherever on it the hit lands, the branch sees it.
+constexpr int kDazhaoBranch = 712;
+constexpr int kDazhaoFrom = kDazhaoBranch - 6;
+
 Script dazhaoBranch() {
   return [](display::Clip& body) {
     const bool hit = fighterCtrler(body).justHit("dazhao");
@@ -212,9 +217,9 @@ Body body() {
       .span(659, 722, "必杀", "special with a hit branch: \"必杀打\" or \"狗屁\"",
             {
                 at(680, fx::bisha(false, "Savrek2")),
-                area("dazhaoatm", 700, 711),
+                area("dazhaoatm", kDazhaoFrom, kDazhaoBranch - 1),
                 at(708, fx::endBisha()),
-                at(712, dazhaoBranch()),
+                at(kDazhaoBranch, dazhaoBranch()),
                 at(722, mc::idle()),
             })
       .span(723, 798, "接SJ", "special",

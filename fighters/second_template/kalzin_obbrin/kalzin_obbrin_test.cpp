@@ -314,6 +314,20 @@ TEST(KalzinBranches, TheSpecialAndTheSuperTakeTheirHitBranchOnlyWhenTheirMoveHas
   }
 }
 
+// Nothing forced: the special's own hit area reaches an opponent standing close, on the first frame it
+// stands, and the branch still finds the hit.
+TEST_F(Kalzin, TheSpecialThatReachesAStandingOpponentTakesItsHitBranch) {
+  apart(60);
+  h.play(1, "必杀");
+  ASSERT_TRUE(h.stepToBodyFrame(1, 706));
+  const auto hits = h.events("hit");
+  ASSERT_EQ(hits.size(), 1u);
+  EXPECT_EQ(hits[0]->fields["move"], "dazhao");
+  ASSERT_TRUE(h.stepToBodyFrame(1, 711));
+  h.step();
+  EXPECT_EQ(h.bodyLabel(1), "必杀打");
+}
+
 TEST_F(Kalzin, TheCounterStanceAddsQiAndTurnsTheNextHitIntoTheCounterBlow) {
   apart(60);
   h.play(1, "砍技2");

@@ -122,29 +122,19 @@ void showOpponent(display::DisplayObject& root) { opponentRoot(root).visible = t
 
 // Hides the opponent's root clip once the holding hit has landed. The guard on the own root shows it again
 // as soon as the body has left the special's hidden frames without showing it (the special cut short by a
-// hit, a cancel or a change of form); the special's own shows end the guard.
+// hit, a cancel or a change of form); the special's own last show ends the guard.
 Script hideIfHeld() {
   return [](display::Clip& body) {
     if (!fighterCtrler(body).justHit("i1", false)) return;
-    display::DisplayObject& root = holder(body);
-    opponentRoot(root).visible = false;
-    std::weak_ptr<display::Object> bodyRef = body.weak_from_this();
-    root.addFrameHandler(kHideGuard, [&root, bodyRef] {
-      auto* b = dynamic_cast<display::Clip*>(bodyRef.lock().get());
-      const bool inSpecial =
-          b != nullptr && b->parent() == &root && b->currentFrame() >= kHideFrom && b->currentFrame() <= kShowAt;
-      if (inSpecial) return;
-      root.removeFrameHandler(kHideGuard);
-      showOpponent(root);
-    });
+    opponentRoot(holder(body)).visible = false;
+    st::armGuard(body, kHideGuard, kHideFrom, kShowAt, showOpponent);
   };
 }
 
 Script show(bool endsGuard) {
   return [endsGuard](display::Clip& body) {
-    display::DisplayObject& root = holder(body);
-    if (endsGuard) root.removeFrameHandler(kHideGuard);
-    showOpponent(root);
+    if (endsGuard) st::endGuard(body, kHideGuard);
+    showOpponent(holder(body));
   };
 }
 
@@ -313,7 +303,8 @@ Body body(const Version& v) {
                 at(1364, mc::idle()),
             })
       .span(1365, 1384, "防御", "guard", {at(1384, mc::idle())})
-      .span(1385, 1454, "跳砍", "air attack", {area("tkatm", 1390, 1400), at(1454, mc::idle())});
+      .span(1385, 1454, "跳砍", "air attack, then the landing (\"落地\") that every body carries",
+            {area("tkatm", 1390, 1400), label(1420, "落地"), at(1454, mc::idle())});
   st::addFirstFormEnding(b, kEnding);
   return b;
 }

@@ -255,6 +255,16 @@ TEST_F(YouhuaSecond, EveryScriptedFrameOfTheSecondBodyMakesItsCallsAndNoFrameEls
   tour.expectFrameTable(bodyTour(568), secondBodyFrames(), {789});
 }
 
+// Standing, walking, landing, guarding and the hurt labels, in both bodies of the counted move.
+TEST(YouhuaLabels, BothBodiesCarryTheLabelsEveryFighterBodyCarries) {
+  for (int form : {2, 3}) {
+    SCOPED_TRACE(::testing::Message() << "form " << form);
+    testkit::Duel d(kMovie, form);
+    for (const char* label : {"站立", "走", "落地", "防御"}) EXPECT_TRUE(d.p1->bodyClip()->hasLabel(label)) << label;
+    for (auto label : api::label::kHurtLabels) EXPECT_TRUE(d.p1->bodyClip()->hasLabel(std::string(label))) << label;
+  }
+}
+
 // ---- the counted move ------------------------------------------------------------------------------------
 
 TEST_F(Youhua, TheCountedMoveTakesItsBranchOnTheFirstUseAndEveryThirdUseAfter) {
