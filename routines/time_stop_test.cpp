@@ -331,18 +331,13 @@ TEST(TimeStopSignal, AFighterSignalsWhileALiveAttackerOfThatExactNameStandsInIts
 
 // ---- the standing-lock time stop ------------------------------------------------------------------------
 
-// One run of the standing lock on an opponent outside the hurt-state labels, after the gravity write.
-const std::vector<std::string> kStandingLockRun = {"gotoAndPlay \"站立\"",
-                                                   "endBisha",
-                                                   "endAct",
-                                                   "stopMove",
-                                                   "dashStop",
-                                                   "getAction",
-                                                   "isDefensing=false",
-                                                   "isDashing=false",
-                                                   "isDefenseHiting=false",
-                                                   "airMove=false",
-                                                   "hurtAction=\"被打\""};
+// One run of the standing lock on an opponent outside the hurt-state labels, after the gravity write: the pause
+// freeze's run with the standing label played in place of the hold.
+const std::vector<std::string> kStandingLockRun = [] {
+  std::vector<std::string> run = kPauseRun;
+  run[0] = "gotoAndPlay \"站立\"";
+  return run;
+}();
 
 TEST(StandingLock, EveryRunWritesTheGravityThenLocksTheOpponentStandingOrPlaysItsHurtReactionOn) {
   // Each case: where the opponent's body stands when the clip starts, the gravity the row writes, and what each

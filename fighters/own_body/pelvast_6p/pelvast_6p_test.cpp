@@ -923,3 +923,244 @@ TEST(Pelvast6PPuppet, Zhao1WithoutAPuppetPlaysItsOwnPassageAndTheSummoningPlaysT
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Pelvast6PPuppetBody, EveryScriptedFrameMakesItsCallsAndNoOtherFrameCallsAnything) {
+  // Played without a puppet out (a puppet the summoning adds is taken out before the next span), so that every
+  // puppet command is the ask for it alone, and the 招1 and jump passages play on without one.
+  const std::string vi = ask("VI");
+  const std::string shadow = "E.shadow(-200,-200,-200)";
+  const Frames want = {
+      {3, "M.setSteelBody(true)"},
+      {10, "M.setSteelBody(true)"},
+      {13, vi + " M.setSteelBody(true)"},
+      {14, R"(M.loop("走"))"},
+      {17, vi},
+      {22, "M.idle()"},
+      {33, "F.doZarvu(2) " + vi},
+      {34, "M.idle()"},
+      {37, "F.setDirectToTarget() " + vi + " M.idle()"},
+      {68, "M.idle()"},
+      {76, vi},
+      {86, R"(M.setAttack("砍2"))"},
+      {90, "M.idle()"},
+      {95, vi},
+      {104, R"(M.setAttack("砍3"))"},
+      {111, "M.idle()"},
+      {115, vi},
+      {124, "M.setBishaUP() M.setZhao3() M.setDash()"},
+      {135, "M.idle()"},
+      {137, "F.getTargetSP() Fighter.getCurrentTarget()"},
+      {138, "E.shake(0,3) " + addNoG("VI") + " " + addNoG("ohhhh")},
+      {144, "M.endAct()"},
+      {145, "M.idle()"},
+      {172, "M.addQi(10)"},
+      {174, "E.shine(658063)"},
+      {193, "M.idle()"},
+      {208, "M.addQi(5)"},
+      {237, "M.idle()"},
+      {251, "M.addQi(10)"},
+      {256, "M.movePercent(6.5,0) E.shine(1183014) " + shadow + " E.dash()"},
+      {259, "M.endAct() M.dampingPercent(1,0)"},
+      {264, "E.endShadow()"},
+      {276, "M.idle()"},
+      {331, "M.addQi(5)"},
+      {342, "M.idle()"},
+      {364, "M.addQi(10)"},
+      {368, "M.movePercent(1) M.dampingPercent(0.2)"},
+      {379, "M.idle()"},
+      {393, "M.addQi(20)"},
+      {397, "M.movePercent(4,0) " + shadow},
+      {402, "M.dampingPercent(0.5)"},
+      {409, "E.endShadow()"},
+      {418, "M.idle()"},
+      {437, R"(E.bisha(false,"Savrek1"))"},
+      {457, "E.endBisha()"},
+      {459, addNoG("shting")},
+      {472, "M.endAct()"},
+      {478, "M.idle()"},
+      {506, R"(E.bisha(false,"Savrek2"))"},
+      {515, "M.isApplyG(false) E.endBisha()"},
+      {516, "M.movePercent(1,-1)"},
+      {519, "E.shine()"},
+      {524, "M.stopMove()"},
+      {525, shadow},
+      {530, "E.shine()"},
+      {544, "E.shine()"},
+      {555, "E.shine()"},
+      {564, "E.shine()"},
+      {575, "M.endAct() E.endShadow()"},
+      {589, "M.idle()"},
+      {602, R"(E.bisha(true,"SavrekZarvo1"))"},
+      {611, "E.startShake(0,3)"},
+      {623, "E.endBisha()"},
+      {625, shadow},
+      {627, "E.shine(1183014) E.shine()"},
+      {628, "E.endShake()"},
+      {656, "E.endShadow()"},
+      {658, "M.endAct()"},
+      {694, "M.idle()"},
+      {705, "F.setDirectToTarget() " + vi},
+      {739, "M.idle()"},
+      {781, "M.idle()"},
+      {782, "F.doZarvu() E.shine(9697014) E.shine()"},
+      {904, R"(M.gotoAndPlay("Vostrenal"))"},
+      {916, "M.idle()"},
+      {929, "E.startShake(0,3)"},
+      {955, "E.endShake()"},
+      {976, "E.endZarvu()"},
+      {987, "M.idle()"},
+      {1053, "M.stop()"},
+      {1080, "M.stop()"},
+      {1088, R"(E.startZarvu("Prennik1"))"},
+      {1102, "F.doZarvu()"},
+  };
+  Pelvast p(kPuppet, testkit::kProbe);
+  testkit::BodyTour tour(p.h);
+  tour.ownFramesOnly = true;
+  tour.beforeEach = [&p](const TourSpan&) {
+    for (auto& a : p.p1->attackers)
+      if (a->alive && (a->name == "VI" || a->name == "ohhhh")) a->drop("taken out by the test");
+    p.p1->root->set("truvell_rembik_xz", display::Value(false));  // no puppet out
+    p.p2->fighter->setIsAllowBeHit(false);
+    testkit::backToStanding(p.h, 1);
+    // The position hold that each return to standing registers runs on the body's behalf on every frame; it
+    // has its own tests.
+    p.h.match().stage().removeFrameHandler("Location");
+  };
+  // Frame 1, standing, has its own tests; 765 reads the own hit points, 207 and 330 the flag of a puppet out.
+  // "removeXZ" switches the form.
+  tour.expectFrameTable({{2, 12, 12},
+                         {"走", 13, 13},
+                         {14, 14, 13},
+                         {"跑", 22},
+                         testkit::playedElsewhere("removeXZ", 34),
+                         {"被打", 37},
+                         {"防御", 68},
+                         {"砍1", 90},
+                         {"砍2", 111},
+                         {"砍3", 135},
+                         {"砍技1", 145},
+                         {"砍技2", 193},
+                         {"招1", 237},
+                         {"招12", 276},
+                         {"招2", 342},
+                         {"招3", 379},
+                         {"投", 418},
+                         {"必杀", 478},
+                         {"上必杀", 589},
+                         {"超必杀", 694},
+                         {"落地", 739},
+                         {"击飞", 781},
+                         {"西捏，Pelvast！", 904, 905},
+                         {"Vostrenal", 916},
+                         {"出场", 987},
+                         {"胜利", 1053, 1053},
+                         {"失败", 1080, 1080},
+                         {"变身", 1102, 1102}},
+                        want, {1, 207, 330, 765}, 2);
+  EXPECT_TRUE(p.h.events("form").empty()) << "no form after root frame 3";
+}
+
+TEST(Pelvast6PPuppetClip, EachLabelHaltsFlagsChecksForcesTheFacingAndReArmsAsItsTableGives) {
+  // Each case: the label played on the puppet, and by the puppet's own frame what it does to the own facing
+  // (R right, L left), the opponent's hit permission (A re-armed), the owner's zhao1 (Z shut) and its own
+  // motion (H halted), and the label it plays at its last frame.
+  struct Case {
+    const char* label;
+    std::map<int, std::string> does;
+    const char* then;
+  };
+  auto range = [](int from, int to, const std::string& what, std::map<int, std::string> m = {}) {
+    for (int f = from; f <= to; ++f) m[f] += what;
+    return m;
+  };
+  std::map<int, std::string> zhao1 = range(123, 134, "R");
+  zhao1[121] = "ZH";
+  zhao1[137] = "R";
+  for (int f : {132, 133, 134, 137}) zhao1[f] += "A";
+  std::map<int, std::string> zhao12 = range(141, 153, "R");
+  zhao12[139] = "ZH";
+  for (int f : {151, 152}) zhao12[f] += "A";
+  const Case cases[] = {
+      {"站立", {{1, "H"}}, "站立"},
+      {"站立2", {{5, "H"}}, "站立2"},
+      {"瞬步", {}, "站立"},
+      {"砍3", range(59, 63, "R"), "站立"},
+      {"砍12", range(79, 79, "L", range(76, 78, "R")), "站立"},
+      {"砍22", range(94, 94, "L", range(91, 93, "R")), "站立"},
+      {"砍32", {}, "站立"},
+      {"招1", zhao1, "站立"},
+      {"招12", zhao12, "站立"},
+      {"跳", {{156, "H"}, {160, "H"}, {166, "A"}, {167, "A"}, {170, "R"}}, "站立"},
+      {"跳2", {{172, "H"}, {176, "H"}, {181, "A"}, {182, "A"}}, "站立"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    Pelvast p(kPuppet);
+    testkit::apart(p.h, 800);
+    p.spawn("VI");
+    p.h.step();  // off its first frame, so that a play of "站立" enters it
+    auto vi = testkit::liveAttacker(*p.p1, "VI");
+    ASSERT_NE(vi, nullptr);
+    const size_t mark = p.h.trace().entries().size();
+    static_cast<api::AttackerCtrler&>(*vi).gotoAndPlay(std::string(c.label));
+    p.h.step(30);
+    // What the label did, up to the play of the label after it.
+    std::map<int, std::string> does;
+    std::string then;
+    const auto& all = p.h.trace().entries();
+    for (size_t k = mark; k < all.size() && then.empty(); ++k) {
+      const auto& e = all[k];
+      if (e.clip != "VI" || !e.clipFrame) continue;
+      const int f = *e.clipFrame;
+      if (e.isSet() && e.set == "direct" && e.recvSide == 1) does[f] += e.value == 1 ? "R" : "L";
+      if (e.isSet() && e.set == "isAllowBeHit" && e.recvSide == 2) does[f] += "A";
+      if (e.isSet() && e.set == "zhao1") does[f] += "Z";
+      if (e.isCall() && e.call == "damping" && e.args == engine::Json::array({1000, 0})) does[f] += "H";
+      if (e.isCall() && e.call == "gotoAndPlay" && e.recv == "AttackerCtrler") then = e.args[0].get<std::string>();
+    }
+    EXPECT_EQ(does, c.does);
+    EXPECT_EQ(then, c.then);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Pelvast6PFirstBody, EveryReturnToStandingSendsAPuppetStillOutToItsExit) {
+  Pelvast p;
+  p.spawn("VI");
+  p.h.step(3);
+  ASSERT_TRUE(p.live("VI"));
+  p.h.play(1, "砍1");
+  ASSERT_TRUE(p.h.stepToBodyFrame(1, 1, 30));  // its idle: frame 1, standing
+  auto vi = testkit::liveAttacker(*p.p1, "VI");
+  ASSERT_NE(vi, nullptr);
+  EXPECT_EQ(vi->clip->currentLabel(), "删除");
+  p.h.step(12);
+  EXPECT_FALSE(p.live("VI"));
+  EXPECT_FALSE(p.root("truvell_rembik_xz").isTrue());
+}
+
+TEST(Pelvast6PPuppet, OnAStandingFrameWithTheOpponentKnockedOutTheFormEndsAndNothingMoreRuns) {
+  PuppetForm p;
+  // No puppet label to end the form first: the puppet is taken out.
+  testkit::liveAttacker(*p.p1, "VI")->drop("taken out by the test");
+  p.h.play(1, 35);
+  p.p2->fighter->setHp(0);
+  const size_t mark = p.h.trace().entries().size();
+  p.h.step(2);  // frame 37 idles: the body's frame 1
+  std::vector<std::string> frame1;
+  for (size_t i = mark; i < p.h.trace().entries().size(); ++i) {
+    const auto& e = p.h.trace().entries()[i];
+    if (e.side == 1 && e.clip == "mc" && e.isCall() && e.clipFrame == 1) frame1.push_back(e.call);
+  }
+  EXPECT_NE(std::find(frame1.begin(), frame1.end(), "doZarvu"), frame1.end());
+  EXPECT_EQ(std::find(frame1.begin(), frame1.end(), "setSteelBody"), frame1.end()) << "nothing after the way back";
+  EXPECT_EQ(p.bodyClass(), "Timeline_1");
+}
+
+}  // namespace
