@@ -74,6 +74,12 @@ const std::vector<AreaWithoutMove> kAreasWithoutMove = {
     {"assets/fighter/lorvand_ferrund.so", 2, "xxx1atm"},
     {"assets/fighter/lorvand_ferrund.so", 3, "zh10atm"},
     {"assets/fighter/lorvand_ferrund.so", 4, "zh10atm"},
+    // highquenth's body watches its check clips kj0atm, zh20atm, bs0atm and cbs0atm with setHitTarget; no move
+    // is defined under their names.
+    {"assets/fighter/highquenth.so", 2, "bs0atm"},
+    {"assets/fighter/highquenth.so", 2, "cbs0atm"},
+    {"assets/fighter/highquenth.so", 2, "kj0atm"},
+    {"assets/fighter/highquenth.so", 2, "zh20atm"},
 };
 
 // CTest runs this test once per built movie and names the movie in FC_MOVIE, so that a run loads that movie
