@@ -601,14 +601,13 @@ Body body() {
                 at(3492, mc::idle()),
             })
       .span(3493, 4420, "防御", "guard", {at(4420, mc::idle())})
-      .span(4421, 4505, "胜利", "win pose, or the second one by a draw",
+      .span(4421, 4484, "胜利", "win pose, or the second one by a draw",
             {
                 at(4421, winDraw),
                 at(4484, mc::stop()),
-                at(4485, mc::stop()),
-                label(4486, "胜利2"),
-                at(4505, mc::stop()),
-            });
+            })
+      .span(4485, 4485, "", "end pose, held", {at(4485, mc::stop())})
+      .span(4486, 4505, "胜利2", "second win pose", {at(4505, mc::stop())});
 }
 
 Movie movie() {
