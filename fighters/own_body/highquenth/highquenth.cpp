@@ -106,7 +106,7 @@ const FlaggedTimeStop kStopRow{.startAt = 2, .releaseAt = 270, .tailEndAt = 306,
 Maker stopClip() {
   auto t = flaggedTimeStopTimeline(kStopRow);
   t->label(kStopRow.releaseAt, "C").label(kStopRow.releaseAt, "B");
-  return Maker(clipOf(std::move(t), "VELMORA_22"));
+  return Maker(attackerClipOf(std::move(t), "VELMORA_22"));
 }
 
 // The fire record of every projectile of this movie.
@@ -150,7 +150,7 @@ const Knife kWaitingKnife{
 const Knife kKnifeRing{"Timeline_34", "fdyq", 8, 30,
                        [](display::Timeline& t, int b) { t.place("zh3atm", b + 2, b + 8, box(kHitAreaBox)); }};
 
-Maker knife(const Knife& k) { return Maker(clipOf(knifeTimeline(k), k.className)); }
+Maker knife(const Knife& k) { return Maker(attackerClipOf(knifeTimeline(k), k.className)); }
 
 // ---- the body's small clips -----------------------------------------------------------------------------
 
@@ -159,7 +159,7 @@ Maker drainMarker() {
   auto t = std::make_shared<display::Timeline>(121);
   t->at(2, [](Clip& c) { holder(c).set("sucd", true); });
   t->at(121, [](Clip& c) { holder(c).set("sucd", false); });
-  return Maker(clipOf(std::move(t), "sucd_31"));
+  return Maker(attackerClipOf(std::move(t), "sucd_31"));
 }
 
 // A draw of 1 or 2 with equal chance: a number in [0, 1) rounded to the nearest whole, plus one.
@@ -174,7 +174,7 @@ Maker shortEffect() {
   });
   t->at(10, onAttacker([](api::AttackerCtrler& a) { a.removeSelf(); }));
   t->at(25, onAttacker([](api::AttackerCtrler& a) { a.removeSelf(); }));
-  return Maker(clipOf(std::move(t), "Timeline_6"));
+  return Maker(attackerClipOf(std::move(t), "Timeline_6"));
 }
 
 // A clip without scripts with one label: the jump slash "tk" (carrying the hit of tk until its "C") and the

@@ -260,6 +260,8 @@ TEST_F(Highquenth, EveryScriptedFrameOfTheBodyMakesItsCallsAndNoFrameElseCallsAn
   tour.ownFramesOnly = true;
   tour.beforeEach = [&](const testkit::TourSpan& span) {
     testkit::backToStanding(h, 2);
+    // A time stop of an earlier span runs out first, so that no span takes its time-stop branch.
+    while (rootFlag(flag::shiting)) h.step();
     testkit::apart(h, 700);  // out of reach: no check clip finds the opponent, every span plays to its end
     if (span.from == api::FrameRef("超必杀")) {
       // The super's walk crosses the whole stage: it walks off the other way, so that its check clip misses.
@@ -281,6 +283,159 @@ TEST_F(Highquenth, EveryScriptedFrameOfTheBodyMakesItsCallsAndNoFrameElseCallsAn
                          {"落地", 3492},       {"防御", 4420},     {"胜利", 4484, 4484},  {4485, 4485, 4485},
                          {"胜利2", 4505, 4505}},
                         expectedScripts(), {1806, 1866, 2527, 2646, 4421});
+}
+
+// Steps until the side's attacker of that name is alive (at most `limit` frames) and returns it.
+std::shared_ptr<engine::AttackerImpl> stepToAttacker(Harness& h, const std::string& name, int limit = 400) {
+  for (int i = 0; i < limit; ++i) {
+    if (auto a = testkit::liveAttacker(h.side(1), name)) return a;
+    h.step();
+  }
+  return nullptr;
+}
+
+// The calls of one method made by side 1's attacker clip of that name.
+int callsBy(Harness& h, const std::string& method, const std::string& attacker) {
+  int n = 0;
+  for (const auto* e : h.calls(method, 1))
+    if (e->clip == attacker) ++n;
+  return n;
+}
+
+TEST_F(Highquenth, TheThirdSpecialStopsTimeFromClipFrame2ToTheReleaseOn270AndKeepsItsWindow36FramesMore) {
+  testkit::apart(h, 300);
+  h.play(1, api::FrameRef("招3"));
+  auto stop = stepToAttacker(h, "velmora");
+  ASSERT_TRUE(stop);
+  EXPECT_EQ(stop->clip->className(), "VELMORA_22");
+  EXPECT_FALSE(rootFlag(flag::velMora)) << "on the clip's frame 1 nothing is set yet";
+  h.step();  // clip frame 2: the start
+  ASSERT_EQ(stop->clip->currentFrame(), 2);
+  const int held = h.bodyFrame(2);
+  for (int f = 3; f <= 306; ++f) {
+    h.step();
+    ASSERT_EQ(stop->clip->currentFrame(), f);
+    SCOPED_TRACE("clip frame " + std::to_string(f));
+    const bool holding = f < 270;
+    ASSERT_EQ(rootFlag(flag::velMora), holding);
+    ASSERT_EQ(rootFlag(flag::fd), holding);
+    ASSERT_EQ(rootFlag(flag::shiting), f < 306);
+    if (holding) {
+      ASSERT_FALSE(p1->fighter->isAllowBeHit());
+      ASSERT_EQ(h.bodyFrame(2), held) << "the opponent stands still on its frame";
+    }
+  }
+  EXPECT_TRUE(p1->fighter->isAllowBeHit()) << "released standing: hittable again";
+}
+
+// While shiting is set, five moves leave their span on their test frame; outside a stop they play on.
+TEST_F(Highquenth, FiveMovesTakeTheirTimeStopBranchOnlyWhileShitingIsSet) {
+  struct Case {
+    const char* move;
+    int testFrame;  // the move's first frame runs its script as the move starts
+    const char* branch;
+  } cases[] = {{"招1", 1743, "飞刀时停"},
+               {"招3", 1866, "时停飞刀_圈"},
+               {"上必杀", 2415, "sbs2"},
+               {"sbs2", 2527, "sbs穿胸"},
+               {"超必杀", 2646, "cbs行走"}};
+  for (const Case& c : cases) {
+    for (bool shiting : {false, true}) {
+      SCOPED_TRACE(std::string(c.move) + (shiting ? " in a time stop" : " outside one"));
+      testkit::backToStanding(h);
+      testkit::apart(h, 700);
+      p1->root->set(flag::shiting, shiting);
+      h.play(1, api::FrameRef(c.move));
+      if (h.bodyFrame(1) < c.testFrame) {
+        ASSERT_TRUE(h.stepToBodyFrame(1, c.testFrame - 1, 300));
+        h.step();
+      }
+      EXPECT_EQ(h.bodyLabel(1), shiting ? c.branch : c.move);
+      h.play(1, api::FrameRef(1));
+      h.step();
+    }
+  }
+  p1->root->set(flag::shiting, false);
+}
+
+TEST_F(Highquenth, TheThirdSpecialInATimeStopPlacesTheRingWithoutQiAndWithoutASecondStop) {
+  testkit::apart(h, 300);
+  p1->root->set(flag::shiting, true);
+  p1->root->set(flag::fd, true);
+  const double qi = p1->gauges.qi();
+  h.play(1, api::FrameRef("招3"));
+  ASSERT_TRUE(stepToAttacker(h, "fdyq", 200));
+  h.step(40);
+  EXPECT_EQ(p1->gauges.qi(), qi) << "no qi in the branch";
+  EXPECT_EQ(testkit::timesAdded(h, "velmora"), 0);
+  auto ring = testkit::liveAttacker(*p1, "fdyq");
+  ASSERT_TRUE(ring);
+  EXPECT_LE(ring->clip->currentFrame(), 8) << "the ring hovers while fd is set";
+  p1->root->set(flag::fd, false);
+  h.step(2);
+  EXPECT_GT(ring->clip->currentFrame(), 8) << "on from \"B\" once time resumes";
+}
+
+TEST_F(Highquenth, TheWaitingKnifeHoversAsLongAsTheHoldLastsAndIsThrownOnTheFirstFrameAfter) {
+  testkit::apart(h, 300);
+  p1->root->set(flag::shiting, true);
+  p1->root->set(flag::fd, true);
+  h.play(1, api::FrameRef("招1"));
+  auto knife = stepToAttacker(h, "feidao", 200);
+  ASSERT_TRUE(knife);
+  EXPECT_EQ(knife->clip->className(), "Timeline_30");
+  h.step(300);
+  EXPECT_EQ(callsBy(h, "fire", "feidao"), 0);
+  EXPECT_EQ(callsBy(h, "fire", "mc"), 0) << "the branch throws no knife of the body";
+  p1->root->set(flag::fd, false);
+  h.step();
+  EXPECT_EQ(callsBy(h, "fire", "feidao"), 1) << "the listener sends the knife to \"B\", which throws it, at once";
+  h.step(20);
+  EXPECT_EQ(callsBy(h, "fire", "feidao"), 1) << "thrown once";
+}
+
+TEST_F(Highquenth, ASecondUseOfTheSecondSpecialWithinTheDrainWindowDashesAndGivesNoQi) {
+  testkit::apart(h, 700);
+  h.play(1, api::FrameRef("招2"));
+  auto marker = stepToAttacker(h, "sucd", 40);
+  ASSERT_TRUE(marker);
+  EXPECT_EQ(marker->clip->className(), "sucd_31");
+  h.step();
+  EXPECT_EQ(marker->clip->currentFrame(), 2);
+  EXPECT_TRUE(p1->root->get("sucd").isTrue());
+  ASSERT_TRUE(h.stepToBodyFrame(1, 1, 60));
+  const double qi = p1->gauges.qi();
+  h.play(1, api::FrameRef("招2"));
+  ASSERT_TRUE(h.stepToBodyFrame(1, 1805, 20));
+  h.step();
+  EXPECT_EQ(h.bodyLabel(1), "zh2吸血");
+  EXPECT_EQ(p1->gauges.qi(), qi);
+  EXPECT_EQ(testkit::timesAdded(h, "sucd"), 1);
+  while (testkit::liveAttacker(*p1, "sucd") && marker->clip->currentFrame() < 121) h.step();
+  EXPECT_FALSE(p1->root->get("sucd").isTrue()) << "the window closes on the marker's frame 121";
+}
+
+// A running stop sent to its label "C" (the road-roller super) or "B" (the end of the super's beating) is
+// released there: no stop skips its release and leaves its flags set.
+TEST_F(Highquenth, ARunningStopSentToItsLabelIsReleasedThere) {
+  for (const char* to : {"C", "B"}) {
+    SCOPED_TRACE(to);
+    testkit::backToStanding(h);
+    testkit::apart(h, 300);
+    h.play(1, api::FrameRef("招3"));
+    auto stop = stepToAttacker(h, "velmora");
+    ASSERT_TRUE(stop);
+    h.step(50);
+    ASSERT_TRUE(rootFlag(flag::fd));
+    stop->clip->gotoAndPlay(std::string(to));
+    EXPECT_FALSE(rootFlag(flag::velMora));
+    EXPECT_FALSE(rootFlag(flag::fd));
+    EXPECT_TRUE(rootFlag(flag::shiting)) << "the tail still runs";
+    h.step(40);
+    EXPECT_FALSE(rootFlag(flag::shiting));
+    EXPECT_TRUE(p1->fighter->isAllowBeHit());
+    h.step(20);
+  }
 }
 
 }  // namespace
