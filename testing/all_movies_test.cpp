@@ -115,6 +115,12 @@ const std::vector<AreaWithoutMove> kAreasWithoutMove = {
     {"assets/fighter/pelvast_6p.so", 2, "zh211atm"},
     {"assets/fighter/pelvast_6p.so", 2, "zh31atm"},
     {"assets/fighter/pelvast_6p.so", 3, "zh10atm"},
+    // highquenth's body watches its check clips kj0atm, zh20atm, bs0atm and cbs0atm with setHitTarget; no move
+    // is defined under their names.
+    {"assets/fighter/highquenth.so", 2, "bs0atm"},
+    {"assets/fighter/highquenth.so", 2, "cbs0atm"},
+    {"assets/fighter/highquenth.so", 2, "kj0atm"},
+    {"assets/fighter/highquenth.so", 2, "zh20atm"},
 };
 
 // CTest runs this test once per built movie and names the movie in FC_MOVIE, so that a run loads that movie
