@@ -116,7 +116,7 @@ void BM_Frame(benchmark::State& state, const char* p1, const char* p2) {
   state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK_CAPTURE(BM_Frame, template_vs_template, bench::kTemplate, bench::kTemplate)->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(BM_Frame, heaviest_pair, bench::kHeaviest, bench::kHeaviestOpponent)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_Frame, heaviest_pair, bench::kHeaviestPairP1, bench::kHeaviestPairP2)->Unit(benchmark::kMicrosecond);
 
 // Per-frame time of both template fighters standing with K live attacker clips; the scene is made again
 // before its clips run out.
@@ -179,7 +179,7 @@ void BM_SteadyFrameAllocations(benchmark::State& state, const char* p1, const ch
 BENCHMARK_CAPTURE(BM_SteadyFrameAllocations, template_vs_template, bench::kTemplate, bench::kTemplate)
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_SteadyFrameAllocations, heaviest_pair, bench::kHeaviest, bench::kHeaviestOpponent)
+BENCHMARK_CAPTURE(BM_SteadyFrameAllocations, heaviest_pair, bench::kHeaviestPairP1, bench::kHeaviestPairP2)
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 
@@ -231,7 +231,7 @@ BENCHMARK_CAPTURE(BM_MatchMemory, template_vs_template, bench::kTemplate, bench:
 BENCHMARK_CAPTURE(BM_MatchMemory, template_vs_template_written, bench::kTemplate, bench::kTemplate, true)
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_MatchMemory, heaviest_pair_written, bench::kHeaviest, bench::kHeaviestOpponent, true)
+BENCHMARK_CAPTURE(BM_MatchMemory, heaviest_pair_written, bench::kHeaviestPairP1, bench::kHeaviestPairP2, true)
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 
@@ -267,7 +267,7 @@ void BM_SlowestFrameOverMedian(benchmark::State& state, const char* p1, const ch
 BENCHMARK_CAPTURE(BM_SlowestFrameOverMedian, template_vs_template, bench::kTemplate, bench::kTemplate)
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_SlowestFrameOverMedian, heaviest_pair, bench::kHeaviest, bench::kHeaviestOpponent)
+BENCHMARK_CAPTURE(BM_SlowestFrameOverMedian, heaviest_pair, bench::kHeaviestPairP1, bench::kHeaviestPairP2)
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 

@@ -15,10 +15,12 @@ namespace bench {
 const engine::Content& content();
 
 inline constexpr const char* kTemplate = "tirn";
-// The pair of built fighters with the most instructions a frame (tools/callgrind over every ordered pair of
-// built fighters): Morvallo on side 1 against Shadow Urskel. The first is the heaviest fighter.
+// The fighter whose body's symbols make the attacker clips of the attacker scenes: Morvallo.
 inline constexpr const char* kHeaviest = "Morvallo";
-inline constexpr const char* kHeaviestOpponent = "shurskel";
+// The pair of built fighters with the most instructions a frame (tools/callgrind over the ordered pairs of
+// built fighters): the wrapper-root fighter pelvast on both sides.
+inline constexpr const char* kHeaviestPairP1 = "Pelvast4";
+inline constexpr const char* kHeaviestPairP2 = "Pelvast4";
 
 // Hit-point rate that keeps a seeded match going for as long as a benchmark runs.
 inline constexpr int kLongHp = 1000;
