@@ -337,6 +337,26 @@ TEST(QuenthContest, AnOpponentThatKeepsShowingItsRecordedFrameWinsTheContestAndT
     EXPECT_FALSE(e.clip == "VELMORA" && e.recvSide == 2 && e.call == "gotoAndStop") << "never frozen";
 }
 
+TEST(QuenthContest, ACountOf75ReachedInTheSecondLoopKeepsLoopingToItsLimitAndThenEndsWithoutAFreeze) {
+  // Frame 8 then asks for "end" and for "loop2" in one frame: the later request decides until count2 is 30.
+  Contest c(kPelvast, "必杀");
+  ASSERT_TRUE(c.stepToStopFrame(7, 400));
+  ASSERT_LT(c.member("count2"), 29);
+  c.clip().set("count", 75);
+  bool frozeOrCounted = false;
+  for (int i = 0; i < 400 && c.stop() && c.frame() != 159; ++i) {
+    c.h.step();
+    frozeOrCounted = frozeOrCounted || (c.frame() >= 9 && c.frame() <= 154);
+  }
+  ASSERT_EQ(c.frame(), 159) << "the end path";
+  EXPECT_FALSE(frozeOrCounted) << "no frame of the freeze or its countdown was played";
+  EXPECT_EQ(c.member("count2"), 30);
+  EXPECT_EQ(c.member("count"), 75);
+  EXPECT_EQ(c.field("velMora"), Value(false));
+  for (const auto& e : c.h.trace().entries())
+    EXPECT_FALSE(e.clip == "VELMORA" && e.recvSide == 2 && e.call == "gotoAndStop") << "never frozen";
+}
+
 TEST(QuenthContest, TheFreezeBanksTheOpponentsLossesHoldsTheOwnHitPointsAndTheReleaseTakesTheBankAndFinishes) {
   Contest c(testkit::kProbe);
   ASSERT_TRUE(c.stepToStopFrame(20));
@@ -371,6 +391,35 @@ TEST(QuenthContest, TheReleaseLetsAHurtOpponentBeAndPlaysOnOneGettingUp) {
     for (size_t i = from; i < all.size(); ++i)
       idle += all[i].isCall() && all[i].side == 1 && all[i].recvSide == 2 && all[i].call == "idle";
     EXPECT_EQ(idle, idles ? 1 : 0);
+  }
+}
+
+TEST(QuenthContest, AtTheReleaseAnOpponentGettingUpPlaysOnAndOneBeingHitKeepsItsHurtAction) {
+  struct Case {
+    const char* label;
+    bool playsOn;       // gotoAndPlay from its current frame
+    bool hurtRestored;  // its hurt action set back to the one of frame 2
+  };
+  const Case cases[] = {
+      {"击飞_起", true, true}, {"起身", true, true}, {"击飞_弹", false, true}, {"被打", false, false}};
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.label);
+    Contest c(wrapperkit::kTemplate);
+    ASSERT_TRUE(c.stepToStopFrame(153));
+    c.h.play(2, k.label);
+    const size_t from = c.mark();
+    c.h.step();
+    ASSERT_EQ(c.field("velMora"), Value(false)) << "released";
+    int playsOn = 0, hurtWrites = 0;
+    const auto& all = c.h.trace().entries();
+    for (size_t i = from; i < all.size(); ++i) {
+      const auto& e = all[i];
+      if (e.side != 1 || e.clip != "VELMORA" || e.recvSide != 2) continue;
+      playsOn += e.isCall() && e.call == "gotoAndPlay" && e.recv == "FighterMcCtrler";
+      hurtWrites += e.isSet() && e.set == "hurtAction";
+    }
+    EXPECT_EQ(playsOn, k.playsOn ? 1 : 0);
+    EXPECT_EQ(hurtWrites, k.hurtRestored ? 1 : 0);
   }
 }
 
