@@ -188,14 +188,28 @@ void WrapperRoot::installMembers() {
   set("BlackCurtain", callable([](WrapperRoot& r, Args) { return Value(r.BlackCurtain()); }));
 }
 
+// The controller a field refers to, cast once and read where it is kept, or the run stops.
+template <class T>
+T& held(const Value& v, const char* what) {
+  T* p = v.ptr<T>();
+  if (p == nullptr) display::missing(what);
+  return *p;
+}
+
+const Value& WrapperRoot::field_(std::string_view name) const {
+  static const Value undefined;
+  const Value* v = lookup(name);
+  return v != nullptr ? *v : undefined;
+}
+
 api::FighterCtrler& WrapperRoot::fighter() const {
-  return get(member::fighter_ctrler).need<api::FighterCtrler>(member::fighter_ctrler);
+  return held<api::FighterCtrler>(field_(member::fighter_ctrler), member::fighter_ctrler);
 }
 api::FighterMcCtrler& WrapperRoot::mcCtrl() const {
-  return get(member::mc_ctrler).need<api::FighterMcCtrler>(member::mc_ctrler);
+  return held<api::FighterMcCtrler>(field_(member::mc_ctrler), member::mc_ctrler);
 }
 api::EffectCtrler& WrapperRoot::effect() const {
-  return get(member::effect_ctrler).need<api::EffectCtrler>(member::effect_ctrler);
+  return held<api::EffectCtrler>(field_(member::effect_ctrler), member::effect_ctrler);
 }
 WrapperBody& WrapperRoot::body() const { return WrapperBody::of(findBody(*this)); }
 

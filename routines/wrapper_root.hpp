@@ -95,8 +95,9 @@ class WrapperRoot : public display::Clip {
   // The body of the current form, or the run stops.
   WrapperBody& body() const;
 
-  bool isOn(const char* field) const { return get(field).isTrue(); }
-  double number(const char* field) const { return get(field).number(); }
+  // Read where the value is kept: no copy of it.
+  bool isOn(const char* field) const { return field_(field).isTrue(); }
+  double number(const char* field) const { return field_(field).number(); }
 
   // Slot writers: the label straight into the own action record.
   void Attack(std::string label = "砍1");
@@ -169,6 +170,8 @@ class WrapperRoot : public display::Clip {
 
  private:
   void writeSlot(api::Slot slot, std::string label);
+  // The member's value, or undefined when it was never written.
+  const display::Value& field_(std::string_view name) const;
 };
 
 // What frame 2 sets up.

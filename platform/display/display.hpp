@@ -11,6 +11,7 @@
 // anywhere else takes effect at once and stands for the clip's advance of that frame.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -210,7 +211,7 @@ class DisplayObject : public Object {
   bool has(std::string_view member) const { return findMember(member) != members_.end(); }
   void unset(std::string_view member) {
     if (auto it = findMember(member); it != members_.end()) {
-      lastFound_.reset();
+      forgetRecent();
       members_.erase(it);
     }
   }
@@ -275,16 +276,26 @@ class DisplayObject : public Object {
   DisplayObject* parent_ = nullptr;
   Rect content_;
   using Members = std::map<std::string, Value, std::less<>>;
-  // The member of that name, or end. The last one found is tried first: a name asked for again and again
-  // (a clip's controller, read by its handlers every frame) is found with one comparison.
+  // The member of that name, or end. The last few found are tried first: names asked for again and again
+  // (a clip's controllers and flags, read in turn by its handlers every frame) are found with a comparison
+  // or two instead of a walk down the map of all members.
   Members::iterator findMember(std::string_view member) const {
-    if (lastFound_ && (*lastFound_)->first == member) return *lastFound_;
+    for (std::size_t i = 0; i < found_; ++i)
+      if (recent_[i]->first == member) return recent_[i];
     auto it = const_cast<Members&>(members_).find(member);
-    if (it != members_.end()) lastFound_ = it;
+    if (it != members_.end()) {
+      recent_[next_] = it;
+      next_ = (next_ + 1) % kRecent;
+      if (found_ < kRecent) ++found_;
+    }
     return it;
   }
+  void forgetRecent() { found_ = next_ = 0; }
+  static constexpr std::size_t kRecent = 8;
   Members members_;
-  mutable std::optional<Members::iterator> lastFound_;  // reset when a member is taken away
+  // The members found last, kept while no member is taken away (map nodes stay where they are until then).
+  mutable std::array<Members::iterator, kRecent> recent_{};
+  mutable std::size_t found_ = 0, next_ = 0;
   WriteWatch watch_;
 };
 
