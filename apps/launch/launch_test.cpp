@@ -303,6 +303,19 @@ TEST(Launch, RosterPrintsTheGrids) {
   EXPECT_NE(r.out.find("tirn"), std::string::npos);
 }
 
+// An arcade run passes over a stage fighter whose id has no movie behind it, says why, and plays on: the
+// stage's other fighters and every later stage.
+TEST(Launch, ArcadeSkipsAFighterWithoutAMovieAndRunsEveryStage) {
+  Result r = launch("arcade 2 --frames 30");
+  ASSERT_EQ(r.status, 0) << r.out;
+  EXPECT_NE(r.out.find("  vs quenthblood: skipped: fighter \"quenthblood\": its movie file "
+                       "assets/fighter/quenthblood.so is not part of this build\n"),
+            std::string::npos)
+      << r.out;
+  EXPECT_NE(r.out.find("  vs fiddrun: no winner after 30 frames"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("stage 5: yevr pelvast6 newyavrosk\n  vs yevr: "), std::string::npos) << r.out;
+}
+
 TEST(Launch, BadArgumentsGetUsageAndStatus2) {
   // Each bad command line and the message that names what was wrong; the bounds stated are the ones applied.
   struct Case {

@@ -514,8 +514,10 @@ int main(int argc, char** argv) {
           try {
             opponent = content.fighter(f.id);
           } catch (const std::exception& e) {
-            std::cout << "  stops here: " << e.what() << "\n";
-            return 0;
+            // A stage fighter whose id names no movie of this build is passed over with the reason, so the
+            // run goes on with the stage's other fighters and the later stages.
+            std::cout << "  vs " << f.id << ": skipped: " << e.what() << "\n";
+            continue;
           }
           engine::Match m(engine::MatchOptions{.seed = arcadeOpts.seed + static_cast<std::uint64_t>(stageNo)});
           m.addFighter(1, content.fighter(player));
