@@ -192,6 +192,28 @@ TEST_F(Probe, LockedSlotIgnoresItsInputUntilReopened) {
   EXPECT_FALSE(p1->action->slot(api::Slot::zhao1).has_value());
 }
 
+TEST_F(Probe, SetAllActOpensEverySlotWithItsDefaultLabelForTheMoveAndIsTraced) {
+  h.play(1, "砍1");
+  for (const auto& info : api::kSlots) p1->action->setSlot(info.slot, nullptr);
+  const size_t before = h.calls("setAllAct").size();
+  p1->mc->setAllAct();
+  auto calls = h.calls("setAllAct");
+  ASSERT_EQ(calls.size(), before + 1);
+  EXPECT_EQ(calls.back()->recv, "FighterMcCtrler");
+  EXPECT_EQ(calls.back()->recvSide, 1);
+  EXPECT_TRUE(calls.back()->args.empty());
+  const engine::Rules rules;
+  for (const auto& info : api::kSlots) {
+    SCOPED_TRACE(std::string(info.name));
+    EXPECT_EQ(p1->action->slot(info.slot), rules.slotDefault(info.slot));
+    EXPECT_TRUE(p1->windows.isOpen(info.slot)) << "a window of this move";
+  }
+  // The opened windows take their input mid-move: the zhao1 input cuts 砍1 with the slot's default label.
+  h.match().press(1, api::Slot::zhao1);
+  h.step();
+  EXPECT_EQ(h.bodyLabel(1), "招1");
+}
+
 TEST_F(Probe, HitAreaHitsOnceWithItsDefinition) {
   h.match().touch(1, "k1atm", 13, 15);
   h.play(1, "砍1");
