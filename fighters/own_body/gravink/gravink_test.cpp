@@ -339,12 +339,27 @@ TEST(GravinkCases, TheFirstOfTheFourHitTestsThatFindsAHitOfSi1SendsTheBodyOnAndT
 
 // ---- the counter stance and the lunge -------------------------------------------------------------------------
 
-TEST_F(Gravink, AHitTakenInTheCounterStanceAfterFrame605PlaysTheCounter) {
-  testkit::apart(h, 60);
-  h.play(1, api::FrameRef("上必杀"));
-  ASSERT_TRUE(h.stepToBodyFrame(1, 620, 40));
-  testkit::probeHits(h);
-  EXPECT_EQ(h.bodyLabel(1), "防反成功");
+TEST(GravinkCases, AHitTakenFromFrame605ToTheStancesIdlePlaysTheCounterAndAHitAfterItDoesNot) {
+  // The body frame on which the probe's hit lands (0: once the stance has idled and the fighter stands). On
+  // 605 the stance's script arms the counter before the frame's hits.
+  const std::pair<int, const char*> cases[] = {
+      {605, "防反成功"}, {606, "防反成功"}, {640, "防反成功"}, {662, "防反成功"}, {0, "被打"}};
+  for (const auto& [frame, plays] : cases) {
+    SCOPED_TRACE("a hit on " + std::to_string(frame));
+    Rig g;
+    testkit::apart(g.h, 100);
+    g.h.play(1, api::FrameRef("上必杀"));
+    if (frame == 605) {
+      ASSERT_NO_FATAL_FAILURE(testkit::probeHits(g.h));  // 602 on the play, 605 three steps later
+    } else if (frame == 0) {
+      ASSERT_TRUE(g.h.stepToBodyFrame(1, 1, 80));
+      g.h.step();
+      ASSERT_NO_FATAL_FAILURE(testkit::probeHits(g.h));
+    } else {
+      ASSERT_NO_FATAL_FAILURE(testkit::probeHitsOn(g.h, frame));
+    }
+    EXPECT_EQ(g.h.bodyLabel(1), plays);
+  }
 }
 
 TEST_F(Gravink, GravityStaysOffFromTheHoverToTheLungesIdleAndComesBackWithTheStanding) {
