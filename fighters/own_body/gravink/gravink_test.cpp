@@ -271,6 +271,13 @@ TEST(GravinkCases, OnFrame63TheFigureReopensTheFiveInItsOrderOnlyIfItsOwnerStand
     const size_t after = g.h.trace().entries().size();
     g.h.step(30);
     EXPECT_TRUE(g.figureDid(after).empty()) << "nothing more written by the figure";
+    // Slots left shut come back from the engine on the frame after the owner next stands (a walk stands
+    // once the walk input ends), so that the five moves are not lost for the rest of the match.
+    if (!c.reopens) {
+      g.p1->toStanding();
+      g.h.step();
+      EXPECT_EQ(g.banned(), "砍技1|招1|招3|招2|跳招");
+    }
   }
 }
 
