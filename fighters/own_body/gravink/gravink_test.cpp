@@ -315,21 +315,28 @@ TEST(GravinkCases, TheContactSpecialGoesToItsPresentationOnlyWhenTheCheckTouches
 }
 
 TEST(GravinkCases, TheFirstOfTheFourHitTestsThatFindsAHitOfSi1SendsTheBodyOnAndTheLaterOnesDoNotRun) {
-  for (bool near : {true, false}) {
-    SCOPED_TRACE(near ? "si1 lands" : "si1 misses");
+  // si1 made to touch on one body frame (0: never), out of reach otherwise; a hit lands in the engine's step,
+  // after the frame's scripts, so the test of the next frame finds it.
+  struct Case {
+    int touch;
+    std::vector<int> tests;
+  };
+  const Case cases[] = {
+      {690, {692}}, {691, {692}}, {692, {692, 693}}, {694, {692, 693, 694, 695}}, {0, {692, 693, 694, 695}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE("si1 touching on " + std::to_string(c.touch));
     Rig g;
-    testkit::apart(g.h, near ? 60 : 700);
+    testkit::apart(g.h, 700);
+    if (c.touch != 0) g.h.match().touch(1, "si1atm", c.touch, c.touch);
     g.h.play(1, api::FrameRef("超必杀"));
     g.h.step(35);  // to body frame 715 either way
-    const std::vector<int> tests = g.h.bodyFramesOf("justHitToPlay");
-    if (near) {
-      ASSERT_FALSE(tests.empty());
-      EXPECT_LE(tests.back(), 695);
+    EXPECT_EQ(g.h.bodyFramesOf("justHitToPlay"), c.tests);
+    if (c.touch != 0) {
       EXPECT_EQ(g.h.bodyLabel(1), "SI命中");
       EXPECT_EQ(g.h.bodyFramesOf("bisha"), std::vector<int>{710});
     } else {
-      EXPECT_EQ(tests, (std::vector<int>{692, 693, 694, 695}));
       EXPECT_EQ(g.h.bodyFramesOf("idle"), std::vector<int>{709});
+      EXPECT_TRUE(g.h.bodyFramesOf("bisha").empty());
     }
   }
 }
