@@ -790,6 +790,28 @@ TEST(Pelvast6PPuppet, TheSuperTurnsRightAddsPuppetAndTimerAndSwitchesTwoFramesLa
   EXPECT_EQ(testkit::liveAttacker(*p.p1, "VI")->clip->currentLabel(), "站立");
 }
 
+TEST(Pelvast6PFirstBody, TheTransformationPassageSwitchesToThePuppetFormWithoutAPuppetOrATimer) {
+  Pelvast p;
+  const size_t mark = p.h.trace().entries().size();
+  p.h.play(1, "变身");
+  ASSERT_TRUE(p.h.stepToBodyFrame(1, 1905, 120));
+  EXPECT_EQ(p.bodyClass(), "Timeline_1");
+  p.h.step();  // 1906: the switch
+  // The passage's own frames, as its rows give them (the puppet-form body's frames all lie below 1807).
+  Frames passage;
+  for (const auto& [frame, calls] : testkit::callsByFrame(p.h.trace(), "mc", 1, mark))
+    if (frame >= 1807) passage[frame] = calls;
+  EXPECT_EQ(passage, (Frames{{1821, R"(E.startZarvu("SavrekZarvo"))"},
+                             {1886, "E.shine(9697014) E.startShake(0,3)"},
+                             {1906, "F.doZarvu()"}}));
+  const auto forms = p.h.events("form");
+  ASSERT_EQ(forms.size(), 1u);
+  EXPECT_EQ(forms[0]->fields["root_frame"], kPuppet);
+  EXPECT_EQ(p.bodyClass(), "Timeline_77");
+  EXPECT_EQ(testkit::timesAdded(p.h, "VI") + testkit::timesAdded(p.h, "ohhhh"), 0) << "no puppet, no form timer";
+  EXPECT_FALSE(p.root("truvell_rembik_xz").isTrue());
+}
+
 TEST(Pelvast6PPuppet, ThePinHoldsTheFighterOnItsAnchorAndIsRegisteredOnce) {
   PuppetForm p;
   const double x = p.root("cswzx").number(), y = p.root("cswzy").number();
