@@ -449,6 +449,34 @@ TEST(Pelvast6PFirstBody, HandOverEdgeCases) {
   }
 }
 
+TEST(Pelvast6PFirstBody, ItsHurtReactionStrikesNothingAndItsAirSpanStrikesWithTk) {
+  // Hits of side 1 on the opponent, by move.
+  auto ownHits = [](Harness& h) {
+    std::vector<std::string> moves;
+    for (const auto* e : h.events("hit"))
+      if (e->side == 1) moves.push_back(e->fields["move"].get<std::string>());
+    return moves;
+  };
+  {
+    SCOPED_TRACE("hit next to the opponent, the fighter plays its hurt reaction through and hits nothing");
+    Pelvast p(kFirst, testkit::kProbe);
+    testkit::apart(p.h, 60);
+    testkit::probeHits(p.h);
+    EXPECT_EQ(p.h.bodyLabel(1), "被打");
+    ASSERT_TRUE(p.h.stepToBodyFrame(1, 1, 60));
+    EXPECT_EQ(ownHits(p.h), std::vector<std::string>{});
+  }
+  {
+    SCOPED_TRACE("the air span next to the opponent strikes with tk");
+    Pelvast p(kFirst, testkit::kProbe);
+    testkit::apart(p.h, 60);
+    p.p2->hits.setAllowBeHit(true);
+    p.h.play(1, "跳");
+    p.h.step(19);
+    EXPECT_EQ(ownHits(p.h), std::vector<std::string>{"tk"});
+  }
+}
+
 TEST(Pelvast6PFirstBody, TheChainsFifthStepPlacesK5bzOnANearOpponentAndAddsK5Otherwise) {
   for (auto [gap, near] : {std::pair{250.0, true}, {350.0, false}}) {
     SCOPED_TRACE(gap);
