@@ -255,7 +255,6 @@ testkit::Frames expectedScripts() {
 }
 
 TEST_F(Highquenth, EveryScriptedFrameOfTheBodyMakesItsCallsAndNoFrameElseCallsAnything) {
-  std::optional<display::RandomSource> winDraw;
   testkit::BodyTour tour(h);
   tour.ownFramesOnly = true;
   tour.beforeEach = [&](const testkit::TourSpan& span) {
@@ -268,8 +267,8 @@ TEST_F(Highquenth, EveryScriptedFrameOfTheBodyMakesItsCallsAndNoFrameElseCallsAn
       p1->motion.setDirect(-1);
       p1->placeRoot();
     }
-    // The tour starts a span outside the match's step: its first frame draws from the source set here.
-    if (span.from == api::FrameRef("胜利")) winDraw.emplace([] { return 0.9; });  // draws 2: holds on 4484
+    // The win pose's first frame draws: 2, so that it holds on 4484.
+    if (span.from == api::FrameRef("胜利")) h.match().forceDraws({0.9});
   };
   tour.expectFrameTable({{"走", 33, 2},        {"跑", 48},         {"被打", 76},          {"跳砍", 104},
                          {"跳招", 126},        {"跳招2", 172},     {"砍1", 181},          {"砍2", 195},
