@@ -74,6 +74,9 @@ void Side::playMove(const api::FrameRef& from, const std::function<void()>& read
   newAction(api::action_state::normalAttack);
   match.traceEvent("play", index, {{"from", from.trace()}});
   if (ready) ready();
+  // The move's first frame runs here, outside the match's step: its scripts, and those of the clips it adds,
+  // draw from the match's source (forced draws first), as they would in a step.
+  display::RandomSource draws([this] { return match.scriptDraw(); });
   if (from.isFrame())
     b->gotoAndPlay(from.frame());
   else
