@@ -61,11 +61,10 @@ FormSetup form() {
 
 // ---- the rush figure --------------------------------------------------------------------------------------
 
-// The figure's ban: skill1, zhao1, zhao3 and zhao2 and skillAIR nulled, each on the action record that a
+// The figure's ban: skill1, zhao1, zhao3, zhao2 and skillAIR nulled, each on the action record that a
 // getAction() of its own returns, on every displayed frame from its frame 3 to its frame 62 (the handler is
-// attached on 2 and detached on 62); on 63 the five reopen with their
-// default labels, skill1, zhao1, zhao2, zhao3, skillAIR in that order, if the owner's body shows "站立"; on 64
-// the figure removes itself.
+// attached on 2 and detached on 62); on 63 the five reopen with their default labels, in the order skill1,
+// zhao1, zhao2, zhao3, skillAIR, if the owner's body shows "站立"; on 64 the figure removes itself.
 const Cooldown& rushBan() {
   static const Cooldown row{
       .handler = "standBan",
