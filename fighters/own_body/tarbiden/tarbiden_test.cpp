@@ -1,0 +1,235 @@
+// The fighter Tarbiden, loaded as a module into a match of the stand-in engine.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+
+#include "testing/movie_test_kit.hpp"
+
+using api::Slot;
+using testkit::Harness;
+
+namespace {
+
+constexpr const char* kMovie = "assets/fighter/tarbiden.so";
+
+using testkit::text;
+
+// Tarbiden on side 1 against the probe on side 2.
+struct Tarbiden : testkit::Duel {
+  Tarbiden() : Duel(kMovie, 2) {}
+
+  display::Clip& body() { return *p1->bodyClip(); }
+  double field(const char* name) { return p1->root->get(name).number(); }
+  bool flag(const char* name) { return p1->root->get(name).isTrue(); }
+  // Plays the move and steps until the body stands again (or `limit` frames have passed).
+  void playOut(const api::FrameRef& move, int limit = 1500) {
+    h.play(1, move);
+    for (int i = 0; i < limit && h.bodyFrame(1) != 1; ++i) h.step();
+  }
+  std::vector<std::uint64_t> framesOf(const std::string& clip, const std::string& method) {
+    return testkit::framesOf(h, clip, method);
+  }
+  // The calls of side 1's clips on side 2's objects of that method, in order, by their arguments.
+  std::vector<std::string> onOpponent(const std::string& method) {
+    std::vector<std::string> out;
+    for (const auto* e : h.calls(method, 1))
+      if (e->recvSide == 2) out.push_back(text(*e));
+    return out;
+  }
+  std::vector<std::uint64_t> framesOnOpponent(const std::string& method) {
+    std::vector<std::uint64_t> out;
+    for (const auto* e : h.calls(method, 1))
+      if (e->recvSide == 2) out.push_back(e->frame);
+    return out;
+  }
+  int plays(const char* sound) {
+    return static_cast<int>(h.match().sound().events(media::SoundEvent::Kind::Play, sound).size());
+  }
+  // Is a picture of that class on the stage, above the fight.
+  bool overlayShown() {
+    for (const auto& c : h.match().stage().children())
+      if (c->className() == "bstx") return true;
+    return false;
+  }
+};
+
+// ---- the root clip and its set-up -----------------------------------------------------------------------
+
+TEST(TarbidenSetUp, DefinesThe32MovesInOrderThenTheCriesTheStateFieldsAndTheSettings) {
+  Tarbiden t;
+  const std::vector<std::string> rows = {
+      "bwd 5 0 0 0 1000 0 false",      "收 30 3 -2.5 -2.5 500 0 false", "跳招1 5 2 0 15 500 0 false",
+      "跳招2 100 7 10 -3 500 1 false", "k1 30 2 2 0 400 0 false",       "k2 30 2 2 0 400 0 false",
+      "k3 40 3 6 0 400 0 false",       "k4 10 11 0 0 400 0 false",      "k42 10 2 -7 0 400 0 false",
+      "k6 40 3 8 -1 400 1 false",      "xj 7 2 2 0.1 400 0 false",      "dz 80 7 8 -3 400 1 true",
+      "tk 30 9 8 0.3 700 0 false",     "wj 30 3 10 0 700 0 false",      "wj2 30 3 14 -8.5 2000 0 false",
+      "wj3 30 9 4 -10 800 0 false",    "qaq 0 0 0 0 800 0 false",       "u剑 80 6 3 0 800 0 false",
+      "tiao 15 6 3 6 800 1 false",     "ci 9 1 0 -0.1 800 0 false",     "zhaoda 60 7 2 -0.1 800 0 false",
+      "quan1 0 7 0 0 800 0 false",     "quan2 2 0 10 -2 0 1 false",     "锤 100 3 3 -1 500 1 false",
+      "sws1 10 11 0 0 1500 0 true",    "sws2 60 3 3 0 700 0 true",      "踢1 20 3 1 -1 800 0 true",
+      "踢2 60 6 5 0 700 1 true",       "obld 4 2 0 0 71200 0 true",     "obld2 30 3 30 0 700 1 true",
+      "scbw 5 2 0 0 1000 0 true",      "scbw2 15 9 0 0 700 1 true"};
+  const std::vector<std::string> rest = {R"(F.defineHurtSound("snd_hurt1"))",
+                                         R"(F.defineHurtFlySound("snd_hurt1"))",
+                                         R"(F.defineDieSound("snd_hurt1"))",
+                                         "root.xj2=(0)",
+                                         "root.zljc=(0)",
+                                         "root.lq=(0)",
+                                         "root.ld=(0)",
+                                         "root.tis=(20)",
+                                         "F.speed=(8)",
+                                         "F.jumpPower=(15)",
+                                         "F.heavy=(3)",
+                                         "F.defenseType=(1)",
+                                         R"(F.initMc("mc"))"};
+  testkit::expectSetUp(testkit::setUpOf(t.h.trace(), 1), rows, rest);
+  EXPECT_TRUE(t.p1->profile.faces().empty()) << "no portrait";
+  EXPECT_EQ(t.p1->gauges.hp(), t.h.match().rules().hp) << "hit points left to the engine";
+  EXPECT_FALSE(t.p1->root->has("defineAction")) << "the set-up calls the controller itself";
+  EXPECT_EQ(t.body().className(), "Tarbiden全动作_1");
+  for (const char* f : {"xj3", "tu", "sb", "cy"}) {
+    const display::Value v = t.p1->root->get(f);
+    EXPECT_TRUE(v.isBool() && !v.isTrue()) << f << " starts false";
+  }
+}
+
+TEST(TarbidenSetUp, FrameTwoWithoutAFighterControllerDefinesNothingAndLeavesTheFieldsUnset) {
+  Tarbiden t;
+  std::shared_ptr<display::Clip> root = testkit::freshRoot(t.h, kMovie);
+  const size_t mark = t.h.trace().entries().size();
+  root->gotoAndStop(2);
+  EXPECT_TRUE(testkit::setUpOf(t.h.trace(), "fresh", mark).rows.empty());
+  EXPECT_TRUE(testkit::setUpOf(t.h.trace(), "fresh", mark).rest.empty());
+  for (const char* f : {"tis", "lq", "zljc", "xj2", "ld"}) EXPECT_TRUE(root->get(f).isUndefined()) << f;
+}
+
+// ---- the body's frame table -------------------------------------------------------------------------------
+
+std::string add(const char* child) { return std::string(R"(M.addAttacker(")") + child + R"(",{"applyG":false}))"; }
+
+TEST(TarbidenBody, EveryPassageMakesTheCallsOfItsFrameTableAndNothingElse) {
+  Tarbiden t;
+  t.p2->hits.setAllowBeHit(false);  // nothing hits: every test of a hit fails and the passage plays on
+  const std::string inReach = "F.targetInRange([0,50],[-30,30])";
+  testkit::Frames want = {
+      {36, R"(M.loop("走"))"},
+      {37, add("sb1")},
+      {38, "M.dash(3) " + add("sb2") + " " + add("sb3")},
+      {44, "M.dashStop()"},
+      {81, "M.isApplyG(false)"},
+      {87, "M.move(3,4)"},
+      {92, "M.stopMove() M.setSkillAIR()"},
+      {97, "M.move(0,15)"},
+      {99, R"(M.setTouchFloor("跳招3",true))"},
+      {102, R"(M.loop("跳招2"))"},
+      {103, "M.stopMove() E.shake(5,5) " + add("d1") + " " + add("d2")},
+      {114, add("c1")},
+      {115, "M.move(10,0)"},
+      {117, "M.stopMove()"},
+      {118, R"(M.setAttack("砍2"))"},
+      {125, add("c2")},
+      {126, "M.move(10,0)"},
+      {128, "M.stopMove()"},
+      {130, R"(M.setAttack("砍3"))"},
+      {136, add("c3")},
+      {137, "M.move(10,0)"},
+      {140, "M.stopMove()"},
+      {142, R"(M.setAttack("砍4"))"},
+      {156, "E.shake(2,2) " + add("z1")},
+      {163, R"(M.setAttack("砍5"))"},
+      {171, "M.move(10,0) E.shake(5,5)"},
+      {174, "M.stopMove()"},
+      {189, "M.move(2,0) E.startShake(1,1)"},
+      {191, add("q") + " " + add("q1")},
+      {193, add("q2") + " " + add("q3")},
+      {196, add("q4") + " " + add("q5")},
+      {199, "M.stopMove() E.endShake()"},
+      {217, add("sd12")},
+      {221, R"(M.addAttacker("txsd",{"applyG":true}) E.shake(2,2))"},
+      {227, "M.setSteelBody(true,false) E.startGlow(16720896) E.shadow(0,0,0)"},
+      {230, "M.move(8,0)"},
+      {233, "M.stopMove()"},
+      {237, R"(F.justHit("wj",false))"},
+      {251, add("ck") + " M.isApplyG(false)"},
+      {253, "F.moveToTarget(30,0,true)"},
+      {254, "F.setDirectToTarget()"},
+      {267, "E.startShake(2,2)"},
+      {268, "M.stopMove()"},
+      {278, "E.endShake()"},
+      {282, add("ck2")},
+      {283, "E.shake(5,5)"},
+      {286, "F.moveToTarget(-10,4,true) M.move(-6,-5)"},
+      {289, "M.setSteelBody(false,false)"},
+      {291, "M.setSkillAIR()"},
+      {297, "M.stopMove()"},
+      {303, "M.addQi(10)"},
+      {305, "M.move(5,0)"},
+      {309, "M.stopMove()"},
+      {311, R"(M.setZhao1("招22"))"},
+      {319, add("dg")},
+      {320, "M.dash(10)"},
+      {322, "M.dashStop()"},
+      {355, "M.move(5,0)"},
+      {358, "M.stopMove() M.addQi(30)"},
+      {394, "M.addQi(20)"},
+      {420, "M.move(6,0)"},
+      {424, R"(F.justHit("quan1",false) M.stopMove() E.shake(2,3))"},
+      {428, R"(F.justHit("quan1",false))"},
+      {442, "M.move(15,0)"},
+      {463, "M.stopMove() " + inReach},
+      {526, "E.bisha(false)"},
+      {555, "E.endBisha()"},
+      {557, "E.startShake(2,2) M.move(1,0)"},
+      {581, "E.endShake() M.stopMove()"},
+      {623, "E.shake(3,3)"},
+      {674, "E.shake(10,10)"},
+      {679, "E.startShake(2,2)"},
+      {947, "E.startShake(4,4)"},
+      {957, "E.startShake(2,2)"},
+      {963, "E.endShake()"},
+      {980, "E.bisha(false) " + add("bw")},
+      {1073, "E.endBisha()"},
+      {1263, R"(M.loop("胜利重复"))"},
+      {1324, R"(M.loop("失败重复"))"},
+  };
+  for (int f : {45,  80,  96,  110, 121, 132, 146, 166, 183, 216,  226,  250, 298,
+                314, 352, 393, 441, 476, 493, 525, 670, 979, 1074, 1144, 1215})
+    want[f] = "M.idle()";
+  // The float holds the probe from the frame after 259 on (each run counted on the frame the body shows when
+  // it runs); the reach watch tests on 442 to 461 (the probe is never in reach); the pin tests obld once per
+  // displayed frame of the one barrage pass, while the body steps four frames at a time.
+  const testkit::Frames scripts = want;
+  for (int f = 259; f <= 297; ++f) want[f] += std::string(want[f].empty() ? "" : " ") + "M.isApplyG(false)";
+  for (int f = 442; f <= 461; ++f) want[f] += std::string(want[f].empty() ? "" : " ") + inReach;
+  for (int f = 561; f <= 577; f += 4) want[f] = R"(F.justHit("obld",true))";
+  testkit::BodyTour tour(t.h);
+  tour.beforeEach = [&](const testkit::TourSpan& span) {
+    testkit::backToStanding(t.h);
+    testkit::apart(t.h, 300);
+    t.body().removeFrameHandler("zl");  // a float left running from the span before
+    const std::string& from = span.from.label();
+    if (from == "跳招") t.p1->motion.setY(-100);      // the air special falls to its landing
+    if (from == "砍技1") t.p1->root->set("xj2", 14);  // one pass of the punch loop
+    if (from == "必杀") t.p1->root->set("ld", 59);    // one pass of the barrage
+    if (from == "招3") testkit::apart(t.h, 600);      // the charge stops short of the probe
+  };
+  // Scripts that make no call here: the clean-up (1, 22), the field writes (191, 193, 225, 290, 315, 406, 579,
+  // 581), the tests of a flag or counter that fail (184, 198, 558, 580), the sound of 220, the handler removal on
+  // 462 and the overlay on 981.
+  tour.play({{"走", 36, 22}, {"跑", 45},           {"跳", 80},          {"跳砍", 96},     {"跳招", 110},
+             {"砍1", 121},   {"砍2", 132},         {"砍3", 146},        {"砍4", 166},     {"砍5", 183},
+             {"砍技1", 216}, {"砍技12", 226},      {"砍技2", 250},      {"砍技22", 298},  {"招1", 314},
+             {"招22", 352},  {"招222", 393},       {"招2", 441},        {"招3", 476},     {"摔", 493},
+             {"上摔", 525},  {"必杀", 670},        {"上必杀", 979},     {"超必杀", 1074}, {"被打", 1144},
+             {"击飞", 1215}, {"胜利", 1263, 1240}, {"失败", 1324, 1290}});
+  tour.expectCoversTheBody(22);
+  tour.expectCalls(want);
+  tour.expectScriptedFrames(scripts, {1, 22, 184, 198, 220, 225, 259, 290, 315, 406, 462, 558, 579, 580, 981});
+  const display::Timeline& body = t.body().timeline();
+  for (const char* l : {"落地", "跳招2", "跳招3", "xjc", "jiakuai", "锤", "ld", "防御", "击飞_落", "击飞_弹", "击飞_倒",
+                        "击飞_起", "起身", "胜利重复", "失败重复"})
+    EXPECT_NE(body.frameOf(l), 0) << l;
+}
+
+}  // namespace
