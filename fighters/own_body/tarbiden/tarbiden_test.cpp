@@ -232,4 +232,258 @@ TEST(TarbidenBody, EveryPassageMakesTheCallsOfItsFrameTableAndNothingElse) {
     EXPECT_NE(body.frameOf(l), 0) << l;
 }
 
+// ---- the fist move ------------------------------------------------------------------------------------------
+
+TEST(TarbidenFist, EachLandedBlowTakes20MoreHitPointsThanTheLastAMissLeavesTheAmountAndTuPlaysTheVariant) {
+  Tarbiden t;
+  t.h.match().touch(1, "quan1", 420, 423);
+  for (bool lands : {true, false, true, true}) {
+    testkit::backToStanding(t.h, 2);
+    testkit::apart(t.h, 100);
+    t.p2->hits.setAllowBeHit(lands);
+    t.playOut("招2");
+  }
+  EXPECT_EQ(t.onOpponent("loseHp"), (std::vector<std::string>{"F.loseHp(20)", "F.loseHp(40)", "F.loseHp(60)"}))
+      << "20, 40, 60: the miss between the first and the second changes nothing";
+  EXPECT_EQ(t.field("tis"), 80);
+  int quan2 = 0;
+  for (const auto* e : t.h.events("hit")) quan2 += e->fields["move"] == "quan2";
+  EXPECT_EQ(quan2, 3) << "quan2 follows every landed blow on 428";
+  // The first use sets tu on 406; the second meets it on 394, plays "jiakuai" (407, past 406) and clears it;
+  // so plain move and variant alternate. Every use adds 20 qi.
+  EXPECT_EQ(t.h.bodyFramesOf("gotoAndPlay"), (std::vector<int>{394, 394}));
+  EXPECT_EQ(t.h.bodyFramesOf("addQi"), (std::vector<int>{394, 394, 394, 394}));
+  EXPECT_FALSE(t.flag("tu"));
+}
+
+// ---- the zhao1 countdown ------------------------------------------------------------------------------------
+
+// The label with which frame 311 of the opener opens zhao1 `after` displayed frames after "招22" began (0:
+// never began); "-" when it opens nothing.
+std::string zhao1OfferAfter(int after) {
+  Tarbiden t;
+  t.p2->hits.setAllowBeHit(false);
+  if (after > 0) {
+    t.h.play(1, "招22");
+    t.h.step(after - 12);
+  }
+  t.h.play(1, "招1");
+  t.h.step(12);
+  EXPECT_EQ(t.h.bodyFrame(1), 311);
+  std::string opened;
+  for (const auto* e : t.h.calls("setZhao1", 1)) opened += text(*e);
+  return opened.empty() ? "-" : testkit::slotText(*t.p1, Slot::zhao1);
+}
+
+TEST(TarbidenCountdown, TheOpenerOffers招22ThenFor298Frames招222ThenNothingOnceThen招22Again) {
+  EXPECT_EQ(zhao1OfferAfter(0), "招22");
+  EXPECT_EQ(zhao1OfferAfter(13), "招222");
+  EXPECT_EQ(zhao1OfferAfter(298), "招222");
+  EXPECT_EQ(zhao1OfferAfter(299), "-") << "the count is exactly 1";
+  EXPECT_EQ(zhao1OfferAfter(300), "招22");
+  Tarbiden t;
+  t.h.play(1, "招22");
+  t.h.step(301);
+  EXPECT_EQ(t.field("lq"), 0);
+  EXPECT_FALSE(t.body().hasFrameHandler("lqz")) << "the countdown detached itself";
+}
+
+// ---- the float ----------------------------------------------------------------------------------------------
+
+TEST(TarbidenFloat, TheFirstFloatHoldsTheOpponent50FramesAndReleasesItOnThe52ndEveryLaterOne49) {
+  Tarbiden t;
+  t.p2->hits.setAllowBeHit(false);
+  for (int held : {50, 49}) {
+    SCOPED_TRACE(held);
+    testkit::backToStanding(t.h);
+    const size_t mark = t.h.trace().entries().size();
+    t.h.play(1, "砍技22");
+    ASSERT_TRUE(t.h.stepToBodyFrame(1, 259));
+    const std::uint64_t attached = t.h.match().frame();
+    t.h.step(70);
+    std::vector<std::uint64_t> off, on;
+    const auto& entries = t.h.trace().entries();
+    for (size_t i = mark; i < entries.size(); ++i) {
+      const auto& e = entries[i];
+      if (e.isCall() && e.side == 1 && e.recvSide == 2 && e.call == "isApplyG")
+        (text(e) == "M.isApplyG(false)" ? off : on).push_back(e.frame);
+    }
+    EXPECT_EQ(off, testkit::range<std::uint64_t>(attached + 1, attached + held));
+    EXPECT_EQ(on, std::vector<std::uint64_t>{attached + held + 2});
+    EXPECT_FALSE(t.body().hasFrameHandler("zl"));
+    EXPECT_EQ(t.field("zljc"), 1) << "the last raise after the reset";
+  }
+}
+
+// ---- the rapid-punch skill ------------------------------------------------------------------------------------
+
+TEST(TarbidenRapidPunch, ThreeFullUsesPlayTheLoopTheFollowUpAndTheLoopAgain) {
+  Tarbiden t;
+  t.p2->hits.setAllowBeHit(false);
+  std::vector<std::string> played;
+  for (int use = 0; use < 3; ++use) {
+    t.h.play(1, "砍技1");
+    played.push_back(t.h.bodyLabel(1));
+    for (int i = 0; i < 400 && t.h.bodyFrame(1) != 1; ++i) t.h.step();
+    EXPECT_EQ(t.field("xj2"), 0);
+  }
+  EXPECT_EQ(played, (std::vector<std::string>{"砍技1", "砍技12", "砍技1"}));
+  EXPECT_EQ(testkit::timesAdded(t.h, "q"), 16) << "8 passes a loop, each adding q";
+  EXPECT_EQ(testkit::timesAdded(t.h, "q5"), 16);
+  EXPECT_EQ(testkit::timesAdded(t.h, "sd12"), 1);
+  EXPECT_TRUE(t.flag("xj3")) << "the loop sets it; only the follow-up clears it";
+}
+
+// ---- the hammer charge --------------------------------------------------------------------------------------
+
+TEST(TarbidenHammer, StrikesOnTheFirstFrameInReachAndOnlyThenAddsSegAndSetsCy) {
+  for (double gap : {200.0, 600.0}) {
+    SCOPED_TRACE(gap);
+    Tarbiden t;
+    testkit::apart(t.h, gap);
+    const bool reaches = gap < 300;
+    t.playOut("招3");
+    const auto jumps = t.h.bodyFramesOf("gotoAndPlay");
+    int struck = 0;
+    for (const auto* e : t.h.events("hit")) struck += e->fields["move"] == "锤";
+    EXPECT_EQ(struck, reaches ? 1 : 0);
+    EXPECT_EQ(testkit::timesAdded(t.h, "seg"), reaches ? 1 : 0);
+    EXPECT_EQ(t.flag("cy"), reaches);
+    if (!reaches) {
+      EXPECT_TRUE(jumps.empty());
+      EXPECT_EQ(t.h.bodyFramesOf("targetInRange").size(), 21u) << "442 to 461, then the strike's own test on 463";
+      continue;
+    }
+    ASSERT_EQ(jumps.size(), 1u);
+    // The watch tested on every frame before the jump, and not after it.
+    const auto tests = t.h.bodyFramesOf("targetInRange");
+    EXPECT_EQ(tests.back(), 463);
+    EXPECT_EQ(tests[tests.size() - 2], jumps[0]);
+  }
+}
+
+TEST(TarbidenHammer, AChargeCutShortByAHitLeavesNoWatchThatStrikesLater) {
+  Tarbiden t;
+  testkit::apart(t.h, 600);
+  t.h.play(1, "招3");
+  ASSERT_NO_FATAL_FAILURE(testkit::probeHitsOn(t.h, 450));
+  ASSERT_TRUE(api::label::isHurtLabel(t.h.bodyLabel(1))) << t.h.bodyLabel(1);
+  testkit::apart(t.h, 30);  // the opponent within reach while the fighter reels
+  t.h.step(5);
+  EXPECT_FALSE(t.body().hasFrameHandler("xx"));
+  EXPECT_TRUE(api::label::isHurtLabel(t.h.bodyLabel(1))) << "no jump to 锤 from the hurt reaction";
+  EXPECT_EQ(t.h.bodyFramesOf("gotoAndPlay"), std::vector<int>{});
+}
+
+// ---- the barrage super ----------------------------------------------------------------------------------------
+
+TEST(TarbidenBarrage, PlaysTheLoopsLeftAtFourFramesADisplayedFrameWithItsTwoSounds) {
+  struct Case {
+    double ldBefore;
+    size_t loops;  // jumps back to "ld"
+    int bos, bis;
+  };
+  for (const Case c : {Case{0, 59, 1, 1}, Case{59, 0, 0, 0}}) {
+    SCOPED_TRACE(c.ldBefore);
+    Tarbiden t;
+    t.p2->hits.setAllowBeHit(false);
+    t.p1->root->set("ld", c.ldBefore);
+    t.h.play(1, "必杀");
+    ASSERT_TRUE(t.h.stepToBodyFrame(1, 557));
+    t.h.step();
+    EXPECT_EQ(t.h.bodyFrame(1), 561) << "four steps of xld, in place of the body's own advance";
+    for (int i = 0; i < 1000 && t.h.bodyFrame(1) != 1; ++i) t.h.step();
+    size_t loops = 0;
+    for (const auto* e : t.h.calls("gotoAndPlay", 1)) loops += text(*e) == R"(M.gotoAndPlay("ld"))";
+    EXPECT_EQ(loops, c.loops);
+    EXPECT_EQ(t.plays("bos"), c.bos) << "on the 21st pass";
+    EXPECT_EQ(t.plays("bis"), c.bis) << "on the 53rd pass";
+    EXPECT_EQ(t.field("ld"), 0);
+    EXPECT_FALSE(t.body().hasFrameHandler("xld"));
+    EXPECT_FALSE(t.body().hasFrameHandler("xxld"));
+  }
+}
+
+TEST(TarbidenBarrage, ThePinPutsTheOpponent60AheadOnEveryFrameOnWhichObldHasJustHit) {
+  Tarbiden t;
+  testkit::apart(t.h, 100);
+  t.h.match().touch(1, "obld", 560, 578);
+  t.h.play(1, "必杀");
+  ASSERT_TRUE(t.h.stepToBodyFrame(1, 557));
+  int pinned = 0;
+  for (int i = 0; i < 40; ++i) {
+    const double own = t.p1->root->x;
+    const size_t mark = t.h.trace().entries().size();
+    t.h.step();
+    const auto& entries = t.h.trace().entries();
+    for (size_t k = mark; k < entries.size(); ++k)
+      if (entries[k].isSet() && entries[k].side == 1 && entries[k].recv == "Fighter" && entries[k].set == "x") {
+        EXPECT_DOUBLE_EQ(entries[k].value.get<double>(), own + 60);
+        ++pinned;
+      }
+  }
+  EXPECT_GT(pinned, 0);
+}
+
+TEST(TarbidenBarrage, ABarrageCutShortByAHitLeavesTheHurtReactionAtItsOwnPaceAndKeepsItsCount) {
+  Tarbiden t;
+  t.h.play(1, "必杀");
+  ASSERT_TRUE(t.h.stepToBodyFrame(1, 557));
+  t.h.step(20);
+  ASSERT_NO_FATAL_FAILURE(testkit::probeHits(t.h));
+  ASSERT_TRUE(api::label::isHurtLabel(t.h.bodyLabel(1))) << t.h.bodyLabel(1);
+  const double ld = t.field("ld");
+  EXPECT_GT(ld, 0);
+  const int before = t.h.bodyFrame(1);
+  t.h.step();
+  EXPECT_EQ(t.h.bodyFrame(1), before + 1) << "one frame a displayed frame, not four";
+  EXPECT_FALSE(t.body().hasFrameHandler("xld"));
+  EXPECT_FALSE(t.body().hasFrameHandler("xxld"));
+  EXPECT_EQ(t.field("ld"), ld) << "the count is left for the next barrage";
+}
+
+// ---- the overlay super ----------------------------------------------------------------------------------------
+
+TEST(TarbidenOverlay, TheOverlayIsOnTheStageFrom981To1073AndGoesWithASuperCutShort) {
+  {
+    Tarbiden t;
+    t.p2->hits.setAllowBeHit(false);
+    t.h.play(1, "超必杀");
+    ASSERT_TRUE(t.h.stepToBodyFrame(1, 980));
+    EXPECT_FALSE(t.overlayShown());
+    t.h.step();
+    EXPECT_TRUE(t.overlayShown());
+    ASSERT_TRUE(t.h.stepToBodyFrame(1, 1072));
+    EXPECT_TRUE(t.overlayShown());
+    t.h.step();
+    EXPECT_FALSE(t.overlayShown());
+  }
+  Tarbiden t;
+  t.h.play(1, "超必杀");
+  ASSERT_TRUE(t.h.stepToBodyFrame(1, 1000));
+  ASSERT_TRUE(t.overlayShown());
+  ASSERT_NO_FATAL_FAILURE(testkit::probeHits(t.h));
+  t.h.step();
+  EXPECT_FALSE(t.overlayShown()) << "taken off with the super, not left on the stage until the next standing";
+}
+
+// ---- the chain's sounds ----------------------------------------------------------------------------------------
+
+TEST(TarbidenSounds, TheChainReplaysTheSoundsOf114And137AndMakesThemWhenItsStepIsPlayedAlone) {
+  {
+    Tarbiden t;
+    t.p2->hits.setAllowBeHit(false);
+    ASSERT_TRUE(testkit::pressOn(t.h, "砍1", 118, Slot::attack));
+    ASSERT_TRUE(t.h.stepToBodyFrame(1, 126));
+    EXPECT_EQ(t.plays("pg1"), 2) << "114 and 126, one sound object";
+  }
+  for (const char* step : {"砍2", "砍4"}) {
+    SCOPED_TRACE(step);
+    Tarbiden t;
+    t.p2->hits.setAllowBeHit(false);
+    t.playOut(step);
+    EXPECT_EQ(t.plays(std::string(step) == "砍2" ? "pg1" : "pg2"), 1) << "made on the replaying frame";
+  }
+}
+
 }  // namespace
