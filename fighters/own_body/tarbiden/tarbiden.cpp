@@ -443,9 +443,9 @@ display::Factory electric() {
 // 特效21电_29: the electric projectile. Its travel loop ("ohk", frames 2 to 7) moves it 8 a frame across the
 // map's limits and tests the probe qaq on each pass; the probe's hit plays the burst "me" (frame 8): 30 qi
 // taken from the opponent, the clip stopped, the opponent's action ended, the hit dz. A projectile whose probe
-// never hits ends after kProjectilePasses passes (48 a pass: more than a stage's width), instead of
-// travelling on for ever.
-constexpr int kProjectilePasses = 25;
+// never hits ends after kProjectilePasses passes (five displayed frames and 40 a pass, since frame 7's jump
+// runs frame 2 at once: 1200 in all, more than a stage's width), instead of travelling on for ever.
+constexpr int kProjectilePasses = 30;
 constexpr const char* kPasses = "passes";  // on the clip: passes of the travel loop so far
 display::Factory electricProjectile() {
   auto t = timeline(31);

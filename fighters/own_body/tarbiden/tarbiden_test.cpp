@@ -1,6 +1,7 @@
 // The fighter Tarbiden, loaded as a module into a match of the stand-in engine.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <set>
 
@@ -17,7 +18,9 @@ using testkit::text;
 
 // Tarbiden on side 1 against the probe on side 2.
 struct Tarbiden : testkit::Duel {
-  Tarbiden() : Duel(kMovie, 2) {}
+  // One frame played before the test begins, so that a clip that the test's first move adds at once has a
+  // frame to be added on.
+  Tarbiden() : Duel(kMovie, 2) { h.step(); }
 
   display::Clip& body() { return *p1->bodyClip(); }
   double field(const char* name) { return p1->root->get(name).number(); }
@@ -484,6 +487,169 @@ TEST(TarbidenSounds, TheChainReplaysTheSoundsOf114And137AndMakesThemWhenItsStepI
     t.playOut(step);
     EXPECT_EQ(t.plays(std::string(step) == "砍2" ? "pg1" : "pg2"), 1) << "made on the replaying frame";
   }
+}
+
+// ---- the effect clips ------------------------------------------------------------------------------------------
+
+// Steps until the body has added the attacker of that name; false if it never does.
+bool stepToAdded(Harness& h, const std::string& name, int limit = 600) {
+  for (int i = 0; i < limit && testkit::addedAt(h, name) == 0; ++i) h.step();
+  return testkit::addedAt(h, name) != 0;
+}
+
+TEST(TarbidenEffectClips, EachSourceShowsItsClipWhichEndsItselfOnItsFrameOrPlaysOut) {
+  struct Case {
+    const char* move;
+    const char* source;
+    const char* clip;
+    const char* why;  // "removeSelf", or "played out" after its last frame
+    int endsOn;       // the clip's frame on which it goes
+  };
+  const Case cases[] = {
+      {"跑", "sb1", "特效1电_6", "removeSelf", 80},        {"跑", "sb2", "特效2瞬步_7", "removeSelf", 20},
+      {"跑", "sb3", "波纹电_14", "removeSelf", 18},        {"跳招", "d1", "特效8火_13", "removeSelf", 22},
+      {"跳招", "d2", "特效5气_8", "removeSelf", 11},       {"砍1", "c1", "特效16打_26", "played out", 12},
+      {"砍技12", "sd12", "特效30气_33", "removeSelf", 79}, {"砍技22", "ck2", "特效28光_32", "played out", 20},
+      {"超必杀", "bw", "特效42光_39", "removeSelf", 47},   {"招3", "seg", "特效59光_62", "removeSelf", 305},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.source);
+    Tarbiden t;
+    t.p2->hits.setAllowBeHit(false);
+    testkit::apart(t.h, 200);
+    if (std::string(c.move) == "跳招") t.p1->motion.setY(-100);
+    if (std::string(c.move) == "招3") t.p2->hits.setAllowBeHit(true);  // the power-up comes with a landed hammer
+    t.h.play(1, c.move);
+    ASSERT_TRUE(stepToAdded(t.h, c.source));
+    const std::uint64_t added = testkit::addedAt(t.h, c.source);
+    auto clip = testkit::liveAttacker(*t.p1, c.source);
+    ASSERT_NE(clip, nullptr);
+    EXPECT_EQ(clip->clip->className(), c.clip);
+    const double x = clip->clip->x;
+    t.h.step();
+    if (std::string(c.clip) == "特效16打_26") EXPECT_DOUBLE_EQ(clip->clip->x - x, -13) << "drifts backward";
+    if (std::string(c.clip) == "特效28光_32") EXPECT_DOUBLE_EQ(clip->clip->x, x) << "stands still";
+    t.h.step(c.endsOn + 5);
+    EXPECT_EQ(testkit::droppedOf(t.h, c.source), std::make_pair(std::string(c.why), added + c.endsOn - 1));
+  }
+}
+
+TEST(TarbidenEffectClips, SbMarksAnElectricClipFromItsFrame3To79AndTheDashAddsSb1OnlyWhileSbIsFalse) {
+  Tarbiden t;
+  t.p2->hits.setAllowBeHit(false);
+  t.h.play(1, "跑");
+  const std::uint64_t first = testkit::addedAt(t.h, "sb1");
+  ASSERT_NE(first, 0u);
+  t.h.step();
+  EXPECT_FALSE(t.flag("sb")) << "frame 2";
+  t.h.step();
+  EXPECT_TRUE(t.flag("sb")) << "frame 3";
+  t.h.step(10);
+  t.playOut("跑");
+  EXPECT_EQ(testkit::timesAdded(t.h, "sb1"), 1) << "no second electric clip while one lives";
+  EXPECT_EQ(testkit::timesAdded(t.h, "sb2"), 2);
+  EXPECT_EQ(testkit::timesAdded(t.h, "sb3"), 2);
+  // Two electric clips at once (sb cleared by hand): the first one's frame 79 clears sb while the second lives.
+  t.p1->root->set("sb", false);
+  t.playOut("跑");
+  ASSERT_EQ(testkit::timesAdded(t.h, "sb1"), 2);
+  t.h.step(static_cast<int>(first + 78 - t.h.match().frame()));
+  EXPECT_FALSE(t.flag("sb"));
+  EXPECT_NE(testkit::liveAttacker(*t.p1, "sb1"), nullptr) << "the second clip still runs";
+}
+
+TEST(TarbidenEffectClips, TheProjectileBurstsOnAProbeHitAndEndsAfter30PassesWhenItNeverHits) {
+  {
+    Tarbiden t;
+    testkit::apart(t.h, 200);
+    t.h.match().touch(1, "qaq", 2, 7);
+    t.p2->gauges.setQi(10);
+    t.h.play(1, "招22");
+    ASSERT_TRUE(stepToAdded(t.h, "dg"));
+    t.h.step(40);
+    EXPECT_EQ(t.onOpponent("addQi"), std::vector<std::string>{"M.addQi(-30)"});
+    EXPECT_EQ(t.onOpponent("idle"), std::vector<std::string>{"M.idle()"});
+    EXPECT_EQ(t.p2->gauges.qi(), 0) << "more than it had: the qi stops at 0";
+    EXPECT_EQ(testkit::droppedOf(t.h, "dg").first, "removeSelf");
+  }
+  Tarbiden t;
+  t.p2->hits.setAllowBeHit(false);
+  t.h.play(1, "招22");
+  ASSERT_TRUE(stepToAdded(t.h, "dg"));
+  const std::uint64_t added = testkit::addedAt(t.h, "dg");
+  t.h.step(300);
+  // Pass n begins on the clip's frame 2 at added + 1 + 5 (n − 1) (frame 7 jumps back to frame 2 on its own
+  // displayed frame); the 30th pass ends it.
+  EXPECT_EQ(testkit::droppedOf(t.h, "dg"), std::make_pair(std::string("removeSelf"), added + 1 + 5 * 29));
+  EXPECT_EQ(testkit::framesOf(t.h, "dg", "setCrossMap").size(), 30u);
+  EXPECT_TRUE(t.onOpponent("addQi").empty()) << "no burst without a hit";
+}
+
+TEST(TarbidenEffectClips, TheSlowMotionClipBansZhao3From2To45AndEndsTheSlowMotionItBegan) {
+  struct Case {
+    bool hammerLanded;  // cy set before the clip starts: "kai" skips the slow motion
+    bool standsAt45;
+  };
+  for (const Case c : {Case{false, false}, Case{true, false}, Case{false, true}}) {
+    SCOPED_TRACE(std::string(c.hammerLanded ? "cy" : "no cy") + (c.standsAt45 ? ", standing" : ", busy"));
+    Tarbiden t;
+    t.p2->hits.setAllowBeHit(false);
+    t.p1->root->set("cy", c.hammerLanded);
+    t.h.play(1, "超必杀");
+    ASSERT_TRUE(stepToAdded(t.h, "bw"));
+    const std::uint64_t added = testkit::addedAt(t.h, "bw");
+    t.h.step(10);
+    // A zhao3 window opened during the ban holds only until the handler's next run.
+    t.p1->windows.open(Slot::zhao3, api::SlotLabel());
+    t.h.step();
+    EXPECT_EQ(testkit::slotText(*t.p1, Slot::zhao3), "-");
+    if (c.standsAt45) t.p1->toStanding();
+    t.h.step(40);
+    // "kai" (frame 9) from frame 2 skips frames 3 to 8: the clip's frame 45, and its end, come 7 frames sooner.
+    const std::uint64_t frame45 = added + (c.hammerLanded ? 37 : 44);
+    std::vector<std::string> calls = testkit::callsOf(t.h, "bw");
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "FighterAction.zhao3=(null)"), frame45 - added)
+        << "a run on every displayed frame from the clip's frame 2 to its frame 45";
+    std::vector<std::uint64_t> slowed = testkit::framesOf(t.h, "bw", "slowDown");
+    std::vector<std::uint64_t> ended = testkit::framesOf(t.h, "bw", "endSlowDown");
+    if (c.hammerLanded) {
+      EXPECT_TRUE(slowed.empty());
+      EXPECT_TRUE(ended.empty());
+      EXPECT_EQ(t.plays("djs"), 0);
+    } else {
+      EXPECT_EQ(slowed, std::vector<std::uint64_t>(3, added + 7)) << "the owner once, the opponent twice";
+      EXPECT_EQ(ended, std::vector<std::uint64_t>(2, added + 44)) << "both fighters, on the ban's end";
+      EXPECT_EQ(t.plays("djs"), 1);
+    }
+    EXPECT_EQ(t.p1->fx->slow, 1);
+    EXPECT_EQ(t.p2->fx->slow, 1);
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "M.zhao3()"), c.standsAt45 ? 1 : 0)
+        << "zhao3 reopened on frame 45 only when the owner stands";
+    if (c.standsAt45) EXPECT_EQ(testkit::slotText(*t.p1, Slot::zhao3), "招3");
+    EXPECT_EQ(testkit::droppedOf(t.h, "bw"), std::make_pair(std::string("removeSelf"), frame45 + 2));
+  }
+}
+
+TEST(TarbidenEffectClips, ThePowerUpRaisesTheOwnersSpeedAttackAndDefenceAndCutsTheOpponentsAttackFor540Frames) {
+  Tarbiden t;
+  testkit::apart(t.h, 200);
+  t.h.play(1, "招3");
+  ASSERT_TRUE(stepToAdded(t.h, "seg"));
+  t.h.step();
+  std::vector<std::string> buffs;
+  for (const auto& e : t.h.trace().entries())
+    if (e.isCall() && e.recv == "BuffCtrler") buffs.push_back(std::to_string(e.recvSide.value_or(0)) + " " + text(e));
+  EXPECT_EQ(buffs, (std::vector<std::string>{"1 BuffCtrler.speedUp(3,18)", "1 BuffCtrler.attackUp(1,18)",
+                                             "1 BuffCtrler.defenseUp(2,18)", "2 BuffCtrler.attackDown(0.5,18)"}));
+  EXPECT_DOUBLE_EQ(t.p1->gauges.speedRateNow(), 4);
+  EXPECT_DOUBLE_EQ(t.p1->gauges.attackRateNow(), 2);
+  EXPECT_DOUBLE_EQ(t.p1->gauges.defenseRateNow(), 3);
+  EXPECT_DOUBLE_EQ(t.p2->gauges.attackRateNow(), 0.5);
+  t.h.step(18 * t.h.match().rules().buffTimeFrames);
+  EXPECT_DOUBLE_EQ(t.p1->gauges.speedRateNow(), 1);
+  EXPECT_DOUBLE_EQ(t.p1->gauges.attackRateNow(), 1);
+  EXPECT_DOUBLE_EQ(t.p1->gauges.defenseRateNow(), 1);
+  EXPECT_DOUBLE_EQ(t.p2->gauges.attackRateNow(), 1);
 }
 
 }  // namespace
