@@ -217,9 +217,9 @@ TEST(TarbidenBody, EveryPassageMakesTheCallsOfItsFrameTableAndNothingElse) {
     if (from == "必杀") t.p1->root->set("ld", 59);    // one pass of the barrage
     if (from == "招3") testkit::apart(t.h, 600);      // the charge stops short of the probe
   };
-  // Scripts that make no call here: the clean-up (1, 22), the field writes (191, 193, 225, 290, 315, 406, 579,
-  // 581), the tests of a flag or counter that fail (184, 198, 558, 580), the sound of 220, the handler removal on
-  // 462 and the overlay on 981.
+  // Scripts that make no call here: the clean-up (1, 22), the field writes (225, 290, 315, 406, 579), the
+  // float's attachment (259), the tests of a flag or counter that fail (184, 198, 558, 580), the sound of 220,
+  // the reach watch's end (462) and the overlay (981).
   tour.play({{"走", 36, 22}, {"跑", 45},           {"跳", 80},          {"跳砍", 96},     {"跳招", 110},
              {"砍1", 121},   {"砍2", 132},         {"砍3", 146},        {"砍4", 166},     {"砍5", 183},
              {"砍技1", 216}, {"砍技12", 226},      {"砍技2", 250},      {"砍技22", 298},  {"招1", 314},
