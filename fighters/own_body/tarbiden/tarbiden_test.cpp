@@ -318,6 +318,42 @@ TEST(TarbidenFloat, TheFirstFloatHoldsTheOpponent50FramesAndReleasesItOnThe52ndE
   }
 }
 
+TEST(TarbidenFloat, AFloatStartedWhileOneRunsLeavesItsCountAndItsHandlerSingle) {
+  Tarbiden t;
+  t.p2->hits.setAllowBeHit(false);
+  t.h.play(1, "砍技22");
+  ASSERT_TRUE(t.h.stepToBodyFrame(1, 259));
+  t.h.step(20);
+  t.h.play(1, "砍技22");
+  ASSERT_TRUE(t.h.stepToBodyFrame(1, 259));  // attaches zl again while it runs
+  const double count = t.field("zljc");
+  const size_t mark = t.h.trace().entries().size();
+  t.h.step();
+  EXPECT_EQ(t.field("zljc"), count + 1) << "not restarted";
+  size_t runs = 0;
+  const auto& entries = t.h.trace().entries();
+  for (size_t i = mark; i < entries.size(); ++i)
+    runs += entries[i].isCall() && entries[i].recvSide == 2 && entries[i].call == "isApplyG";
+  EXPECT_EQ(runs, 1u) << "one run a frame";
+}
+
+// ---- the air special ------------------------------------------------------------------------------------------
+
+TEST(TarbidenAirSpecial, WithTuSetFrame99PutsTheFighterAboveTheOpponentAndConsumesTu) {
+  for (bool tu : {false, true}) {
+    SCOPED_TRACE(tu);
+    Tarbiden t;
+    t.p2->hits.setAllowBeHit(false);
+    t.p1->root->set("tu", tu);
+    t.p1->motion.setY(-100);
+    t.playOut("跳招");
+    EXPECT_EQ(t.h.bodyFramesOf("moveToTarget"), tu ? std::vector<int>{99} : std::vector<int>{});
+    if (tu) EXPECT_EQ(text(*t.h.calls("moveToTarget", 1).front()), "F.moveToTarget(0,-10,true)");
+    EXPECT_FALSE(t.flag("tu"));
+    EXPECT_EQ(testkit::timesAdded(t.h, "d1"), 1) << "the landing adds its fire";
+  }
+}
+
 // ---- the rapid-punch skill ------------------------------------------------------------------------------------
 
 TEST(TarbidenRapidPunch, ThreeFullUsesPlayTheLoopTheFollowUpAndTheLoopAgain) {
