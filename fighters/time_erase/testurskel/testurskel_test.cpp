@@ -311,6 +311,66 @@ TEST(TesturskelFirstBody, TheFirstStrikeGoesOnToItsSecondStepOnlyWhenItHits) {
   }
 }
 
+// Every slot that a span arms holds its label from the arming frame on, and not before it.
+TEST(TesturskelFirstBody, EachArmedSlotHoldsItsLabelFromTheFrameThatArmsIt) {
+  using api::Slot;
+  struct Case {
+    const char* span;
+    int frame;
+    Slot slot;
+    const char* label;
+  };
+  const Case cases[] = {
+      {"跑", 61, Slot::bisha, "以血蒙眼"},
+      {"跑", 61, Slot::bishaUP, "Gumbrel"},
+      {"跑", 61, Slot::bishaSUPER, "I防反"},
+      {"跳砍", 127, Slot::zhao1, "跳招"},
+      {"跳砍", 127, Slot::skillAIR, "跳招"},
+      {"跳砍", 134, Slot::skillAIR, "ku2"},
+      {"砍技1", 195, Slot::skill1, "SJ2"},
+      {"SJ2", 210, Slot::skill1, "SJ3"},
+      {"招1", 268, Slot::skill2, "WJ21"},
+      {"招1", 268, Slot::zhao3, "招3"},
+      {"招1", 268, Slot::bishaUP, "Gumbrel连打"},
+      {"招3", 305, Slot::bishaUP, "Velmora"},
+      {"招2", 347, Slot::bishaUP, "Gumbrel"},
+      {"招2", 347, Slot::bisha, "Gumbrel"},
+      {"Gumbrel连打", 1210, Slot::bishaUP, "Velmora"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.span) + " " + std::to_string(c.frame) + " " + c.label);
+    Urskel u;
+    testkit::apart(u.h, 800);
+    u.p2->fighter->setIsAllowBeHit(false);
+    // A slot armed with its own default label ("跳招" on skillAIR, "招3" on zhao3) reads it before as well.
+    const bool byDefault = api::defaultLabel(c.slot) == std::optional<std::string_view>(c.label);
+    if (!byDefault) EXPECT_NE(testkit::slotText(*u.p1, c.slot), c.label);
+    u.h.play(1, c.span);
+    if (u.h.bodyFrame(1) < c.frame) {
+      ASSERT_TRUE(u.h.stepToBodyFrame(1, c.frame - 1));
+      if (!byDefault) EXPECT_NE(testkit::slotText(*u.p1, c.slot), c.label);
+      u.h.step();
+    }
+    ASSERT_EQ(u.h.bodyFrame(1), c.frame);
+    EXPECT_EQ(testkit::slotText(*u.p1, c.slot), c.label);
+  }
+}
+
+// The creeping grab watches shitatm on each of 678 to 872: a touch on any of them plays "抓到".
+TEST(TesturskelFirstBody, ATouchOfTheGrabProbeOnAnyWatchedFramePlaysTheCatch) {
+  for (int touch : {678, 760, 872}) {
+    SCOPED_TRACE(touch);
+    Urskel u;
+    testkit::apart(u.h, 800);
+    u.h.match().touch(1, "shitatm", touch, touch);
+    u.h.play(1, "Velmora");
+    ASSERT_TRUE(u.h.stepToBodyFrame(1, touch - 1));
+    EXPECT_EQ(u.h.bodyLabel(1), "Velmora");
+    u.h.step();  // the frame's watch meets the touch in the engine's step
+    EXPECT_EQ(u.h.bodyLabel(1), "抓到");
+  }
+}
+
 // A hit during the armoured counter stance (347-391) finds the hurt action "Gumbrel" and leads into the erase
 // passage, which switches the armour off; from 392 the hurt action is "当身结束"; in the plain counter stance
 // a hit finds "I防反".
