@@ -3,6 +3,7 @@
 
 #include <map>
 #include <set>
+#include <tuple>
 
 #include "testing/movie_test_kit.hpp"
 
@@ -391,8 +392,26 @@ TEST(TesturskelFirstBody, TheCounterStancesHurtActionsLeadIntoTheErasePassageOrT
     if (std::string(c.plays) == "Gumbrel") {
       ASSERT_TRUE(u.h.stepToBodyFrame(1, 76));
       EXPECT_FALSE(u.p1->hits.steel()) << "the passage switches the stance's armour off";
+      EXPECT_TRUE(u.p1->fx->glowing) << "the glow stays";
       EXPECT_EQ(testkit::timesAdded(u.h, "时删"), 1);
     }
+  }
+}
+
+// The armour of the two armoured spans ends on their own frames (392, 482); the red glow they start stays.
+TEST(TesturskelFirstBody, TheArmourEndsOnItsFrameAndTheRedGlowStays) {
+  for (auto [span, on, off] : {std::tuple{"招2", 347, 392}, std::tuple{"必杀", 408, 482}}) {
+    SCOPED_TRACE(span);
+    Urskel u;
+    testkit::apart(u.h, 800);
+    u.h.play(1, span);
+    ASSERT_TRUE(u.h.stepToBodyFrame(1, on));
+    EXPECT_TRUE(u.p1->hits.steel());
+    EXPECT_TRUE(u.p1->fx->glowing);
+    EXPECT_EQ(u.p1->fx->glow, 0xFF2400u);
+    ASSERT_TRUE(u.h.stepToBodyFrame(1, off));
+    EXPECT_FALSE(u.p1->hits.steel());
+    EXPECT_TRUE(u.p1->fx->glowing);
   }
 }
 
