@@ -64,11 +64,6 @@ bool hittableAfterRelease(int state) {
   return state < api::action_state::dash || state == api::action_state::counter || state == api::action_state::guarding;
 }
 
-// The owner's own Fighter, reached as the release reaches it: the opponent's Fighter asked for its opponent.
-api::Fighter& ownFighter(api::FighterCtrler& owner) {
-  return display::require(display::require(owner.getTargetSP(), "getTargetSP").getCurrentTarget(), "getCurrentTarget");
-}
-
 // The key of the watch below on the owner's root.
 constexpr const char* kHittableWatch = "velMoraHittableWatch";
 
@@ -77,19 +72,19 @@ constexpr const char* kHittableWatch = "velMoraHittableWatch";
 // the first frame on which its state is one that a release makes hittable (it stands, attacks, guards ...),
 // unless a later run of the same owner holds by then: that run keeps the owner unhittable and its own
 // release decides. The watch lives on the root, so it outlives the stop clip and ends with the fighter's
-// root; it holds the owner's controller weakly and the root only as the object it runs on.
-void watchUntilHittable(display::Clip& root, const std::shared_ptr<api::FighterCtrler>& owner) {
+// root; it holds the owner's Fighter weakly and the root only as the object it runs on, and reads the state
+// without a call, so that the trace shows only its one write.
+void watchUntilHittable(display::Clip& root, const std::shared_ptr<api::Fighter>& own) {
   display::Clip* on = &root;
-  std::weak_ptr<api::FighterCtrler> weak = owner;
+  std::weak_ptr<api::Fighter> weak = own;
   root.addFrameHandler(kHittableWatch, [on, weak] {
-    std::shared_ptr<api::FighterCtrler> fc = weak.lock();
-    if (!fc || otherRunOf(nullptr, *on, false)) {
+    std::shared_ptr<api::Fighter> f = weak.lock();
+    if (!f || otherRunOf(nullptr, *on, false)) {
       on->removeFrameHandler(kHittableWatch);
       return;
     }
-    api::Fighter& own = ownFighter(*fc);
-    if (!hittableAfterRelease(own.actionState())) return;
-    own.setIsAllowBeHit(true);
+    if (!hittableAfterRelease(f->actionState())) return;
+    f->setIsAllowBeHit(true);
     on->removeFrameHandler(kHittableWatch);
   });
 }
@@ -111,11 +106,11 @@ void release(display::Clip& clip, FreezeTarget& opponent) {
       display::require(a.owner_mc_ctrler(), "owner_mc_ctrler").setBishaSUPER();
   });
   piece(clip, "flagged time stop: own fighter", [&] {
-    api::Fighter& own = display::require(opponent.fighter().getCurrentTarget(), "getCurrentTarget");
-    if (hittableAfterRelease(own.actionState()))
-      own.setIsAllowBeHit(true);
+    std::shared_ptr<api::Fighter> own = opponent.fighter().getCurrentTarget();
+    if (hittableAfterRelease(display::require(own, "getCurrentTarget").actionState()))
+      own->setIsAllowBeHit(true);
     else
-      watchUntilHittable(root, a.owner_fighter_ctrler());
+      watchUntilHittable(root, own);
   });
   piece(clip, "flagged time stop: opponent", [&] {
     releaseFreeze(
