@@ -281,6 +281,26 @@ TEST(GravinkCases, OnFrame63TheFigureReopensTheFiveInItsOrderOnlyIfItsOwnerStand
   }
 }
 
+// On 210 setAllAct opens every slot after the ban's run: the five that the figure keeps locked show their labels
+// but play nothing on that frame (the rush does not start itself again, with a second figure and its qi); any
+// other input cuts the rush there.
+TEST(GravinkCases, OnFrame210TheFiveBannedInputsPlayNothingAndTheOthersCutTheRush) {
+  const std::pair<Slot, const char*> cases[] = {
+      {Slot::skill1, "招2"},   {Slot::zhao1, "招2"},  {Slot::zhao2, "招2"},    {Slot::zhao3, "招2"},
+      {Slot::skillAIR, "招2"}, {Slot::attack, "砍1"}, {Slot::skill2, "砍技2"}, {Slot::bishaUP, "上必杀"},
+  };
+  for (const auto& [slot, plays] : cases) {
+    SCOPED_TRACE(api::slotName(slot));
+    Rig g;
+    testkit::apart(g.h, 700);
+    g.p1->gauges.setQi(300);
+    ASSERT_TRUE(testkit::pressOn(g.h, "招2", 210, slot));
+    EXPECT_EQ(g.h.bodyLabel(1), plays);
+    if (std::string(plays) == "招2") EXPECT_EQ(g.h.bodyFrame(1), 210) << "the rush plays on";
+    EXPECT_EQ(testkit::timesAdded(g.h, kFigure), 1);
+  }
+}
+
 TEST_F(Gravink, ARushInputOnTheFrameAfterSetAllActIsRefusedButAnAttackCutsTheRush) {
   // On 211 the ban has closed its five again; the attack slot that setAllAct opened stays open.
   testkit::apart(h, 700);
