@@ -4,8 +4,9 @@
 // A body frame starts it with addAttacker(name). The engine hands it its AttackerCtrler through the callable
 // member "setAttackerCtrler", which stores it in "$attacker_ctrler". During the ban span one per-frame
 // handler on the clip writes null into the owner's action slots, in the row's order, on every displayed
-// frame; a cancel window that the owner's body opens meanwhile therefore holds only for the rest of the frame
-// that opened it. At the ban end the handler is removed and the restores decide, once, whether to reopen.
+// frame; a cancel window that the owner's body opens meanwhile by the slot's setter therefore holds only for
+// the rest of the frame that opened it (one that setAllAct opens takes no input on that frame). At the ban
+// end the handler is removed and the restores decide, once, whether to reopen.
 //
 // Every copy is one row of the same columns:
 //

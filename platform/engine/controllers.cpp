@@ -42,6 +42,7 @@ void ActionImpl::setSlot(api::Slot s, api::NullableLabel nl) {
   std::optional<std::string> label = std::move(nl).value();
   if (side_.match.tracingCalls())
     side_.traceSet("FighterAction", std::string(api::slotName(s)).c_str(), nullable(label));
+  if (!label) side_.noteClosedByHandler(s);
   side_.windows.write(s, std::move(label));
 }
 
@@ -565,6 +566,7 @@ void McCtrlerImpl::openSlot(const char* method, api::Slot s, const api::SlotLabe
     for (auto& e : extra.list()) l.push_back(std::move(e));
   };
   side_.traceCall("FighterMcCtrler", method, TraceArgs(args));
+  if (label.kind() == api::SlotLabel::Kind::Null) side_.noteClosedByHandler(s);
   side_.windows.open(s, label);
 }
 
@@ -597,7 +599,7 @@ void McCtrlerImpl::setZarvu(api::SlotLabel l) { side_.traceCall("FighterMcCtrler
 
 void McCtrlerImpl::setAllAct() {
   side_.traceCall("FighterMcCtrler", "setAllAct", {});
-  side_.windows.openAll();
+  side_.windows.openAll(side_.match.frame());
 }
 
 // The end of a move ban: the slot opens again with its default label, as its setter would.

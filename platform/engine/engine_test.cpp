@@ -537,6 +537,45 @@ TEST_F(Probe, MotionAlongTheFacingGravityAndBounds) {
   (void)st::standing;
 }
 
+TEST_F(Probe, SetAllActLeavesNoInputToASlotThatABanStillRunningClosedOnThatFrame) {
+  // A clip's handler closes zhao1 on every frame; a handler after it opens every slot at once. On a frame the
+  // ban still runs, zhao1 shows its label but plays nothing; on the frame its handler detaches itself after
+  // its last run, or once its clip has left the stage, the opened slot takes the input.
+  struct Case {
+    const char* what;
+    std::function<void(display::Clip& ban, bool& endNow)> end;  // ends the ban before the pressed frame
+    const char* plays;
+  };
+  const Case cases[] = {
+      {"ban running", [](display::Clip&, bool&) {}, "砍1"},
+      {"ban ending on the frame", [](display::Clip&, bool& endNow) { endNow = true; }, "招1"},
+      {"ban clip gone", [](display::Clip& ban, bool&) { ban.removeFromParent(); }, "招1"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Harness hh;
+    Side& a = hh.load(1, kProbe);
+    hh.load(2, kProbe);
+    hh.step();
+    auto ban = std::make_shared<display::Clip>(std::make_shared<display::Timeline>(1), "ban");
+    hh.match().fightLayer().addChild(ban);
+    bool endNow = false;
+    display::Clip* raw = ban.get();
+    ban->addFrameHandler("ban", [&a, &endNow, raw] {
+      a.action->setSlot(api::Slot::zhao1, nullptr);
+      if (endNow) raw->removeFrameHandler("ban");
+    });
+    hh.match().stage().addFrameHandler("open", [&a] { a.mc->setAllAct(); });
+    hh.play(1, "砍1");
+    hh.step();
+    c.end(*ban, endNow);
+    hh.match().press(1, api::Slot::zhao1);
+    hh.step();
+    EXPECT_EQ(a.action->slot(api::Slot::zhao1), "招1") << "opened like every other slot";
+    EXPECT_EQ(hh.bodyLabel(1), c.plays);
+  }
+}
+
 TEST_F(Probe, BanWrittenByAHandlerMeetsAWindowOpenedByAScript) {
   // A handler closes the attack slot at the start of every frame; the body's script on frame 12 opens it
   // again, and the input taken after the scripts sees that window, on that frame only.

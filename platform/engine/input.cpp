@@ -45,6 +45,7 @@ bool Side::tryInput(api::Slot s) {
   if (!alive_ || bodyClip() == nullptr) return false;
   const auto& label = windows.label(s);
   if (!label) return false;  // locked
+  if (windows.heldShutByBan(s, match.frame())) return false;
   bool standing = standsReady();
   if (!windows.isOpen(s)) {
     // A window opened in a move stays open until a null closes it or the move ends. Without one only a

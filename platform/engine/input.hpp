@@ -57,6 +57,7 @@ class Windows {
 
   // A write of the action record: a label opens the slot's input with it, null closes it.
   void write(api::Slot s, std::optional<std::string> label) {
+    openedAllOn_[api::slotIndex(s)] = 0;
     open_[api::slotIndex(s)] = label.has_value();
     labels_[api::slotIndex(s)] = std::move(label);
   }
@@ -74,8 +75,13 @@ class Windows {
         break;
     }
   }
-  void openAll() {
-    for (const auto& info : api::kSlots) write(info.slot, rules_.slotDefault(info.slot));
+  // Every slot at once, on frame `now` (setAllAct). A slot that a ban still running closed on this frame is
+  // opened like the others but takes no input on this frame (heldShutByBan).
+  void openAll(std::uint64_t now) {
+    for (const auto& info : api::kSlots) {
+      write(info.slot, rules_.slotDefault(info.slot));
+      openedAllOn_[api::slotIndex(info.slot)] = now;
+    }
   }
   void setPrice(api::Slot s, double qi) { price_[api::slotIndex(s)] = std::max(0.0, qi); }
 
@@ -130,6 +136,25 @@ class Windows {
     if (std::exchange(hurtSpent_, false) && standing) disarmHurtAction();
   }
 
+  // A per-frame handler of `by` closed the slot on frame `now` (a cooldown's ban).
+  void closedByHandler(api::Slot s, std::uint64_t now, const std::shared_ptr<display::DisplayObject>& by) {
+    ClosedByHandler& c = closedByHandler_[api::slotIndex(s)];
+    c.frame = now;
+    c.by = by;
+  }
+  // Is the slot one that openAll opened on frame `now` after a ban closed it on that frame, the ban's clip still
+  // on the stage with its handler attached. Such a slot takes no input on this frame: opening every slot is no
+  // cancel into the moves that a running ban keeps locked (the ban closes them again at its next run). A
+  // window that a script opens by the slot's own setter still takes the frame's input; a ban that ends on
+  // this frame (its handler detached) holds nothing.
+  bool heldShutByBan(api::Slot s, std::uint64_t now) const {
+    const std::size_t i = api::slotIndex(s);
+    const ClosedByHandler& c = closedByHandler_[i];
+    if (openedAllOn_[i] != now || c.frame != now) return false;
+    auto by = c.by.lock();
+    return by && by->stage() != nullptr && by->hasFrameHandlers();
+  }
+
   // The body started an attacker clip on frame `now`. A clip with per-frame work of its own (a cooldown's
   // ban, a freeze) acts from the next frame on: the step that started it is committed to it, and on this
   // frame the windows open before it take no input, which would leave the step with its clip running and
@@ -164,6 +189,12 @@ class Windows {
     std::weak_ptr<display::Clip> clip;
     std::array<bool, api::kSlotCount> open;
   };
+  struct ClosedByHandler {
+    std::uint64_t frame = 0;
+    std::weak_ptr<display::DisplayObject> by;
+  };
+  ClosedByHandler closedByHandler_[api::kSlotCount];
+  std::uint64_t openedAllOn_[api::kSlotCount] = {};  // the frame openAll last opened the slot (0: since written)
   std::uint64_t clipsStartedOn_ = 0;
   std::vector<StartedClip> clipsStarted_;
 };

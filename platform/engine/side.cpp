@@ -184,6 +184,13 @@ void Side::bodyStartedClip(const std::shared_ptr<AttackerImpl>& a) {
   windows.clipStarted(match.frame(), a->clip);
 }
 
+void Side::noteClosedByHandler(api::Slot s) {
+  if (match.stage().phase() != display::Stage::Phase::Handlers) return;
+  display::DisplayObject* r = display::currentRunner();
+  if (r == nullptr) return;
+  windows.closedByHandler(s, match.frame(), r->self());
+}
+
 void Side::beginStep(std::uint64_t now) {
   // An assist whose call ended in this frame goes back to rest on frame 1.
   if (const auto& a = attackers.assister()) a->settle();

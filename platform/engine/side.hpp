@@ -128,6 +128,9 @@ class Side {
   // An attacker clip started by a call: when the body's own script or handler started it, the windows open
   // now are committed to it for this frame (Windows::clipStarted).
   void bodyStartedClip(const std::shared_ptr<AttackerImpl>& a);
+  // A script closed the slot: when it is a per-frame handler running now, the slot takes no more input on
+  // this frame while that handler stays attached (Windows::closedByHandler).
+  void noteClosedByHandler(api::Slot s);
 
   // The engine's step, in the order the match runs it.
   void beginStep(std::uint64_t now);  // buffs run out, a goFrame's delayed label plays

@@ -281,6 +281,26 @@ TEST(GravinkCases, OnFrame63TheFigureReopensTheFiveInItsOrderOnlyIfItsOwnerStand
   }
 }
 
+// On 210 setAllAct opens every slot after the ban's run: the five that the figure keeps locked show their labels
+// but play nothing on that frame (the rush does not start itself again, with a second figure and its qi); any
+// other input cuts the rush there.
+TEST(GravinkCases, OnFrame210TheFiveBannedInputsPlayNothingAndTheOthersCutTheRush) {
+  const std::pair<Slot, const char*> cases[] = {
+      {Slot::skill1, "招2"},   {Slot::zhao1, "招2"},  {Slot::zhao2, "招2"},    {Slot::zhao3, "招2"},
+      {Slot::skillAIR, "招2"}, {Slot::attack, "砍1"}, {Slot::skill2, "砍技2"}, {Slot::bishaUP, "上必杀"},
+  };
+  for (const auto& [slot, plays] : cases) {
+    SCOPED_TRACE(api::slotName(slot));
+    Rig g;
+    testkit::apart(g.h, 700);
+    g.p1->gauges.setQi(300);
+    ASSERT_TRUE(testkit::pressOn(g.h, "招2", 210, slot));
+    EXPECT_EQ(g.h.bodyLabel(1), plays);
+    if (std::string(plays) == "招2") EXPECT_EQ(g.h.bodyFrame(1), 210) << "the rush plays on";
+    EXPECT_EQ(testkit::timesAdded(g.h, kFigure), 1);
+  }
+}
+
 TEST_F(Gravink, ARushInputOnTheFrameAfterSetAllActIsRefusedButAnAttackCutsTheRush) {
   // On 211 the ban has closed its five again; the attack slot that setAllAct opened stays open.
   testkit::apart(h, 700);
@@ -291,6 +311,41 @@ TEST_F(Gravink, ARushInputOnTheFrameAfterSetAllActIsRefusedButAnAttackCutsTheRus
   h.step();
   EXPECT_EQ(h.bodyLabel(1), "砍1");
   EXPECT_TRUE(testkit::liveAttacker(*p1, kFigure)) << "the figure fights on after its move is cut";
+}
+
+// The rush cut short by an attack on 211: the attack idles long before figure frame 63, so the figure finds its
+// owner standing and reopens the five; taken out of the fight early (as the engine does with a clip that
+// leaves the display tree), the figure writes nothing more and the five come back when the owner next stands.
+TEST(GravinkCases, TheFiveComeBackAfterARushCutShortAndAfterAFigureTakenOutEarly) {
+  for (bool removed : {false, true}) {
+    SCOPED_TRACE(removed ? "figure taken out on its frame 30" : "rush cut by an attack on 211");
+    Rig g;
+    testkit::apart(g.h, 700);
+    ASSERT_TRUE(testkit::pressOn(g.h, "招2", 211, Slot::attack));
+    auto figure = testkit::liveAttacker(*g.p1, kFigure);
+    ASSERT_TRUE(figure);
+    ASSERT_EQ(g.h.bodyLabel(1), "砍1");
+    while (figure->clip->currentFrame() < 30) g.h.step();
+    ASSERT_TRUE(g.allBannedShut());
+    ASSERT_EQ(g.h.bodyLabel(1), "站立") << "the attack has idled";
+    if (removed) {
+      figure->clip->removeFromParent();
+      g.h.step();
+      EXPECT_EQ(testkit::droppedOf(g.h, kFigure).first, "removed");
+      EXPECT_FALSE(testkit::liveAttacker(*g.p1, kFigure));
+      const size_t after = g.h.trace().entries().size();
+      g.h.step(40);
+      EXPECT_TRUE(g.figureDid(after).empty()) << "the ban ended with the figure";
+      EXPECT_TRUE(g.allBannedShut()) << "the owner has not stood since";
+      g.h.play(1, api::FrameRef("砍1"));
+      ASSERT_TRUE(g.h.stepToBodyFrame(1, 1, 40));
+      g.h.step();
+    } else {
+      g.h.step(40);  // past figure frame 64
+      EXPECT_EQ(testkit::droppedOf(g.h, kFigure).first, "removeSelf");
+    }
+    EXPECT_EQ(g.banned(), "砍技1|招1|招3|招2|跳招");
+  }
 }
 
 // ---- the two specials that go on only on contact ------------------------------------------------------------
