@@ -200,13 +200,23 @@ Body& projectileAndStance(Body& b, Gain gain, int f) {
              {at(f + 71, mc::setHurtAction("Gumbrel")), at(f + 170, mc::idle())});
 }
 
+// A super-move presentation with that face from `from` to its end on `to`. A hit that cuts the move short
+// before `to` plays a hurt reaction that shows no presentation and may end without an idle of the body; a
+// passage guard ends the presentation then, so that its backdrop does not stay on the stage.
+Part presentation(const char* face, int from, int to) {
+  return group({
+      at(from, fx::bisha(true, face)),
+      guard({.handler = "presentation" + std::to_string(from), .from = from, .undoAt = to, .undo = fx::endBisha()}),
+      at(to, fx::endBisha()),
+  });
+}
+
 // The chase super (first frame 429 or 412): 313 frames on the opponent at offset 8, then offset 30 and the
 // step move "瞬步".
 Body& chaseSuper(Body& b, Gain gain, int f) {
   return row(b, gain, f, f + 356, "超必杀", "chase super",
              {
-                 at(f, fx::bisha(true, "神父1")),
-                 at(f + 41, fx::endBisha()),
+                 presentation("神父1", f, f + 41),
                  each(f + 42, f + 354, fc::moveToTarget(8, 0, true)),
                  at(f + 352, fx::endShadow()),
                  at(f + 355, fc::moveToTarget(30, 0, false)),
@@ -220,10 +230,13 @@ Body& chaseSuper(Body& b, Gain gain, int f) {
 // wj3 and wj4 on the way, the level-two body only with wj3.
 Body& slowDashSuper(Body& b, Gain gain, int f, bool wj4) {
   std::vector<Part> parts = {
-      at(f + 7, fx::bisha(true, "不要")),           at(f + 46, fx::endBisha()),
-      at(f + 49, fc::moveToTarget(22, 0, true)),    at(f + 50, mc::dash(0.1)),
-      at(f + 277, mc::dashStop(), fx::endShadow()), at(f + 291, mc::idle()),
-      afterimage("冲刺残影3", f + 50, f + 60),      area("wj3atm", f + 100, f + 104),
+      presentation("不要", f + 7, f + 46),
+      at(f + 49, fc::moveToTarget(22, 0, true)),
+      at(f + 50, mc::dash(0.1)),
+      at(f + 277, mc::dashStop(), fx::endShadow()),
+      at(f + 291, mc::idle()),
+      afterimage("冲刺残影3", f + 50, f + 60),
+      area("wj3atm", f + 100, f + 104),
   };
   if (wj4) parts.push_back(area("wj4atm", f + 200, f + 204));
   return row(b, gain, f, f + 291, "上必杀", "slow-dash super", std::move(parts));
@@ -234,8 +247,7 @@ Body& slowDashSuper(Body& b, Gain gain, int f, bool wj4) {
 Body& siFinisher(Body& b, Gain gain, int f, int endBisha) {
   row(b, gain, f, f + 97, "Velmora", "si finisher",
       {
-          at(f, fx::bisha(true, "神父1")),
-          at(endBisha, fx::endBisha()),
+          presentation("神父1", f, endBisha),
           at(f + 93, mc::justHitToPlay("si2", "命中", false, false)),
           at(f + 97, mc::gotoAndPlay("未命中")),
           area("si1atm", f + 60, f + 64),
@@ -335,8 +347,7 @@ Body firstBody() {
       .span(1476, 1632, "long_super", "long presentation move",
             {
                 at(1503, mc::setBishaUP("Velmora")),
-                at(1565, fx::bisha(true, "不要")),
-                at(1630, fx::endBisha()),
+                presentation("不要", 1565, 1630),
                 at(1631, fx::endBisha()),
                 at(1632, mc::idle()),
             });
@@ -429,14 +440,15 @@ Body levelTwoBody() {
   siFinisher(b, g, 1177, 1228);
   row(b, g, 1447, 1489, "脱离", "lunge super: super armour, offset 55, then the step move",
       {
-          at(1447, fx::bisha(true, "不要")),
-          at(1470, fx::endBisha()),
+          presentation("不要", 1447, 1470),
           at(1487, mc::setSteelBody(true)),
           at(1488, fc::moveToTarget(55, 0, true)),
           at(1489, mc::gotoAndPlay("瞬步")),
       });
   row(b, g, 1490, 1619, "break_away", "break-away stance: a hit plays the lunge \"脱离\"",
       {
+          // Its presentation needs no guard: a hit from 1508 on plays the lunge, whose own presentation
+          // replaces it and ends.
           at(1508, mc::setHurtAction("脱离")),
           at(1519, mc::endAct()),
           at(1552, fx::bisha(true, "不要")),

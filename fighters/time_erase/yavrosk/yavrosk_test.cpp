@@ -623,6 +623,28 @@ TEST(YavroskMoves, TheErasePassageOnlyShakesTheScreenAndAHitThatCutsItShortLeave
   }
 }
 
+// A hit in the middle of a super-move presentation: the hurt reaction shows none, and once the fighter stands
+// again no presentation and no backdrop is left.
+TEST(YavroskMoves, AHitThatCutsAPresentationShortLeavesNoPresentationRunning) {
+  struct Case {
+    int form;
+    const char* move;
+    int hitOn;
+  } cases[] = {{2, "超必杀", 440}, {2, "上必杀", 890}, {2, "Velmora", 1200}, {2, "long_super", 1570},
+               {4, "超必杀", 420}, {4, "上必杀", 875}, {4, "Velmora", 1185}, {4, "脱离", 1450}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string("root frame ") + std::to_string(c.form) + " " + c.move);
+    testkit::Duel d(kMovie, c.form);
+    d.h.play(1, c.move);
+    ASSERT_NO_FATAL_FAILURE(testkit::probeHitsOn(d.h, c.hitOn));
+    EXPECT_TRUE(api::label::isHurtLabel(d.h.bodyLabel(1))) << d.h.bodyLabel(1);
+    ASSERT_TRUE(d.h.stepToBodyFrame(1, 1, 300));
+    d.h.step();
+    EXPECT_FALSE(d.p1->fx->presenting);
+    EXPECT_FALSE(d.p1->fx->superPresentation);
+  }
+}
+
 // The stances' hurt overrides: a hit before the override is set is a plain hurt reaction, one after it plays
 // the override's label; the override does not outlast the stance.
 TEST(YavroskMoves, AHitInAStanceAfterItsOverridePlaysTheOverridesLabelAndTheOverrideEndsWithTheStance) {
