@@ -126,6 +126,23 @@ TEST(YavroskForms, AFormFrameDoesNothingBeforeTheFighterControllerAndEveryReentr
   }
 }
 
+// The engine's form switch into each form in turn, from each other form: the whole set-up of the form entered,
+// its body bound anew, its gauges written again.
+TEST(YavroskForms, SwitchingToAFormFromAnotherRepeatsItsWholeSetUpAndBindsItsBody) {
+  testkit::Duel d(kMovie, 4);
+  for (int to : {2, 3, 4, 2, 4, 3, 2}) {
+    SCOPED_TRACE("to root frame " + std::to_string(to));
+    const FormCase& c = formCases()[to - 2];
+    const size_t mark = d.h.trace().entries().size();
+    d.p1->fc->doZarvu(to);
+    testkit::expectSetUp(testkit::setUpOf(d.h.trace(), kRootName, mark), c.rows, c.rest);
+    EXPECT_EQ(d.p1->root->currentFrame(), to);
+    EXPECT_EQ(d.p1->bodyClip()->className(), c.body);
+    EXPECT_EQ(d.p1->gauges.energy(), c.energy);
+    EXPECT_EQ(d.p1->gauges.hpMax(), 4500) << "hp stands as the level-two form last wrote it";
+  }
+}
+
 // ---- the bodies' frame tables -------------------------------------------------------------------------------
 
 const std::string kU1 = R"(M.fire("u1atm",{"x":{"start":40,"hit":40},"y":0,"hold":40,"hits":3}))";
