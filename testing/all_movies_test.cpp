@@ -121,6 +121,11 @@ const std::vector<AreaWithoutMove> kAreasWithoutMove = {
     {"assets/fighter/highquenth.so", 2, "cbs0atm"},
     {"assets/fighter/highquenth.so", 2, "kj0atm"},
     {"assets/fighter/highquenth.so", 2, "zh20atm"},
+    // testurskel's first body carries the check clip shitatm of its creeping grab (watched with setHitTarget)
+    // and zh30atm and 翻书防反atm, which no definition of either form names.
+    {"assets/fighter/new_urskel_2.so", 2, "shitatm"},
+    {"assets/fighter/new_urskel_2.so", 2, "zh30atm"},
+    {"assets/fighter/new_urskel_2.so", 2, "翻书防反atm"},
     // yavrosk's first-form and level-two bodies carry children named like the hit areas of i, sh2, sh12, sh21,
     // sh22, tk1 and tk2, moves that no form of the movie defines: drawn, never hitting.
     {"assets/fighter/newyavrosk.so", 2, "iatm"},

@@ -542,6 +542,12 @@ TEST_F(Probe, DamageRulesGuardPermissionsAndSteelBody) {
       {"attack rate 2", [](Side& a, Side&) { a.fighter->setAttackRate(2); }, 60, "被打"},
       {"guarding", [](Side&, Side& d) { d.action->setIsDefensing(true); }, 3, "站立"},
       {"steel body", [](Side&, Side& d) { static_cast<api::FighterMcCtrler&>(*d.mc).setSteelBody(true); }, 30, "站立"},
+      {"steel body with a hurt action armed: the hurt action plays",
+       [](Side&, Side& d) {
+         static_cast<api::FighterMcCtrler&>(*d.mc).setSteelBody(true);
+         static_cast<api::FighterMcCtrler&>(*d.mc).setHurtAction("砍1");
+       },
+       30, "砍1"},
       {"may not lose hp", [](Side&, Side& d) { d.fighter->setIsAllowLoseHP(false); }, 0, "被打"},
   };
   for (const auto& c : cases) {

@@ -57,7 +57,10 @@ void Side::dealHit(Side& from, HitVOImpl& hit, const std::string& area, Attacker
   from.gauges.gainQi(r.attackerQiGain);
   gauges.gainQi(r.defenderQiGain);
   if (!alive_) return;
-  if (hits.steel()) {
+  const bool counters = counter && *counter != api::label::hurt && bodyClip() && bodyClip()->hasLabel(*counter);
+  // Super armour takes the hit without a reaction, unless a hurt action is armed: an armoured counter stance
+  // still counters.
+  if (hits.steel() && !counters) {
     match.traceEvent("hurt", index, {{"reaction", "steel body"}});
     return;
   }
@@ -67,7 +70,7 @@ void Side::dealHit(Side& from, HitVOImpl& hit, const std::string& area, Attacker
     match.traceEvent("hurt", index, {{"reaction", "guard"}});
     return;
   }
-  if (counter && *counter != api::label::hurt && bodyClip() && bodyClip()->hasLabel(*counter)) {
+  if (counters) {
     windows.disarmHurtAction();
     newAction(api::action_state::counter);
     match.traceEvent("hurt", index, {{"reaction", "hurt action"}, {"label", *counter}});
