@@ -585,6 +585,29 @@ TEST(YavroskLevelTwo, StandingAndWalkingAddQiFrameByFrameAndAHeldBodyAddsNone) {
   EXPECT_EQ(d.p1->gauges.qi(), qi + 3);
 }
 
+// An opponent's frame-hold freeze holds the body on the frame it shows, on every frame: the qi comes with the
+// frames that the body enters, so a held chase adds none and places nothing, and goes on where it was held.
+TEST(YavroskLevelTwo, ABodyHeldOnItsFrameByAFreezeAddsNoQiAndGoesOnWhereItWasHeld) {
+  testkit::Duel d(kMovie, 4, testkit::kProbe, roomForQi());
+  testkit::apart(d.h, 700);
+  d.h.play(1, "超必杀");
+  ASSERT_TRUE(d.h.stepToBodyFrame(1, 500, 100));
+  const double qi = d.p1->gauges.qi();
+  const size_t placements = d.h.calls("moveToTarget", 1).size();
+  for (int run = 0; run < 40; ++run) {
+    d.p1->mc->gotoAndStop(d.h.bodyFrame(1));
+    d.h.step();
+  }
+  EXPECT_EQ(d.h.bodyFrame(1), 500);
+  EXPECT_EQ(d.p1->gauges.qi(), qi);
+  EXPECT_EQ(d.h.calls("moveToTarget", 1).size(), placements);
+  d.p1->mc->gotoAndPlay(d.h.bodyFrame(1));
+  d.h.step();
+  EXPECT_EQ(d.h.bodyFrame(1), 501);
+  EXPECT_EQ(d.p1->gauges.qi(), qi + 1);
+  EXPECT_EQ(d.h.calls("moveToTarget", 1).size(), placements + 1);
+}
+
 // The si finisher of both full bodies: a hit of si2 by the test frame goes on at "命中"; without one the
 // frames up to the jump play and the body goes on at "未命中".
 TEST(YavroskMoves, TheSiFinisherGoesOnAtItsHitOrItsMissLabelBySi2) {
