@@ -308,6 +308,8 @@ TEST_F(TemplateRootTest, SoundsAndOptionalSettingsFollowTheForm) {
     std::optional<int> defenseType;
     std::optional<double> energy;
     std::vector<std::string> expected;  // the calls between the portraits and initMc
+    std::optional<double> hp = std::nullopt;
+    bool energyBeforeHp = false;
   };
   std::vector<Case> cases = {
       {{}, false, std::nullopt, std::nullopt, {"speed 9", "jumpPower 15", "heavy 4"}},
@@ -322,6 +324,11 @@ TEST_F(TemplateRootTest, SoundsAndOptionalSettingsFollowTheForm) {
        std::nullopt,
        std::nullopt,
        {"defineHurtSound a b c", "speed 9", "jumpPower 15", "heavy 4"}},
+      // hp and energy in either order; the order alone changes nothing else.
+      {{}, false, 1, 300, {"speed 9", "jumpPower 15", "heavy 4", "defenseType 1", "hp 4500", "energy 300"}, 4500},
+      {{}, false, 1, 300, {"speed 9", "jumpPower 15", "heavy 4", "defenseType 1", "energy 300", "hp 4500"}, 4500, true},
+      {{}, false, 1, std::nullopt, {"speed 9", "jumpPower 15", "heavy 4", "defenseType 1", "hp 4500"}, 4500, true},
+      {{}, false, 1, 300, {"speed 9", "jumpPower 15", "heavy 4", "defenseType 1", "energy 300"}, std::nullopt, true},
   };
   for (const Case& c : cases) {
     auto s = smallForm();
@@ -332,6 +339,8 @@ TEST_F(TemplateRootTest, SoundsAndOptionalSettingsFollowTheForm) {
     s.dieSound = c.flyAndDie ? std::optional<std::string>("d") : std::nullopt;
     s.defenseType = c.defenseType;
     s.energy = c.energy;
+    s.hp = c.hp;
+    s.energyBeforeHp = c.energyBeforeHp;
     calls.clear();
     auto root = makeRoot({form(2, s, "Body")});
     root->callMember("setFighterCtrler", Value(first));

@@ -121,13 +121,14 @@ void runFormSetup(display::Clip& root, const FormSetup& setup, DefineRoute route
   if (setup.dieSound) fighter().defineDieSound(*setup.dieSound);
   if (setup.beforeSettings) setup.beforeSettings(root);
 
-  // 5. and 6. Settings, then hit points and energy.
+  // 5. and 6. Settings, then hit points and energy in the form's order.
   fighter().setSpeed(setup.speed);
   fighter().setJumpPower(setup.jumpPower);
   fighter().setHeavy(setup.heavy);
   if (setup.defenseType) fighter().setDefenseType(*setup.defenseType);
+  if (setup.energy && setup.energyBeforeHp) fighter().setEnergy(*setup.energy);
   if (setup.hp) fighter().setHp(*setup.hp);
-  if (setup.energy) fighter().setEnergy(*setup.energy);
+  if (setup.energy && !setup.energyBeforeHp) fighter().setEnergy(*setup.energy);
 
   // 7. The body of this frame, last.
   fighter().initMc(root.clipChild(member::mc));

@@ -16,8 +16,8 @@
 //   2. every move of the table, in table order, through the root's own "defineAction" member;
 //   3. defineBishaFace for each portrait; 4. defineHurtSound (when the form has hurt sounds, with one to
 //   three of them), defineHurtFlySound, defineDieSound, then the form's own field writes (beforeSettings);
-//   5. speed, jumpPower, heavy, then defenseType when given; 6. hp, then energy, when given; 7. initMc(mc),
-//   always the last engine call.
+//   5. speed, jumpPower, heavy, then defenseType when given; 6. hp and energy, when given, hp first unless the
+//   form writes energy first; 7. initMc(mc), always the last engine call.
 // Portraits, sounds, settings and initMc go to "$fighter_ctrler" directly.
 //
 // A movie builds the timeline once and a root clip per fighter:
@@ -77,7 +77,9 @@ struct FormSetup {
   double heavy = 0;
   std::optional<int> defenseType;
   std::optional<double> hp;      // written after defenseType
-  std::optional<double> energy;  // written after hp
+  std::optional<double> energy;  // written after hp, or before it when energyBeforeHp
+  // The form writes energy before hp (a form that writes both may give them in either order).
+  bool energyBeforeHp = false;
   // Statements of the form frame after initMc (a movie's own field resets); runs on the root clip.
   display::Script afterInit;
   // Statements of the form frame after its portraits and sounds and before its settings (a movie's own field

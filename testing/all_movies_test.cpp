@@ -126,6 +126,22 @@ const std::vector<AreaWithoutMove> kAreasWithoutMove = {
     {"assets/fighter/new_urskel_2.so", 2, "shitatm"},
     {"assets/fighter/new_urskel_2.so", 2, "zh30atm"},
     {"assets/fighter/new_urskel_2.so", 2, "翻书防反atm"},
+    // yavrosk's first-form and level-two bodies carry children named like the hit areas of i, sh2, sh12, sh21,
+    // sh22, tk1 and tk2, moves that no form of the movie defines: drawn, never hitting.
+    {"assets/fighter/newyavrosk.so", 2, "iatm"},
+    {"assets/fighter/newyavrosk.so", 2, "sh12atm"},
+    {"assets/fighter/newyavrosk.so", 2, "sh21atm"},
+    {"assets/fighter/newyavrosk.so", 2, "sh22atm"},
+    {"assets/fighter/newyavrosk.so", 2, "sh2atm"},
+    {"assets/fighter/newyavrosk.so", 2, "tk1atm"},
+    {"assets/fighter/newyavrosk.so", 2, "tk2atm"},
+    {"assets/fighter/newyavrosk.so", 4, "iatm"},
+    {"assets/fighter/newyavrosk.so", 4, "sh12atm"},
+    {"assets/fighter/newyavrosk.so", 4, "sh21atm"},
+    {"assets/fighter/newyavrosk.so", 4, "sh22atm"},
+    {"assets/fighter/newyavrosk.so", 4, "sh2atm"},
+    {"assets/fighter/newyavrosk.so", 4, "tk1atm"},
+    {"assets/fighter/newyavrosk.so", 4, "tk2atm"},
 };
 
 // CTest runs this test once per built movie and names the movie in FC_MOVIE, so that a run loads that movie
