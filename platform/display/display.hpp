@@ -23,6 +23,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "platform/display/recycle.hpp"
 #include "platform/display/value.hpp"
 
 namespace display {
@@ -140,7 +141,7 @@ class DisplayObject : public Object {
 
   int numChildren() const { return static_cast<int>(children_.size()); }
   DisplayObject* childAt(int index) const;
-  DisplayObject* childByName(const std::string& name) const;
+  DisplayObject* childByName(std::string_view name) const;
   // The named child, or stops the current run when there is none.
   DisplayObject& child(const std::string& name) const;
   Clip& clipChild(const std::string& name) const;
@@ -260,6 +261,8 @@ class DisplayObject : public Object {
     std::uint64_t addedAt = 0;  // stage frame during which it was added
   };
   void endHandlersTree();
+  // Has this object a stage listener of that key on `st`?
+  bool stageHasListener(const Stage& st, const std::string& key) const;
   void attach(std::shared_ptr<DisplayObject> c, int index);
   std::vector<Handler> handlers_;
   std::vector<std::shared_ptr<DisplayObject>> children_;
@@ -275,7 +278,8 @@ class DisplayObject : public Object {
   std::string name_;
   DisplayObject* parent_ = nullptr;
   Rect content_;
-  using Members = std::map<std::string, Value, std::less<>>;
+  // Its nodes are recycled: a member first written in a steady frame takes the node of one gone before.
+  using Members = std::map<std::string, Value, std::less<>, Recycling<std::pair<const std::string, Value>>>;
   // The member of that name, or end. The last few found are tried first: names asked for again and again
   // (a clip's controllers and flags, read in turn by its handlers every frame) are found with a comparison
   // or two instead of a walk down the map of all members.

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
 
 #include "testing/stage_kit.hpp"
@@ -649,4 +650,54 @@ TEST_F(DisplayTest, ACallableMemberMayOverwriteItselfWhileItRuns) {
   EXPECT_EQ(c->get("f").number(), 1);
   EXPECT_THROW(c->callMember("f"), display::MissingObject);  // a number is not callable
   EXPECT_THROW(c->callMember("nothing"), display::MissingObject);
+}
+
+// ---- recycled blocks ----
+
+TEST(Recycle, ABlockGivenBackIsTakenAgainForItsSizeOnly) {
+  namespace recycle = display::recycle;
+  // Sizes of one class share their blocks; another class does not get them.
+  void* a = recycle::take(40);
+  recycle::give(a, 40);
+  void* b = recycle::take(33);  // 33..48 bytes: the class of 40
+  EXPECT_EQ(b, a);
+  void* other = recycle::take(80);
+  EXPECT_NE(other, a);
+  // A block is writable over the whole size asked for; the last given back is the first taken.
+  std::memset(b, 0xab, 33);
+  void* c = recycle::take(48);
+  EXPECT_NE(c, b);
+  recycle::give(b, 33);
+  recycle::give(c, 48);
+  EXPECT_EQ(recycle::take(40), c);
+  EXPECT_EQ(recycle::take(40), b);
+  recycle::give(b, 40);
+  recycle::give(c, 40);
+  recycle::give(other, 80);
+  // Blocks larger than the largest class come from the heap and go back to it.
+  void* big = recycle::take(recycle::kLargest + 1);
+  std::memset(big, 0, recycle::kLargest + 1);
+  recycle::give(big, recycle::kLargest + 1);
+  recycle::give(nullptr, 40);  // nothing to give back
+}
+
+TEST(Recycle, MembersWrittenAndTakenAwayAgainAndAgainKeepTheirValues) {
+  // Member nodes are recycled blocks: objects that come and go with members of their own never mix them up.
+  const std::string longName = "a member name long enough to live outside the string";
+  for (int round = 0; round < 50; ++round) {
+    std::vector<std::shared_ptr<DisplayObject>> objects;
+    for (int i = 0; i < 20; ++i) {
+      auto o = std::make_shared<DisplayObject>();
+      o->set("n", i);
+      o->set(longName, std::string(40, static_cast<char>('a' + i)));
+      objects.push_back(o);
+    }
+    for (int i = 0; i < 20; i += 2) objects[static_cast<size_t>(i)]->unset("n");
+    for (int i = 0; i < 20; ++i) {
+      const DisplayObject& o = *objects[static_cast<size_t>(i)];
+      EXPECT_EQ(o.has("n"), i % 2 == 1);
+      if (i % 2 == 1) EXPECT_EQ(o.get("n"), Value(i));
+      EXPECT_EQ(o.get(longName).text(), std::string(40, static_cast<char>('a' + i)));
+    }
+  }
 }
