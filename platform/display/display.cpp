@@ -231,6 +231,7 @@ void DisplayObject::attach(std::shared_ptr<DisplayObject> c, int index) {
   index = std::clamp(index, 0, numChildren());
   children_.insert(children_.begin() + index, std::move(c));
   ++g_attaches;
+  for (DisplayObject* up = this; up != nullptr; up = up->parent_) up->mayHoldUnstarted_ = true;
 }
 
 DisplayObject& DisplayObject::addChild(std::shared_ptr<DisplayObject> c) {
@@ -886,12 +887,15 @@ void Stage::advanceTree(DisplayObject& node) {
 }
 
 void Stage::startTree(DisplayObject& node, bool& any) {
+  // Cleared as the walk looks under the node: an attach under it during the walk sets it again.
+  node.mayHoldUnstarted_ = false;
   if (node.children_.empty()) return;
   // The children as the walk found them, held alive while it visits them (scripts may remove them).
   Scratch<std::shared_ptr<DisplayObject>> snapshot;
   snapshot->assign(node.children_.begin(), node.children_.end());
   for (auto& c : *snapshot) {
     if (c->parent() != &node) continue;
+    if (!c->mayHoldUnstarted_) continue;  // every clip in it has started: nothing to start there
     if (Clip* clip = c->asClip(); clip != nullptr && !clip->started()) {
       clip->start();
       any = true;

@@ -245,7 +245,13 @@ class DisplayObject : public Object {
 
   virtual Clip* asClip() { return nullptr; }
 
+  // A tag of the object's class, for classes of the layers above that are asked for by type every frame
+  // (the wrapper root and body): comparing it costs nothing, where a cast across modules compares type
+  // names. Null unless the class sets one; a class sets its own, and its instances are of it or derived.
+  const void* classTag() const { return classTag_; }
+
  protected:
+  void setClassTag(const void* tag) { classTag_ = tag; }
   friend class Stage;
   friend class Clip;
   struct Handler {
@@ -272,6 +278,10 @@ class DisplayObject : public Object {
   // subtree they move (a subtree's objects share it), so that asking costs no walk up the tree.
   Stage* stage_ = nullptr;
   void setStageTree(Stage* s);
+  const void* classTag_ = nullptr;
+  // May this object or an object under it be a clip that has not started? Set for a new object and along
+  // the way up from every attach; cleared when the walk that starts new clips looks under the object.
+  bool mayHoldUnstarted_ = true;
 
  private:
   std::string className_;

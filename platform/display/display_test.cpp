@@ -199,6 +199,38 @@ TEST_F(DisplayTest, ClipSpawnedDuringAFrameRunsItsFirstScriptInThatFrame) {
   EXPECT_EQ(log.entries(), (std::vector<std::string>{"2:child1", "2:late1", "3:child2"}));
 }
 
+TEST_F(DisplayTest, ClipsAddedAnywhereInTheTreeStartInTheFrameTheyCome) {
+  // A tree that has started (a with a1 under it); then a clip b, added in the host's step, adds from its
+  // first script a clip under a1, a part of the tree that the walk has passed, and a subtree made off the
+  // stage whose clip two levels down has not started either: all start in that frame, in the tree's order.
+  auto plain = std::make_shared<Timeline>(1);
+  auto a = clip(plain, "a");
+  auto a1 = clip(plain, "a1");
+  a->addChild(a1);
+  stage->addChild(a);
+  run(1);
+  auto bT = std::make_shared<Timeline>(1);
+  auto leaf = noting(*this, 1, "leaf");
+  auto deep = noting(*this, 1, "deep");
+  bT->at(1, [&](Clip&) {
+    log.note("b1");
+    a1->addChild(clip(leaf, "leaf"));
+    auto box = std::make_shared<DisplayObject>();
+    auto inner = std::make_shared<DisplayObject>();
+    inner->addChild(clip(deep, "deep"));
+    box->addChild(inner);
+    a->addChild(box);
+  });
+  stage->tick([&] { stage->addChild(clip(bT, "b")); });
+  EXPECT_EQ(log.entries(), (std::vector<std::string>{"2:b1", "2:leaf1", "2:deep1"}));
+  // Started clips moved to another parent, and a tree that only moves, start nothing again; a clip added
+  // under the moved one still starts.
+  stage->addChild(a1);
+  a1->addChild(clip(noting(*this, 1, "late"), "late"));
+  run(2);
+  EXPECT_EQ(log.entries(), (std::vector<std::string>{"2:b1", "2:leaf1", "2:deep1", "3:late1"}));
+}
+
 TEST_F(DisplayTest, PlacedChildLivesWhileThePlayheadIsInItsSpan) {
   auto part = noting(*this, 3, "part");
   auto t = std::make_shared<Timeline>(8);
