@@ -255,12 +255,17 @@ std::shared_ptr<DisplayObject> DisplayObject::removeChild(DisplayObject& c) {
   keep->parent_ = nullptr;
   keep->setStageTree(nullptr);
   keep->endHandlersTree();
-  // Handlers that other objects hold on behalf of the removed clips end too.
+  // Handlers that other objects on the stage hold on behalf of the removed clips end too. Only an object
+  // that has added a handler can hold one: the owners of the registrations are looked at, not every object
+  // of the tree. They are listed first, since ending a handler may end objects that leave the registrations.
   if (st != nullptr) {
-    std::vector<DisplayObject*> todo{st};
-    while (!todo.empty()) {
-      DisplayObject* o = todo.back();
-      todo.pop_back();
+    Scratch<DisplayObject*> holders;
+    for (const Registration& r : registrations()) {
+      // An owner of several handlers (the stage, with every stage listener) is listed once.
+      if (r.owner->stage_ != st || r.owner->handlers_.empty()) continue;
+      if (std::find(holders->begin(), holders->end(), r.owner) == holders->end()) holders->push_back(r.owner);
+    }
+    for (DisplayObject* o : *holders) {
       auto& hs = o->handlers_;
       hs.erase(std::remove_if(hs.begin(), hs.end(),
                               [&](const Handler& h) {
@@ -269,7 +274,6 @@ std::shared_ptr<DisplayObject> DisplayObject::removeChild(DisplayObject& c) {
                                 return !g || inSubtree(static_cast<DisplayObject*>(g.get()), keep.get());
                               }),
                hs.end());
-      for (auto& ch : o->children_) todo.push_back(ch.get());
     }
   }
   return keep;

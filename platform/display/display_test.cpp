@@ -371,16 +371,31 @@ TEST_F(DisplayTest, ClipHandlersEndWithItIncludingStageHandlersItGuards) {
   inner->addFrameHandler("nested", [&] { ++nested; });
   stage->addFrameHandler(
       "walk", [&] { ++onStage; }, c.get());
+  // Handlers that another object of the tree holds for a clip under the removed one end too; those it holds
+  // for a clip that stays, and its own, run on.
+  auto sibling = clip(std::make_shared<Timeline>(1), "sibling");
+  holder->addChild(sibling);
+  int forInner = 0, forHolder = 0, siblingOwn = 0;
+  sibling->addFrameHandler(
+      "for inner", [&] { ++forInner; }, inner.get());
+  sibling->addFrameHandler(
+      "for holder", [&] { ++forHolder; }, holder.get());
+  sibling->addFrameHandler("own", [&] { ++siblingOwn; });
   run(2);
   std::weak_ptr<Clip> gone = c;
   holder->removeChild(*c);
   c.reset();
+  inner.reset();
   run(2);
   EXPECT_EQ(own, 2);
   EXPECT_EQ(nested, 2);
   EXPECT_EQ(onStage, 2);
   EXPECT_TRUE(gone.expired());
   EXPECT_FALSE(stage->hasFrameHandler("walk"));
+  EXPECT_EQ(forInner, 2);
+  EXPECT_FALSE(sibling->hasFrameHandler("for inner"));
+  EXPECT_EQ(forHolder, 4);
+  EXPECT_EQ(siblingOwn, 4);
   // A move to another parent keeps the handlers.
   auto mover = clip(std::make_shared<Timeline>(1), "mover");
   holder->addChild(mover);
