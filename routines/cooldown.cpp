@@ -51,7 +51,7 @@ void validate(const Cooldown& row, int total) {
 void runBan(display::Clip& clip, const Cooldown& row) {
   api::AttackerCtrler& a = attackerCtrler(clip);
   if (row.before) row.before(clip, a);
-  banSlots(a, row.slots);
+  banSlots(a, row.slots, row.actionPerWrite);
   if (row.after) row.after(clip, a);
   if (!row.removeWhenOwnerShows.empty()) {
     const std::string label = ownerBody(a).currentLabel();
@@ -134,9 +134,14 @@ bool ownerShows(api::AttackerCtrler& ctrler, const std::string& label) {
   return ownerBody(ctrler).currentLabel() == label;
 }
 
-void banSlots(api::AttackerCtrler& ctrler, const std::vector<api::Slot>& slots) {
+void banSlots(api::AttackerCtrler& ctrler, const std::vector<api::Slot>& slots, bool perWrite) {
   std::shared_ptr<api::FighterMcCtrler> mc = ctrler.owner_mc_ctrler();
-  std::shared_ptr<api::FighterAction> action = display::require(mc, "owner_mc_ctrler").getAction();
+  api::FighterMcCtrler& owner = display::require(mc, "owner_mc_ctrler");
+  if (perWrite) {
+    for (api::Slot s : slots) display::require(owner.getAction(), "getAction").setSlot(s, nullptr);
+    return;
+  }
+  std::shared_ptr<api::FighterAction> action = owner.getAction();
   for (api::Slot s : slots) display::require(action, "getAction").setSlot(s, nullptr);
 }
 

@@ -9,7 +9,8 @@
 //
 // Every copy is one row of the same columns:
 //
-//   slots       the slots that each run of the handler nulls, in order
+//   slots       the slots that each run of the handler nulls, in order, on the action record that one
+//               getAction() per run returns, or one per write
 //   ban start   the frame whose script registers the handler (its first run is on the next frame)
 //   ban end     the frame(s) whose script removes it; none: the ban lasts as long as the clip
 //   restore     setter calls on the owner's FighterMcCtrler, each on a frame, under a rule:
@@ -79,6 +80,8 @@ struct Cooldown {
   // The handler's key on the clip; it names the handler and means nothing else.
   std::string handler = "ban";
   std::vector<api::Slot> slots = {};
+  // Each write takes the owner's live action record anew (one getAction() per slot) instead of once per run.
+  bool actionPerWrite = false;
   int banStart = 2;
   // Empty: the handler stays registered for as long as the clip lives. A clip with several endings (a
   // trap that plays on to another passage when touched) names the frame of each.
@@ -123,8 +126,9 @@ api::AttackerCtrler& attackerCtrler(const display::DisplayObject& clip);
 display::Clip& ownerBody(api::AttackerCtrler& ctrler);
 // Does the owner's body show exactly that label now.
 bool ownerShows(api::AttackerCtrler& ctrler, const std::string& label);
-// Nulls the slots of the owner's live FighterAction, in order.
-void banSlots(api::AttackerCtrler& ctrler, const std::vector<api::Slot>& slots);
+// Nulls the slots of the owner's live FighterAction, in order: on the record of one getAction(), or with
+// perWrite on a record taken anew for each slot.
+void banSlots(api::AttackerCtrler& ctrler, const std::vector<api::Slot>& slots, bool perWrite = false);
 // Makes one reopening call on a FighterMcCtrler.
 void reopen(api::FighterMcCtrler& mc, const Reopen& r);
 

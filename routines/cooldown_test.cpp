@@ -174,6 +174,24 @@ TEST_F(Owner, OneRunDoesTheWorkBeforeTheBanThenTheBanThenTheWorkAfterIt) {
   EXPECT_EQ(slot(Slot::zhao2), "招2");
 }
 
+TEST(CooldownRun, TakesTheActionRecordOncePerRunOrAnewForEachWrite) {
+  for (bool perWrite : {false, true}) {
+    SCOPED_TRACE(perWrite ? "one record per write" : "one record per run");
+    OwnerKit o;
+    o.spawn(
+        {.slots = {Slot::zhao3, Slot::skill1, Slot::zhao2}, .actionPerWrite = perWrite, .banStart = 1, .banEnd = {2}});
+    o.h.step();
+    const std::uint64_t first = o.h.match().frame();
+    o.h.step(2);
+    const std::vector<std::string> want =
+        perWrite ? std::vector<std::string>{"2 getAction[]", "2 zhao3=null",  "2 getAction[]",
+                                            "2 skill1=null", "2 getAction[]", "2 zhao2=null"}
+                 : std::vector<std::string>{"2 getAction[]", "2 zhao3=null", "2 skill1=null", "2 zhao2=null"};
+    EXPECT_EQ(o.callsOf("cd", first), want);
+    EXPECT_EQ(o.slot(Slot::zhao3) + o.slot(Slot::skill1) + o.slot(Slot::zhao2), "---");
+  }
+}
+
 TEST_F(Owner, EveryClipRunsItsOwnHandler) {
   // Two clips of one row under one key: each bans on its own; the first one's end reopens the slot for a
   // frame, the second closes it again until its own end.

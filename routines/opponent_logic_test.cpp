@@ -133,6 +133,48 @@ TEST(OpponentLogicChain, ASuperChainedWhileTheSuperWindowIsOpenSpends300ForItsSt
   EXPECT_TRUE(l.started([&] { l.body().CWLink(); }).empty());
 }
 
+// The chain takes the first row whose slot is open and whose conditions hold, with the label the slot holds;
+// every draw at 0 passes every row's chance.
+TEST(OpponentLogicChain, TheFirstOpenRowWhoseConditionsHoldIsTakenWithTheLabelItsSlotHolds) {
+  using api::Slot;
+  struct Case {
+    const char* what;
+    std::vector<std::pair<Slot, const char*>> open;
+    double qi;
+    int theirState;
+    std::vector<std::string> started;
+    int ownState;
+  };
+  const Case cases[] = {
+      {"attack before skill1", {{Slot::skill1, "砍技1"}, {Slot::attack, "砍2"}}, 300, 21, {"砍2"}, 10},
+      {"a special without 100 qi", {{Slot::bisha, "必杀"}, {Slot::skill1, "砍技1"}}, 50, 21, {"砍技1"}, 11},
+      {"a special with 100 qi", {{Slot::bisha, "必杀"}, {Slot::skill1, "砍技1"}}, 100, 21, {"必杀"}, 12},
+      {"no row while the opponent is not being hit", {{Slot::attack, "砍2"}, {Slot::skill1, "砍技1"}}, 300, 0, {}, 10},
+      {"the air skill whatever the opponent does",
+       {{Slot::attack, "砍2"}, {Slot::skillAIR, "跳招"}},
+       300,
+       0,
+       {"跳招"},
+       11},
+      {"the dash away from an opponent not being hit", {{Slot::dash, "瞬步"}}, 300, 0, {"瞬步"}, 15},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Logic l;
+    l.h.play(1, "跳招");
+    l.p1->setActionState(10);
+    for (const auto& [slot, label] : c.open) l.p1->windows.write(slot, std::string(label));
+    l.p1->gauges.setQi(c.qi);
+    l.p1->gauges.setEnergy(100);
+    l.p2->setActionState(c.theirState);
+    const int facing = l.p1->motion.direct();
+    const display::RandomSource draws([] { return 0.0; });
+    EXPECT_EQ(l.started([&] { l.body().CWLink(); }), c.started);
+    EXPECT_EQ(l.p1->actionState(), c.ownState);
+    EXPECT_EQ(l.p1->motion.direct(), c.ownState == 15 ? -facing : facing) << "only the dash turns round first";
+  }
+}
+
 TEST(OpponentLogicDecisions, AgainstSuperArmourTheGroundDecisionOnlyWalksAndWithoutItThrowsOrStrikes) {
   for (bool steel : {true, false}) {
     SCOPED_TRACE(steel);
@@ -148,6 +190,40 @@ TEST(OpponentLogicDecisions, AgainstSuperArmourTheGroundDecisionOnlyWalksAndWith
     } else {
       EXPECT_GT(actions["砍1"] + actions["摔1"] + actions["摔2"], 20);
     }
+  }
+}
+
+// The ground decision takes the first of its branches whose test holds: with every draw at 0 each chance
+// passes, so the opponent's distance and state alone choose the branch, and a table's first entry is drawn.
+TEST(OpponentLogicDecisions, OnTheGroundTheFirstBranchWhoseTestHoldsChoosesTheAction) {
+  struct Case {
+    double gap;
+    int theirState;
+    std::vector<std::string> started;  // the labels the run starts, in order
+    int ownState;                      // the own action state afterwards
+  };
+  const Case cases[] = {
+      {30, 0, {"摔1"}, 10},       // d: in the throw's reach
+      {30, 21, {}, 0},            // c: an opponent being hit, within the run's reach: the fighter runs at it
+      {40, 0, {"砍1"}, 10},       // e: in the normal attack's box, out of the throw's reach
+      {100, 10, {"超必杀"}, 16},  // f: an attacking opponent in the counter box: the counter, the super
+      {100, 12, {"瞬步"}, 15},    // f: against a special, a flash step away
+      {200, 0, {"砍技1"}, 11},    // g: the rush-in, its table's first entry
+      {400, 0, {"瞬步"}, 15},     // j: out of the flash step's reach
+      {30, 20, {"摔1"}, 10},      // b: a guarding opponent within reach is thrown
+      {60, 20, {"砍技2"}, 11},    // b: out of reach, in the guard-break box
+      {150, 20, {"砍技1"}, 11},   // b: neither: the second list's rush-in
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "gap " << c.gap << ", opponent state " << c.theirState);
+    Logic l;
+    testkit::apart(l.h, c.gap);
+    l.p1->gauges.setEnergy(100);
+    l.p1->gauges.setQi(300);
+    l.p2->setActionState(c.theirState);
+    const display::RandomSource draws([] { return 0.0; });
+    EXPECT_EQ(l.started([&] { l.body().totalHandler(); }), c.started);
+    EXPECT_EQ(l.p1->actionState(), c.ownState);
   }
 }
 

@@ -380,4 +380,19 @@ std::shared_ptr<display::Clip> freshRoot(Harness& h, const std::string& movie, c
   return root;
 }
 
+void expectFormFrameWaitsForTheFighterCtrler(Harness& h, const engine::Side& side, const std::string& movie,
+                                             const std::vector<std::string>& rows,
+                                             const std::vector<std::string>& rest) {
+  auto root = freshRoot(h, movie);
+  root->callMember(api::handover::setFighterMcCtrler, display::Value(side.mc));
+  root->callMember(api::handover::setEffectCtrler, display::Value(side.fx));
+  root->gotoAndStop(2);
+  SetUp none = setUpOf(h.trace(), "fresh");
+  EXPECT_TRUE(none.rows.empty() && none.rest.empty()) << "the form frame made its set-up without a fighter controller";
+  root->callMember(api::handover::setFighterCtrler, display::Value(side.fc));
+  root->gotoAndStop(1);
+  root->gotoAndStop(2);
+  expectSetUp(setUpOf(h.trace(), "fresh"), rows, rest);
+}
+
 }  // namespace testkit

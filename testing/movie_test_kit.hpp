@@ -209,6 +209,12 @@ std::pair<std::string, std::uint64_t> droppedOf(Harness& h, const std::string& n
 // A root of the movie's that the engine has not set up: named, on the fight layer, started (on its first
 // frame). The test hands it controllers and plays its frames itself.
 std::shared_ptr<display::Clip> freshRoot(Harness& h, const std::string& movie, const std::string& name = "fresh");
+// A fresh root of the movie, handed the side's clip and effect controllers but not its fighter controller:
+// its form frame 2 defines nothing; handed the fighter controller and entered again, it makes the set-up
+// `rows`, then `rest`.
+void expectFormFrameWaitsForTheFighterCtrler(Harness& h, const engine::Side& side, const std::string& movie,
+                                             const std::vector<std::string>& rows,
+                                             const std::vector<std::string>& rest);
 
 // from, from + 1, ..., to.
 template <class T>

@@ -1,12 +1,13 @@
 // The soak: built fighters against each other in seeded matches of random play, each built assist called in
 // some of them. A match fails on any script error; under the sanitizers any report ends the process, and so
 // fails its case. The normal build plays every ordered pair; the sanitizer build (FC_SANITIZE) a seeded
-// sample in which every fighter plays on both sides. A sample of matches is played twice and must give the
-// same trace. The pairs come from the build, so the soak grows with it.
+// sample in which every fighter plays on both sides, or every pair with FC_SOAK_ALL=1. A sample of matches is
+// played twice and must give the same trace. The pairs come from the build, so the soak grows with it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -24,10 +25,17 @@ constexpr int kFrames = 3000;         // the length of a match, if no knock-out 
 constexpr int kFirstAssistCall = 30;  // the frame of an assist's first call
 constexpr int kAssistPeriod = 400;    // and how often it is called again (a call while it plays is ignored)
 #ifdef FC_SANITIZE
-constexpr bool kSample = true;
+constexpr bool kSanitized = true;
 #else
-constexpr bool kSample = false;
+constexpr bool kSanitized = false;
 #endif
+// FC_SOAK_ALL=1 in the environment makes the sanitizer build play every ordered pair as well: the full check,
+// too long for every run. Listing and running the tests both read it, so run the test binary itself with it
+// (CTest keeps the list it found last).
+bool playsSample() {
+  const char* all = std::getenv("FC_SOAK_ALL");
+  return kSanitized && !(all != nullptr && std::string(all) == "1");
+}
 constexpr int kSamplePerSide = 2;     // sanitizer build: matches of each fighter on each side
 constexpr int kDeterminismCases = 4;  // matches played twice
 
@@ -97,7 +105,7 @@ std::vector<Pairing> plan() {
   std::vector<RosterMovie> fighters = testkit::builtFighters(), assists = testkit::builtAssists();
   std::vector<Pairing> out;
   size_t assisted = 0;
-  for (auto [a, b] : pairsToPlay(fighters, kSample)) {
+  for (auto [a, b] : pairsToPlay(fighters, playsSample())) {
     Pairing p{fighters[a], fighters[b], hashOf({"seed", fighters[a].file, fighters[b].file}), {}, 1};
     if (!assists.empty() && out.size() % 3 != 2) {
       p.assist = assists[assisted % assists.size()];

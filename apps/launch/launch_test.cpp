@@ -543,6 +543,20 @@ TEST(Launch, DrawGivesTheMoviesNextRandomDraw) {
   };
   EXPECT_EQ(run("0.0499"), "kill@32 hp=0@66 ");
   EXPECT_EQ(run("0.05"), "miss@65 ");
+
+  // The first frame of a played move draws too: highquenth's win pose draws on it and goes to its second
+  // pose "胜利2" below one half; from one half on it holds on the first pose's frame 4484.
+  auto winPose = [](const std::string& draw) {
+    Result r = launch("play new_QUENTH_final 胜利 --frames 70 --draw " + draw);
+    EXPECT_EQ(r.status, 0) << r.out;
+    std::string out;
+    for (const auto& e : lines(r.out))
+      if (e.value("side", 0) == 1 && e.value("clip", "") == "mc" && e.contains("call"))
+        out += e.value("call", "") + "@" + e["clip_frame"].dump() + " ";
+    return out;
+  };
+  EXPECT_EQ(winPose("0.4999"), "gotoAndPlay@4421 stop@4505 ");
+  EXPECT_EQ(winPose("0.5"), "stop@4484 ");
 }
 
 TEST(Launch, AssistScenarioShowsTheRestorationSequenceAfterAHit) {

@@ -74,6 +74,9 @@ void Side::playMove(const api::FrameRef& from, const std::function<void()>& read
   newAction(api::action_state::normalAttack);
   match.traceEvent("play", index, {{"from", from.trace()}});
   if (ready) ready();
+  // The move's first frame runs here, outside the match's step: its scripts, and those of the clips it adds,
+  // draw from the match's source (forced draws first), as they would in a step.
+  display::RandomSource draws([this] { return match.scriptDraw(); });
   if (from.isFrame())
     b->gotoAndPlay(from.frame());
   else
@@ -130,11 +133,17 @@ void Side::endMoveEffects() {
   fx->slow = 1;
 }
 
+bool Side::showsUnhittableBody() const {
+  display::Clip* b = bodyClip();
+  return b != nullptr && b->get(api::member::unhittable).isTrue() && b->childByName(api::member::bdmn) == nullptr;
+}
+
 void Side::bindBody(display::Clip& b) {
   body = std::static_pointer_cast<display::Clip>(b.self());
   inSetup_ = false;
   match.traceEvent("body_bound", index,
                    {{"body", b.name()}, {"class", b.className()}, {"root_frame", root ? root->currentFrame() : 0}});
+  if (showsUnhittableBody()) match.traceEvent("body_unhittable", index, {{"class", b.className()}});
   entering_ = false;
   toStanding();
   if (!switching_) return;

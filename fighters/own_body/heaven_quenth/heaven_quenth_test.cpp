@@ -468,6 +468,25 @@ TEST(HeavenQuenthTimeStop, TheMoveSwitchesToTheInsideStopFormWhileTheOpponentSta
   EXPECT_EQ(testkit::droppedOf(q.h, "时停"), (std::pair<std::string, std::uint64_t>{"removeSelf", added + 275}));
 }
 
+TEST(HeavenQuenthTimeStop, TheMoveShowsItsPresentationThenAddsTheStopAndSwitchesOnTheNextFrame) {
+  Quenth q(kMain);
+  testkit::apart(q.h, 800);
+  const size_t mark = q.h.trace().entries().size();
+  q.h.play(1, "上必杀");
+  ASSERT_TRUE(q.h.stepToBodyFrame(1, 1062));
+  q.h.step();  // 1063: the switch
+  ASSERT_EQ(q.h.events("form").size(), 1u);
+  // The main body's frames of the move, up to the switch; the inside-stop body then stands on its frame 1.
+  Frames move;
+  for (const auto& [frame, calls] : testkit::callsByFrame(q.h.trace(), "mc", 1, mark))
+    if (frame >= 1006) move[frame] = calls;
+  EXPECT_EQ(move, (Frames{{1036, R"(E.bisha(false,"天堂QUENTH1"))"},
+                          {1054, "E.endBisha()"},
+                          {1062, addNoG("时停")},
+                          {1063, "F.doZarvu()"}}));
+  EXPECT_EQ(q.bodyClass(), "时停内_168");
+}
+
 TEST(HeavenQuenthTimeStop, AnOpponentThatActsDuringTheStopIsBackInStandingOnTheNextRun) {
   Quenth q(kMain, kTemplate);
   testkit::apart(q.h, 600);

@@ -62,16 +62,7 @@ TEST_F(Highquenth, SetUpDefinesTheTableThenTheCriesAndSettingsAndBindsTheBodyLas
 }
 
 TEST_F(Highquenth, TheFormFrameDoesNothingBeforeTheFighterControllerIsHandedOver) {
-  auto root = testkit::freshRoot(h, kMovie);
-  root->callMember("setFighterMcCtrler", Value(p1->mc));
-  root->callMember("setEffectCtrler", Value(p1->fx));
-  root->gotoAndStop(2);
-  testkit::SetUp none = testkit::setUpOf(h.trace(), "fresh");
-  EXPECT_TRUE(none.rows.empty() && none.rest.empty());
-  root->callMember("setFighterCtrler", Value(p1->fc));
-  root->gotoAndStop(1);
-  root->gotoAndStop(2);
-  testkit::expectSetUp(testkit::setUpOf(h.trace(), "fresh"), kMoveRows, kAfterMoves);
+  testkit::expectFormFrameWaitsForTheFighterCtrler(h, *p1, kMovie, kMoveRows, kAfterMoves);
 }
 
 // Every scripted frame of the body, with its calls in order.
@@ -255,7 +246,6 @@ testkit::Frames expectedScripts() {
 }
 
 TEST_F(Highquenth, EveryScriptedFrameOfTheBodyMakesItsCallsAndNoFrameElseCallsAnything) {
-  std::optional<display::RandomSource> winDraw;
   testkit::BodyTour tour(h);
   tour.ownFramesOnly = true;
   tour.beforeEach = [&](const testkit::TourSpan& span) {
@@ -268,8 +258,8 @@ TEST_F(Highquenth, EveryScriptedFrameOfTheBodyMakesItsCallsAndNoFrameElseCallsAn
       p1->motion.setDirect(-1);
       p1->placeRoot();
     }
-    // The tour starts a span outside the match's step: its first frame draws from the source set here.
-    if (span.from == api::FrameRef("胜利")) winDraw.emplace([] { return 0.9; });  // draws 2: holds on 4484
+    // The win pose's first frame draws: 2, so that it holds on 4484.
+    if (span.from == api::FrameRef("胜利")) h.match().forceDraws({0.9});
   };
   tour.expectFrameTable({{"走", 33, 2},        {"跑", 48},         {"被打", 76},          {"跳砍", 104},
                          {"跳招", 126},        {"跳招2", 172},     {"砍1", 181},          {"砍2", 195},
@@ -392,6 +382,17 @@ TEST_F(Highquenth, TheWaitingKnifeHoversAsLongAsTheHoldLastsAndIsThrownOnTheFirs
   EXPECT_EQ(callsBy(h, "fire", "feidao"), 1) << "the listener sends the knife to \"B\", which throws it, at once";
   h.step(20);
   EXPECT_EQ(callsBy(h, "fire", "feidao"), 1) << "thrown once";
+
+  // Placed in a stop's tail (fd already clear), the knife is thrown on its listener's first run, frame 3.
+  testkit::backToStanding(h);
+  h.match().trace().clear();
+  p1->root->set(flag::shiting, true);
+  h.play(1, api::FrameRef("招1"));
+  auto late = stepToAttacker(h, "feidao", 200);
+  ASSERT_TRUE(late);
+  h.step(2);
+  EXPECT_EQ(callsBy(h, "fire", "feidao"), 1) << "thrown at once";
+  p1->root->set(flag::shiting, false);
 }
 
 TEST_F(Highquenth, ASecondUseOfTheSecondSpecialWithinTheDrainWindowDashesAndGivesNoQi) {
@@ -435,6 +436,50 @@ TEST_F(Highquenth, ARunningStopSentToItsLabelIsReleasedThere) {
     EXPECT_FALSE(rootFlag(flag::shiting));
     EXPECT_TRUE(p1->fighter->isAllowBeHit());
     h.step(20);
+  }
+}
+
+// The body's own paths to those labels: the road-roller super sends a running stop to "C" on its frame 556
+// and the marker "stdjs" to "B" on 559, and starts a stop of its own on 993; the super's beating sends it to
+// "B" on 3266. Either way the running stop is released on that frame, its tail left to run.
+TEST_F(Highquenth, TheRoadRollerAndTheEndOfTheSupersBeatingReleaseARunningStopThroughTheirLabels) {
+  struct Case {
+    const char* move;
+    int frame;  // the frame that sends the running stop to its label
+  } cases[] = {{"压路机", 556}, {"cbs2", 3266}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.move);
+    testkit::backToStanding(h);
+    while (rootFlag(flag::shiting) || testkit::liveAttacker(*p1, "velmora")) h.step();  // an earlier stop ends
+    testkit::apart(h, 700);
+    h.match().trace().clear();
+    h.play(1, api::FrameRef("招3"));
+    auto stop = stepToAttacker(h, "velmora");
+    ASSERT_TRUE(stop);
+    ASSERT_TRUE(h.stepToBodyFrame(1, 1, 10));
+    ASSERT_TRUE(rootFlag(flag::fd));
+    h.play(1, api::FrameRef(c.move));
+    ASSERT_TRUE(h.stepToBodyFrame(1, c.frame - 1, 200));
+    ASSERT_TRUE(rootFlag(flag::velMora)) << "still held on the frame before";
+    h.step();
+    ASSERT_EQ(h.bodyFrame(1), c.frame);
+    EXPECT_EQ(stop->clip->currentFrame(), 270) << "sent to the release";
+    EXPECT_FALSE(rootFlag(flag::velMora));
+    EXPECT_FALSE(rootFlag(flag::fd));
+    EXPECT_TRUE(rootFlag(flag::shiting)) << "the tail runs on";
+    EXPECT_TRUE(p1->fighter->isAllowBeHit());
+    if (c.frame == 556) {
+      auto stdjs = testkit::liveAttacker(*p1, "stdjs");
+      ASSERT_TRUE(stdjs);
+      h.step(3);
+      EXPECT_EQ(stdjs->clip->currentLabel(), "B");
+      ASSERT_TRUE(h.stepToBodyFrame(1, 993, 500));
+      h.step(2);
+      EXPECT_EQ(testkit::timesAdded(h, "velmora"), 2);
+      EXPECT_TRUE(rootFlag(flag::velMora) && rootFlag(flag::fd)) << "the road roller's own stop holds";
+    }
+    h.play(1, api::FrameRef(1));
+    h.step();
   }
 }
 

@@ -534,13 +534,16 @@ Body firstBody() {
                 at(54, mc::dashStop()),
                 at(57, mc::idle()),
             })
-      .span(58, 86, "被打", "plain hurt reaction", {at(86, mc::idle()), area("tkatm", 60, 64)})
-      .span(87, 105, "跳", "air span opening the air skill \"跳招\"",
+      .span(58, 86, "被打", "plain hurt reaction", {at(86, mc::idle())})
+      // The jump's air span carries the jump strike tk: a hurt reaction that struck would hit back whoever
+      // hits the fighter at close range.
+      .span(87, 105, "跳", "air span with the jump strike tk, opening the air skill \"跳招\"",
             {
                 at(94, mc::setAirMove(true), mc::isApplyG(false)),
                 at(99, fx::shine(0x0000FF)),
                 at(101, mc::setSkillAIR("跳招")),
                 at(105, mc::idle()),
+                area("tkatm", 95, 100),
             })
       .span(106, 137, "跳招", "air skill: the stand kzts",
             {

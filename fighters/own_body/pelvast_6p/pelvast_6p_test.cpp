@@ -449,6 +449,34 @@ TEST(Pelvast6PFirstBody, HandOverEdgeCases) {
   }
 }
 
+TEST(Pelvast6PFirstBody, ItsHurtReactionStrikesNothingAndItsAirSpanStrikesWithTk) {
+  // Hits of side 1 on the opponent, by move.
+  auto ownHits = [](Harness& h) {
+    std::vector<std::string> moves;
+    for (const auto* e : h.events("hit"))
+      if (e->side == 1) moves.push_back(e->fields["move"].get<std::string>());
+    return moves;
+  };
+  {
+    SCOPED_TRACE("hit next to the opponent, the fighter plays its hurt reaction through and hits nothing");
+    Pelvast p(kFirst, testkit::kProbe);
+    testkit::apart(p.h, 60);
+    testkit::probeHits(p.h);
+    EXPECT_EQ(p.h.bodyLabel(1), "被打");
+    ASSERT_TRUE(p.h.stepToBodyFrame(1, 1, 60));
+    EXPECT_EQ(ownHits(p.h), std::vector<std::string>{});
+  }
+  {
+    SCOPED_TRACE("the air span next to the opponent strikes with tk");
+    Pelvast p(kFirst, testkit::kProbe);
+    testkit::apart(p.h, 60);
+    p.p2->hits.setAllowBeHit(true);
+    p.h.play(1, "跳");
+    p.h.step(19);
+    EXPECT_EQ(ownHits(p.h), std::vector<std::string>{"tk"});
+  }
+}
+
 TEST(Pelvast6PFirstBody, TheChainsFifthStepPlacesK5bzOnANearOpponentAndAddsK5Otherwise) {
   for (auto [gap, near] : {std::pair{250.0, true}, {350.0, false}}) {
     SCOPED_TRACE(gap);
@@ -788,6 +816,28 @@ TEST(Pelvast6PPuppet, TheSuperTurnsRightAddsPuppetAndTimerAndSwitchesTwoFramesLa
   EXPECT_TRUE(p.root("sj").isBool() && !p.root("sj").isTrue());
   EXPECT_EQ(p.root("cswzx").number(), p.p1->motion.x()) << "the anchor";
   EXPECT_EQ(testkit::liveAttacker(*p.p1, "VI")->clip->currentLabel(), "站立");
+}
+
+TEST(Pelvast6PFirstBody, TheTransformationPassageSwitchesToThePuppetFormWithoutAPuppetOrATimer) {
+  Pelvast p;
+  const size_t mark = p.h.trace().entries().size();
+  p.h.play(1, "变身");
+  ASSERT_TRUE(p.h.stepToBodyFrame(1, 1905, 120));
+  EXPECT_EQ(p.bodyClass(), "Timeline_1");
+  p.h.step();  // 1906: the switch
+  // The passage's own frames, as its rows give them (the puppet-form body's frames all lie below 1807).
+  Frames passage;
+  for (const auto& [frame, calls] : testkit::callsByFrame(p.h.trace(), "mc", 1, mark))
+    if (frame >= 1807) passage[frame] = calls;
+  EXPECT_EQ(passage, (Frames{{1821, R"(E.startZarvu("SavrekZarvo"))"},
+                             {1886, "E.shine(9697014) E.startShake(0,3)"},
+                             {1906, "F.doZarvu()"}}));
+  const auto forms = p.h.events("form");
+  ASSERT_EQ(forms.size(), 1u);
+  EXPECT_EQ(forms[0]->fields["root_frame"], kPuppet);
+  EXPECT_EQ(p.bodyClass(), "Timeline_77");
+  EXPECT_EQ(testkit::timesAdded(p.h, "VI") + testkit::timesAdded(p.h, "ohhhh"), 0) << "no puppet, no form timer";
+  EXPECT_FALSE(p.root("truvell_rembik_xz").isTrue());
 }
 
 TEST(Pelvast6PPuppet, ThePinHoldsTheFighterOnItsAnchorAndIsRegisteredOnce) {

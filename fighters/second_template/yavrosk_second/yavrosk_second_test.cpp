@@ -74,16 +74,7 @@ TEST_F(Yavrosk, SetUpDefinesTheTableThenTheSettingsAndTheEnergyAndBindsTheBodyLa
 }
 
 TEST_F(Yavrosk, TheFormFrameDoesNothingBeforeTheFighterControllerIsHandedOver) {
-  auto root = testkit::freshRoot(h, kMovie);
-  root->callMember("setFighterMcCtrler", Value(p1->mc));
-  root->callMember("setEffectCtrler", Value(p1->fx));
-  root->gotoAndStop(2);
-  testkit::SetUp none = testkit::setUpOf(h.trace(), "fresh");
-  EXPECT_TRUE(none.rows.empty() && none.rest.empty());
-  root->callMember("setFighterCtrler", Value(p1->fc));
-  root->gotoAndStop(1);
-  root->gotoAndStop(2);
-  testkit::expectSetUp(testkit::setUpOf(h.trace(), "fresh"), kMoveRows, kAfterMoves);
+  testkit::expectFormFrameWaitsForTheFighterCtrler(h, *p1, kMovie, kMoveRows, kAfterMoves);
 }
 
 // Every scripted frame of the body, with its calls in order; frame 1's draw is checked on its own.

@@ -286,17 +286,25 @@ void hold(WrapperBody& b, const char* which) {
     b.addStageListener(which, [self] { targetEndAct(*self); });
 }
 
-// Frame 1 ends both holds. A counter cut off before its release (the fighter hit out of it, another label
-// played) would leave the opponent frozen on its frame without gravity and its bank never settled: it is
-// released here as the passage's end would, the bank taken at once and the opponent hittable again.
+// What the passage still owes the opponent: from 804 it holds it (stopped on a frame, its gravity off) until
+// 1374 lets it go; from 1078 it banks its losses until 1364 takes them off.
+constexpr const char* kHolding = "cbsHolding";
+constexpr const char* kBankOwed = "cbsBankOwed";
+
+// Frame 1 ends both holds. A counter cut off before its release at 1374 (the fighter hit out of it, another
+// label played), also after the second hold has ended at 1302, would leave the opponent frozen on its frame
+// without gravity and, before 1364, its bank never settled: it is released here as the passage's end would,
+// the bank still owed taken at once and the opponent hittable again.
 void endHolds(WrapperBody& b) {
-  const bool first = b.hasStageListener(kFirstHold);
-  const bool second = b.hasStageListener(kSecondHold);
   b.removeStageListener(kFirstHold);
   b.removeStageListener(kSecondHold);
-  if (!first && !second) return;
+  const bool holding = b.get(kHolding).truthy();
+  const bool owed = b.get(kBankOwed).truthy();
+  if (!holding && !owed) return;
+  b.set(kHolding, false);
+  b.set(kBankOwed, false);
   FreezeTarget o = opponent(b);
-  if (second) {
+  if (owed) {
     takeBank(o.fighter(), b.get("fthp").number());
     b.set("fthp", 0.0);
   }
@@ -350,6 +358,7 @@ std::vector<Part> counter() {
   return {
       at(804, onBody([](WrapperBody& b) {
            hold(b, kFirstHold);
+           b.set(kHolding, true);
            b.root().IsApplyG(false);
            FreezeTarget o = opponent(b);
            if (!exempt(b)) o.mc().gotoAndStop(o.body().currentFrame());
@@ -378,6 +387,7 @@ std::vector<Part> beatingPassage() {
            b.set("tFrame", o.body().currentFrame());
            b.set("thp", o.fighter().hp());
            b.set("fthp", 0.0);
+           b.set(kBankOwed, true);
          })),
       at(1079, onBody([](WrapperBody& b) { hold(b, kSecondHold); })),
       beating(),
@@ -387,12 +397,14 @@ std::vector<Part> beatingPassage() {
       at(1302, onBody([](WrapperBody& b) { b.removeStageListener(kSecondHold); })),
       at(1364, onBody([](WrapperBody& b) {
            takeBank(opponent(b).fighter(), b.get("fthp").number());
+           b.set(kBankOwed, false);
            b.hitFly("cbs5", true, 450, 0);
          })),
       at(1365, fx::shake(15, 15)),
       each(1366, 1372, onBody([](WrapperBody& b) { b.TouWall("cbs5"); })),
       at(1374, onBody([](WrapperBody& b) {
            if (!showsHurtState(b.root().getAttribute(false, "label").text())) opponent(b).mc().idle();
+           b.set(kHolding, false);
          })),
       at(1397, mc::idle()),
       area("cbs5", 1360, 1363),

@@ -326,4 +326,40 @@ TEST(PelvastCounter, ACounterCutOffBeforeItsReleaseTakesTheBankAtOnceAndLetsTheO
   EXPECT_DOUBLE_EQ(c.p2->gauges.hp(), before - bank) << "the bank is taken once";
 }
 
+// Cut off after the second hold has ended (1302) but before the bank comes off (1364) or the opponent is let go
+// (1374): the opponent stands stopped on its held frame without gravity and its bank is still owed.
+TEST(PelvastCounter, ACounterCutOffBetweenTheHoldsEndAndTheReleaseStillTakesTheBankAndLetsTheOpponentGo) {
+  for (int cutAt : {1330, 1368}) {
+    SCOPED_TRACE(cutAt);
+    Counter c;
+    c.hit();
+    c.gapAt(922, 30);
+    c.h.match().touch(1, "cbs1", 1079, 1290);
+    ASSERT_TRUE(c.h.stepToBodyFrame(1, cutAt, 400));
+    const double thp = c.p1->bodyClip()->get("thp").number();
+    const double bank = c.p1->bodyClip()->get("fthp").number();
+    ASSERT_GT(bank, 0);
+    if (cutAt < 1364) EXPECT_FALSE(c.p2->bodyClip()->isPlaying()) << "the opponent is stopped on its held frame";
+    c.p1->toStanding();
+    EXPECT_DOUBLE_EQ(c.p2->gauges.hp(), thp - bank) << "the bank is taken once, at 1364 or at the cut";
+    EXPECT_TRUE(c.p2->bodyClip()->isPlaying()) << "the opponent plays on";
+    EXPECT_TRUE(c.p2->hits.allowBeHit());
+    c.h.step(5);
+    EXPECT_DOUBLE_EQ(c.p2->gauges.hp(), thp - bank);
+  }
+  // A counter that ran to its end leaves nothing for frame 1 to settle: the opponent is not released twice.
+  Counter done;
+  done.hit();
+  done.gapAt(922, 30);
+  ASSERT_TRUE(done.h.stepToBodyFrame(1, 1396, 600));
+  const size_t from = done.mark();
+  done.h.step();
+  ASSERT_EQ(done.h.bodyFrame(1), 1);
+  for (size_t i = from; i < done.h.trace().entries().size(); ++i) {
+    const auto& e = done.h.trace().entries()[i];
+    EXPECT_FALSE(e.isCall() && e.side == 1 && e.recvSide == 2 && (e.call == "isApplyG" || e.call == "gotoAndPlay"))
+        << e.call;
+  }
+}
+
 }  // namespace
