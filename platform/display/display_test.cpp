@@ -702,6 +702,13 @@ TEST_F(DisplayTest, ACallableMemberMayOverwriteItselfWhileItRuns) {
 // ---- recycled blocks ----
 
 TEST(Recycle, ABlockGivenBackIsTakenAgainForItsSizeOnly) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "under AddressSanitizer blocks go to the heap and back";
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+  GTEST_SKIP() << "under AddressSanitizer blocks go to the heap and back";
+#endif
+#endif
   namespace recycle = display::recycle;
   // Sizes of one class share their blocks; another class does not get them.
   void* a = recycle::take(40);
@@ -743,7 +750,9 @@ TEST(Recycle, MembersWrittenAndTakenAwayAgainAndAgainKeepTheirValues) {
     for (int i = 0; i < 20; ++i) {
       const DisplayObject& o = *objects[static_cast<size_t>(i)];
       EXPECT_EQ(o.has("n"), i % 2 == 1);
-      if (i % 2 == 1) EXPECT_EQ(o.get("n"), Value(i));
+      if (i % 2 == 1) {
+        EXPECT_EQ(o.get("n"), Value(i));
+      }
       EXPECT_EQ(o.get(longName).text(), std::string(40, static_cast<char>('a' + i)));
     }
   }

@@ -5,6 +5,20 @@
 namespace display::recycle {
 
 namespace {
+// Under AddressSanitizer every block goes to the heap and back, so that a use after its object has gone is
+// still caught.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kKeeps = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kKeeps = false;
+#else
+constexpr bool kKeeps = true;
+#endif
+#else
+constexpr bool kKeeps = true;
+#endif
+
 static_assert(alignof(std::max_align_t) <= 16, "blocks are multiples of 16 bytes");
 constexpr std::size_t kStep = 16;
 constexpr std::size_t kClasses = kLargest / kStep;
@@ -26,7 +40,7 @@ std::size_t classOf(std::size_t size) { return size == 0 ? 0 : (size - 1) / kSte
 
 void* take(std::size_t size) {
   const std::size_t c = classOf(size);
-  if (c >= kClasses) return ::operator new(size);
+  if (!kKeeps || c >= kClasses) return ::operator new(size);
   List& l = g_lists[c];
   if (l.head == nullptr) return ::operator new((c + 1) * kStep);
   Kept* k = l.head;
@@ -38,7 +52,7 @@ void* take(std::size_t size) {
 void give(void* block, std::size_t size) noexcept {
   if (block == nullptr) return;
   const std::size_t c = classOf(size);
-  if (c >= kClasses || g_lists[c].count >= kKeptPerSize) {
+  if (!kKeeps || c >= kClasses || g_lists[c].count >= kKeptPerSize) {
     ::operator delete(block);
     return;
   }
