@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -116,7 +117,8 @@ void BM_Frame(benchmark::State& state, const char* p1, const char* p2) {
   state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK_CAPTURE(BM_Frame, template_vs_template, bench::kTemplate, bench::kTemplate)->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(BM_Frame, heaviest_pair, bench::kHeaviestPairP1, bench::kHeaviestPairP2)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_Frame, heaviest_pair, bench::kHeaviestPairP1, bench::kHeaviestPairP2)
+    ->Unit(benchmark::kMicrosecond);
 
 // Per-frame time of both template fighters standing with K live attacker clips; the scene is made again
 // before its clips run out.
@@ -201,23 +203,33 @@ class NullBuffer : public std::streambuf {
   std::streamsize xsputn(const char*, std::streamsize n) override { return n; }
 };
 
-// The heap a seeded match holds after 1,000 frames and after 10,000, with its trace written as it runs
-// (to a stream that discards it) or with no trace asked: what a frame adds to the match's memory.
+// The heap a seeded match holds by frame 1,000 and by frame 10,000, with its trace written as it runs (to a
+// stream that discards it) or with no trace asked: what a frame adds to the match's memory. Each figure is
+// the least the match held after any frame of the 500 before it: what the clips on screen at one frame
+// happen to hold (hit sparks, a companion, an assist) comes and goes, and only what stays is growth.
 void BM_MatchMemory(benchmark::State& state, const char* p1, const char* p2, bool written) {
-  constexpr int kEarly = 1000, kLate = 10000;
+  constexpr int kEarly = 1000, kLate = 10000, kWindow = 500;
   for (auto _ : state) {
     NullBuffer discard;
     std::ostream out(&discard);
     auto m = bench::seededMatch(p1, p2, 1, kLongHp);
     if (written) m->trace().writeTo(&out);
     std::int64_t start = g_liveBytes;
-    m->run(kEarly);
-    std::int64_t early = g_liveBytes - start;
-    m->run(kLate - kEarly);
-    std::int64_t late = g_liveBytes - start;
+    // Plays on to frame `to`; the least held after any of the last kWindow frames.
+    auto lowBy = [&](int to) {
+      m->run(to - kWindow - static_cast<int>(m->frame()));
+      std::int64_t low = INT64_MAX;
+      for (int i = 0; i < kWindow; ++i) {
+        m->step();
+        low = std::min(low, g_liveBytes - start);
+      }
+      return low;
+    };
+    std::int64_t early = lowBy(kEarly);
+    std::int64_t late = lowBy(kLate);
     double perFrame = static_cast<double>(late - early) / (kLate - kEarly);
-    state.counters["bytes_at_1000"] = static_cast<double>(early);
-    state.counters["bytes_at_10000"] = static_cast<double>(late);
+    state.counters["low_by_1000"] = static_cast<double>(early);
+    state.counters["low_by_10000"] = static_cast<double>(late);
     state.counters["bytes_per_frame"] = perFrame;
     measured(std::string("memory ") + p1 + ":" + p2 + (written ? " written" : ""),
              std::string("heap bytes a frame adds, frames 1,000 to 10,000, ") + p1 + " vs " + p2 +

@@ -41,8 +41,15 @@ Script on(std::function<void(Companion&)> f) {
 
 }  // namespace
 
-Companion::Companion(std::shared_ptr<const display::Timeline> timeline, std::shared_ptr<const CompanionRow> row)
-    : display::Clip(std::move(timeline), row->className), row_(std::move(row)) {}
+CompanionSounds::CompanionSounds(const CompanionRow& row)
+    : rushCry(std::make_shared<media::Sound>(row.rushCry)),
+      barrage(row.barrage ? std::make_shared<media::Sound>(*row.barrage) : nullptr) {}
+
+Companion::Companion(std::shared_ptr<const display::Timeline> timeline, std::shared_ptr<const CompanionRow> row,
+                     std::shared_ptr<const CompanionSounds> sounds)
+    : display::Clip(std::move(timeline), row->className),
+      row_(std::move(row)),
+      made_(sounds ? std::move(sounds) : std::make_shared<const CompanionSounds>(*row_)) {}
 
 Companion::~Companion() = default;
 
@@ -208,8 +215,7 @@ void Companion::endShake() {
 
 void Companion::createSound(int n) {
   if (n < 1 || n > 3) return;
-  const media::SoundSymbol* symbol = n == 2 ? (row_->barrage ? &*row_->barrage : nullptr) : &row_->rushCry;
-  if (symbol != nullptr) sounds_[n - 1] = std::make_shared<media::Sound>(*symbol);
+  if (const auto& sound = n == 2 ? made_->barrage : made_->rushCry) sounds_[n - 1] = sound;
 }
 
 void Companion::startSound(int n) {
@@ -227,8 +233,9 @@ bool Companion::soundStarted(int n) const { return n >= 1 && n <= 3 && channels_
 
 display::Factory companionClip(std::shared_ptr<const display::Timeline> timeline, CompanionRow row) {
   auto shared = std::make_shared<const CompanionRow>(std::move(row));
-  return [timeline = std::move(timeline), shared]() -> std::shared_ptr<display::DisplayObject> {
-    auto c = std::make_shared<Companion>(timeline, shared);
+  auto sounds = std::make_shared<const CompanionSounds>(*shared);
+  return [timeline = std::move(timeline), shared, sounds]() -> std::shared_ptr<display::DisplayObject> {
+    auto c = std::make_shared<Companion>(timeline, shared, sounds);
     display::Clip* raw = c.get();  // the member lives on the clip
     c->set(api::handover::setAttackerCtrler, display::Callable([raw](display::Args args) {
              raw->set(api::member::attacker_ctrler, args.empty() ? Value() : args[0]);

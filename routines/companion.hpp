@@ -52,9 +52,19 @@ struct CompanionRow {
   std::vector<api::Slot> rushLocks = {};
 };
 
+// The sound objects of a row, made once for all its clips: a sound object only stands for its symbol, and
+// each play of it gives a channel of its own.
+struct CompanionSounds {
+  explicit CompanionSounds(const CompanionRow& row);
+  std::shared_ptr<media::Sound> rushCry;
+  std::shared_ptr<media::Sound> barrage;  // null: the row has no barrage sound
+};
+
 class Companion : public display::Clip {
  public:
-  Companion(std::shared_ptr<const display::Timeline> timeline, std::shared_ptr<const CompanionRow> row);
+  // `sounds` null: the clip makes the row's sound objects for itself.
+  Companion(std::shared_ptr<const display::Timeline> timeline, std::shared_ptr<const CompanionRow> row,
+            std::shared_ptr<const CompanionSounds> sounds = nullptr);
   ~Companion() override;
   static Companion& of(display::Clip& clip);
 
@@ -100,6 +110,7 @@ class Companion : public display::Clip {
 
  private:
   std::shared_ptr<const CompanionRow> row_;
+  std::shared_ptr<const CompanionSounds> made_;
   std::shared_ptr<media::Sound> sounds_[3];
   std::shared_ptr<media::SoundChannel> channels_[3];
   bool halved_ = false;   // this clip halved the owner's speed

@@ -25,7 +25,9 @@ api::FighterCtrler& fighterCtrler(const display::DisplayObject& clip) {
 }
 
 display::Clip* findBody(const display::DisplayObject& root) {
-  if (auto body = root.get(api::member::mc).as<display::Clip>()) return body.get();
+  // Read where the member is kept, its object cast once for the value: the body is asked for every frame.
+  if (const display::Value* mc = root.lookup(api::member::mc))
+    if (display::Clip* body = mc->ptr<display::Clip>()) return body;
   display::DisplayObject* child = root.childByName(api::member::mc);
   return child != nullptr ? child->asClip() : nullptr;
 }

@@ -15,6 +15,9 @@ using display::Value;
 
 namespace {
 
+// The class tag of wrapper bodies: asked for by the root and the companion clips on every frame.
+constexpr char kBodyTag = 0;
+
 const char* listenerName(BodyListener l) {
   switch (l) {
     case BodyListener::walkOrRun:
@@ -65,13 +68,15 @@ void spawn(WrapperBody& body, const display::Factory& make, const std::string& n
 WrapperBody::WrapperBody(std::shared_ptr<const display::Timeline> timeline, std::string className,
                          std::shared_ptr<const WrapperBodyRow> row)
     : display::Clip(std::move(timeline), std::move(className)), row_(std::move(row)) {
+  setClassTag(&kBodyTag);
   set(row_->identityFlag, true);
 }
 
 WrapperBody::~WrapperBody() = default;
 
 WrapperBody* WrapperBody::find(const display::DisplayObject* clip) {
-  return dynamic_cast<WrapperBody*>(const_cast<display::DisplayObject*>(clip));
+  if (clip == nullptr || clip->classTag() != &kBodyTag) return nullptr;
+  return static_cast<WrapperBody*>(const_cast<display::DisplayObject*>(clip));
 }
 
 WrapperBody& WrapperBody::of(const display::DisplayObject* clip) {

@@ -123,13 +123,21 @@ api::Fighter& own(api::FighterCtrler& fc) {
 
 // ---- the root -------------------------------------------------------------------------------------------
 
+namespace {
+// The class tag of wrapper roots: the listeners of the body ask for its root on every frame.
+constexpr char kRootTag = 0;
+}  // namespace
+
 WrapperRoot::WrapperRoot(std::shared_ptr<const display::Timeline> timeline, std::string className)
-    : display::Clip(std::move(timeline), std::move(className)) {}
+    : display::Clip(std::move(timeline), std::move(className)) {
+  setClassTag(&kRootTag);
+}
 
 WrapperRoot::~WrapperRoot() = default;
 
 WrapperRoot* WrapperRoot::find(const display::DisplayObject* clip) {
-  return dynamic_cast<WrapperRoot*>(const_cast<display::DisplayObject*>(clip));
+  if (clip == nullptr || clip->classTag() != &kRootTag) return nullptr;
+  return static_cast<WrapperRoot*>(const_cast<display::DisplayObject*>(clip));
 }
 
 WrapperRoot& WrapperRoot::of(const display::DisplayObject* clip) {

@@ -23,8 +23,9 @@ engine::Movie movie(const std::string& relative) { return engine::loadMovie(appR
 Harness::Harness(std::uint64_t seed, engine::MatchOptions options) {
   options.seed = seed;
   match_ = std::make_unique<engine::Match>(options);
-  // Tests query the whole trace.
+  // Tests query the whole trace and the sounds played.
   match_->trace().keep();
+  match_->sound().keepEvents();
 }
 
 engine::Side& Harness::load(int side, const std::string& relative, int form) {

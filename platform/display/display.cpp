@@ -184,7 +184,7 @@ DisplayObject* DisplayObject::childAt(int index) const {
   return children_[static_cast<size_t>(index)].get();
 }
 
-DisplayObject* DisplayObject::childByName(const std::string& name) const {
+DisplayObject* DisplayObject::childByName(std::string_view name) const {
   for (auto& c : children_)
     if (c->name() == name) return c.get();
   return nullptr;
@@ -231,6 +231,7 @@ void DisplayObject::attach(std::shared_ptr<DisplayObject> c, int index) {
   index = std::clamp(index, 0, numChildren());
   children_.insert(children_.begin() + index, std::move(c));
   ++g_attaches;
+  for (DisplayObject* up = this; up != nullptr; up = up->parent_) up->mayHoldUnstarted_ = true;
 }
 
 DisplayObject& DisplayObject::addChild(std::shared_ptr<DisplayObject> c) {
@@ -254,12 +255,17 @@ std::shared_ptr<DisplayObject> DisplayObject::removeChild(DisplayObject& c) {
   keep->parent_ = nullptr;
   keep->setStageTree(nullptr);
   keep->endHandlersTree();
-  // Handlers that other objects hold on behalf of the removed clips end too.
+  // Handlers that other objects on the stage hold on behalf of the removed clips end too. Only an object
+  // that has added a handler can hold one: the owners of the registrations are looked at, not every object
+  // of the tree. They are listed first, since ending a handler may end objects that leave the registrations.
   if (st != nullptr) {
-    std::vector<DisplayObject*> todo{st};
-    while (!todo.empty()) {
-      DisplayObject* o = todo.back();
-      todo.pop_back();
+    Scratch<DisplayObject*> holders;
+    for (const Registration& r : registrations()) {
+      // An owner of several handlers (the stage, with every stage listener) is listed once.
+      if (r.owner->stage_ != st || r.owner->handlers_.empty()) continue;
+      if (std::find(holders->begin(), holders->end(), r.owner) == holders->end()) holders->push_back(r.owner);
+    }
+    for (DisplayObject* o : *holders) {
       auto& hs = o->handlers_;
       hs.erase(std::remove_if(hs.begin(), hs.end(),
                               [&](const Handler& h) {
@@ -268,7 +274,6 @@ std::shared_ptr<DisplayObject> DisplayObject::removeChild(DisplayObject& c) {
                                 return !g || inSubtree(static_cast<DisplayObject*>(g.get()), keep.get());
                               }),
                hs.end());
-      for (auto& ch : o->children_) todo.push_back(ch.get());
     }
   }
   return keep;
@@ -418,20 +423,61 @@ void DisplayObject::removeFrameHandler(const std::string& key) {
 }
 
 namespace {
-// The key of an object's stage listener on the stage: the object's identity beside the listener's key.
-std::string listenerKey(const DisplayObject* who, const std::string& key) {
-  char id[2 + 2 * sizeof(void*) + 1];
-  std::snprintf(id, sizeof id, "%p", static_cast<const void*>(who));
-  return key + "\x1f" + id;
+// An object's identity in the keys of its stage listeners: its address in hexadecimal after "0x", as
+// printf's %p writes it, made without a formatted print.
+class ListenerId {
+ public:
+  explicit ListenerId(const DisplayObject* who) {
+    auto v = reinterpret_cast<std::uintptr_t>(who);
+    char digits[2 * sizeof(void*)];
+    std::size_t n = 0;
+    do {
+      digits[n++] = "0123456789abcdef"[v & 15];
+      v >>= 4;
+    } while (v != 0);
+    text_[size_++] = '0';
+    text_[size_++] = 'x';
+    while (n > 0) text_[size_++] = digits[--n];
+  }
+  std::string_view view() const { return {text_, size_}; }
+
+ private:
+  char text_[2 + 2 * sizeof(void*)];
+  std::size_t size_ = 0;
+};
+
+constexpr char kListenerSeparator = '\x1f';
+
+// The key of an object's stage listener on the stage: the listener's key, a separator and the object's
+// identity.
+std::string listenerKey(const std::string& key, const ListenerId& id) {
+  std::string k;
+  k.reserve(key.size() + 1 + id.view().size());
+  k.append(key).push_back(kListenerSeparator);
+  k.append(id.view());
+  return k;
+}
+
+// Is `full` the stage key of that listener? Compared piece by piece: asking whether a listener is there, or
+// taking it away, makes no key (a string that long would be a heap allocation on every frame that asks).
+bool isListenerKey(const std::string& full, const std::string& key, const ListenerId& id) {
+  const std::string_view f = full, i = id.view();
+  return f.size() == key.size() + 1 + i.size() && f.starts_with(key) && f[key.size()] == kListenerSeparator &&
+         f.ends_with(i);
 }
 }  // namespace
+
+bool DisplayObject::stageHasListener(const Stage& st, const std::string& key) const {
+  const ListenerId id(this);
+  const auto& hs = st.handlers_;
+  return std::any_of(hs.begin(), hs.end(), [&](const Handler& h) { return isListenerKey(h.run->key, key, id); });
+}
 
 bool DisplayObject::addStageListener(const std::string& key, std::function<void()> fn) {
   Stage* st = stage();
   if (st == nullptr) return false;
-  std::string k = listenerKey(this, key);
-  if (st->hasFrameHandler(k)) return true;
-  st->addFrameHandler(k, std::move(fn), this);
+  if (stageHasListener(*st, key)) return true;
+  st->addFrameHandler(listenerKey(key, ListenerId(this)), std::move(fn), this);
   st->note({StageNote::Kind::ListenerAdded, *this, key});
   return true;
 }
@@ -439,15 +485,17 @@ bool DisplayObject::addStageListener(const std::string& key, std::function<void(
 void DisplayObject::removeStageListener(const std::string& key) {
   Stage* st = stage();
   if (st == nullptr) return;
-  std::string k = listenerKey(this, key);
-  if (!st->hasFrameHandler(k)) return;
-  st->removeFrameHandler(k);
+  if (!stageHasListener(*st, key)) return;
+  const ListenerId id(this);
+  auto& hs = st->handlers_;
+  hs.erase(std::remove_if(hs.begin(), hs.end(), [&](const Handler& h) { return isListenerKey(h.run->key, key, id); }),
+           hs.end());
   st->note({StageNote::Kind::ListenerRemoved, *this, key});
 }
 
 bool DisplayObject::hasStageListener(const std::string& key) const {
   const Stage* st = stage();
-  return st != nullptr && st->hasFrameHandler(listenerKey(this, key));
+  return st != nullptr && stageHasListener(*st, key);
 }
 
 bool DisplayObject::hasFrameHandler(const std::string& key) const {
@@ -513,12 +561,11 @@ int Timeline::frameOf(const std::string& label) const {
 }
 
 std::string Timeline::labelAt(int frame) const {
-  std::string out;
-  for (auto& [f, l] : labels_) {
-    if (f > frame) break;
-    out = l;
-  }
-  return out;
+  // The labels are in frame order, several on one frame in the order given: the last one at or before the
+  // frame is the one before the first that comes after it.
+  auto after = std::upper_bound(labels_.begin(), labels_.end(), frame,
+                                [](int f, const std::pair<int, std::string>& l) { return f < l.first; });
+  return after == labels_.begin() ? std::string() : std::prev(after)->second;
 }
 
 const std::vector<Script>* Timeline::scriptsAt(int frame) const {
@@ -825,7 +872,8 @@ void Stage::runHandlers() {
     DisplayObject* who = guard ? guard.get() : owner.get();
     // A stage listener's key carries its object's identity after a separator: the report names the key alone.
     runGuarded(
-        who, [&] { return who->name() + " handler " + run->key.substr(0, run->key.find('\x1f')); }, run->fn);
+        who, [&] { return who->name() + " handler " + run->key.substr(0, run->key.find(kListenerSeparator)); },
+        run->fn);
   }
 }
 
@@ -843,12 +891,15 @@ void Stage::advanceTree(DisplayObject& node) {
 }
 
 void Stage::startTree(DisplayObject& node, bool& any) {
+  // Cleared as the walk looks under the node: an attach under it during the walk sets it again.
+  node.mayHoldUnstarted_ = false;
   if (node.children_.empty()) return;
   // The children as the walk found them, held alive while it visits them (scripts may remove them).
   Scratch<std::shared_ptr<DisplayObject>> snapshot;
   snapshot->assign(node.children_.begin(), node.children_.end());
   for (auto& c : *snapshot) {
     if (c->parent() != &node) continue;
+    if (!c->mayHoldUnstarted_) continue;  // every clip in it has started: nothing to start there
     if (Clip* clip = c->asClip(); clip != nullptr && !clip->started()) {
       clip->start();
       any = true;

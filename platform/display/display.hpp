@@ -23,6 +23,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "platform/display/recycle.hpp"
 #include "platform/display/value.hpp"
 
 namespace display {
@@ -140,7 +141,7 @@ class DisplayObject : public Object {
 
   int numChildren() const { return static_cast<int>(children_.size()); }
   DisplayObject* childAt(int index) const;
-  DisplayObject* childByName(const std::string& name) const;
+  DisplayObject* childByName(std::string_view name) const;
   // The named child, or stops the current run when there is none.
   DisplayObject& child(const std::string& name) const;
   Clip& clipChild(const std::string& name) const;
@@ -244,7 +245,13 @@ class DisplayObject : public Object {
 
   virtual Clip* asClip() { return nullptr; }
 
+  // A tag of the object's class, for classes of the layers above that are asked for by type every frame
+  // (the wrapper root and body): comparing it costs nothing, where a cast across modules compares type
+  // names. Null unless the class sets one; a class sets its own, and its instances are of it or derived.
+  const void* classTag() const { return classTag_; }
+
  protected:
+  void setClassTag(const void* tag) { classTag_ = tag; }
   friend class Stage;
   friend class Clip;
   struct Handler {
@@ -260,6 +267,8 @@ class DisplayObject : public Object {
     std::uint64_t addedAt = 0;  // stage frame during which it was added
   };
   void endHandlersTree();
+  // Has this object a stage listener of that key on `st`?
+  bool stageHasListener(const Stage& st, const std::string& key) const;
   void attach(std::shared_ptr<DisplayObject> c, int index);
   std::vector<Handler> handlers_;
   std::vector<std::shared_ptr<DisplayObject>> children_;
@@ -269,13 +278,18 @@ class DisplayObject : public Object {
   // subtree they move (a subtree's objects share it), so that asking costs no walk up the tree.
   Stage* stage_ = nullptr;
   void setStageTree(Stage* s);
+  const void* classTag_ = nullptr;
+  // May this object or an object under it be a clip that has not started? Set for a new object and along
+  // the way up from every attach; cleared when the walk that starts new clips looks under the object.
+  bool mayHoldUnstarted_ = true;
 
  private:
   std::string className_;
   std::string name_;
   DisplayObject* parent_ = nullptr;
   Rect content_;
-  using Members = std::map<std::string, Value, std::less<>>;
+  // Its nodes are recycled: a member first written in a steady frame takes the node of one gone before.
+  using Members = std::map<std::string, Value, std::less<>, Recycling<std::pair<const std::string, Value>>>;
   // The member of that name, or end. The last few found are tried first: names asked for again and again
   // (a clip's controllers and flags, read in turn by its handlers every frame) are found with a comparison
   // or two instead of a walk down the map of all members.

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
 
 #include "testing/stage_kit.hpp"
@@ -198,6 +199,38 @@ TEST_F(DisplayTest, ClipSpawnedDuringAFrameRunsItsFirstScriptInThatFrame) {
   EXPECT_EQ(log.entries(), (std::vector<std::string>{"2:child1", "2:late1", "3:child2"}));
 }
 
+TEST_F(DisplayTest, ClipsAddedAnywhereInTheTreeStartInTheFrameTheyCome) {
+  // A tree that has started (a with a1 under it); then a clip b, added in the host's step, adds from its
+  // first script a clip under a1, a part of the tree that the walk has passed, and a subtree made off the
+  // stage whose clip two levels down has not started either: all start in that frame, in the tree's order.
+  auto plain = std::make_shared<Timeline>(1);
+  auto a = clip(plain, "a");
+  auto a1 = clip(plain, "a1");
+  a->addChild(a1);
+  stage->addChild(a);
+  run(1);
+  auto bT = std::make_shared<Timeline>(1);
+  auto leaf = noting(*this, 1, "leaf");
+  auto deep = noting(*this, 1, "deep");
+  bT->at(1, [&](Clip&) {
+    log.note("b1");
+    a1->addChild(clip(leaf, "leaf"));
+    auto box = std::make_shared<DisplayObject>();
+    auto inner = std::make_shared<DisplayObject>();
+    inner->addChild(clip(deep, "deep"));
+    box->addChild(inner);
+    a->addChild(box);
+  });
+  stage->tick([&] { stage->addChild(clip(bT, "b")); });
+  EXPECT_EQ(log.entries(), (std::vector<std::string>{"2:b1", "2:leaf1", "2:deep1"}));
+  // Started clips moved to another parent, and a tree that only moves, start nothing again; a clip added
+  // under the moved one still starts.
+  stage->addChild(a1);
+  a1->addChild(clip(noting(*this, 1, "late"), "late"));
+  run(2);
+  EXPECT_EQ(log.entries(), (std::vector<std::string>{"2:b1", "2:leaf1", "2:deep1", "3:late1"}));
+}
+
 TEST_F(DisplayTest, PlacedChildLivesWhileThePlayheadIsInItsSpan) {
   auto part = noting(*this, 3, "part");
   auto t = std::make_shared<Timeline>(8);
@@ -338,16 +371,31 @@ TEST_F(DisplayTest, ClipHandlersEndWithItIncludingStageHandlersItGuards) {
   inner->addFrameHandler("nested", [&] { ++nested; });
   stage->addFrameHandler(
       "walk", [&] { ++onStage; }, c.get());
+  // Handlers that another object of the tree holds for a clip under the removed one end too; those it holds
+  // for a clip that stays, and its own, run on.
+  auto sibling = clip(std::make_shared<Timeline>(1), "sibling");
+  holder->addChild(sibling);
+  int forInner = 0, forHolder = 0, siblingOwn = 0;
+  sibling->addFrameHandler(
+      "for inner", [&] { ++forInner; }, inner.get());
+  sibling->addFrameHandler(
+      "for holder", [&] { ++forHolder; }, holder.get());
+  sibling->addFrameHandler("own", [&] { ++siblingOwn; });
   run(2);
   std::weak_ptr<Clip> gone = c;
   holder->removeChild(*c);
   c.reset();
+  inner.reset();
   run(2);
   EXPECT_EQ(own, 2);
   EXPECT_EQ(nested, 2);
   EXPECT_EQ(onStage, 2);
   EXPECT_TRUE(gone.expired());
   EXPECT_FALSE(stage->hasFrameHandler("walk"));
+  EXPECT_EQ(forInner, 2);
+  EXPECT_FALSE(sibling->hasFrameHandler("for inner"));
+  EXPECT_EQ(forHolder, 4);
+  EXPECT_EQ(siblingOwn, 4);
   // A move to another parent keeps the handlers.
   auto mover = clip(std::make_shared<Timeline>(1), "mover");
   holder->addChild(mover);
@@ -649,4 +697,63 @@ TEST_F(DisplayTest, ACallableMemberMayOverwriteItselfWhileItRuns) {
   EXPECT_EQ(c->get("f").number(), 1);
   EXPECT_THROW(c->callMember("f"), display::MissingObject);  // a number is not callable
   EXPECT_THROW(c->callMember("nothing"), display::MissingObject);
+}
+
+// ---- recycled blocks ----
+
+TEST(Recycle, ABlockGivenBackIsTakenAgainForItsSizeOnly) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "under AddressSanitizer blocks go to the heap and back";
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+  GTEST_SKIP() << "under AddressSanitizer blocks go to the heap and back";
+#endif
+#endif
+  namespace recycle = display::recycle;
+  // Sizes of one class share their blocks; another class does not get them.
+  void* a = recycle::take(40);
+  recycle::give(a, 40);
+  void* b = recycle::take(33);  // 33..48 bytes: the class of 40
+  EXPECT_EQ(b, a);
+  void* other = recycle::take(80);
+  EXPECT_NE(other, a);
+  // A block is writable over the whole size asked for; the last given back is the first taken.
+  std::memset(b, 0xab, 33);
+  void* c = recycle::take(48);
+  EXPECT_NE(c, b);
+  recycle::give(b, 33);
+  recycle::give(c, 48);
+  EXPECT_EQ(recycle::take(40), c);
+  EXPECT_EQ(recycle::take(40), b);
+  recycle::give(b, 40);
+  recycle::give(c, 40);
+  recycle::give(other, 80);
+  // Blocks larger than the largest class come from the heap and go back to it.
+  void* big = recycle::take(recycle::kLargest + 1);
+  std::memset(big, 0, recycle::kLargest + 1);
+  recycle::give(big, recycle::kLargest + 1);
+  recycle::give(nullptr, 40);  // nothing to give back
+}
+
+TEST(Recycle, MembersWrittenAndTakenAwayAgainAndAgainKeepTheirValues) {
+  // Member nodes are recycled blocks: objects that come and go with members of their own never mix them up.
+  const std::string longName = "a member name long enough to live outside the string";
+  for (int round = 0; round < 50; ++round) {
+    std::vector<std::shared_ptr<DisplayObject>> objects;
+    for (int i = 0; i < 20; ++i) {
+      auto o = std::make_shared<DisplayObject>();
+      o->set("n", i);
+      o->set(longName, std::string(40, static_cast<char>('a' + i)));
+      objects.push_back(o);
+    }
+    for (int i = 0; i < 20; i += 2) objects[static_cast<size_t>(i)]->unset("n");
+    for (int i = 0; i < 20; ++i) {
+      const DisplayObject& o = *objects[static_cast<size_t>(i)];
+      EXPECT_EQ(o.has("n"), i % 2 == 1);
+      if (i % 2 == 1) {
+        EXPECT_EQ(o.get("n"), Value(i));
+      }
+      EXPECT_EQ(o.get(longName).text(), std::string(40, static_cast<char>('a' + i)));
+    }
+  }
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -44,13 +45,15 @@ class MoveTable {
       order_.push_back(name);
     }
     it->second = std::make_shared<HitVOImpl>(name, def);
-    kinds_ |= kindBit(name);
+    const std::size_t k = kindOf(name);
+    kinds_[k / 64] |= std::uint64_t{1} << (k % 64);
   }
   // The move of exactly that name, or null.
   std::shared_ptr<HitVOImpl> find(std::string_view name) const {
     // Most names asked for (every child of a clip that may carry hit areas, every frame) are no move's:
     // a name of a kind that no move has is answered without a search.
-    if ((kinds_ & kindBit(name)) == 0) return nullptr;
+    const std::size_t k = kindOf(name);
+    if ((kinds_[k / 64] & (std::uint64_t{1} << (k % 64))) == 0) return nullptr;
     auto it = lower(name);
     return it == moves_.end() || it->first != name ? nullptr : it->second;
   }
@@ -83,15 +86,18 @@ class MoveTable {
   }
   std::vector<Entry>::iterator lower(std::string_view name) { return lowerIn(moves_, name); }
   std::vector<Entry>::const_iterator lower(std::string_view name) const { return lowerIn(moves_, name); }
-  // A name's kind, one of 64, from its length and its first and last bytes.
-  static std::uint64_t kindBit(std::string_view n) {
-    if (n.empty()) return 1;
-    auto k = n.size() * 131 + static_cast<unsigned char>(n.front()) * 31 + static_cast<unsigned char>(n.back());
-    return std::uint64_t{1} << (k % 64);
+  // A name's kind, one of kKinds, from its length and its first, second and last bytes: with a few dozen
+  // moves defined, a name that is none of theirs is nearly always of a kind that none of them has.
+  static constexpr std::size_t kKinds = 1024;
+  static std::size_t kindOf(std::string_view n) {
+    if (n.empty()) return 0;
+    const auto byte = [&](std::size_t i) { return static_cast<std::size_t>(static_cast<unsigned char>(n[i])); };
+    const std::size_t second = n.size() > 1 ? byte(1) : 0;
+    return (n.size() * 131 + byte(0) * 31 + second * 7 + byte(n.size() - 1)) % kKinds;
   }
   std::vector<Entry> moves_;  // in name order
   std::vector<std::string> order_;
-  std::uint64_t kinds_ = 0;  // the kinds of the names defined
+  std::array<std::uint64_t, kKinds / 64> kinds_{};  // the kinds of the names defined, one bit each
 };
 
 // Hit-target watches: a check child (by name) that touches the opponent sends its clip to a label. Kept in

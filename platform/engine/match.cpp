@@ -60,6 +60,8 @@ class GameView : public display::DisplayObject {
 
 Match::Match(MatchOptions options)
     : options_(options), random_(options.seed), stage_(std::make_shared<display::Stage>()) {
+  // The sounds played are kept for queries only when asked (Harness, tests), as the trace's records are.
+  sound_.keepEvents(false);
   gameView_ = std::make_shared<GameView>(*this);
   world_ = std::make_shared<display::DisplayObject>("engine::World");
   world_->setName("world");

@@ -237,7 +237,10 @@ class SoundService {
   int activeChannels() const { return static_cast<int>(active_.size()); }
   const std::vector<std::shared_ptr<SoundChannel>>& active() const { return active_; }
 
-  // What happened, in order.
+  // What happened, in order: kept while keepEvents is on (from the start; a match's service keeps them only
+  // when asked, as its trace does, so that a long match does not pile them up).
+  void keepEvents(bool on = true) { keepEvents_ = on; }
+  bool keepsEvents() const { return keepEvents_; }
   const std::vector<SoundEvent>& events() const { return events_; }
   // The events of one kind, of one sound when `sound` is not empty.
   std::vector<SoundEvent> events(SoundEvent::Kind kind, std::string_view sound = {}) const;
@@ -257,6 +260,8 @@ class SoundService {
   std::vector<const void*> silence_;  // the holders, in the order they came
   int nextId_ = 1;
   std::vector<std::shared_ptr<SoundChannel>> active_;  // in the order started
+  std::vector<std::shared_ptr<SoundChannel>> due_;     // tick's channels whose length has passed
+  bool keepEvents_ = true;
   std::vector<SoundEvent> events_;
 };
 

@@ -236,6 +236,43 @@ TEST(SoundService, ChannelLimitRefusesAndFreesOnStopAndCompletion) {
   EXPECT_EQ(small.count(Kind::Complete, "pg1"), 1);
 }
 
+TEST(SoundService, WithoutKeptEventsPlaysAsBeforeAndRecordsNothing) {
+  Library lib = testLibrary();
+  SoundService service;
+  EXPECT_TRUE(service.keepsEvents());  // a service on its own keeps them from the start
+  service.keepEvents(false);
+  auto sound = lib.newSound("heaven1");
+  auto a = sound->play(service);
+  auto b = sound->play(service);
+  ASSERT_TRUE(a && b);
+  EXPECT_EQ(b->id(), 2);
+  a->stop();
+  ticks(service, 3);
+  EXPECT_TRUE(a->stopped());
+  EXPECT_TRUE(b->completed());
+  service.setVolume(0.5);
+  EXPECT_TRUE(service.events().empty());
+  // Turned on again, it records from there.
+  service.keepEvents();
+  auto c = sound->play(service);
+  ASSERT_TRUE(c);
+  EXPECT_THAT(service.log(), ElementsAre("3 play heaven1 #3"));
+  // Channels that end are made again on later plays: many plays over a long run stay correct.
+  for (int i = 0; i < 200; ++i) {
+    auto ch = sound->play(service);
+    ASSERT_TRUE(ch) << i;
+    EXPECT_EQ(ch->id(), 4 + i);
+    EXPECT_TRUE(ch->playing());
+    if (i % 2 == 0) ch->stop();
+    service.tick();
+  }
+  ticks(service, 3);
+  EXPECT_EQ(service.activeChannels(), 0);
+  EXPECT_EQ(service.count(Kind::Play), 201);
+  EXPECT_EQ(service.count(Kind::Stop), 100);
+  EXPECT_EQ(service.count(Kind::Complete), 101);
+}
+
 TEST(SoundService, VolumeIsRecordedAndOutOfRangeIsRejected) {
   Library lib = testLibrary();
   SoundService service;

@@ -1,9 +1,11 @@
 // Sound objects, channels and the match's recording sound service.
 #include <algorithm>
 #include <cmath>
+#include <new>
 #include <sstream>
 #include <utility>
 
+#include "platform/display/recycle.hpp"
 #include "platform/media/media.hpp"
 
 namespace media {
@@ -113,6 +115,10 @@ SoundService::SoundService(int maxChannels, std::uint64_t startFrame) : max_(max
   if (maxChannels < 0) {
     throw std::invalid_argument("sound service: " + std::to_string(maxChannels) + " channels, expected 0 or more");
   }
+  // Room for the channels a match plays at once, so that starting and completing sounds allocates nothing.
+  const auto room = static_cast<std::size_t>(std::min(maxChannels, kDefaultChannels));
+  active_.reserve(room);
+  due_.reserve(room);
 }
 
 SoundService::~SoundService() {
@@ -128,7 +134,7 @@ SoundService::Use::Use(SoundService& service) : previous_(g_current) { g_current
 SoundService::Use::~Use() { g_current = previous_; }
 
 void SoundService::record(SoundEvent::Kind kind, const std::string& sound, int channel) {
-  events_.push_back({kind, frame_, sound, channel, volume_});
+  if (keepEvents_) events_.push_back({kind, frame_, sound, channel, volume_});
 }
 
 std::shared_ptr<SoundChannel> SoundService::play(const SoundSymbol& sound) {
@@ -141,8 +147,23 @@ std::shared_ptr<SoundChannel> SoundService::play(const SoundSymbol& sound) {
     return nullptr;
   }
   int id = nextId_++;
+  // Channels come and go all match long: each takes the memory of one gone before (display::recycle).
+  void* block = display::recycle::take(sizeof(SoundChannel));
+  SoundChannel* made;
+  try {
+    made =
+        new (block) SoundChannel(this, id, sound.name, frame_, frame_ + static_cast<std::uint64_t>(sound.lengthFrames));
+  } catch (...) {
+    display::recycle::give(block, sizeof(SoundChannel));
+    throw;
+  }
   auto channel = std::shared_ptr<SoundChannel>(
-      new SoundChannel(this, id, sound.name, frame_, frame_ + static_cast<std::uint64_t>(sound.lengthFrames)));
+      made,
+      [](SoundChannel* c) {
+        c->~SoundChannel();
+        display::recycle::give(c, sizeof(SoundChannel));
+      },
+      display::Recycling<SoundChannel>());
   active_.push_back(channel);
   record(SoundEvent::Kind::Play, sound.name, id);
   return channel;
@@ -162,17 +183,20 @@ void SoundService::stop(SoundChannel& channel) {
 
 void SoundService::tick() {
   ++frame_;
-  // Collect first: a completion handler may start, stop or complete other channels.
-  std::vector<std::shared_ptr<SoundChannel>> due;
+  // Collect first: a completion handler may start, stop or complete other channels. The list is kept from
+  // tick to tick, so that a tick on which sounds complete allocates nothing.
+  due_.clear();
   for (const auto& c : active_)
-    if (c->end_ <= frame_) due.push_back(c);
-  for (const auto& c : due) {
+    if (c->end_ <= frame_) due_.push_back(c);
+  for (std::size_t i = 0; i < due_.size(); ++i) {
+    std::shared_ptr<SoundChannel> c = due_[i];
     if (!c->playing()) continue;  // stopped by an earlier handler of this tick
     c->state_ = SoundChannel::State::Completed;
     record(SoundEvent::Kind::Complete, c->sound_, c->id_);
     release(*c);
     c->runCompleteHandlers();
   }
+  due_.clear();
 }
 
 void SoundService::setVolume(double volume) {

@@ -1,0 +1,39 @@
+// Memory blocks given back kept for the next object of their size.
+//
+// Objects that come and go all match long (the nodes of dynamic members, sound channels) take the memory of
+// one of their size that went before them instead of asking the heap: once a match has made what a busy
+// frame makes, a steady frame allocates nothing for them. Blocks are kept per size class (multiples of 16
+// bytes up to kLargest), a bounded number of each; larger blocks, and blocks beyond the bound, go to and
+// come from the heap as usual. One set of lists for the process (the display layer's), on one thread.
+#pragma once
+
+#include <cstddef>
+#include <new>
+
+namespace display {
+
+namespace recycle {
+inline constexpr std::size_t kLargest = 512;
+inline constexpr std::size_t kKeptPerSize = 256;
+// A block of at least `size` bytes, aligned for any ordinary type.
+void* take(std::size_t size);
+// Gives back a block that take() gave for that size.
+void give(void* block, std::size_t size) noexcept;
+}  // namespace recycle
+
+// An allocator over recycle::take and recycle::give, for containers and shared pointers.
+template <class T>
+struct Recycling {
+  using value_type = T;
+  Recycling() = default;
+  template <class U>
+  Recycling(const Recycling<U>&) noexcept {}
+  T* allocate(std::size_t n) { return static_cast<T*>(recycle::take(n * sizeof(T))); }
+  void deallocate(T* p, std::size_t n) noexcept { recycle::give(p, n * sizeof(T)); }
+  template <class U>
+  bool operator==(const Recycling<U>&) const noexcept {
+    return true;
+  }
+};
+
+}  // namespace display
