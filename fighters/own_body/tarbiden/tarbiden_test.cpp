@@ -443,25 +443,29 @@ TEST(TarbidenBarrage, PlaysTheLoopsLeftAtFourFramesADisplayedFrameWithItsTwoSoun
   }
 }
 
-TEST(TarbidenBarrage, ThePinPutsTheOpponent60AheadOnEveryFrameOnWhichObldHasJustHit) {
-  Tarbiden t;
-  testkit::apart(t.h, 100);
-  t.h.match().touch(1, "obld", 560, 578);
-  t.h.play(1, "必杀");
-  ASSERT_TRUE(t.h.stepToBodyFrame(1, 557));
-  int pinned = 0;
-  for (int i = 0; i < 40; ++i) {
-    const double own = t.p1->root->x;
-    const size_t mark = t.h.trace().entries().size();
-    t.h.step();
-    const auto& entries = t.h.trace().entries();
-    for (size_t k = mark; k < entries.size(); ++k)
-      if (entries[k].isSet() && entries[k].side == 1 && entries[k].recv == "Fighter" && entries[k].set == "x") {
-        EXPECT_DOUBLE_EQ(entries[k].value.get<double>(), own + 60);
-        ++pinned;
-      }
+TEST(TarbidenBarrage, ThePinPutsTheOpponent60FromTheFighterOnItsOwnSideOnEveryFrameOnWhichObldHasJustHit) {
+  // The opponent on the right (+60) or on the left (-60) of the fighter, which keeps facing right.
+  for (double gap : {100.0, -100.0}) {
+    SCOPED_TRACE(gap);
+    Tarbiden t;
+    testkit::apart(t.h, gap);
+    t.h.match().touch(1, "obld", 560, 578);
+    t.h.play(1, "必杀");
+    ASSERT_TRUE(t.h.stepToBodyFrame(1, 557));
+    int pinned = 0;
+    for (int i = 0; i < 40; ++i) {
+      const double own = t.p1->root->x;
+      const size_t mark = t.h.trace().entries().size();
+      t.h.step();
+      const auto& entries = t.h.trace().entries();
+      for (size_t k = mark; k < entries.size(); ++k)
+        if (entries[k].isSet() && entries[k].side == 1 && entries[k].recv == "Fighter" && entries[k].set == "x") {
+          EXPECT_DOUBLE_EQ(entries[k].value.get<double>(), own + (gap > 0 ? 60 : -60));
+          ++pinned;
+        }
+    }
+    EXPECT_GT(pinned, 0);
   }
-  EXPECT_GT(pinned, 0);
 }
 
 TEST(TarbidenBarrage, ABarrageCutShortByAHitLeavesTheHurtReactionAtItsOwnPaceAndKeepsItsCount) {
