@@ -22,6 +22,11 @@ inline constexpr const char* assisterCtrler = "$assisterCtrler";
 inline constexpr const char* mc = "mc";
 // On a fighter's body clip: the hurt box.
 inline constexpr const char* bdmn = "bdmn";
+// On a fighter's body clip that carries no hurt box: true marks a body that no hit reaches. While the fighter
+// shows it, no hit area of the opponent (body, attacker clips, assist) and no hit-target watch touches it and
+// the opponent's direct hits (Fighter::beHit) miss it; other movies' tests against its hurt box find none. A
+// body without a hurt box and without the mark is hit over the engine's default box.
+inline constexpr const char* unhittable = "$unhittable";
 // On a template root clip: the fighter controller's defineAction, bound to that controller.
 inline constexpr const char* defineAction = "defineAction";
 }  // namespace member

@@ -40,13 +40,13 @@ void prune() {
   });
 }
 
-// Does another run of the same owner still hold the opponent (its step registered), or, with `orTail`,
-// still stand short of its tail end.
-bool otherRunOf(const display::Clip& clip, const display::DisplayObject& ownerRoot, bool orTail) {
+// Does a run of the same owner other than `clip` (none: any run) still hold the opponent (its step
+// registered), or, with `orTail`, still stand short of its tail end.
+bool otherRunOf(const display::Clip* clip, const display::DisplayObject& ownerRoot, bool orTail) {
   prune();
   for (const Run& r : runs()) {
     auto c = r.clip.lock();
-    if (c.get() == &clip || r.ownerRoot.lock().get() != &ownerRoot) continue;
+    if (c.get() == clip || r.ownerRoot.lock().get() != &ownerRoot) continue;
     display::Clip* other = c->asClip();
     if (other == nullptr) continue;
     if (other->hasFrameHandler(r.handler)) return true;
@@ -64,6 +64,31 @@ bool hittableAfterRelease(int state) {
   return state < api::action_state::dash || state == api::action_state::counter || state == api::action_state::guarding;
 }
 
+// The key of the watch below on the owner's root.
+constexpr const char* kHittableWatch = "velMoraHittableWatch";
+
+// A release that finds the owner in a state that keeps it unhittable (a dash, being hit ...) leaves it so;
+// nothing else would ever let it be hit again. This per-frame watch on the owner's root makes it hittable on
+// the first frame on which its state is one that a release makes hittable (it stands, attacks, guards ...),
+// unless a later run of the same owner holds by then: that run keeps the owner unhittable and its own
+// release decides. The watch lives on the root, so it outlives the stop clip and ends with the fighter's
+// root; it holds the owner's Fighter weakly and the root only as the object it runs on, and reads the state
+// without a call, so that the trace shows only its one write.
+void watchUntilHittable(display::Clip& root, const std::shared_ptr<api::Fighter>& own) {
+  display::Clip* on = &root;
+  std::weak_ptr<api::Fighter> weak = own;
+  root.addFrameHandler(kHittableWatch, [on, weak] {
+    std::shared_ptr<api::Fighter> f = weak.lock();
+    if (!f || otherRunOf(nullptr, *on, false)) {
+      on->removeFrameHandler(kHittableWatch);
+      return;
+    }
+    if (!hittableAfterRelease(f->actionState())) return;
+    f->setIsAllowBeHit(true);
+    on->removeFrameHandler(kHittableWatch);
+  });
+}
+
 // Runs a piece of the release on its own, so that a missing object ends that piece only.
 void piece(display::Clip& clip, const char* what, display::FunctionRef<void()> body) {
   display::runGuarded(&clip, what, body);
@@ -73,7 +98,7 @@ void piece(display::Clip& clip, const char* what, display::FunctionRef<void()> b
 void release(display::Clip& clip, FreezeTarget& opponent) {
   api::AttackerCtrler& a = attackerCtrler(clip);
   display::Clip& root = ownerRoot(a);
-  if (otherRunOf(clip, root, false)) return;  // a later run of the owner holds on and releases
+  if (otherRunOf(&clip, root, false)) return;  // a later run of the owner holds on and releases
   root.set(time_stop_flag::velMora, false);
   piece(clip, "flagged time stop: super slot", [&] {
     const std::string label = opponent.body().currentLabel();
@@ -81,8 +106,11 @@ void release(display::Clip& clip, FreezeTarget& opponent) {
       display::require(a.owner_mc_ctrler(), "owner_mc_ctrler").setBishaSUPER();
   });
   piece(clip, "flagged time stop: own fighter", [&] {
-    api::Fighter& own = display::require(opponent.fighter().getCurrentTarget(), "getCurrentTarget");
-    if (hittableAfterRelease(own.actionState())) own.setIsAllowBeHit(true);
+    std::shared_ptr<api::Fighter> own = opponent.fighter().getCurrentTarget();
+    if (hittableAfterRelease(display::require(own, "getCurrentTarget").actionState()))
+      own->setIsAllowBeHit(true);
+    else
+      watchUntilHittable(root, own);
   });
   piece(clip, "flagged time stop: opponent", [&] {
     releaseFreeze(
@@ -141,7 +169,7 @@ void addFlaggedTimeStop(display::Timeline& timeline, const FlaggedTimeStop& row)
   });
   timeline.at(row.tailEndAt, [](display::Clip& c) {
     display::Clip& root = ownerRoot(attackerCtrler(c));
-    if (!otherRunOf(c, root, true)) root.set(time_stop_flag::shiting, false);
+    if (!otherRunOf(&c, root, true)) root.set(time_stop_flag::shiting, false);
   });
 }
 

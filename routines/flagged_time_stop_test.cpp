@@ -186,6 +186,71 @@ TEST(FlaggedTimeStop, TheReleaseMakesTheOwnerHittableAgainOnlyFromItsListedActio
   EXPECT_EQ(got, "TTTFTFFTFF");
 }
 
+// A release that leaves the owner unhittable by its state watches it: the owner is made hittable on the first
+// frame that finds it in a state the release would have made hittable, also once the clip has played out, and
+// not while a later run of the owner holds. Each case sets the owner's state before the release (run frame 6)
+// and before each later frame; the letters say whether the owner can be hit on each of those frames.
+TEST(FlaggedTimeStop, AnOwnerLeftUnhittableByItsStateIsMadeHittableOnTheFirstFrameItsStateAllows) {
+  struct Case {
+    std::vector<int> states;  // from the release on
+    const char* hittable;
+    const char* what;
+  };
+  const Case cases[] = {
+      {{0, 0, 15}, "TTT", "standing at the release: hittable by it, nothing more"},
+      {{15, 15, 17, 19, 0, 15}, "FFFFTT", "a dash, 17 and 19 keep it; standing frees it"},
+      {{21, 16}, "FT", "being hit, then a counter"},
+      {{50, 20}, "FT", "above 21, then guarding"},
+      {{15, 15, 15, 15, 11}, "FFFFT", "the clip (8 frames) has played out before the owner attacks"},
+      {{15, 15, 15}, "FFF", "the match ends with the watch on"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Kit k;
+    k.spawn(kShort);
+    std::string got;
+    for (size_t i = 0; i < c.states.size(); ++i) {
+      k.toRunFrame(5 + int(i));
+      k.owner->setActionState(c.states[i]);
+      k.toRunFrame(6 + int(i));
+      got += k.owner->fighter->isAllowBeHit() ? 'T' : 'F';
+    }
+    EXPECT_EQ(got, c.hittable);
+    if (c.states.size() == 5) {
+      EXPECT_EQ(k.h.events("attacker_dropped").size(), 1u) << "the clip had gone";
+    }
+    int writes = 0;
+    for (const auto& e : k.h.trace().entries()) writes += e.recvSide == 1 && text(e) == "isAllowBeHit=true";
+    EXPECT_EQ(writes, c.hittable[c.states.size() - 1] == 'T' ? 1 : 0) << "made hittable once";
+  }
+}
+
+TEST(FlaggedTimeStop, ALaterRunThatHoldsKeepsTheOwnerUnhittableAndItsOwnReleaseDecides) {
+  for (int atSecondRelease : {0, 15}) {
+    SCOPED_TRACE(atSecondRelease);
+    Kit k;
+    k.spawn(kShort);
+    k.toRunFrame(5);
+    k.owner->setActionState(15);
+    k.toRunFrame(6);
+    ASSERT_FALSE(k.owner->fighter->isAllowBeHit());
+    k.spawn(kShort);  // the second run shows its frame 1 on the first one's frame 7, its start on 8
+    k.toRunFrame(2, 1);
+    k.owner->setActionState(0);
+    for (int f = 3; f <= 6; ++f) {
+      if (f == 6) k.owner->setActionState(atSecondRelease);
+      k.toRunFrame(f, 1);
+      if (f < 6) {
+        EXPECT_FALSE(k.owner->fighter->isAllowBeHit()) << "the second run holds on its frame " << f;
+      }
+    }
+    EXPECT_EQ(k.owner->fighter->isAllowBeHit(), atSecondRelease == 0) << "the second release decides";
+    k.owner->setActionState(0);
+    k.h.step();
+    EXPECT_TRUE(k.owner->fighter->isAllowBeHit()) << "and its own watch frees a dashing owner once it stands";
+  }
+}
+
 TEST(FlaggedTimeStop, AnOpponentHeldInTheAirHangsWithoutGravityAndLandsOnItsLandingLabelAfterTheRelease) {
   Kit k;
   k.relabelOpponent();

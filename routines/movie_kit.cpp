@@ -221,6 +221,11 @@ Body& Body::withoutHurtBox() {
   return *this;
 }
 
+Body& Body::unhittable() {
+  hurtBox_ = false;
+  return member(api::member::unhittable, display::Value(true));
+}
+
 Body& Body::member(std::string name, display::Value value) {
   members_.emplace_back(std::move(name), std::move(value));
   return *this;

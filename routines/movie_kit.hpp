@@ -203,6 +203,8 @@ class Body {
 
   // A body without the hurt box "bdmn" (one that is never hit as itself).
   Body& withoutHurtBox();
+  // A body without the hurt box that no hit reaches while the fighter shows it (api::member::unhittable).
+  Body& unhittable();
   // A member that every instance of the body carries from its creation (a constant identity flag).
   Body& member(std::string name, display::Value value);
   // A child on every frame of the body, like the hurt box (a range box, a clash box, a grip point); it stands

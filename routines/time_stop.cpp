@@ -308,6 +308,51 @@ std::shared_ptr<display::Timeline> timeStopTimeline(const TimeStop& row) {
   return t;
 }
 
+namespace {
+
+constexpr const char* kLockWatchMember = "$lockWatch";
+
+// A standing-lock stop that leaves the fight before its end frame (the engine drops it, the owner's list is
+// cleared) would leave its owner's root flag set, the opponent's gravity as the lock wrote it and the owner in
+// the form it switched to for the stop, a form whose body may be one that no hit reaches. From the frame that
+// sets the flag, a watch on the stage (keyed by the clip, ending with the owner's root) looks on every frame
+// whether the clip is still in the fight; once it is not, it makes the end that the clip did not: the flag
+// false, the opponent's gravity on, and the owner switched to the end's form frame unless it shows it. The
+// clip's own end frame ends the watch first.
+void watchForEarlyLeave(display::Clip& clip, display::Clip& ownerRoot, const StandingLockStop& row) {
+  display::Stage* stage = clip.stage();
+  if (stage == nullptr || clip.get(kLockWatchMember).isText()) return;
+  static std::uint64_t next = 0;  // one key per clip for its life, never reused
+  const std::string key = "standingLockWatch" + std::to_string(++next);
+  clip.set(kLockWatchMember, display::Value(key));
+  std::weak_ptr<display::Object> weakClip = clip.weak_from_this();
+  std::weak_ptr<display::Object> weakRoot = ownerRoot.weak_from_this();
+  stage->addFrameHandler(
+      key,
+      [weakClip, weakRoot, stage, key, flag = row.ownerFlag, toForm = row.toForm] {
+        auto c = std::dynamic_pointer_cast<display::DisplayObject>(weakClip.lock());
+        if (c && c->stage() != nullptr) return;  // still in the fight
+        stage->removeFrameHandler(key);
+        auto root = std::dynamic_pointer_cast<display::Clip>(weakRoot.lock());
+        if (!root) return;
+        root->set(flag, display::Value(false));
+        api::FighterCtrler& owner =
+            root->get(api::member::fighter_ctrler).need<api::FighterCtrler>(api::member::fighter_ctrler);
+        if (root->currentFrame() != toForm) owner.doZarvu(toForm);
+        opponentOf(owner).mc().isApplyG(true);
+      },
+      &ownerRoot);
+}
+
+void endEarlyLeaveWatch(display::Clip& clip) {
+  const display::Value key = clip.get(kLockWatchMember);
+  if (!key.isText()) return;
+  if (display::Stage* stage = clip.stage()) stage->removeFrameHandler(key.text());
+  clip.set(kLockWatchMember, display::Value(false));
+}
+
+}  // namespace
+
 std::shared_ptr<display::Timeline> standingLockTimeline(const StandingLockStop& row) {
   auto bad = [&](const std::string& what) {
     throw std::invalid_argument("standing-lock time stop " +
@@ -324,13 +369,18 @@ std::shared_ptr<display::Timeline> standingLockTimeline(const StandingLockStop& 
     api::FighterCtrler& owner = display::require(attackerCtrler(c).owner_fighter_ctrler(), "owner_fighter_ctrler");
     return display::require(owner.self(), "self");
   };
-  t->at(2, [flag = row.ownerFlag, ownerRoot](display::Clip& c) { ownerRoot(c).set(flag, display::Value(true)); });
+  t->at(2, [row, ownerRoot](display::Clip& c) {
+    display::Clip& root = ownerRoot(c);
+    root.set(row.ownerFlag, display::Value(true));
+    watchForEarlyLeave(c, root, row);
+  });
   addTimeStop(*t, TimeStop{.handler = row.handler,
                            .freezeStart = 3,
                            .freezeEnd = row.freezeEnd,
                            .step = standingLockStep(row.lock),
                            .frames = row.freezeEnd + 2});
   t->at(row.freezeEnd + 1, [row, ownerRoot](display::Clip& c) {
+    endEarlyLeaveWatch(c);
     ownerRoot(c).set(row.ownerFlag, display::Value(false));
     api::FighterCtrler& owner = display::require(attackerCtrler(c).owner_fighter_ctrler(), "owner_fighter_ctrler");
     opponentOf(owner).mc().gotoAndPlay(row.endLabel);

@@ -50,6 +50,8 @@
 //       the pause freeze sparing the first five, in turn; its release is idle()
 //   heavenQUENTH's 时停_125, the standing-lock time stop (StandingLockStop below): freeze 3 to 274, gravity
 //       off, the owner's root flag shiting from frame 2 to the release on 275 ("击飞", root frame 3)
+//   testurskel's 时删_5, the erase clip (StandingLockStop, time_erase.hpp): freeze 3 to 166, gravity on, shiting
+//       from frame 2 to the release on 167 ("落地", root frame 2)
 //   HadrunYevrane's 大蛛网_gif_30 and 定_31 (attacker clips, reach rootFields): freeze 3 to 218 or 300; pause
 //       freeze sparing all seven, played on; release to standing also from a label that begins with "防御",
 //       the first five left alone; the end hit (时停结束, 击飞) on the three frames after the release
@@ -268,9 +270,14 @@ TimeStop pauseFreezeWithRelease(int release, int frames = 0);
 // the owner's root flag true (owner_fighter_ctrler.self); frame 3 registers the standing-lock freeze, which
 // freezeEnd's script removes after its run there (freezeEnd - 3 runs); frame freezeEnd + 1 sets the flag
 // false, sends the opponent's body to endLabel (gotoAndPlay) and switches the owner to root frame toForm
-// (doZarvu), in this order; frame freezeEnd + 2 removes the clip.
+// (doZarvu), in this order; frame freezeEnd + 2 removes the clip. A clip that leaves the fight before its end
+// frame (dropped by the engine, the owner's list cleared) still ends the stop on the next frame: the flag false,
+// the opponent's gravity on, and the owner switched to toForm unless it shows it already, so that the owner is
+// never left flagged in the form it took for the stop.
 //
 //   heavenQUENTH's 时停_125: {.freezeEnd = 274, .lock = {.gravity = false}, .endLabel = "击飞", .toForm = 3}
+//   the erase clip 时删_5 of the time-erase fighters (time_erase.hpp):
+//                           {.freezeEnd = 166, .lock = {.gravity = true}, .endLabel = "落地", .toForm = 2}
 struct StandingLockStop {
   std::string handler = "velMora";
   std::string ownerFlag = "shiting";

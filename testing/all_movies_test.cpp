@@ -121,6 +121,11 @@ const std::vector<AreaWithoutMove> kAreasWithoutMove = {
     {"assets/fighter/highquenth.so", 2, "cbs0atm"},
     {"assets/fighter/highquenth.so", 2, "kj0atm"},
     {"assets/fighter/highquenth.so", 2, "zh20atm"},
+    // testurskel's first body carries the check clip shitatm of its creeping grab (watched with setHitTarget)
+    // and zh30atm and 翻书防反atm, which no definition of either form names.
+    {"assets/fighter/new_urskel_2.so", 2, "shitatm"},
+    {"assets/fighter/new_urskel_2.so", 2, "zh30atm"},
+    {"assets/fighter/new_urskel_2.so", 2, "翻书防反atm"},
 };
 
 // CTest runs this test once per built movie and names the movie in FC_MOVIE, so that a run loads that movie

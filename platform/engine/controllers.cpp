@@ -203,6 +203,11 @@ void FighterImpl::beHit(std::shared_ptr<api::HitVO> hit, api::HitRect rect) {
     return;
   }
   Side& from = side_.opponent();
+  if (side_.showsUnhittableBody()) {
+    side_.match.traceEvent("hit_missed", side_.opponent().index,
+                           {{"to", side_.index}, {"move", vo->name}, {"why", "unhittable body"}});
+    return;
+  }
   side_.dealHit(from, *vo, vo->name, nullptr, from.motion.direct());
 }
 

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <sstream>
 
 #include "platform/engine/match.hpp"
@@ -563,6 +564,12 @@ TEST_F(Probe, DamageRulesGuardPermissionsAndSteelBody) {
       {"attack rate 2", [](Side& a, Side&) { a.fighter->setAttackRate(2); }, 60, "被打"},
       {"guarding", [](Side&, Side& d) { d.action->setIsDefensing(true); }, 3, "站立"},
       {"steel body", [](Side&, Side& d) { static_cast<api::FighterMcCtrler&>(*d.mc).setSteelBody(true); }, 30, "站立"},
+      {"steel body with a hurt action armed: the hurt action plays",
+       [](Side&, Side& d) {
+         static_cast<api::FighterMcCtrler&>(*d.mc).setSteelBody(true);
+         static_cast<api::FighterMcCtrler&>(*d.mc).setHurtAction("砍1");
+       },
+       30, "砍1"},
       {"may not lose hp", [](Side&, Side& d) { d.fighter->setIsAllowLoseHP(false); }, 0, "被打"},
   };
   for (const auto& c : cases) {
@@ -1104,4 +1111,99 @@ TEST_F(Probe, PlayBodyFromSendsTheBodyToAFrameRunsItsScriptAndLeavesTheActionAlo
   EXPECT_EQ(traced[0]->recvSide, 2);
   EXPECT_EQ(traced[0]->side, 1) << "made by side 1's body handler";
   EXPECT_EQ(traced[0]->args.dump(), "[52]");
+}
+
+// A body that carries no hurt box and the mark api::member::unhittable takes no hit while it is shown: no hit
+// area touches it (not even a forced touch), no watch fires on it and the opponent's direct hits miss it. The
+// mark without the missing hurt box, or the missing hurt box without the mark, leaves the body hittable.
+TEST(UnhittableBody, TakesNoHitAreaNoWatchAndNoDirectHitWhileShown) {
+  struct Case {
+    const char* what;
+    bool dropHurtBox, mark;
+    bool hit;
+  };
+  const Case cases[] = {
+      {"no hurt box, marked: beyond reach", true, true, false},
+      {"no hurt box, unmarked: hit over the engine's default box", true, false, true},
+      {"marked but carrying its hurt box: hit as ever", false, true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Harness h;
+    Side& a = h.load(1, kProbe);
+    Side& d = h.load(2, kProbe);
+    h.step();
+    display::Clip* body = d.bodyClip();
+    if (c.dropHurtBox) body->child(api::member::bdmn).removeFromParent();
+    if (c.mark) body->set(api::member::unhittable, display::Value(true));
+    EXPECT_EQ(d.showsUnhittableBody(), !c.hit);
+    // A hit area forced onto the defender, a watch of the attacker's body standing on it, a direct hit.
+    d.fighter->setX(a.motion.x() + 70);
+    h.match().touch(1, "k1atm", 13, 15);
+    h.play(1, "砍1");
+    static_cast<api::FighterMcCtrler&>(*a.mc).setHitTarget("k1atm", "砍1");
+    h.step(4);
+    EXPECT_EQ(h.events("hit").size(), c.hit ? 1u : 0u);
+    EXPECT_EQ(h.events("hit_target").empty(), !c.hit);
+    const size_t before = h.events("hit").size();
+    d.fighter->beHit(a.profile.moves().at("k1"), {});
+    EXPECT_EQ(h.events("hit").size(), before + (c.hit ? 1 : 0));
+    EXPECT_EQ(h.events("hit_missed").size(), c.hit ? 0u : 1u);
+  }
+}
+
+// hurtType 0 and every code but 1 and the launch code 100 are a plain hit; 1 knocks flying; 100 knocks flying
+// higher (launchLift in place of flyLift).
+TEST(HurtTypes, ZeroAndUnknownCodesHitOneKnocksFlyingAndTheLaunchCodeFliesHigher) {
+  struct Case {
+    int hurtType;
+    const char* reaction;
+    const char* label;
+  };
+  const Case cases[] = {{0, "hit", "被打"}, {1, "fly", "击飞"}, {100, "launch", "击飞"}, {7, "hit", "被打"}};
+  std::map<int, double> highest;  // the least y each reaction reached
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.hurtType);
+    Harness h;
+    Side& a = h.load(1, kProbe);
+    Side& d = h.load(2, kProbe);
+    h.step();
+    api::MoveDef def = a.profile.moves().at("k1")->def;
+    def.hurtType = c.hurtType;
+    static_cast<api::FighterCtrler&>(*a.fc).defineAction("k1", def);
+    h.match().touch(1, "k1atm", 13, 15);
+    h.play(1, "砍1");
+    h.step(4);
+    auto hurt = h.events("hurt");
+    ASSERT_EQ(hurt.size(), 1u);
+    EXPECT_EQ(hurt[0]->fields["reaction"], c.reaction);
+    EXPECT_EQ(h.bodyLabel(2), c.label);
+    double top = d.motion.y();
+    for (int i = 0; i < 30; ++i, h.step()) top = std::min(top, d.motion.y());
+    highest[c.hurtType] = top;
+  }
+  EXPECT_EQ(highest[0], 0);
+  EXPECT_LT(highest[1], 0);
+  EXPECT_LT(highest[100], highest[1]);
+}
+
+// checkDirect is a key that a definition carries or not: the engine keeps absent, false and true apart, in
+// its table and in the trace, which prints the key only where it was given.
+TEST_F(Probe, AMoveDefinitionKeepsAnAbsentCheckDirectApartFromFalse) {
+  api::MoveDef def = p1->profile.moves().at("k1")->def;
+  auto& fc = static_cast<api::FighterCtrler&>(*p1->fc);
+  const std::pair<const char*, std::optional<bool>> cases[] = {{"absent", std::nullopt}, {"no", false}, {"yes", true}};
+  for (const auto& [name, check] : cases) {
+    def.checkDirect = check;
+    fc.defineAction(name, def);
+  }
+  EXPECT_EQ(p1->profile.moves().at("absent")->def.checkDirect, std::nullopt);
+  EXPECT_EQ(p1->profile.moves().at("no")->def.checkDirect, std::optional<bool>(false));
+  EXPECT_EQ(p1->profile.moves().at("yes")->def.checkDirect, std::optional<bool>(true));
+  std::map<std::string, std::string> traced;  // each name's record as the trace prints it
+  for (const auto& e : h.trace().entries())
+    if (e.call == "defineAction" && e.args.size() == 2) traced[e.args[0].get<std::string>()] = e.args[1].dump();
+  EXPECT_EQ(traced["absent"].find("checkDirect"), std::string::npos) << traced["absent"];
+  EXPECT_NE(traced["no"].find(R"("checkDirect":false)"), std::string::npos) << traced["no"];
+  EXPECT_NE(traced["yes"].find(R"("checkDirect":true)"), std::string::npos) << traced["yes"];
 }

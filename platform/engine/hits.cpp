@@ -57,7 +57,10 @@ void Side::dealHit(Side& from, HitVOImpl& hit, const std::string& area, Attacker
   from.gauges.gainQi(r.attackerQiGain);
   gauges.gainQi(r.defenderQiGain);
   if (!alive_) return;
-  if (hits.steel()) {
+  const bool counters = counter && *counter != api::label::hurt && bodyClip() && bodyClip()->hasLabel(*counter);
+  // Super armour takes the hit without a reaction, unless a hurt action is armed: an armoured counter stance
+  // still counters.
+  if (hits.steel() && !counters) {
     match.traceEvent("hurt", index, {{"reaction", "steel body"}});
     return;
   }
@@ -67,7 +70,7 @@ void Side::dealHit(Side& from, HitVOImpl& hit, const std::string& area, Attacker
     match.traceEvent("hurt", index, {{"reaction", "guard"}});
     return;
   }
-  if (counter && *counter != api::label::hurt && bodyClip() && bodyClip()->hasLabel(*counter)) {
+  if (counters) {
     windows.disarmHurtAction();
     newAction(api::action_state::counter);
     match.traceEvent("hurt", index, {{"reaction", "hurt action"}, {"label", *counter}});
@@ -78,16 +81,18 @@ void Side::dealHit(Side& from, HitVOImpl& hit, const std::string& area, Attacker
   hits.setSteel(false);
   hits.setStun(std::max(r.minHurtFrames, static_cast<int>(std::ceil(def.hurtTime / r.frameMs))));
   motion.setKnockBack(dirX * def.hitx);
-  bool fly = def.hurtType == 1 || def.hity < r.flyHity;
+  const bool launch = def.hurtType == r.launchHurtType;
+  bool fly = launch || def.hurtType == 1 || def.hity < r.flyHity;
   if (fly) {
     // A fighter knocked flying falls, also one whose gravity a move (its own or a hold on it) had switched
     // off: without it the fighter would float flying for good and never land to stand again.
     hits.setFlying(true);
     motion.applyGravity(true);
-    motion.launch(std::min(def.hity, 0.0) - r.flyLift);
+    motion.launch(std::min(def.hity, 0.0) - (launch ? r.launchLift : r.flyLift));
   }
   const char* label = fly ? api::label::hurtFly : api::label::hurt;
-  match.traceEvent("hurt", index, {{"reaction", fly ? "fly" : "hit"}, {"label", label}, {"frames", hits.stun()}});
+  const char* reaction = launch ? "launch" : fly ? "fly" : "hit";
+  match.traceEvent("hurt", index, {{"reaction", reaction}, {"label", label}, {"frames", hits.stun()}});
   playIfLabel(label);
 }
 
@@ -129,8 +134,11 @@ void Side::resolveHits(Side& def) {
   auto hurtBoxNow = [&] {
     if (dbody && !hurtBox) hurtBox = hurt ? boxIn(*hurt, space, r.hurtBox) : rectIn(*dbody, space, r.hurtBox);
   };
+  // A body that no hit reaches: nothing touches it, not even a touch that a test forces.
+  const bool unreachable = def.showsUnhittableBody();
 
   auto touches = [&](display::DisplayObject& area, display::Clip* carrier) {
+    if (unreachable) return false;
     if (match.forcedTouch(index, area.name(), carrier ? carrier->currentFrame() : 0)) return true;
     if (dbody == nullptr) return false;
     hurtBoxNow();

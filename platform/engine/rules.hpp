@@ -65,6 +65,10 @@ struct Rules {
   double minGuardPush = 1;    // the least hitx a guarded hit pushes with
   double flyHity = -3;        // a move whose hity is below this knocks flying (as hurtType 1 does)
   double flyLift = 8;         // upward speed a knock flying adds to the move's hity
+  // A move of this hurtType is a launch: it knocks flying as hurtType 1 does, with launchLift in place of
+  // flyLift. Every hurtType other than 0, 1 and this one is a plain hit, as 0 is.
+  int launchHurtType = 100;
+  double launchLift = 16;
   int landingStun = 20;       // the least frames a fighter knocked flying lies after landing
   int projectileHitGap = 5;   // frames between two hits of one projectile on the same defender
 

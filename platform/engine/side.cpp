@@ -133,11 +133,17 @@ void Side::endMoveEffects() {
   fx->slow = 1;
 }
 
+bool Side::showsUnhittableBody() const {
+  display::Clip* b = bodyClip();
+  return b != nullptr && b->get(api::member::unhittable).isTrue() && b->childByName(api::member::bdmn) == nullptr;
+}
+
 void Side::bindBody(display::Clip& b) {
   body = std::static_pointer_cast<display::Clip>(b.self());
   inSetup_ = false;
   match.traceEvent("body_bound", index,
                    {{"body", b.name()}, {"class", b.className()}, {"root_frame", root ? root->currentFrame() : 0}});
+  if (showsUnhittableBody()) match.traceEvent("body_unhittable", index, {{"class", b.className()}});
   entering_ = false;
   toStanding();
   if (!switching_) return;

@@ -63,6 +63,9 @@ class Side {
   std::shared_ptr<display::Clip> root;
   std::weak_ptr<display::Clip> body;
   display::Clip* bodyClip() const { return body.lock().get(); }
+  // Does the fighter show a body that no hit reaches: one without a hurt box that carries the mark
+  // api::member::unhittable.
+  bool showsUnhittableBody() const;
 
   // The controller objects handed to the movie.
   std::shared_ptr<FighterImpl> fighter;

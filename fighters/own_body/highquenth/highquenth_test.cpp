@@ -318,6 +318,36 @@ TEST_F(Highquenth, TheThirdSpecialStopsTimeFromClipFrame2ToTheReleaseOn270AndKee
   EXPECT_TRUE(p1->fighter->isAllowBeHit()) << "released standing: hittable again";
 }
 
+// A stop released while the fighter dashes leaves it unhittable, as the release does, but only until it
+// stands again: on the next frame it can be hit.
+TEST_F(Highquenth, AStopReleasedWhileTheFighterDashesLeavesItUnhittableOnlyUntilItStandsAgain) {
+  testkit::apart(h, 300);
+  h.play(1, api::FrameRef("招3"));
+  auto stop = stepToAttacker(h, "velmora");
+  ASSERT_TRUE(stop);
+  ASSERT_TRUE(h.stepToBodyFrame(1, 1, 200)) << "the move ends while the stop holds";
+  while (stop->clip->currentFrame() < 267) h.step();
+  h.match().press(1, api::Slot::dash);
+  h.step();
+  while (stop->clip->currentFrame() < 270) h.step();
+  ASSERT_FALSE(rootFlag(flag::velMora)) << "released";
+  ASSERT_EQ(p1->fighter->actionState(), api::action_state::dash);
+  EXPECT_FALSE(p1->fighter->isAllowBeHit()) << "dashing at the release: unhittable still";
+  int dashing = 0;
+  while (p1->fighter->actionState() == api::action_state::dash && dashing < 100) {
+    EXPECT_FALSE(p1->fighter->isAllowBeHit()) << "dashing, " << dashing << " frames after the release";
+    h.step();
+    ++dashing;
+  }
+  ASSERT_EQ(p1->fighter->actionState(), api::action_state::standing);
+  h.step();
+  EXPECT_TRUE(p1->fighter->isAllowBeHit()) << "standing again: hittable";
+  int freed = 0;
+  for (const auto& e : h.trace().entries())
+    freed += e.isSet() && e.recvSide == 1 && e.set == "isAllowBeHit" && e.value.dump() == "true";
+  EXPECT_EQ(freed, 1) << "made hittable once, when it stood";
+}
+
 // While shiting is set, five moves leave their span on their test frame; outside a stop they play on.
 TEST_F(Highquenth, FiveMovesTakeTheirTimeStopBranchOnlyWhileShitingIsSet) {
   struct Case {

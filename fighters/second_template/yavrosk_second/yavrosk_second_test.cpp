@@ -279,6 +279,64 @@ TEST_F(Yavrosk, ACounteredHitStopsTimeHoldsTheOpponentAndReleasesItOnTheClipsFra
   EXPECT_FALSE(routines::timeStopFlag(*p1->root, "shiting"));
 }
 
+// The countered hit's stop up to its clip's frame `f` (its release stands on 81; the fighter stands again
+// from 441 on, some frames before).
+void counterStopTo(Harness& h, int f) {
+  h.play(1, "砍技1");
+  testkit::probeHitsOn(h, 240);
+  const std::uint64_t added = testkit::addedAt(h, "velmora");
+  while (h.match().frame() < added + f - 1) h.step();
+}
+
+// How often side 1 was made hittable.
+int timesFreed(Harness& h) {
+  int n = 0;
+  for (const auto& e : h.trace().entries())
+    n += e.isSet() && e.recvSide == 1 && e.set == "isAllowBeHit" && e.value.dump() == "true";
+  return n;
+}
+
+// Released while the fighter dashes, the stop leaves it unhittable, but only until it stands again.
+TEST_F(Yavrosk, AStopReleasedWhileTheFighterDashesLeavesItUnhittableOnlyUntilItStandsAgain) {
+  counterStopTo(h, 79);
+  ASSERT_EQ(h.bodyFrame(1), 1);
+  h.match().press(1, api::Slot::dash);
+  h.step(2);  // the dash starts in the engine's step of the clip's frame 80; 81: the release
+  ASSERT_FALSE(routines::timeStopFlag(*p1->root, "velMora"));
+  ASSERT_EQ(p1->fighter->actionState(), api::action_state::dash);
+  EXPECT_FALSE(p1->fighter->isAllowBeHit());
+  for (int f = 0; f < 100 && p1->fighter->actionState() == api::action_state::dash; ++f) {
+    EXPECT_FALSE(p1->fighter->isAllowBeHit()) << f;
+    h.step();
+  }
+  ASSERT_EQ(p1->fighter->actionState(), api::action_state::standing);
+  h.step();
+  EXPECT_TRUE(p1->fighter->isAllowBeHit()) << "standing again: hittable";
+  EXPECT_EQ(timesFreed(h), 1);
+}
+
+// Left unhittable by its state at a release, the fighter stays so while a later stop of its own holds, even
+// once its state would let it be hit; that stop's release frees it.
+TEST_F(Yavrosk, ALaterStopThatHoldsKeepsTheFighterUnhittableUntilItsOwnRelease) {
+  counterStopTo(h, 80);
+  p1->fighter->setActionState(17);
+  h.step();  // the release
+  ASSERT_FALSE(p1->fighter->isAllowBeHit());
+  // The long sequence's first stop; the fighter's state kept at 17 until that stop holds.
+  h.play(1, "超必杀");
+  for (int f = 0; f < 400 && !routines::timeStopFlag(*p1->root, "fd"); ++f) {
+    p1->fighter->setActionState(17);
+    h.step();
+  }
+  ASSERT_TRUE(routines::timeStopFlag(*p1->root, "velMora"));
+  p1->fighter->setActionState(api::action_state::standing);
+  h.step(5);
+  EXPECT_FALSE(p1->fighter->isAllowBeHit()) << "the later stop holds";
+  EXPECT_EQ(timesFreed(h), 0);
+  while (routines::timeStopFlag(*p1->root, "velMora") && h.match().frame() < 5000) h.step();
+  EXPECT_TRUE(p1->fighter->isAllowBeHit()) << "freed by the last stop's release";
+}
+
 TEST_F(Yavrosk, TheRushPlaysItsFollowUpOnlyWhenItsBlowHasLandedBy480) {
   for (bool touches : {false, true}) {
     testkit::Duel d(kMovie, 2, testkit::kProbe, sturdyProbe());
