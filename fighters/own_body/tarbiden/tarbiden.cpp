@@ -11,7 +11,6 @@
 // - the overlay of the second super is taken off the stage when the super is cut short;
 // - the electric projectile that touches nothing ends after kProjectilePasses passes of its travel loop, a
 //   stage's width and more, instead of travelling off the map for good;
-// - the slow-motion clip ends the slow motion that it started when its ban ends;
 // - the chain's sounds replayed on frames 126 and 156 are made there when the frame that makes them (114,
 //   137) was not played first.
 #include "routines/movie_kit.hpp"
@@ -493,9 +492,9 @@ display::Factory qiBurst() {
 
 // 特效42光_39: the slow-motion clip, a cooldown clip for zhao3. The ban (lq2) runs from frame 2 to 45; frame
 // 2 plays "kai" (frame 9, past the slow motion) once the hammer has landed; frame 8 plays djs and slows both
-// fighters, and puts the clip 10 from the opponent; frame 45 ends the ban, reopens zhao3 with the plain zhao3()
-// if the owner stands, and ends the slow motion that frame 8 started; the clip ends on 47.
-constexpr const char* kSlowed = "slowed";  // on the clip: frame 8 slowed the fighters
+// fighters, and puts the clip 10 from the opponent; frame 45 ends the ban and reopens zhao3 with the plain
+// zhao3() if the owner stands; the clip ends on 47. The clip leaves the slow motion running: like every slow
+// motion of a move, each fighter's ends when its body next ends a move with idle().
 display::Factory slowMotion() {
   static const Cooldown row{
       .handler = "lq2",
@@ -516,20 +515,12 @@ display::Factory slowMotion() {
   t->at(8, [](Clip& c) {
     api::AttackerCtrler& a = attackerCtrler(c);
     library().newSound("djs")->play();
-    c.set(kSlowed, true);
     ownerEffect(a).slowDown(0.5);
     FreezeTarget opponent = opponentOf(a);
     opponent.effect().slowDown(0.5);
     a.stopFollowTarget();
     a.moveToTarget(10, 0);
     opponent.effect().slowDown(0.5);
-  });
-  t->at(45, [](Clip& c) {
-    if (!c.get(kSlowed).isTrue()) return;
-    c.set(kSlowed, false);
-    api::AttackerCtrler& a = attackerCtrler(c);
-    ownerEffect(a).endSlowDown();
-    opponentOf(a).effect().endSlowDown();
   });
   return attackerClipOf(std::move(t), "特效42光_39");
 }

@@ -443,25 +443,29 @@ TEST(TarbidenBarrage, PlaysTheLoopsLeftAtFourFramesADisplayedFrameWithItsTwoSoun
   }
 }
 
-TEST(TarbidenBarrage, ThePinPutsTheOpponent60AheadOnEveryFrameOnWhichObldHasJustHit) {
-  Tarbiden t;
-  testkit::apart(t.h, 100);
-  t.h.match().touch(1, "obld", 560, 578);
-  t.h.play(1, "必杀");
-  ASSERT_TRUE(t.h.stepToBodyFrame(1, 557));
-  int pinned = 0;
-  for (int i = 0; i < 40; ++i) {
-    const double own = t.p1->root->x;
-    const size_t mark = t.h.trace().entries().size();
-    t.h.step();
-    const auto& entries = t.h.trace().entries();
-    for (size_t k = mark; k < entries.size(); ++k)
-      if (entries[k].isSet() && entries[k].side == 1 && entries[k].recv == "Fighter" && entries[k].set == "x") {
-        EXPECT_DOUBLE_EQ(entries[k].value.get<double>(), own + 60);
-        ++pinned;
-      }
+TEST(TarbidenBarrage, ThePinPutsTheOpponent60FromTheFighterOnItsOwnSideOnEveryFrameOnWhichObldHasJustHit) {
+  // The opponent on the right (+60) or on the left (-60) of the fighter, which keeps facing right.
+  for (double gap : {100.0, -100.0}) {
+    SCOPED_TRACE(gap);
+    Tarbiden t;
+    testkit::apart(t.h, gap);
+    t.h.match().touch(1, "obld", 560, 578);
+    t.h.play(1, "必杀");
+    ASSERT_TRUE(t.h.stepToBodyFrame(1, 557));
+    int pinned = 0;
+    for (int i = 0; i < 40; ++i) {
+      const double own = t.p1->root->x;
+      const size_t mark = t.h.trace().entries().size();
+      t.h.step();
+      const auto& entries = t.h.trace().entries();
+      for (size_t k = mark; k < entries.size(); ++k)
+        if (entries[k].isSet() && entries[k].side == 1 && entries[k].recv == "Fighter" && entries[k].set == "x") {
+          EXPECT_DOUBLE_EQ(entries[k].value.get<double>(), own + (gap > 0 ? 60 : -60));
+          ++pinned;
+        }
+    }
+    EXPECT_GT(pinned, 0);
   }
-  EXPECT_GT(pinned, 0);
 }
 
 TEST(TarbidenBarrage, ABarrageCutShortByAHitLeavesTheHurtReactionAtItsOwnPaceAndKeepsItsCount) {
@@ -621,7 +625,7 @@ TEST(TarbidenEffectClips, TheProjectileBurstsOnAProbeHitAndEndsAfter30PassesWhen
   EXPECT_TRUE(t.onOpponent("addQi").empty()) << "no burst without a hit";
 }
 
-TEST(TarbidenEffectClips, TheSlowMotionClipBansZhao3From2To45AndEndsTheSlowMotionItBegan) {
+TEST(TarbidenEffectClips, TheSlowMotionClipBansZhao3From2To45AndLeavesItsSlowMotionToTheEndOfTheMove) {
   struct Case {
     bool hammerLanded;  // cy set before the clip starts: "kai" skips the slow motion
     bool standsAt45;
@@ -647,22 +651,29 @@ TEST(TarbidenEffectClips, TheSlowMotionClipBansZhao3From2To45AndEndsTheSlowMotio
     EXPECT_EQ(std::count(calls.begin(), calls.end(), "FighterAction.zhao3=(null)"), frame45 - added)
         << "a run on every displayed frame from the clip's frame 2 to its frame 45";
     std::vector<std::uint64_t> slowed = testkit::framesOf(t.h, "bw", "slowDown");
-    std::vector<std::uint64_t> ended = testkit::framesOf(t.h, "bw", "endSlowDown");
+    EXPECT_TRUE(testkit::framesOf(t.h, "bw", "endSlowDown").empty()) << "nothing in the clip ends the slow motion";
     if (c.hammerLanded) {
       EXPECT_TRUE(slowed.empty());
-      EXPECT_TRUE(ended.empty());
       EXPECT_EQ(t.plays("djs"), 0);
     } else {
       EXPECT_EQ(slowed, std::vector<std::uint64_t>(3, added + 7)) << "the owner once, the opponent twice";
-      EXPECT_EQ(ended, std::vector<std::uint64_t>(2, added + 44)) << "both fighters, on the ban's end";
       EXPECT_EQ(t.plays("djs"), 1);
     }
-    EXPECT_EQ(t.p1->fx->slow, 1);
-    EXPECT_EQ(t.p2->fx->slow, 1);
+    const double slow = c.hammerLanded ? 1 : 0.5;
+    EXPECT_EQ(t.p1->fx->slow, slow) << "still slowed after the ban's end";
+    EXPECT_EQ(t.p2->fx->slow, slow);
     EXPECT_EQ(std::count(calls.begin(), calls.end(), "M.zhao3()"), c.standsAt45 ? 1 : 0)
         << "zhao3 reopened on frame 45 only when the owner stands";
     if (c.standsAt45) EXPECT_EQ(testkit::slotText(*t.p1, Slot::zhao3), "招3");
     EXPECT_EQ(testkit::droppedOf(t.h, "bw"), std::make_pair(std::string("removeSelf"), frame45 + 2));
+    if (c.standsAt45) continue;
+    // The super goes on past the clip, slowed, and its idle on 1074 ends the owner's slow motion.
+    EXPECT_EQ(t.p1->fx->slow, slow) << "the clip is gone, its slow motion is not";
+    ASSERT_TRUE(t.h.stepToBodyFrame(1, 1073));
+    EXPECT_EQ(t.p1->fx->slow, slow);
+    t.h.step();
+    EXPECT_EQ(t.h.bodyFrame(1), 1);
+    EXPECT_EQ(t.p1->fx->slow, 1);
   }
 }
 
