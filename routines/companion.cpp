@@ -62,6 +62,11 @@ WrapperRoot& Companion::ownerRoot() const { return WrapperRoot::of(ownerFc(*this
 WrapperBody& Companion::ownerBody() const { return WrapperBody::of(findBody(ownerRoot())); }
 
 void Companion::appear() {
+  // Frame 1 also runs before the engine hands the clip its controller: with none there is no owner to
+  // appear for, and the script would end at its first reach for it. Asked without the throw, which costs as
+  // much as tens of ordinary frames.
+  const display::Value* ctrler = lookup(api::member::attacker_ctrler);
+  if (ctrler == nullptr || ctrler->ptr<api::AttackerCtrler>() == nullptr) return;
   WrapperRoot& r = ownerRoot();
   r.set(wrapper::SPstate, 0);
   r.set(wrapper::SP, true);
