@@ -354,6 +354,39 @@ TEST(TarbidenAirSpecial, WithTuSetFrame99PutsTheFighterAboveTheOpponentAndConsum
   }
 }
 
+// Started close to the floor the fighter has landed before frame 99 arms the landing: it lands there at once
+// (the landing plays, no landing label is left armed) instead of looping "跳招2" for ever. From higher up, or
+// with tu putting it above the opponent, the landing is armed and played by the engine on touching the floor.
+TEST(TarbidenAirSpecial, StartedNearTheFloorItLandsAtOnceOtherwiseTheLandingIsArmedForTheFall) {
+  struct Case {
+    double y;
+    bool tu;
+    bool landsAtOnce;
+    bool loops;  // "跳招2" loops at least once before the landing (a landed fighter put up again falls slower)
+  };
+  for (const Case& c : {Case{0, false, true, false}, Case{-10, false, true, false}, Case{-25, false, false, false},
+                        Case{-100, false, false, true}, Case{-10, true, false, true}, Case{-100, true, false, false}}) {
+    SCOPED_TRACE(testing::Message() << "y " << c.y << " tu " << c.tu);
+    Tarbiden t;
+    t.p2->hits.setAllowBeHit(false);
+    t.p1->root->set("tu", c.tu);
+    t.p1->motion.setY(c.y);
+    t.h.play(1, "跳招");
+    int i = 0;
+    for (; i < 300 && t.h.bodyFrame(1) < 103; ++i) t.h.step();
+    ASSERT_GE(t.h.bodyFrame(1), 103) << "the landing never came";
+    EXPECT_FALSE(t.p1->motion.takeTouchFloor()) << "a landing label left armed after the landing";
+    for (; i < 300 && t.h.bodyFrame(1) != 1; ++i) t.h.step();
+    EXPECT_EQ(t.h.bodyFrame(1), 1) << "back to standing";
+    EXPECT_FALSE(t.p1->motion.inAir());
+    EXPECT_EQ(t.h.bodyFramesOf("gotoAndPlay"), c.landsAtOnce ? std::vector<int>{99} : std::vector<int>{});
+    EXPECT_EQ(t.h.bodyFramesOf("setTouchFloor"), c.landsAtOnce ? std::vector<int>{} : std::vector<int>{99});
+    EXPECT_EQ(!t.h.bodyFramesOf("loop").empty(), c.loops);
+    EXPECT_EQ(testkit::timesAdded(t.h, "d1"), 1) << "one landing fire";
+    EXPECT_FALSE(t.flag("tu"));
+  }
+}
+
 // ---- the rapid-punch skill ------------------------------------------------------------------------------------
 
 TEST(TarbidenRapidPunch, ThreeFullUsesPlayTheLoopTheFollowUpAndTheLoopAgain) {
