@@ -69,8 +69,8 @@ struct Rules {
   // flyLift. Every hurtType other than 0, 1 and this one is a plain hit, as 0 is.
   int launchHurtType = 100;
   double launchLift = 16;
-  int landingStun = 20;       // the least frames a fighter knocked flying lies after landing
-  int projectileHitGap = 5;   // frames between two hits of one projectile on the same defender
+  int landingStun = 20;      // the least frames a fighter knocked flying lies after landing
+  int projectileHitGap = 5;  // frames between two hits of one projectile on the same defender
 
   // --- form changes and hit queries ---
   // A form-change presentation (startZarvu) or continuous shake still running once the fighter stands in its
