@@ -314,6 +314,12 @@ TEST(Launch, ArcadeSkipsAFighterWithoutAMovieAndRunsEveryStage) {
       << r.out;
   EXPECT_NE(r.out.find("  vs fiddrun: no winner after 30 frames"), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("stage 5: yevr pelvast6 newyavrosk\n  vs yevr: "), std::string::npos) << r.out;
+
+  // The player is not passed over: without a movie the run ends before its first stage.
+  r = launch("arcade 2 --player newpalvik");
+  EXPECT_EQ(r.status, 1) << r.out;
+  EXPECT_EQ(r.out,
+            "launch: fighter \"newpalvik\": its movie file assets/fighter/newpalvik.so is not part of this build\n");
 }
 
 TEST(Launch, BadArgumentsGetUsageAndStatus2) {

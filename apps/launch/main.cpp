@@ -503,6 +503,7 @@ int main(int argc, char** argv) {
       if (design < 1 || design > static_cast<int>(designs.size()))
         throw std::invalid_argument("arcade: no design " + std::to_string(design) + " in assets/config/mission.xml");
       const auto& d = designs[static_cast<size_t>(design - 1)];
+      content.fighter(player);  // a player without a movie ends the run before its first stage
       int stageNo = 0;
       for (const auto& stage : d.stages) {
         ++stageNo;
