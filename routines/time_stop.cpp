@@ -325,16 +325,17 @@ void watchForEarlyLeave(display::Clip& clip, display::Clip& ownerRoot, const Sta
   static std::uint64_t next = 0;  // one key per clip for its life, never reused
   const std::string key = "standingLockWatch" + std::to_string(++next);
   clip.set(kLockWatchMember, display::Value(key));
-  std::weak_ptr<display::Object> weakClip = clip.weak_from_this();
-  std::weak_ptr<display::Object> weakRoot = ownerRoot.weak_from_this();
+  std::weak_ptr<display::DisplayObject> weakClip = clip.self();
+  std::weak_ptr<display::DisplayObject> weakRoot = ownerRoot.self();
   stage->addFrameHandler(
       key,
       [weakClip, weakRoot, stage, key, flag = row.ownerFlag, toForm = row.toForm] {
-        auto c = std::dynamic_pointer_cast<display::DisplayObject>(weakClip.lock());
+        std::shared_ptr<display::DisplayObject> c = weakClip.lock();
         if (c && c->stage() != nullptr) return;  // still in the fight
         stage->removeFrameHandler(key);
-        auto root = std::dynamic_pointer_cast<display::Clip>(weakRoot.lock());
-        if (!root) return;
+        std::shared_ptr<display::DisplayObject> rootObject = weakRoot.lock();
+        display::Clip* root = rootObject ? rootObject->asClip() : nullptr;
+        if (root == nullptr) return;
         root->set(flag, display::Value(false));
         api::FighterCtrler& owner =
             root->get(api::member::fighter_ctrler).need<api::FighterCtrler>(api::member::fighter_ctrler);

@@ -485,11 +485,12 @@ bool DisplayObject::addStageListener(const std::string& key, std::function<void(
 void DisplayObject::removeStageListener(const std::string& key) {
   Stage* st = stage();
   if (st == nullptr) return;
-  if (!stageHasListener(*st, key)) return;
   const ListenerId id(this);
   auto& hs = st->handlers_;
-  hs.erase(std::remove_if(hs.begin(), hs.end(), [&](const Handler& h) { return isListenerKey(h.run->key, key, id); }),
-           hs.end());
+  auto gone =
+      std::remove_if(hs.begin(), hs.end(), [&](const Handler& h) { return isListenerKey(h.run->key, key, id); });
+  if (gone == hs.end()) return;  // no such listener: nothing to note
+  hs.erase(gone, hs.end());
   st->note({StageNote::Kind::ListenerRemoved, *this, key});
 }
 
