@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "routines/passage_guard.hpp"
 #include "routines/vocabulary.hpp"
 
 namespace routines {
@@ -51,12 +52,32 @@ void addTransformationPassage(display::Timeline& body, const TransformationPassa
     check.fail("a shine without the shake frame it goes with");
   if (p.toForm && *p.toForm < 2) check.fail("doZarvu(" + std::to_string(*p.toForm) + "): form frames start at 2");
 
+  // What the passage starts runs on into the next form only by its own switch: a passage cut short before
+  // the frame that ends it (a hit, another move) ends the cut-in and the shake as the body leaves it.
+  std::vector<PassageGuard> guards;
+  if (p.face)
+    guards.push_back({.handler = "transformationCutIn" + std::to_string(p.first),
+                      .from = p.cutIn,
+                      .undoAt = p.endCutInAt.value_or(p.switchAt),
+                      .undo = fx::endZarvu()});
+  if (p.shakeAt)
+    guards.push_back({.handler = "transformationShake" + std::to_string(p.first),
+                      .from = *p.shakeAt,
+                      .undoAt = p.switchAt,
+                      .undo = fx::endShake()});
+  auto arm = [](const PassageGuard& g) { return [g](display::Clip& c) { armGuard(c, g); }; };
+  auto disarm = [](const PassageGuard& g) { return [g](display::Clip& c) { disarmGuard(c, g); }; };
+
   if (p.label) body.label(p.first, *p.label);
   if (p.face) body.at(p.cutIn, fx::startZarvu(*p.face));
   if (p.endCutInAt) body.at(*p.endCutInAt, fx::endZarvu());
   if (p.shakeAt) {
     if (p.shine) body.at(*p.shakeAt, fx::shine(*p.shine));
     body.at(*p.shakeAt, fx::startShake(p.shakeX, p.shakeY));
+  }
+  for (const PassageGuard& g : guards) {
+    body.at(g.from, arm(g));
+    body.at(g.undoAt, disarm(g));
   }
   body.at(p.switchAt, fc::doZarvu(p.toForm));
 }

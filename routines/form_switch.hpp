@@ -7,7 +7,10 @@
 //
 //   transformation passage, at the end of the old body: the form-change presentation (startZarvu with a
 //   face that both forms register), a continuous shake, then doZarvu() as the last statement of the
-//   passage's last scripted frame. The presentation and the shake run on into the new form.
+//   passage's last scripted frame. The presentation and the shake run on into the new form. A passage cut
+//   short before its switch (a hit, another move) ends them as the body leaves it: passage guards
+//   (passage_guard.hpp) armed where they start, disarmed on the switch frame (on endCutInAt for a cut-in that
+//   the passage ends itself).
 //
 //   form entrance passage, in the new body: it ends the shake and the presentation, whichever body began
 //   them, and returns the fighter to standing with idle().

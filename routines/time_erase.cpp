@@ -20,7 +20,14 @@ Part erasePassage(const ErasePassage& row) {
 
   std::vector<display::Script> first = {mc::addAttacker(row.child, kNoGravity), fx::startShake(7, 7)};
   if (row.armourOff) first.push_back(mc::setSteelBody(false));
-  std::vector<Part> parts = {at(row.start, std::move(first)), at(row.shakeEnd, fx::endShake())};
+  // The shake ends also when a hit or another move cuts the passage short before its end frame: the hurt
+  // reaction that follows a hit may end without an idle of the body, and nothing else would end it before the
+  // erase clip switches the fighter back.
+  std::vector<Part> parts = {
+      at(row.start, std::move(first)),
+      guard({.handler = "eraseShake", .from = row.start, .undoAt = row.shakeEnd, .undo = fx::endShake()}),
+      at(row.shakeEnd, fx::endShake()),
+  };
   if (row.switchAt) parts.push_back(at(*row.switchAt, fc::doZarvu()));
   return group(std::move(parts));
 }

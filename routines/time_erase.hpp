@@ -6,7 +6,8 @@
 //
 //   erase passage      frames of the first-form body: the erase clip added by instance name without gravity,
 //                      a continuous shake (7, 7) and (where the row says so) super armour off on the first
-//                      frame; the shake ended; doZarvu() into the inside-erase form (where the row says so).
+//                      frame; the shake ended (by a passage guard also when the passage is cut short before
+//                      that frame); doZarvu() into the inside-erase form (where the row says so).
 //                        testurskel's Urskel_1:  {.start = 76, .shakeEnd = 89, .switchAt = 90}
 //                        yavrosk's Lorvand_1:    {.start = 83, .shakeEnd = 96, .armourOff = false,
 //                                                 .switchAt = std::nullopt}   (it carries no erase clip)

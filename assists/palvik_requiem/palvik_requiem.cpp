@@ -19,6 +19,8 @@
 //                 into "mu" and set up by the enciphered statements: it goes on the stage at its origin
 //   84-95         hit area "requiem2"; 110-120: "requiem3"
 //   126           the owner may no longer cross; "miss"
+//   frame 1       a call that the engine ended between 78 and 126 (the assist taken out of the fight) ends the
+//                 owner's crossing that it started: frame 1 runs once more then
 //
 // The time clip plays 119 frames on the stage; its frame 119 takes it off again (enciphered too). The names
 // of those statements are read against a closed table (enciphered.hpp) under the key of the movie's settings
@@ -43,6 +45,8 @@ constexpr int kFrames = 126;
 constexpr int kTimeClipFrames = 119;
 constexpr const char* kRequiemed = "requiemed";
 constexpr const char* kTimeClip = "mu";
+// True from frame 78, which lets the owner cross the target, to frame 126, which ends it.
+constexpr const char* kCrossing = "ownerCrossing";
 
 // The stored names, each the Base64 text of its DES-ECB encipherment under the key setting.
 namespace stored {
@@ -96,12 +100,28 @@ void strikeLanded(Clip& root) {
   }
 }
 
+api::FighterCtrler& ownerCtrler(Clip& root) {
+  return display::require(routines::assisterCtrler(root).owner_fighter_ctrler(), "owner_fighter_ctrler");
+}
+
+// Frame 126, and frame 1 after a call that ended before it: the owner may no longer cross the target.
+void endCrossing(Clip& root) {
+  root.set(kCrossing, false);
+  ownerCtrler(root).setCross(false);
+}
+
+// Frame 1, the rest: a crossing left on by a call that did not reach frame 126 ends.
+void rest(Clip& root) {
+  if (root.get(kCrossing).isTrue()) endCrossing(root);
+}
+
 // Frame 78: the start of the first call's sequence, and the time clip.
 void startSequence(Clip& root) {
   api::AssisterCtrler& a = routines::assisterCtrler(root);
   a.setDirectToTarget();
   a.move(4, 0);
-  display::require(a.owner_fighter_ctrler(), "owner_fighter_ctrler").setCross(true);
+  ownerCtrler(root).setCross(true);
+  root.set(kCrossing, true);
   root.set(kTimeClip, display::Value::keep(newTimeClip()));
   const std::string& key = settings().key;
   const std::string where = "palvik_requiem frame 78";
@@ -116,7 +136,7 @@ std::shared_ptr<Clip> createRoot() {
   // The settings first: a movie whose key cannot be read does not load, and the error names the file.
   settings();
   static const auto timeline = [] {
-    auto t = routines::assistTimeline(kFrames);
+    auto t = routines::assistTimeline(kFrames, rest);
     t->label(45, "requiem").label(61, "hit").label(64, "miss").label(75, "attack");
     t->at(2, [](Clip& root) {
       if (requiemed(root)) routines::assisterCtrler(root).gotoAndPlay("requiem");
@@ -139,10 +159,7 @@ std::shared_ptr<Clip> createRoot() {
     t->at(78, startSequence);
     t->place("requiem2", 84, 95, routines::box());
     t->place("requiem3", 110, 120, routines::box());
-    t->at(126, [](Clip& root) {
-      display::require(routines::assisterCtrler(root).owner_fighter_ctrler(), "owner_fighter_ctrler").setCross(false);
-      routines::assisterCtrler(root).gotoAndPlay("miss");
-    });
+    t->at(126, endCrossing, assist::gotoAndPlay("miss"));
     return t;
   }();
   auto root = routines::newAssistRoot(timeline, "palvik_requiem::MainTimeline", moves());

@@ -193,6 +193,44 @@ TEST(PalvikRequiem, AStrikeThatLandsAfterFrame59IsNotSeenAndTheCallMisses) {
   p.expectNoScriptError();
 }
 
+// The assist taken out of the fight (as at the end of a fight) while its first call's sequence lets the owner
+// cross the target: the removal ends the crossing that frame 126 would have ended. Taken out before the
+// crossing or after the call, it changes nothing.
+TEST(PalvikRequiem, RemovedWhileTheOwnerCrossesItEndsTheCrossing) {
+  struct Case {
+    int removeOn;  // the root frame after which the assist is removed; 0: after the call has ended
+    Strings crossings;
+  };
+  const Case cases[] = {
+      {50, {}},
+      {78, {"78 setCross true", "1 setCross false"}},
+      {90, {"78 setCross true", "1 setCross false"}},
+      {125, {"78 setCross true", "1 setCross false"}},
+      {0, {"78 setCross true", "126 setCross false"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("removed on root frame " + std::to_string(c.removeOn));
+    Palvik p;
+    if (c.removeOn == 0) {
+      p.runCall();
+    } else {
+      p.k.call();
+      for (int i = 0; i < 200 && p.k.root->currentFrame() != c.removeOn; ++i) p.k.h.step();
+      ASSERT_EQ(p.k.root->currentFrame(), c.removeOn);
+      EXPECT_EQ(p.k.owner->motion.cross(), c.removeOn >= 78);
+    }
+    p.k.h.match().removeAssist(1);
+    EXPECT_FALSE(p.k.owner->motion.cross());
+    p.k.h.step(60);
+    EXPECT_FALSE(p.k.owner->motion.cross());
+    Strings crossings;
+    for (const auto* e : p.k.h.calls("setCross", 1))
+      crossings.push_back(std::to_string(e->clipFrame.value_or(0)) + " " + assistkit::text(*e));
+    EXPECT_EQ(crossings, c.crossings);
+    p.expectNoScriptError();
+  }
+}
+
 // --- The closed table of the enciphered statements, under a key of the test's own ---
 
 constexpr const char* kKey = "testkey1";

@@ -279,7 +279,8 @@ Body body() {
       .span(507, 587, "必杀", "special, 必杀击中; on a catch, the hiding",
             {area("必杀击中", 578, 584), at(507, fx::bisha(true)), at(576, fx::endBisha()),
              at(585, playIfHit("必杀击中", "遁入")), at(587, mc::idle())})
-      // The opponent is invisible on frames 607 to 725.
+      // The opponent is invisible on frames 607 to 725. Cut short before 726 (a hit, another move), the
+      // passage shows it again as the body leaves it.
       .span(588, 729, "遁入", "the hiding at the hold point 必杀收回; 必杀攻击 to 必杀最后一击",
             {
                 area("必杀攻击", 595, 605),
@@ -290,6 +291,7 @@ Body body() {
                 holdPoint("必杀收回", 588, 729, 40),
                 at(592, pull("必杀收回", 20)),
                 at(607, pull("往下", 100), showOpponent(false)),  // no child bears "往下": only the hiding happens
+                guard({.handler = "hideGuard", .from = 607, .undoAt = 726, .undo = showOpponent(true)}),
                 at(623, fx::startShake(5, 5)),
                 at(702, fx::endShake()),
                 at(716, fx::shake(10, 10)),

@@ -1,6 +1,7 @@
 // The fighter Morvallo, loaded as a module into a match of the stand-in engine, against the probe fighter.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <set>
 #include <stdexcept>
@@ -551,6 +552,38 @@ TEST(MorvalloSpecial, ACatchHidesTheOpponentOnFrames607To725OfItsFollowUp) {
       writes.push_back(std::to_string(*e->clipFrame) + " " + e->recv + std::to_string(*e->recvSide) + "=" +
                        e->value.dump());
     EXPECT_EQ(writes, (std::vector<std::string>{"607 root2=false", "726 root2=true"}));
+  }
+}
+
+// The follow-up cut short while the opponent is hidden (a hit on the fighter, another move) shows it again as
+// the body leaves the passage, once; played whole, only frame 726 shows it.
+TEST(MorvalloSpecial, AHidingCutShortShowsTheOpponentAgain) {
+  struct Case {
+    const char* how;
+    std::function<void(Harness&)> cut;
+  };
+  const Case cases[] = {
+      {"a hit", [](Harness& h) { testkit::probeHits(h); }},
+      {"another move", [](Harness& h) { h.play(1, "砍1"); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.how);
+    Harness h;
+    h.load(1, kMovie);
+    Side& p2 = h.load(2, testkit::kProbe);
+    h.match().touch(1, "必杀击中", 578, 584);
+    h.play(1, "必杀");
+    ASSERT_TRUE(h.stepToBodyFrame(1, 650));
+    ASSERT_FALSE(p2.root->visible);
+    c.cut(h);
+    h.step(2);
+    EXPECT_TRUE(h.bodyFrame(1) < 588 || h.bodyFrame(1) > 729) << "the body has left the passage";
+    EXPECT_TRUE(p2.root->visible);
+    h.step(200);
+    EXPECT_TRUE(p2.root->visible);
+    std::vector<std::string> writes;
+    for (const auto* e : h.calls("visible")) writes.push_back(e->value.dump());
+    EXPECT_EQ(writes, (std::vector<std::string>{"false", "true"}));
   }
 }
 

@@ -514,6 +514,32 @@ TEST(TesturskelTimeErase, APassageCutOffBeforeItsSwitchLetsTheClipRunAndEndOnThe
   EXPECT_FALSE(u.shiting().isTrue());
 }
 
+// A hit that cuts the passage short before its frame 89 takes the shake away as the body leaves the passage,
+// not at the switch back; the erase clip runs on all the same. The hit comes from a strike begun before the
+// passage, landing before the lock holds the opponent (from frame 79).
+TEST(TesturskelTimeErase, APassageCutShortBeforeItsShakeEndsLeavesNoShake) {
+  for (int hitOn : {77, 78}) {
+    SCOPED_TRACE("hit on frame " + std::to_string(hitOn));
+    Urskel u;
+    // The probe's strike touches three steps after it starts.
+    u.h.match().touch(2, "k1atm", 13, 15);
+    u.h.play(2, "砍1");
+    u.h.step(hitOn - 76);
+    u.h.play(1, "Gumbrel");
+    u.h.step(79 - hitOn);
+    ASSERT_EQ(u.h.events("hit").size(), 1u);
+    ASSERT_EQ(u.h.events("hit")[0]->frame, u.h.match().frame());
+    ASSERT_EQ(u.h.calls("startShake", 1).size(), 1u);
+    ASSERT_TRUE(u.p1->fx->shaking);
+    u.h.step(2);
+    EXPECT_TRUE(api::label::isHurtLabel(u.h.bodyLabel(1))) << u.h.bodyLabel(1);
+    EXPECT_FALSE(u.p1->fx->shaking);
+    EXPECT_EQ(u.h.bodyFramesOf("endShake"), std::vector<int>{2}) << "ended once, on the hurt reaction's frame";
+    EXPECT_NE(testkit::liveAttacker(*u.p1, "时删"), nullptr);
+    EXPECT_TRUE(u.h.events("switch_effects_ended").empty());
+  }
+}
+
 // ---- the inside-erase body ------------------------------------------------------------------------------
 
 TEST(TesturskelInsideBody, EveryScriptedFrameMakesItsCallsAndNoOtherFrameCallsAnything) {

@@ -146,9 +146,7 @@ Body& standingAndWalk(Body& b, Gain gain) {
 }
 
 // The erase passage (routines/time_erase.hpp) without armour off and without a form switch: the movie carries
-// no erase clip. Its shake is ended also when a hit or another move cuts the passage short before frame 96:
-// the hurt reaction that follows a hit may end without an idle of the body, and nothing else would end it.
-const PassageGuard kPassageShake{.handler = "eraseShake", .from = 83, .undoAt = 96, .undo = fx::endShake()};
+// no erase clip. Its shake is ended also when a hit or another move cuts the passage short before frame 96.
 
 // Frames 65 to 148, alike in both bodies: the short dash, the erase passage, the hurt reaction and the air
 // segment, whose window opens the attack slot on the first ground slash.
@@ -159,7 +157,6 @@ Body& dashPassageAndAir(Body& b, Gain gain) {
       "erase passage: asks for the attacker 时删, which the body does not carry, and shakes the screen",
       {
           erasePassage({.start = 83, .shakeEnd = 96, .armourOff = false, .switchAt = std::nullopt}),
-          guard(kPassageShake),
           at(102, mc::idle()),
       });
   row(b, gain, 103, 128, "被打", "hurt reaction", {at(128, mc::idle())});
