@@ -234,6 +234,49 @@ TEST(Launch, AssistTimeStopsHoldForTheirRunsAndTheBankIsTakenAtOnce) {
                                       "198 attacker_dropped velmora", "200 held on 被打", "214 ended removeSelf"}));
 }
 
+TEST(Launch, ALethalHitInTheBankedStopEndsTheBankAtTheKnockOut) {
+  // The chain step that lands on 148 takes the target's last 20 hit points: it is knocked out, and the match
+  // decided. The stop's hand-backs are refused from then on, so none is traced as a write, nothing more is
+  // banked, and the call ends with the empty bank on 199 without the hurt hold.
+  Result r = launch("assist pelv --set 2.hp=20 --set 2.x=-90 --press attack@140 --touch k1atm@124-131");
+  ASSERT_EQ(r.status, 0) << r.out;
+  std::vector<std::string> story;
+  for (const auto& e : lines(r.out)) {
+    const std::string at = std::to_string(e["frame"].get<int>()) + " ";
+    const std::string ev = e.value("event", "");
+    if (ev == "hit" || ev == "damage" || ev == "knockout" || ev == "match_over") story.push_back(at + ev);
+    if (ev == "assist_ended") story.push_back(at + "ended " + e.value("how", ""));
+    if (!e.contains("recv")) continue;
+    if (e.value("set", "") == "hp" && e["frame"].get<int>() > 0) story.push_back(at + "hp " + e["value"].dump());
+    if (e.value("call", "") == "gotoAndStop" && e["args"] == nlohmann::json::array({"被打"}))
+      story.push_back(at + "held on 被打");
+  }
+  EXPECT_EQ(story,
+            (std::vector<std::string>{"148 hit", "148 damage", "148 knockout", "148 match_over", "199 ended finish"}));
+}
+
+TEST(Launch, AVoiceLineEndsItsCallOnTheFrameOnWhichASecondCallCanStart) {
+  // quenth_over_heaven's first voice line ends the call when it has played, at the start of a frame: the frame
+  // the trace gives for the end is the first on which a call starts again; a call on the frame before it comes
+  // while the first call runs and is ignored.
+  Result once = launch("assist QUENTH");
+  ASSERT_EQ(once.status, 0) << once.out;
+  int end = 0;
+  for (const auto& e : lines(once.out))
+    if (e.value("event", "") == "assist_ended") end = e["frame"].get<int>();
+  ASSERT_GT(end, 2) << once.out;
+  auto calls = [](const std::string& args) {
+    Result r = launch(args);
+    EXPECT_EQ(r.status, 0) << r.out;
+    std::vector<int> out;
+    for (const auto& e : lines(r.out))
+      if (e.value("event", "") == "assist_called") out.push_back(e["frame"].get<int>());
+    return out;
+  };
+  EXPECT_EQ(calls("assist QUENTH --frames 200 --call 1 --call " + std::to_string(end)), (std::vector<int>{1, end}));
+  EXPECT_EQ(calls("assist QUENTH --frames 200 --call 1 --call " + std::to_string(end - 1)), std::vector<int>{1});
+}
+
 TEST(Launch, AssistRequiemPathAtAQuarterOfTheOwnersHitPointsAndTheBarrageAboveIt) {
   // The README's two calls of drumvel: at 250 of 1000 the requiem path, at 251 the barrage path.
   auto story = [](const std::string& hp) {

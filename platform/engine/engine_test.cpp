@@ -352,6 +352,28 @@ TEST_F(Probe, AfterAKnockOutNothingChangesTheOutcome) {
   EXPECT_EQ(engine::outcome(h.match()), "winner: side 1 (probe)");
 }
 
+// A lethal hit is traced as it takes effect: the hit, its damage, then the knock-out that the damage causes
+// and the outcome. Once the match is decided a write of hit points is refused, and a refused write is not
+// traced as one (a movie's handler that hands hit points back on every frame writes nothing).
+TEST_F(Probe, ALethalHitTracesItsDamageBeforeTheKnockOutAndARefusedWriteIsNoWrite) {
+  h.match().touch(1, "k1atm", 13, 15);
+  p2->fc->loseHp(980);
+  h.play(1, "砍1");
+  h.step(4);
+  ASSERT_TRUE(h.match().over());
+  std::vector<std::string> order;
+  for (const auto& e : h.trace().entries())
+    if (e.isEvent() && (e.event == "hit" || e.event == "damage" || e.event == "knockout" || e.event == "match_over"))
+      order.push_back(e.event + (e.fields.contains("hp") ? " " + e.fields["hp"].dump() : ""));
+  EXPECT_EQ(order, (std::vector<std::string>{"hit", "damage 0.0", "knockout 0.0", "match_over"}));
+  const size_t before = h.calls("hp").size();
+  p2->fighter->setHp(20);
+  p2->fc->setHp(20);
+  h.step(3);
+  EXPECT_EQ(h.calls("hp").size(), before) << "refused writes of hp are not traced";
+  EXPECT_DOUBLE_EQ(p2->gauges.hp(), 0);
+}
+
 // Both fighters knocked out on the same frame: a draw.
 TEST(MatchOutcome, ADoubleKnockOutOnOneFrameIsADrawAndAMatchCutShortHasNoWinner) {
   {
