@@ -429,6 +429,18 @@ TEST(Launch, BadArgumentsGetUsageAndStatus2) {
       {"assist kest --draw 1", "--draw: \"1\": expected a draw, a number from 0 up to but not including 1"},
       {"match tirn tirn --draw -0.01", "--draw: \"-0.01\": expected a draw"},
       {"play tirn 砍1 --draw lucky", "--draw: \"lucky\": expected a draw"},
+      // A value that a fighter cannot hold.
+      {"match tirn tirn --set 1.attackRate=1e308",
+       "--set: \"1.attackRate=1e308\": attackRate takes a number from 0 to"},
+      {"match tirn tirn --set 1.hp=-5", "--set: \"1.hp=-5\": hp takes a number of 0 or more"},
+      // An empty name is no name: not an option left out.
+      {"match tirn tirn --trace ''", "--trace: expected a file name, got an empty value"},
+      {"play tirn 砍1 --trace ''", "--trace: expected a file name, got an empty value"},
+      {"play tirn 砍1 --vs ''", "--vs: expected a roster id or movie file, got an empty value"},
+      {"assist pelv --vs ''", "--vs: expected a roster id or movie file, got an empty value"},
+      {"match tirn tirn --map ''", "--map: expected a map's roster id, got an empty value"},
+      {"match tirn tirn --assist ''", "--assist: expected a roster id or movie file, got an empty value"},
+      {"play tirn 砍1 --assist ''", "--assist: expected a roster id or movie file, got an empty value"},
   };
   for (const Case& c : cases) {
     Result r = launch(c.args);
@@ -465,6 +477,45 @@ TEST(Launch, AnErrorBeforeTheRunWritesNoTrace) {
   EXPECT_EQ(r.status, 2) << r.out;
   EXPECT_NE(r.out.find("\"不存在\" is neither a label"), std::string::npos) << r.out;
   EXPECT_TRUE(lines(r.out).empty()) << r.out;
+}
+
+// A trace that cannot be written is an error naming where it went, with status 1, not a run that went well:
+// a file on a full disk, or standard output.
+TEST(Launch, ATraceThatCannotBeWrittenIsAnError) {
+  Result r = launch("match tirn tirn --frames 300 --trace /dev/full");
+  EXPECT_EQ(r.status, 1) << r.out;
+  EXPECT_NE(r.out.find("launch: cannot write the trace to /dev/full: No space left on device"), std::string::npos)
+      << r.out;
+  EXPECT_EQ(r.out.find("frames: "), std::string::npos) << "no summary of a run whose trace is lost\n" << r.out;
+  for (const char* args : {"play tirn 砍1", "assist pelv"}) {
+    Result out = shell("cd '" + testkit::appRoot().string() + "' && ./launch " + args + " 2>&1 >/dev/full");
+    EXPECT_EQ(out.status, 1) << args << "\n" << out.out;
+    EXPECT_NE(out.out.find("launch: cannot write the trace to standard output: No space left on device"),
+              std::string::npos)
+        << args << "\n"
+        << out.out;
+  }
+  // A match's summary, and the roster, on standard output.
+  for (const char* args : {"match tirn tirn --frames 30", "roster"}) {
+    Result out = shell("cd '" + testkit::appRoot().string() + "' && ./launch " + args + " 2>&1 >/dev/full");
+    EXPECT_EQ(out.status, 1) << args << "\n" << out.out;
+    EXPECT_NE(out.out.find("launch: cannot write to standard output"), std::string::npos) << args << "\n" << out.out;
+  }
+}
+
+// A name longer than a file name can be: the id is named with why it is no file, not a raw file-system error.
+TEST(Launch, AnIdTooLongForAFileNameIsAnErrorNamingIt) {
+  const std::string id(300, 'a');
+  for (const std::string& args : {"match " + id + " tirn", "assist " + id, "play tirn 砍1 --vs " + id}) {
+    Result r = launch(args);
+    EXPECT_EQ(r.status, 1) << r.out;
+    EXPECT_NE(r.out.find("\"" + id + "\": neither a roster id nor a movie file under "), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("(File name too long)"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("filesystem error"), std::string::npos) << r.out;
+  }
+  Result r = launch("match tirn tirn --frames 5 --trace " + id);
+  EXPECT_EQ(r.status, 1) << r.out;
+  EXPECT_NE(r.out.find("cannot write the trace to " + id + ": File name too long"), std::string::npos) << r.out;
 }
 
 TEST(Launch, TheBoundsOfEachNumberAreAccepted) {
