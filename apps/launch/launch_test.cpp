@@ -490,10 +490,27 @@ TEST(Launch, ATraceThatCannotBeWrittenIsAnError) {
   for (const char* args : {"play tirn 砍1", "assist pelv"}) {
     Result out = shell("cd '" + testkit::appRoot().string() + "' && ./launch " + args + " 2>&1 >/dev/full");
     EXPECT_EQ(out.status, 1) << args << "\n" << out.out;
-    EXPECT_NE(out.out.find("launch: cannot write the trace to standard output: No space left on device"),
-              std::string::npos)
-        << args << "\n"
-        << out.out;
+    EXPECT_EQ(out.out, "launch: cannot write the trace to standard output: No space left on device\n")
+        << args << ": said once, with its reason";
+  }
+  // The trace fills what it may write part way through the run (a limit on the size of a file, as a full
+  // disk would): the error keeps the reason of the write that failed.
+  const std::string file = (testkit::scratch("fc_launch_full") / "trace.jsonl").string();
+  struct Case {
+    std::string args;
+    std::string message;
+  };
+  const Case midRun[] = {
+      {"match tirn tirn --frames 3000 --trace '" + file + "' 2>&1",
+       "launch: cannot write the trace to " + file + ": File too large\n"},
+      {"assist pelv 2>&1 > '" + file + "'", "launch: cannot write the trace to standard output: File too large\n"},
+  };
+  for (const Case& c : midRun) {
+    Result out =
+        shell("cd '" + testkit::appRoot().string() + "' && trap '' XFSZ && ulimit -f 100 && ./launch " + c.args);
+    EXPECT_EQ(out.status, 1) << c.args << "\n" << out.out;
+    EXPECT_EQ(out.out, c.message) << c.args;
+    EXPECT_GE(std::filesystem::file_size(file), 51200u) << c.args << ": the limit is reached during the run";
   }
   // A match's summary, and the roster, on standard output.
   for (const char* args : {"match tirn tirn --frames 30", "roster"}) {

@@ -129,6 +129,10 @@ TouchSpec parseTouch(const std::string& s) {
   return {s, s.substr(0, at), static_cast<int>(*a), static_cast<int>(*b)};
 }
 
+// Set once an error has said that standard output cannot take the trace: the check of standard output at
+// the end does not say it again.
+bool stdoutFailureTold = false;
+
 // Where a match writes its trace as it runs: the file named, or standard output when `toStdout` and no
 // file is named, or nowhere. The file is opened before the match starts. Until `start()`, the records
 // wait in memory (a set-up that ends in a usage error writes nothing). A write that fails (a full disk, a
@@ -151,9 +155,10 @@ class TraceOutput {
   ~TraceOutput() { match_.trace().writeTo(nullptr); }
   TraceOutput(const TraceOutput&) = delete;
   TraceOutput& operator=(const TraceOutput&) = delete;
-  // Writes what waited and streams the rest.
+  // Writes what waited and streams the rest (once: a later call does nothing).
   void start() {
-    if (out_ == nullptr) return;
+    if (out_ == nullptr || started_) return;
+    started_ = true;
     errno = 0;
     *out_ << held_.str();
     held_.str({});
@@ -163,6 +168,8 @@ class TraceOutput {
   void finish() {
     start();
     if (out_ == nullptr) return;
+    // A write that failed during the run: the reason is the one it gave then (the stream stays failed, and
+    // a later write tells nothing).
     const engine::Trace& t = match_.trace();
     if (t.writeFailed()) fail(t.writeError());
     errno = 0;
@@ -172,6 +179,7 @@ class TraceOutput {
 
  private:
   [[noreturn]] void fail(int error) const {
+    if (out_ == &std::cout) stdoutFailureTold = true;
     throw std::runtime_error("cannot write the trace to " + where_ +
                              (error != 0 ? ": " + std::string(std::strerror(error)) : std::string()));
   }
@@ -180,6 +188,7 @@ class TraceOutput {
   std::string where_;
   std::ofstream file_;
   std::ostream* out_ = nullptr;
+  bool started_ = false;
   std::ostringstream held_;
 };
 
@@ -601,7 +610,7 @@ int main(int argc, char** argv) {
   // is an error too, not a run that went well.
   errno = 0;
   std::cout.flush();
-  if (!std::cout) {
+  if (!std::cout && !stdoutFailureTold) {
     const int error = errno;
     std::cerr << "launch: cannot write to standard output" << (error != 0 ? ": " : "")
               << (error != 0 ? std::strerror(error) : "") << "\n";
