@@ -128,8 +128,10 @@ void resetActionFlags(api::FighterMcCtrler& opponent, FlagReset form, api::Nulla
 void bankLoss(api::Fighter& target, double reference, double& bank) {
   const double hp = target.hp();
   if (hp < reference) {
-    bank += reference - hp;
     target.setHp(reference);
+    // What the write handed back: once the match is decided (the target knocked out) the engine refuses
+    // it, and the bank stops where it stood.
+    bank += std::max(0.0, target.hp() - hp);
   }
 }
 

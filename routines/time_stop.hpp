@@ -174,9 +174,10 @@ struct FrameHold {
 // One run: true when the opponent was held. `pending` is the stop's "presentation not ended yet" flag.
 bool frameHoldFreeze(FreezeTarget& opponent, bool& pending, const FrameHold& how = {});
 
-// Damage banking: on every held frame hit points below the reference are added to the bank and written
-// back to the reference; at the release the whole bank is taken in one write, never below 0, so that every
-// test of hp == 0 sees a bank larger than what was left.
+// Damage banking: on every held frame hit points below the reference are written back to the reference and
+// what that hands back is added to the bank (nothing once the match is decided: the engine then refuses the
+// write, so the bank stops at a knock-out); at the release the whole bank is taken in one write, never below
+// 0, so that every test of hp == 0 sees a bank larger than what was left.
 void bankLoss(api::Fighter& target, double reference, double& bank);
 void takeBank(api::Fighter& target, double bank);
 

@@ -234,6 +234,49 @@ TEST(Launch, AssistTimeStopsHoldForTheirRunsAndTheBankIsTakenAtOnce) {
                                       "198 attacker_dropped velmora", "200 held on 被打", "214 ended removeSelf"}));
 }
 
+TEST(Launch, ALethalHitInTheBankedStopEndsTheBankAtTheKnockOut) {
+  // The chain step that lands on 148 takes the target's last 20 hit points: it is knocked out, and the match
+  // decided. The stop's hand-backs are refused from then on, so none is traced as a write, nothing more is
+  // banked, and the call ends with the empty bank on 199 without the hurt hold.
+  Result r = launch("assist pelv --set 2.hp=20 --set 2.x=-90 --press attack@140 --touch k1atm@124-131");
+  ASSERT_EQ(r.status, 0) << r.out;
+  std::vector<std::string> story;
+  for (const auto& e : lines(r.out)) {
+    const std::string at = std::to_string(e["frame"].get<int>()) + " ";
+    const std::string ev = e.value("event", "");
+    if (ev == "hit" || ev == "damage" || ev == "knockout" || ev == "match_over") story.push_back(at + ev);
+    if (ev == "assist_ended") story.push_back(at + "ended " + e.value("how", ""));
+    if (!e.contains("recv")) continue;
+    if (e.value("set", "") == "hp" && e["frame"].get<int>() > 0) story.push_back(at + "hp " + e["value"].dump());
+    if (e.value("call", "") == "gotoAndStop" && e["args"] == nlohmann::json::array({"被打"}))
+      story.push_back(at + "held on 被打");
+  }
+  EXPECT_EQ(story,
+            (std::vector<std::string>{"148 hit", "148 damage", "148 knockout", "148 match_over", "199 ended finish"}));
+}
+
+TEST(Launch, AVoiceLineEndsItsCallOnTheFrameOnWhichASecondCallCanStart) {
+  // quenth_over_heaven's first voice line ends the call when it has played, at the start of a frame: the frame
+  // the trace gives for the end is the first on which a call starts again; a call on the frame before it comes
+  // while the first call runs and is ignored.
+  Result once = launch("assist QUENTH");
+  ASSERT_EQ(once.status, 0) << once.out;
+  int end = 0;
+  for (const auto& e : lines(once.out))
+    if (e.value("event", "") == "assist_ended") end = e["frame"].get<int>();
+  ASSERT_GT(end, 2) << once.out;
+  auto calls = [](const std::string& args) {
+    Result r = launch(args);
+    EXPECT_EQ(r.status, 0) << r.out;
+    std::vector<int> out;
+    for (const auto& e : lines(r.out))
+      if (e.value("event", "") == "assist_called") out.push_back(e["frame"].get<int>());
+    return out;
+  };
+  EXPECT_EQ(calls("assist QUENTH --frames 200 --call 1 --call " + std::to_string(end)), (std::vector<int>{1, end}));
+  EXPECT_EQ(calls("assist QUENTH --frames 200 --call 1 --call " + std::to_string(end - 1)), std::vector<int>{1});
+}
+
 TEST(Launch, AssistRequiemPathAtAQuarterOfTheOwnersHitPointsAndTheBarrageAboveIt) {
   // The README's two calls of drumvel: at 250 of 1000 the requiem path, at 251 the barrage path.
   auto story = [](const std::string& hp) {
@@ -386,6 +429,18 @@ TEST(Launch, BadArgumentsGetUsageAndStatus2) {
       {"assist kest --draw 1", "--draw: \"1\": expected a draw, a number from 0 up to but not including 1"},
       {"match tirn tirn --draw -0.01", "--draw: \"-0.01\": expected a draw"},
       {"play tirn 砍1 --draw lucky", "--draw: \"lucky\": expected a draw"},
+      // A value that a fighter cannot hold.
+      {"match tirn tirn --set 1.attackRate=1e308",
+       "--set: \"1.attackRate=1e308\": attackRate takes a number from 0 to"},
+      {"match tirn tirn --set 1.hp=-5", "--set: \"1.hp=-5\": hp takes a number of 0 or more"},
+      // An empty name is no name: not an option left out.
+      {"match tirn tirn --trace ''", "--trace: expected a file name, got an empty value"},
+      {"play tirn 砍1 --trace ''", "--trace: expected a file name, got an empty value"},
+      {"play tirn 砍1 --vs ''", "--vs: expected a roster id or movie file, got an empty value"},
+      {"assist pelv --vs ''", "--vs: expected a roster id or movie file, got an empty value"},
+      {"match tirn tirn --map ''", "--map: expected a map's roster id, got an empty value"},
+      {"match tirn tirn --assist ''", "--assist: expected a roster id or movie file, got an empty value"},
+      {"play tirn 砍1 --assist ''", "--assist: expected a roster id or movie file, got an empty value"},
   };
   for (const Case& c : cases) {
     Result r = launch(c.args);
@@ -422,6 +477,62 @@ TEST(Launch, AnErrorBeforeTheRunWritesNoTrace) {
   EXPECT_EQ(r.status, 2) << r.out;
   EXPECT_NE(r.out.find("\"不存在\" is neither a label"), std::string::npos) << r.out;
   EXPECT_TRUE(lines(r.out).empty()) << r.out;
+}
+
+// A trace that cannot be written is an error naming where it went, with status 1, not a run that went well:
+// a file on a full disk, or standard output.
+TEST(Launch, ATraceThatCannotBeWrittenIsAnError) {
+  Result r = launch("match tirn tirn --frames 300 --trace /dev/full");
+  EXPECT_EQ(r.status, 1) << r.out;
+  EXPECT_NE(r.out.find("launch: cannot write the trace to /dev/full: No space left on device"), std::string::npos)
+      << r.out;
+  EXPECT_EQ(r.out.find("frames: "), std::string::npos) << "no summary of a run whose trace is lost\n" << r.out;
+  for (const char* args : {"play tirn 砍1", "assist pelv"}) {
+    Result out = shell("cd '" + testkit::appRoot().string() + "' && ./launch " + args + " 2>&1 >/dev/full");
+    EXPECT_EQ(out.status, 1) << args << "\n" << out.out;
+    EXPECT_EQ(out.out, "launch: cannot write the trace to standard output: No space left on device\n")
+        << args << ": said once, with its reason";
+  }
+  // The trace fills what it may write part way through the run (a limit on the size of a file, as a full
+  // disk would): the error keeps the reason of the write that failed.
+  const std::string file = (testkit::scratch("fc_launch_full") / "trace.jsonl").string();
+  struct Case {
+    std::string args;
+    std::string message;
+  };
+  const Case midRun[] = {
+      {"match tirn tirn --frames 3000 --trace '" + file + "' 2>&1",
+       "launch: cannot write the trace to " + file + ": File too large\n"},
+      {"assist pelv 2>&1 > '" + file + "'", "launch: cannot write the trace to standard output: File too large\n"},
+  };
+  for (const Case& c : midRun) {
+    Result out =
+        shell("cd '" + testkit::appRoot().string() + "' && trap '' XFSZ && ulimit -f 100 && ./launch " + c.args);
+    EXPECT_EQ(out.status, 1) << c.args << "\n" << out.out;
+    EXPECT_EQ(out.out, c.message) << c.args;
+    EXPECT_GE(std::filesystem::file_size(file), 51200u) << c.args << ": the limit is reached during the run";
+  }
+  // A match's summary, and the roster, on standard output.
+  for (const char* args : {"match tirn tirn --frames 30", "roster"}) {
+    Result out = shell("cd '" + testkit::appRoot().string() + "' && ./launch " + args + " 2>&1 >/dev/full");
+    EXPECT_EQ(out.status, 1) << args << "\n" << out.out;
+    EXPECT_NE(out.out.find("launch: cannot write to standard output"), std::string::npos) << args << "\n" << out.out;
+  }
+}
+
+// A name longer than a file name can be: the id is named with why it is no file, not a raw file-system error.
+TEST(Launch, AnIdTooLongForAFileNameIsAnErrorNamingIt) {
+  const std::string id(300, 'a');
+  for (const std::string& args : {"match " + id + " tirn", "assist " + id, "play tirn 砍1 --vs " + id}) {
+    Result r = launch(args);
+    EXPECT_EQ(r.status, 1) << r.out;
+    EXPECT_NE(r.out.find("\"" + id + "\": neither a roster id nor a movie file under "), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("(File name too long)"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("filesystem error"), std::string::npos) << r.out;
+  }
+  Result r = launch("match tirn tirn --frames 5 --trace " + id);
+  EXPECT_EQ(r.status, 1) << r.out;
+  EXPECT_NE(r.out.find("cannot write the trace to " + id + ": File name too long"), std::string::npos) << r.out;
 }
 
 TEST(Launch, TheBoundsOfEachNumberAreAccepted) {

@@ -16,8 +16,10 @@
 #include <CLI/CLI.hpp>
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -76,6 +78,12 @@ CLI::Validator wholeNumberIn(const std::string& what, std::uint64_t low, std::ui
       std::to_string(low) + ".." + std::to_string(high));
 }
 
+// An option's check that its value is not empty: an empty name would leave the option as if not given.
+CLI::Validator nonEmpty(const std::string& what) {
+  return CLI::Validator(
+      [=](std::string& v) { return v.empty() ? "expected " + what + ", got an empty value" : std::string(); }, "NAME");
+}
+
 struct Press {
   int side;  // 1: on the fighter's body frame; 2: the opponent's, on the match frame
   api::Slot slot;
@@ -121,17 +129,25 @@ TouchSpec parseTouch(const std::string& s) {
   return {s, s.substr(0, at), static_cast<int>(*a), static_cast<int>(*b)};
 }
 
+// Set once an error has said that standard output cannot take the trace: the check of standard output at
+// the end does not say it again.
+bool stdoutFailureTold = false;
+
 // Where a match writes its trace as it runs: the file named, or standard output when `toStdout` and no
 // file is named, or nowhere. The file is opened before the match starts. Until `start()`, the records
-// wait in memory (a set-up that ends in a usage error writes nothing).
+// wait in memory (a set-up that ends in a usage error writes nothing). A write that fails (a full disk, a
+// closed pipe) is an error naming where the trace went, at the latest when the run is over.
 class TraceOutput {
  public:
   TraceOutput(engine::Match& m, const std::string& file, bool toStdout) : match_(m) {
     if (!file.empty()) {
+      where_ = file;
+      errno = 0;
       file_.open(file);
-      if (!file_) throw std::runtime_error("cannot write the trace to " + file);
+      if (!file_) fail(errno);
       out_ = &file_;
     } else if (toStdout) {
+      where_ = "standard output";
       out_ = &std::cout;
     }
     if (out_ != nullptr) m.trace().writeTo(&held_);
@@ -139,22 +155,40 @@ class TraceOutput {
   ~TraceOutput() { match_.trace().writeTo(nullptr); }
   TraceOutput(const TraceOutput&) = delete;
   TraceOutput& operator=(const TraceOutput&) = delete;
-  // Writes what waited and streams the rest.
+  // Writes what waited and streams the rest (once: a later call does nothing).
   void start() {
-    if (out_ == nullptr) return;
+    if (out_ == nullptr || started_) return;
+    started_ = true;
+    errno = 0;
     *out_ << held_.str();
     held_.str({});
+    if (!*out_) fail(errno);
     match_.trace().writeTo(out_);
   }
   void finish() {
     start();
-    if (out_ != nullptr) out_->flush();
+    if (out_ == nullptr) return;
+    // A write that failed during the run: the reason is the one it gave then (the stream stays failed, and
+    // a later write tells nothing).
+    const engine::Trace& t = match_.trace();
+    if (t.writeFailed()) fail(t.writeError());
+    errno = 0;
+    out_->flush();
+    if (!*out_) fail(errno);
   }
 
  private:
+  [[noreturn]] void fail(int error) const {
+    if (out_ == &std::cout) stdoutFailureTold = true;
+    throw std::runtime_error("cannot write the trace to " + where_ +
+                             (error != 0 ? ": " + std::string(std::strerror(error)) : std::string()));
+  }
+
   engine::Match& match_;
+  std::string where_;
   std::ofstream file_;
   std::ostream* out_ = nullptr;
+  bool started_ = false;
   std::ostringstream held_;
 };
 
@@ -217,12 +251,13 @@ struct Common {
 
 void addCommon(CLI::App* c, Common& o, bool withAssist = true) {
   c->add_option("--frames", o.frames, "frames to run")->check(wholeNumberIn("a whole number of frames", 1, kMaxFrames));
-  c->add_option("--trace", o.trace, "write the trace (JSON Lines) to this file");
+  c->add_option("--trace", o.trace, "write the trace (JSON Lines) to this file")->check(nonEmpty("a file name"));
   if (withAssist)
     c->add_option("--assist", o.assist,
                   "an assist for side 1 (roster id or movie file): play calls it on frame 30, a match's random "
-                  "player now and then");
-  c->add_option("--map", o.map, "the map (roster id)");
+                  "player now and then")
+        ->check(nonEmpty("a roster id or movie file"));
+  c->add_option("--map", o.map, "the map (roster id)")->check(nonEmpty("a map's roster id"));
   c->add_option("--seed", o.seed, "seed of the match's random source")
       ->check(wholeNumberIn("a whole number", 0, UINT64_MAX));
 }
@@ -249,7 +284,8 @@ void addFight(CLI::App* c, Fight& o, const std::string& pressHelp) {
   c->add_option("--touch", o.touches,
                 "hit area AREA touches the opponent on frames A-B of the clip that carries it: "
                 "AREA@A-B (repeatable)");
-  c->add_option("--vs", o.vs, "the standing opponent (default: the template fighter)");
+  c->add_option("--vs", o.vs, "the standing opponent (default: the template fighter)")
+      ->check(nonEmpty("a roster id or movie file"));
 }
 
 void parseFight(Fight& o) {
@@ -344,9 +380,7 @@ int usage(const std::string& message) {
   return 2;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int run(int argc, char** argv) {
   CLI::App app{"Runs the stand-in fight engine on the shipped content, headless."};
   app.require_subcommand(0, 1);
 
@@ -566,4 +600,21 @@ int main(int argc, char** argv) {
     std::cerr << "launch: " << e.what() << "\n";
     return 1;
   }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const int status = run(argc, argv);
+  // What launch printed (a trace, a summary, the roster) is lost when standard output cannot take it: that
+  // is an error too, not a run that went well.
+  errno = 0;
+  std::cout.flush();
+  if (!std::cout && !stdoutFailureTold) {
+    const int error = errno;
+    std::cerr << "launch: cannot write to standard output" << (error != 0 ? ": " : "")
+              << (error != 0 ? std::strerror(error) : "") << "\n";
+    return status == 0 ? 1 : status;
+  }
+  return status;
 }

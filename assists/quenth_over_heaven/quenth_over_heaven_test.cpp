@@ -106,9 +106,9 @@ TEST(QuenthOverHeaven, VoiceCallsPlayTheLinesInTurnTheNinthKillsAndTheTenthStart
     EXPECT_EQ(q.owner().fzqi(), 0) << "fzqi is written only when the line has ended";
     q.runToEnd();
     EXPECT_EQ(q.k.ended(), "finish");
-    // The line starts on frame 24 and has played kLineFrames frames later; the call ends with it, between
-    // two frames, before the next one is counted.
-    EXPECT_EQ(q.endFrame(), q.k.matchFrameOf(24) + kLineFrames[n - 1] - 1);
+    // The line starts on frame 24 and has played kLineFrames frames later; the call ends with it at the start
+    // of the next frame, the one that the trace gives (a call on it finds the assist free).
+    EXPECT_EQ(q.endFrame(), q.k.matchFrameOf(24) + kLineFrames[n - 1]);
     EXPECT_EQ(q.offsetsOf("ghostStep"), std::vector<int>{22});
     EXPECT_EQ(q.offsetsOf("endGhostStep"), std::vector<int>{static_cast<int>(q.endFrame() - q.k.callFrame)});
     EXPECT_EQ(q.owner().fzqi(), 50);
@@ -251,6 +251,31 @@ TEST(QuenthOverHeaven, TheStopSilencesHoldsAndBanksFrom251To525AndTakesTheBankAt
     EXPECT_GE(q.target().hp(), 0);
     q.expectNoScriptError();
   }
+}
+
+TEST(QuenthOverHeaven, ALethalHitDuringTheStopEndsTheBankAtTheKnockOut) {
+  // The owner's chain step takes the frozen target's last 20 hit points: the target is knocked out and the
+  // match decided. The freeze steps that follow find it below the reference, but the engine refuses their
+  // hand-back: no write is traced, the bank stays as it stood, and the empty bank ends the call on 526.
+  Quenth q;
+  q.target().setHp(20);
+  q.guardAndCall(150);
+  q.runTo(300);
+  q.k.h.match().touch(1, "k1atm", 13, 15);
+  q.k.h.play(1, "砍1");
+  q.runTo(310);
+  ASSERT_TRUE(q.k.h.match().over());
+  const std::uint64_t over = q.k.h.events("match_over").at(0)->frame;
+  q.runToEnd();
+  std::vector<std::string> hpWrites;
+  for (const auto& e : q.k.h.trace().entries())
+    if (e.clip == q.k.root->name() && e.set == "hp" && e.frame > over) hpWrites.push_back(assistkit::text(e));
+  EXPECT_TRUE(hpWrites.empty()) << testkit::joined(hpWrites);
+  EXPECT_EQ(q.k.root->get("fthp").number(), 0);
+  EXPECT_EQ(q.target().hp(), 0);
+  EXPECT_EQ(q.k.ended(), "finish");
+  EXPECT_EQ(q.endFrame(), q.endOn(526));
+  q.expectNoScriptError();
 }
 
 TEST(QuenthOverHeaven, TheHurtShowOfABankedStopHitsTheTargetWithItsMove) {

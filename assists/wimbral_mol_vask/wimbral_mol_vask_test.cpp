@@ -98,15 +98,16 @@ TEST(WimbralMolVask, TheRestorationRunsToTheRecordAndEndsOnTheTargetsHitPointsOf
       // Raised above the record by something else: set down to it, at once.
       {"healed to 1010", 1010, {1000}, 1000},
       {"at the record", 1000, {1000}, 1000},
-      // Already knocked out: set to 0, and ended.
-      {"knocked out", 0, {0}, 0},
+      // Already knocked out: ended at 0; its write of 0 comes after the match is decided, is refused and is no
+      // write in the trace.
+      {"knocked out", 0, {}, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Wimbral d;
     d.callWithHitThenSet(c.hpAt74);
     d.k.runTo(75);
-    ASSERT_FALSE(d.restoring() && c.writes.empty());
+    ASSERT_TRUE(d.restoring()) << "the restoration runs in every case; its writes are what it does";
     const std::uint64_t from = d.k.h.match().frame() + 1;
     d.k.runTo(86);
     EXPECT_EQ(d.writes(from), c.writes);

@@ -18,17 +18,21 @@ Movie Content::load(const std::string& arg, bool fighter) const {
   } else if (const auto* e = roster_.findAssist(arg)) {
     url = e->movieUrl;
   }
+  // The file system's answer, and why it has none (a name too long for a file name): the questions below
+  // never throw.
+  std::error_code ec;
+  auto why = [&] { return ec ? " (" + ec.message() + ")" : std::string(); };
   if (!url.empty()) {
     std::filesystem::path file = roster::resolvePath(appRoot_, url);
-    if (!std::filesystem::exists(file))
+    if (!std::filesystem::exists(file, ec))
       throw MovieLoadError(std::string(kind) + " \"" + arg + "\": its movie file " + url +
-                           " is not part of this build");
+                           " is not part of this build" + why());
     return loadMovie(file, arg);
   }
   std::filesystem::path file = appRoot_ / arg;
-  if (arg.empty() || !std::filesystem::exists(file))
+  if (arg.empty() || !std::filesystem::exists(file, ec))
     throw MovieLoadError(std::string(kind) + " \"" + arg + "\": neither a roster id nor a movie file under " +
-                         appRoot_.string());
+                         appRoot_.string() + why());
   return loadMovie(file, arg);
 }
 

@@ -123,6 +123,7 @@ void FighterImpl::setDirect(int d) {
 }
 double FighterImpl::hp() const { return side_.gauges.hp(); }
 void FighterImpl::setHp(double v) {
+  if (!side_.takesHpWrites()) return;  // refused: the hit points stand
   side_.traceSet("Fighter", "hp", v);
   side_.setHp(v);
 }
@@ -305,12 +306,13 @@ void FighterCtrlerImpl::setDefenseType(int v) {
 }
 double FighterCtrlerImpl::hp() const { return side_.gauges.hp(); }
 void FighterCtrlerImpl::setHp(double v) {
-  side_.traceSet("FighterCtrler", "hp", v);
   // In a form's set-up the value is the fighter's hit points, maximum and current; in play, the current.
-  // Once the match is decided they stand either way.
+  // Once the match is decided they stand either way: the write is refused.
+  if (!side_.takesHpWrites()) return;
+  side_.traceSet("FighterCtrler", "hp", v);
   if (!side_.inSetup())
     side_.setHp(v);
-  else if (!side_.match.over())
+  else
     side_.gauges.startHp(v);
 }
 double FighterCtrlerImpl::energy() const { return side_.gauges.energy(); }

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <map>
 #include <sstream>
@@ -101,6 +102,61 @@ TEST(MovieLoading, ATruncatedModuleIsAnErrorNotACrash) {
   auto whole = dir / "segments_only.so";
   std::ofstream(whole, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(segmentsEnd));
   EXPECT_STREQ(engine::loadMovie(whole, "someid").info->name, engine::loadMovie(real).info->name);
+}
+
+// Garbage in a module's headers can point past the largest offset: the error tells where the piece was said
+// to lie by its start and size, not by an end that wrapped round to a small number.
+TEST(MovieLoading, GarbageHeadersThatPointPastAnyEndAreToldAsGiven) {
+  const auto real = testkit::appRoot() / "assets/fighter/tobrask_template.so";
+  std::ifstream in(real, std::ios::binary);
+  const std::string bytes(std::istreambuf_iterator<char>(in), {});
+  ElfW(Ehdr) eh;
+  std::memcpy(&eh, bytes.data(), sizeof eh);
+  std::vector<ElfW(Phdr)> ph(eh.e_phnum);
+  std::memcpy(ph.data(), bytes.data() + eh.e_phoff, ph.size() * sizeof(ElfW(Phdr)));
+  size_t load = 0;
+  while (load < ph.size() && !(ph[load].p_type == PT_LOAD && ph[load].p_filesz > 5)) ++load;
+  ASSERT_LT(load, ph.size());
+  const std::uint64_t far = UINT64_MAX - 5;
+  const std::string phSize = std::to_string(ph.size() * sizeof(ElfW(Phdr)));
+  struct Case {
+    std::string what;
+    std::function<void(std::string&)> spoil;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"program headers",
+       [&](std::string& b) {
+         ElfW(Ehdr) e = eh;
+         e.e_phoff = far;
+         std::memcpy(b.data(), &e, sizeof e);
+       },
+       "cut short: its program headers (" + phSize + " bytes from byte " + std::to_string(far) +
+           ", past the end of any file) lie past its end (" + std::to_string(bytes.size()) + " bytes)"},
+      {"a loadable segment",
+       [&](std::string& b) {
+         ElfW(Phdr) p = ph[load];
+         p.p_offset = far;
+         std::memcpy(b.data() + eh.e_phoff + load * sizeof(ElfW(Phdr)), &p, sizeof p);
+       },
+       "cut short: its segment " + std::to_string(load) + " (" + std::to_string(ph[load].p_filesz) +
+           " bytes from byte " + std::to_string(far) + ", past the end of any file) lies past its end"},
+  };
+  auto dir = testkit::scratch("fc_engine_test_garbage");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string spoilt = bytes;
+    c.spoil(spoilt);
+    auto file = dir / "garbage.so";
+    std::ofstream(file, std::ios::binary | std::ios::trunc)
+        .write(spoilt.data(), static_cast<std::streamsize>(spoilt.size()));
+    try {
+      engine::loadMovie(file, "someid");
+      ADD_FAILURE() << "loaded";
+    } catch (const engine::MovieLoadError& e) {
+      EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
+    }
+  }
 }
 
 // A module that loads but whose timeline build throws: the error names the module's file and the movie.
@@ -350,6 +406,28 @@ TEST_F(Probe, AfterAKnockOutNothingChangesTheOutcome) {
   EXPECT_FALSE(p2->alive());
   EXPECT_EQ(h.match().winner(), 1);
   EXPECT_EQ(engine::outcome(h.match()), "winner: side 1 (probe)");
+}
+
+// A lethal hit is traced as it takes effect: the hit, its damage, then the knock-out that the damage causes
+// and the outcome. Once the match is decided a write of hit points is refused, and a refused write is not
+// traced as one (a movie's handler that hands hit points back on every frame writes nothing).
+TEST_F(Probe, ALethalHitTracesItsDamageBeforeTheKnockOutAndARefusedWriteIsNoWrite) {
+  h.match().touch(1, "k1atm", 13, 15);
+  p2->fc->loseHp(980);
+  h.play(1, "砍1");
+  h.step(4);
+  ASSERT_TRUE(h.match().over());
+  std::vector<std::string> order;
+  for (const auto& e : h.trace().entries())
+    if (e.isEvent() && (e.event == "hit" || e.event == "damage" || e.event == "knockout" || e.event == "match_over"))
+      order.push_back(e.event + (e.fields.contains("hp") ? " " + e.fields["hp"].dump() : ""));
+  EXPECT_EQ(order, (std::vector<std::string>{"hit", "damage 0.0", "knockout 0.0", "match_over"}));
+  const size_t before = h.calls("hp").size();
+  p2->fighter->setHp(20);
+  p2->fc->setHp(20);
+  h.step(3);
+  EXPECT_EQ(h.calls("hp").size(), before) << "refused writes of hp are not traced";
+  EXPECT_DOUBLE_EQ(p2->gauges.hp(), 0);
 }
 
 // Both fighters knocked out on the same frame: a draw.

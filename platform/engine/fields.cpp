@@ -15,6 +15,11 @@ namespace {
 
 bool facing(double v) { return v == 1 || v == -1; }
 bool positive(double v) { return v > 0; }
+bool notNegative(double v) { return v >= 0; }
+// A rate that multiplies every hit's damage: far beyond what any move or buff gives, and small enough that a
+// hit's damage, and a match's sum of them, stay numbers.
+constexpr double kMaxAttackRate = 1000;
+bool attackRateFits(double v) { return v >= 0 && v <= kMaxAttackRate; }
 
 void writeHpMax(Side& s, double v) {
   // Movies never write the maximum (Fighter has no setter); current hit points above it come down to it.
@@ -29,7 +34,8 @@ const FighterField kFields[] = {
     {"y", FieldType::Number, [](Side& s) { return s.fighter->y(); }, [](Side& s, double v) { s.fighter->setY(v); }},
     {"direct", FieldType::Integer, [](Side& s) { return double(s.fighter->direct()); },
      [](Side& s, double v) { s.fighter->setDirect(int(v)); }, "1 (facing right) or -1 (facing left)", facing},
-    {"hp", FieldType::Number, [](Side& s) { return s.fighter->hp(); }, [](Side& s, double v) { s.fighter->setHp(v); }},
+    {"hp", FieldType::Number, [](Side& s) { return s.fighter->hp(); }, [](Side& s, double v) { s.fighter->setHp(v); },
+     "a number of 0 or more (0 knocks the fighter out)", notNegative},
     {"hpMax", FieldType::Number, [](Side& s) { return s.fighter->hpMax(); }, writeHpMax, "a number above 0", positive},
     {"qi", FieldType::Number, [](Side& s) { return s.fighter->qi(); }, [](Side& s, double v) { s.fighter->setQi(v); }},
     {"fzqi", FieldType::Number, [](Side& s) { return s.fighter->fzqi(); },
@@ -50,7 +56,7 @@ const FighterField kFields[] = {
     {"isSteelBody", FieldType::Boolean, [](Side& s) { return double(s.fighter->isSteelBody()); },
      [](Side& s, double v) { s.mc->setSteelBody(v != 0, std::nullopt); }},
     {"attackRate", FieldType::Number, [](Side& s) { return s.fighter->attackRate(); },
-     [](Side& s, double v) { s.fighter->setAttackRate(v); }},
+     [](Side& s, double v) { s.fighter->setAttackRate(v); }, "a number from 0 to 1000", attackRateFits},
 };
 
 // Fields of api::Fighter that the engine derives and a scenario does not write, with what to write instead.

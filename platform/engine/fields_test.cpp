@@ -110,6 +110,14 @@ TEST(FieldWrites, BadWritesNameWhatIsWrong) {
       {"1.actionState=1e20", "actionState takes a whole number, not \"1e20\""},
       {"1.direct=2", "\"1.direct=2\": direct takes 1 (facing right) or -1 (facing left), not \"2\""},
       {"1.hpMax=0", "hpMax takes a number above 0, not \"0\""},
+      // Hit points below 0 are no fighter's; 0 knocks it out.
+      {"1.hp=0", ""},
+      {"1.hp=-5", "\"1.hp=-5\": hp takes a number of 0 or more (0 knocks the fighter out), not \"-5\""},
+      // An attack rate whose damage would overflow, and one below 0.
+      {"1.attackRate=0.6", ""},
+      {"1.attackRate=1000", ""},
+      {"1.attackRate=1e308", "\"1.attackRate=1e308\": attackRate takes a number from 0 to 1000, not \"1e308\""},
+      {"2.attackRate=-1", "attackRate takes a number from 0 to 1000, not \"-1\""},
       {"1.isCross=1", "\"1.isCross=1\": isCross takes true or false, not \"1\""},
   };
   for (const Case& c : cases) {

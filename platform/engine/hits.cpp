@@ -2,6 +2,7 @@
 // hit-target watches.
 #include "platform/engine/hits.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -51,8 +52,10 @@ void Side::dealHit(Side& from, HitVOImpl& hit, const std::string& area, Attacker
   match.traceEvent("hit", from.index,
                    {{"to", index}, {"move", hit.name}, {"area", area}, {"damage", damage}, {"guarded", guarded}});
   if (hits.allowLoseHp()) {
-    setHp(gauges.hp() - damage);
-    match.traceEvent("damage", index, {{"amount", damage}, {"hp", gauges.hp()}});
+    // The damage first, then what it does: a knock-out that it causes is traced after it.
+    const double left = std::max(0.0, gauges.hp() - damage);
+    match.traceEvent("damage", index, {{"amount", damage}, {"hp", left}});
+    setHp(left);
   }
   from.gauges.gainQi(r.attackerQiGain);
   gauges.gainQi(r.defenderQiGain);

@@ -179,8 +179,17 @@ void Match::step() {
   auto previous = display::Diagnostics::instance().setSink([this](const std::string& m) {
     traceEvent("script_stopped", std::nullopt, {{"message", m}});
   });
-  for (auto& f : frameStart_) f(*this);
-  sound_.tick();
+  // The frame's start: held writes, then the sounds that complete, whose handlers may end an assist's call.
+  // It belongs to the frame that it starts, in the trace too: a call that a sound ends is over on that frame.
+  {
+    struct Starting {
+      bool& on;
+      explicit Starting(bool& flag) : on(flag) { on = true; }
+      ~Starting() { on = false; }
+    } starting{startingFrame_};
+    for (auto& f : frameStart_) f(*this);
+    sound_.tick();
+  }
   stage_->tick([this] { engineStep(); });
   display::Diagnostics::instance().setSink(std::move(previous));
 }
@@ -283,7 +292,7 @@ std::optional<int> Match::sideOf(const display::DisplayObject& clip) const {
 }
 
 void Match::traceFrom(TraceRecord& r, const char* recv, int recvSide) {
-  r.frame = frame();
+  r.frame = traceFrame();
   Caller c = caller();
   r.side = c.side;
   r.clip = c.clip;
@@ -315,7 +324,7 @@ void Match::traceSet(const char* recv, int recvSide, const char* property, const
 void Match::traceEvent(const char* event, std::optional<int> side, TraceFields fields) {
   if (!trace_.recordsEvents()) return;
   TraceRecord r;
-  r.frame = frame();
+  r.frame = traceFrame();
   r.side = side;
   r.name = event;
   r.fields = std::span<const TraceField>(fields.begin(), fields.size());

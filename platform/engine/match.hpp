@@ -80,6 +80,8 @@ class Match {
   void forceDraws(const std::vector<double>& values);
 
   // Runs at the start of every later frame, before its handlers and scripts (a scenario's held writes).
+  // What it does is traced with the number of the frame that it starts, as are the sounds that complete
+  // there and what their completion handlers do.
   void onFrameStart(std::function<void(Match&)> f) { frameStart_.push_back(std::move(f)); }
 
   // One displayed frame: handlers, scripts, then the engine's step.
@@ -121,6 +123,9 @@ class Match {
 
  private:
   void engineStep();
+  // The frame that a record belongs to: the one that step() is playing, also while it starts it (before
+  // the stage counts it).
+  std::uint64_t traceFrame() const { return frame() + (startingFrame_ ? 1 : 0); }
   void traceFrom(TraceRecord& r, const char* recv, int recvSide);
   void endMatch(std::optional<int> winner, const char* why);
 
@@ -143,6 +148,7 @@ class Match {
   std::vector<std::function<void(Match&)>> frameStart_;
   bool over_ = false;
   bool inStep_ = false;
+  bool startingFrame_ = false;  // step() runs the frame-start work, before the stage counts the frame
   std::optional<int> winner_;
   std::uint64_t endAt_ = 0;
 

@@ -4,6 +4,7 @@
 #include <elf.h>
 #include <link.h>
 
+#include <cstdint>
 #include <cstring>
 #include <fstream>
 #include <map>
@@ -34,7 +35,11 @@ constexpr std::uint16_t kMachine =
 constexpr unsigned char kClass = sizeof(void*) == 8 ? ELFCLASS64 : ELFCLASS32;
 constexpr unsigned char kData = __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__ ? ELFDATA2LSB : ELFDATA2MSB;
 
+// Where a piece of the file lies, as its header gives it. A header of garbage can give an offset and a size
+// whose sum passes the largest offset: that piece is told by its start and size, not by an end that wrapped.
 std::string range(std::uint64_t from, std::uint64_t size) {
+  if (size > UINT64_MAX - from)
+    return std::to_string(size) + " bytes from byte " + std::to_string(from) + ", past the end of any file";
   return "bytes " + std::to_string(from) + " to " + std::to_string(from + size);
 }
 

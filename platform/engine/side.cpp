@@ -163,9 +163,11 @@ void Side::jumpNow() {
   if (bodyClip()->hasLabel(label)) playLabel(label, true);
 }
 
+bool Side::takesHpWrites() const { return !match.over(); }
+
 void Side::setHp(double v) {
   // Once the match is decided its hit points stand: no write, heal or loss changes the outcome.
-  if (match.over()) return;
+  if (!takesHpWrites()) return;
   gauges.setHp(v);
   if (gauges.hp() <= 0 && alive_) knockOut();
 }

@@ -121,7 +121,9 @@ class Side {
   // Plays the body from a label or frame as a move (the engine's own start of a move). `ready`, when given,
   // runs once the move's action has begun and before the body enters its first frame (a scenario's writes).
   void playMove(const api::FrameRef& from, const std::function<void()>& ready = {});
-  // Hit points: never below 0; reaching 0 knocks the fighter out. Once the match is decided they stand.
+  // Hit points: never below 0; reaching 0 knocks the fighter out. Once the match is decided they stand: a
+  // write is refused (and, refused, is no write in the trace).
+  bool takesHpWrites() const;
   void setHp(double v);
   void addHp(double n);  // up to the maximum
   bool justHit(const std::string& move) const { return hits.justHit(move, match.frame()); }

@@ -1,5 +1,6 @@
 #include "platform/engine/trace.hpp"
 
+#include <cerrno>
 #include <cmath>
 #include <sstream>
 
@@ -138,7 +139,14 @@ Json TraceEntry::toJson() const {
 }
 
 void Trace::add(const TraceRecord& r) {
-  if (out_ != nullptr) *out_ << line(r.toJson()) << '\n';
+  if (out_ != nullptr && !writeFailed_) {
+    errno = 0;
+    *out_ << line(r.toJson()) << '\n';
+    if (!*out_) {
+      writeFailed_ = true;
+      writeError_ = errno;
+    }
+  }
   if (keep_) entries_.emplace_back(r);
   if (onEvent_ && r.kind == TraceRecord::Kind::Event) onEvent_(r);
 }

@@ -147,8 +147,16 @@ class Trace {
   bool recordsCalls() const { return keep_ || out_ != nullptr; }
   bool recordsEvents() const { return recordsCalls() || static_cast<bool>(onEvent_); }
 
-  // Writes every record to `out` as one JSON line as it is made; null writes nowhere.
-  void writeTo(std::ostream* out) { out_ = out; }
+  // Writes every record to `out` as one JSON line as it is made; null writes nowhere. A write that fails
+  // (a full disk) ends the writing: the stream takes no more records, and writeFailed() says so.
+  void writeTo(std::ostream* out) {
+    out_ = out;
+    writeFailed_ = false;
+    writeError_ = 0;
+  }
+  bool writeFailed() const { return writeFailed_; }
+  // The system's error number of the failed write (errno), 0 when it gave none.
+  int writeError() const { return writeError_; }
   // Keeps every record in memory for the queries below (tests, tools that read a whole match).
   void keep(bool on = true) { keep_ = on; }
   // Calls `fn` with every event as it is made (a summary that counts hits).
@@ -171,6 +179,8 @@ class Trace {
  private:
   bool keep_ = false;
   std::ostream* out_ = nullptr;
+  bool writeFailed_ = false;
+  int writeError_ = 0;
   std::function<void(const TraceRecord&)> onEvent_;
   std::vector<TraceEntry> entries_;
 };

@@ -4,6 +4,8 @@
 #include <fmt/format.h>
 
 #include <ostream>
+#include <string_view>
+#include <unordered_set>
 
 namespace engine::roster {
 
@@ -16,6 +18,15 @@ std::string rowLengths(const Grid& grid) {
     out += std::to_string(cells.size());
   }
   return out;
+}
+
+// The entries that lookups find: with duplicate ids, the first of each (a later one is passed over, and warned
+// about).
+template <typename Entry>
+std::size_t entriesFound(const std::vector<Entry>& entries) {
+  std::unordered_set<std::string_view> ids;
+  for (const Entry& e : entries) ids.insert(e.id);
+  return ids.size();
 }
 
 std::string ref(const Ref& r) { return r.resolved ? r.id : fmt::format("{} (unresolved)", r.id); }
@@ -51,8 +62,9 @@ void printAssistGrid(const Roster& roster, std::ostream& out) {
 }
 
 void printMaps(const Roster& roster, std::ostream& out) {
-  out << fmt::format("maps: {}\n", roster.maps.size());
+  out << fmt::format("maps: {}\n", entriesFound(roster.maps));
   for (const MapEntry& m : roster.maps) {
+    if (roster.findMap(m.id) != &m) continue;  // a duplicate id: the first entry stands for it
     std::string line = fmt::format("  {:<16} {:<18} img {}", m.id, m.name, m.imageUrl);
     if (m.movieUrl) line += fmt::format("  movie {}", *m.movieUrl);
     if (m.bgmUrl) line += fmt::format("  bgm {}", *m.bgmUrl);
@@ -85,8 +97,8 @@ void printDesigns(const Roster& roster, std::ostream& out) {
 }  // namespace
 
 void printRoster(const Roster& roster, std::ostream& out) {
-  out << fmt::format("roster: {} fighters, {} assists, {} maps\n", roster.fighters.size(), roster.assists.size(),
-                     roster.maps.size());
+  out << fmt::format("roster: {} fighters, {} assists, {} maps\n", entriesFound(roster.fighters),
+                     entriesFound(roster.assists), entriesFound(roster.maps));
   printFighterGrid(roster, out);
   printAssistGrid(roster, out);
   printMaps(roster, out);

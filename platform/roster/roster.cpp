@@ -977,7 +977,8 @@ std::string readRosterText(const std::filesystem::path& appRoot, RosterFile file
   const auto directory = [&] {
     return fault(fmt::format("{} is a directory, expected the file <{}>", path.string(), rootElement(file)));
   };
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  // Opened without waiting: a FIFO in the file's place would hold the open until something writes to it.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) {
     std::error_code ec;
     if (std::filesystem::is_directory(path, ec)) throw directory();
@@ -985,10 +986,13 @@ std::string readRosterText(const std::filesystem::path& appRoot, RosterFile file
   }
   const Descriptor close{fd};
   struct stat st {};
-  const bool known = ::fstat(fd, &st) == 0;
-  if (known && S_ISDIR(st.st_mode)) throw directory();
-  // The size the file has now (none for a stream): one read takes it all, and one more finds the end.
-  const std::size_t expected = known && S_ISREG(st.st_mode) ? static_cast<std::size_t>(st.st_size) : 0;
+  if (::fstat(fd, &st) != 0) throw fault(fmt::format("cannot read {}", path.string()));
+  if (S_ISDIR(st.st_mode)) throw directory();
+  // Only a file holds a roster: a FIFO, socket or device in its place could wait for ever or never end.
+  if (!S_ISREG(st.st_mode))
+    throw fault(fmt::format("{} is not a regular file, expected the file <{}>", path.string(), rootElement(file)));
+  // The size the file has now: one read takes it all, and one more finds the end.
+  const std::size_t expected = static_cast<std::size_t>(st.st_size);
   std::string text;
   text.resize(std::max<std::size_t>(expected + 1, 4096));
   std::size_t got = 0;

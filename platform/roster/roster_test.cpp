@@ -1,7 +1,9 @@
 #include "platform/roster/roster.hpp"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <fmt/format.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -709,6 +711,9 @@ TEST(RosterLoading, AFileThatCannotBeReadIsAnErrorNamingIt) {
       {"a directory", [](const std::filesystem::path& p) { std::filesystem::create_directories(p); },
        "sound.xml is a directory, expected the file <sound_list>"},
       {"empty", [](const std::filesystem::path& p) { std::ofstream(p).flush(); }, "no root element"},
+      // Nothing writes to it: opening it to read would wait for ever.
+      {"a FIFO", [](const std::filesystem::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); },
+       "sound.xml is not a regular file, expected the file <sound_list>"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -828,6 +833,34 @@ TEST(RosterReading, ValuesOutOfRangeAreReadAsTheirDefaults) {
   EXPECT_EQ(second.attackRate, 0);
   EXPECT_EQ(second.hpRate, 1);
   EXPECT_EQ(roster.warnings.size(), shipped().warnings.size() + 3);
+}
+
+TEST(RosterPrint, CountsTheEntriesThatLookupsFindNotTheDuplicatesPassedOver) {
+  // A fighter and a map whose id an earlier entry has: each is warned about and passed over, in the counts
+  // and in the list of maps.
+  RosterTexts texts = shippedTexts();
+  std::string& fighters = texts[static_cast<std::size_t>(RosterFile::Fighters)];
+  fighters = replaced(fighters, "<fighter id=\"tozzek\"", "<fighter id=\"drem\"");
+  std::string& maps = texts[static_cast<std::size_t>(RosterFile::Maps)];
+  maps = replaced(maps, "<map id=\"red\"", "<map id=\"pillar\"");
+  std::ostringstream was, is;
+  printRoster(shipped(), was);
+  printRoster(readRoster(texts), is);
+  const Roster& s = shipped();
+  EXPECT_THAT(was.str(), HasSubstr(fmt::format("roster: {} fighters, {} assists, {} maps\n", s.fighters.size(),
+                                               s.assists.size(), s.maps.size())));
+  EXPECT_THAT(is.str(), HasSubstr(fmt::format("roster: {} fighters, {} assists, {} maps\n", s.fighters.size() - 1,
+                                              s.assists.size(), s.maps.size() - 1)));
+  EXPECT_THAT(is.str(), HasSubstr(fmt::format("maps: {}\n", s.maps.size() - 1)));
+  const auto listed = [](const std::string& text, const std::string& id) {
+    std::size_t n = 0;
+    for (std::size_t at = text.find("\n  " + id + " "); at != std::string::npos;
+         at = text.find("\n  " + id + " ", at + 1))
+      ++n;
+    return n;
+  };
+  EXPECT_EQ(listed(is.str(), "pillar"), 1u) << is.str();
+  EXPECT_THAT(is.str(), HasSubstr("duplicate id, the entry on line"));
 }
 
 TEST(RosterLookup, DuplicateIdsFindTheFirstEntry) {
