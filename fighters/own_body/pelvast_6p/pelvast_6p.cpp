@@ -232,15 +232,17 @@ Maker zh2tsgj() {
   return attackerClipOf(timeline, "Timeline_25");
 }
 
-// su (su_27), the stand of zhao2: zh2; its check area d2atm touching the opponent plays "2d".
+// su (su_27), the stand of zhao2: rushes forward with its check area d2atm out (frames 3 to 14); the check
+// touching the opponent plays "2d", the strike: frame 15, whose slow-down stops the rush where it touched,
+// and its hit area zh2atm on 15 to 21. A rush that touches nothing plays on into the same strike.
 Maker su() {
   static const std::shared_ptr<const Timeline> timeline = [] {
-    auto t = standTimeline({"su_27", 31, 24, {{"zh2atm", 8, 14}}, {"wu", "kj2tsgj", "zh2tsgj", "kzts"}, {30, 31}});
+    auto t = standTimeline({"su_27", 31, 24, {{"zh2atm", 15, 21}}, {"wu", "kj2tsgj", "zh2tsgj", "kzts"}, {30, 31}});
     t->at(2, moveBy(20));
     t->at(3, onAttacker([](api::AttackerCtrler& a) { a.setHitTarget("d2atm", "2d"); }));
     t->at(15, moveBy(1.3));
-    t->label(16, "2d");
-    t->place("d2atm", 3, 15, box());
+    t->label(15, "2d");
+    t->place("d2atm", 3, 14, box());
     return t;
   }();
   return attackerClipOf(timeline, "su_27");

@@ -601,6 +601,29 @@ TEST(Pelvast6PStands, SuPlaysItsLabel2dWhenItsCheckAreaTouchesTheOpponent) {
   EXPECT_EQ(p.h.events("hit_target").back()->fields["label"], "2d");
 }
 
+// zhao2 against an opponent at any distance the rush reaches, near or far: the check touches, the stand
+// plays "2d" and its strike zh2 lands on the next frame, once; the rush stops there (frame 15's slow-down).
+TEST(Pelvast6PStands, SuStrikesWhereverItsCheckTouchesTheOpponent) {
+  for (double gap : {90.0, 150.0, 210.0, 270.0, 360.0}) {
+    SCOPED_TRACE(gap);
+    Pelvast p;
+    testkit::apart(p.h, gap);
+    p.h.play(1, "招2");
+    p.h.step(80);
+    const auto touched = p.h.events("hit_target");
+    ASSERT_EQ(touched.size(), 1u);
+    EXPECT_EQ(touched[0]->fields["label"], "2d");
+    std::vector<std::uint64_t> strikes;
+    for (const auto* e : p.h.events("hit"))
+      if (e->side == 1) {
+        EXPECT_EQ(e->fields["move"], "zh2");
+        strikes.push_back(e->frame);
+      }
+    EXPECT_EQ(strikes, std::vector<std::uint64_t>{touched[0]->frame + 1});
+    EXPECT_EQ(p.byFrame("su")[15], "A.move(1.3)") << "the jump to 2d slows the rush";
+  }
+}
+
 // ---- the cooldown clips ---------------------------------------------------------------------------------
 
 TEST(Pelvast6PCooldowns, EachShutsItsSlotForItsRunsAndOnlyWicdReopensAndOnlyForAStandingOwner) {
