@@ -507,7 +507,9 @@ display::Script puppetAway() {
 // A span whose row gives its first frame begins there, with its label, so that a move runs its first script
 // on the frame it starts; the frames between it and the span before carry no label and are never shown. The
 // rows that give only a last frame ("被打", "kj1bz", "bs2", "tssbs", "落地" and the end poses) begin right
-// after the span before.
+// after the span before. The jump is the exception: "跳" begins at 87, seven frames before the air span's
+// first script, because frame 94 switches gravity off and so stops the fighter where it is: the jump rises on
+// 87 to 93 and then holds that height (started on 94, it would hold the fighter on the floor).
 Body firstBody() {
   const api::FireOpts zh3{.x = {.start = 5, .add = 1, .max = 15},
                           .y = api::Ramp{.start = -2, .add = -0.5, .max = -8},
@@ -543,7 +545,7 @@ Body firstBody() {
       .span(58, 86, "被打", "plain hurt reaction", {at(86, mc::idle())})
       // The jump's air span carries the jump strike tk: a hurt reaction that struck would hit back whoever
       // hits the fighter at close range.
-      .span(94, 105, "跳", "air span with the jump strike tk, opening the air skill \"跳招\"",
+      .span(87, 105, "跳", "the rise, then the air span with the jump strike tk, opening the air skill \"跳招\"",
             {
                 at(94, mc::setAirMove(true), mc::isApplyG(false)),
                 at(99, fx::shine(0x0000FF)),

@@ -349,7 +349,6 @@ TEST(Pelvast6PFirstBody, EveryScriptedFrameMakesItsCallsAndNoOtherFrameCallsAnyt
                          unlabelled(35, 42),
                          {"跑", 57},
                          {"被打", 86},
-                         unlabelled(87, 93),
                          {"跳", 105},
                          unlabelled(106, 109),
                          {"跳招", 137},
@@ -419,7 +418,6 @@ TEST(Pelvast6PFirstBody, EachMoveRunsItsFirstScriptOnTheFrameItStarts) {
       {"上必杀", 1167, Slot::bishaUP},
       {"超必杀", 1355, Slot::bishaSUPER},
       {"走", 20, {}},
-      {"跳", 94, {}},
       {"跳招", 110, {}},
       {"砍2", 158, {}},
       {"抓", 608, {}},
@@ -562,6 +560,25 @@ TEST(Pelvast6PFirstBody, ItsHurtReactionStrikesNothingAndItsAirSpanStrikesWithTk
     p.h.step(19);
     EXPECT_EQ(ownHits(p.h), std::vector<std::string>{"tk"});
   }
+}
+
+// The jump from its input: the fighter rises until the air span switches gravity off on 94, holds that height
+// to the span's idle on 105, then falls back to the floor and stands.
+TEST(Pelvast6PFirstBody, TheJumpRisesThenTheAirSpanHoldsItsHeightUntilItsIdle) {
+  Pelvast p;
+  testkit::apart(p.h, 800);
+  p.h.match().press(1, Slot::jump);
+  p.h.step();
+  EXPECT_EQ(p.h.bodyLabel(1), "跳");
+  ASSERT_TRUE(p.h.stepToBodyFrame(1, 94, 20));
+  const double held = p.p1->motion.y();
+  EXPECT_LT(held, -60) << "the jump has risen before the air span holds it";
+  ASSERT_TRUE(p.h.stepToBodyFrame(1, 104, 20));
+  EXPECT_EQ(p.p1->motion.y(), held) << "held at its height";
+  for (int i = 0; i < 60 && p.p1->motion.inAir(); ++i) p.h.step();
+  EXPECT_FALSE(p.p1->motion.inAir());
+  EXPECT_EQ(p.p1->motion.y(), 0);
+  EXPECT_EQ(p.h.bodyLabel(1), "站立");
 }
 
 TEST(Pelvast6PFirstBody, TheChainsFifthStepPlacesK5bzOnANearOpponentAndAddsK5Otherwise) {
