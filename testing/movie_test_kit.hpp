@@ -107,6 +107,9 @@ struct TourSpan {
 
 // A span that its own test plays (a form switch, say): the tour counts its frames and does not play it.
 inline TourSpan playedElsewhere(api::FrameRef from, int end) { return {std::move(from), end, 1, false}; }
+// Frames between two spans that belong to neither (no label, no script, never shown): the tour counts them
+// and plays nothing there.
+inline TourSpan unlabelled(int first, int last) { return {first, last, 1, false}; }
 
 // Plays a side's body span by span, each from its first frame as a move the engine starts, and collects
 // every call that the body makes on the way, by body frame.

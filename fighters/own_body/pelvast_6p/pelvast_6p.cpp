@@ -232,15 +232,17 @@ Maker zh2tsgj() {
   return attackerClipOf(timeline, "Timeline_25");
 }
 
-// su (su_27), the stand of zhao2: zh2; its check area d2atm touching the opponent plays "2d".
+// su (su_27), the stand of zhao2: rushes forward with its check area d2atm out (frames 3 to 14); the check
+// touching the opponent plays "2d", the strike: frame 15, whose slow-down stops the rush where it touched,
+// and its hit area zh2atm on 15 to 21. A rush that touches nothing plays on into the same strike.
 Maker su() {
   static const std::shared_ptr<const Timeline> timeline = [] {
-    auto t = standTimeline({"su_27", 31, 24, {{"zh2atm", 8, 14}}, {"wu", "kj2tsgj", "zh2tsgj", "kzts"}, {30, 31}});
+    auto t = standTimeline({"su_27", 31, 24, {{"zh2atm", 15, 21}}, {"wu", "kj2tsgj", "zh2tsgj", "kzts"}, {30, 31}});
     t->at(2, moveBy(20));
     t->at(3, onAttacker([](api::AttackerCtrler& a) { a.setHitTarget("d2atm", "2d"); }));
     t->at(15, moveBy(1.3));
-    t->label(16, "2d");
-    t->place("d2atm", 3, 15, box());
+    t->label(15, "2d");
+    t->place("d2atm", 3, 14, box());
     return t;
   }();
   return attackerClipOf(timeline, "su_27");
@@ -502,6 +504,12 @@ display::Script puppetAway() {
 // transformation passage "变身". The spans the frame table leaves open carry "被打" (58-86), "跳" (the air
 // span), "抓" (qi and a push), "投" (the throw's finish), "必杀2" (the special with the Savrek1 cut-in), "击飞"
 // (the span with the hit-point test, down and up again), "落地", "胜利" and "失败" (the end poses).
+// A span whose row gives its first frame begins there, with its label, so that a move runs its first script
+// on the frame it starts; the frames between it and the span before carry no label and are never shown. The
+// rows that give only a last frame ("被打", "kj1bz", "bs2", "tssbs", "落地" and the end poses) begin right
+// after the span before. The jump is the exception: "跳" begins at 87, seven frames before the air span's
+// first script, because frame 94 switches gravity off and so stops the fighter where it is: the jump rises on
+// 87 to 93 and then holds that height (started on 94, it would hold the fighter on the floor).
 Body firstBody() {
   const api::FireOpts zh3{.x = {.start = 5, .add = 1, .max = 15},
                           .y = api::Ramp{.start = -2, .add = -0.5, .max = -8},
@@ -524,10 +532,10 @@ Body firstBody() {
 
   return Body("Timeline_1", 1906)
       .member("pelvast", Value(true))
-      .span(1, 18, "站立", "standing: the puppet, if out, to its exit", {at(1, puppetAway())})
-      .span(19, 34, "走", "walk cycle",
+      .span(1, 19, "站立", "standing: the puppet, if out, to its exit", {at(1, puppetAway())})
+      .span(20, 34, "走", "walk cycle",
             {at(20, fx::walk()), at(26, fx::walk()), at(32, fx::walk()), at(34, mc::loop("走"))})
-      .span(35, 57, "跑", "dash, opening the three specials",
+      .span(43, 57, "跑", "dash, opening the three specials",
             {
                 at(43, mc::dash(2.5), mc::setBisha(), mc::setBishaUP(), mc::setBishaSUPER(), fx::shadow(0, 0, 255),
                    fx::dash()),
@@ -537,7 +545,7 @@ Body firstBody() {
       .span(58, 86, "被打", "plain hurt reaction", {at(86, mc::idle())})
       // The jump's air span carries the jump strike tk: a hurt reaction that struck would hit back whoever
       // hits the fighter at close range.
-      .span(87, 105, "跳", "air span with the jump strike tk, opening the air skill \"跳招\"",
+      .span(87, 105, "跳", "the rise, then the air span with the jump strike tk, opening the air skill \"跳招\"",
             {
                 at(94, mc::setAirMove(true), mc::isApplyG(false)),
                 at(99, fx::shine(0x0000FF)),
@@ -545,7 +553,7 @@ Body firstBody() {
                 at(105, mc::idle()),
                 area("tkatm", 95, 100),
             })
-      .span(106, 137, "跳招", "air skill: the stand kzts",
+      .span(110, 137, "跳招", "air skill: the stand kzts",
             {
                 at(110, send("wu")),
                 at(111, mc::isApplyG(false), mc::addQi(5), send("kj2tsgj"), mc::move(0, -5), mc::damping(0, 0.5)),
@@ -555,14 +563,14 @@ Body firstBody() {
                 at(137, mc::idle()),
                 clip("kzts", 114, 114, kzts(), {.x = 40}),
             })
-      .span(138, 151, "砍1", "chain step 1",
+      .span(140, 151, "砍1", "chain step 1",
             {
                 at(140, mc::movePercent(0.25, 0)),
                 at(146, mc::setAttack("砍2"), mc::setZhao1(), mc::setBisha(), mc::stopMove()),
                 at(151, mc::idle()),
                 area("k1atm", 141, 145),
             })
-      .span(152, 175, "砍2", "chain step 2",
+      .span(158, 175, "砍2", "chain step 2",
             {
                 at(158, mc::movePercent(0.5, 0)),
                 at(164, mc::setSkill2(), mc::setAttack("砍3"), mc::setBishaSUPER(), mc::setZhao2(), mc::stopMove()),
@@ -605,7 +613,7 @@ Body firstBody() {
                 at(272, mc::idle()),
                 clip("k5bz", 253, 253, hitAreaClip("k5bz_16", 20, {{"k52atm", 4, 9}})),
             })
-      .span(273, 340, "砍技1", "skill1: every stand sent out, the time stop sj, then onto the opponent",
+      .span(274, 340, "砍技1", "skill1: every stand sent out, the time stop sj, then onto the opponent",
             {
                 handOver(274, {"wu", "kj2tsgj", "zh2tsgj", "su", "kzts"}, 10, "sj", 279, sj()),
                 at(339, fc::moveToTarget(-20, 0, true)),
@@ -613,7 +621,7 @@ Body firstBody() {
             })
       .span(341, 360, "kj1bz", "skill1's strike",
             {at(351, mc::setZhao1(), mc::setBisha()), at(360, mc::idle()), area("kj1atm", 342, 348)})
-      .span(361, 401, "砍技2", "skill2: the stand kj2tsgj",
+      .span(371, 401, "砍技2", "skill2: the stand kj2tsgj",
             {
                 handOver(371, {"wu", "zh2tsgj", "su", "kzts"}, 10, "kj2tsgj", 377, kj2tsgj()),
                 at(383, fx::shine(0x93F6F6)),
@@ -622,16 +630,16 @@ Body firstBody() {
                 at(395, mc::setBisha(), mc::setJump(), mc::setZhao3()),
                 at(401, mc::idle()),
             })
-      .span(402, 476, "招1", "zhao1: the stand zh2tsgj",
+      .span(429, 476, "招1", "zhao1: the stand zh2tsgj",
             {
                 handOver(429, {"wu", "kj2tsgj", "su", "kzts"}, 5, "zh2tsgj", 435, zh2tsgj()),
                 at(436, fx::shine(0x93F6F6)),
                 at(439, mc::endAct()),
                 at(476, mc::idle()),
             })
-      .span(477, 531, "招2", "zhao2: the stand su",
+      .span(498, 531, "招2", "zhao2: the stand su",
             {handOver(498, {"wu", "kj2tsgj", "zh2tsgj", "kzts"}, 10, "su", 503, su()), at(531, mc::idle())})
-      .span(532, 606, "招3", "zhao3: the stand wu, then the fire of zh3atm (no such child)",
+      .span(555, 606, "招3", "zhao3: the stand wu, then the fire of zh3atm (no such child)",
             {
                 handOver(555, {"kj2tsgj", "zh2tsgj", "su", "kzts"}, 5, "wu", 559, wu()),
                 at(560, fx::shine(0x93F6F6)),
@@ -639,7 +647,7 @@ Body firstBody() {
                 at(570, mc::endAct(), mc::setDash()),
                 at(606, mc::idle()),
             })
-      .span(607, 625, "抓", "qi and a push",
+      .span(608, 625, "抓", "qi and a push",
             {
                 at(608, mc::addQi(10)),
                 at(613, mc::movePercent(1), mc::dampingPercent(0.2)),
@@ -647,15 +655,15 @@ Body firstBody() {
                 area("sh1atm", 614, 616),
                 area("sh12atm", 618, 621),
             })
-      .span(626, 668, "投", "the throw's finish: the stand sh2tsgj",
+      .span(650, 668, "投", "the throw's finish: the stand sh2tsgj",
             {
                 at(650, mc::addQi(20)),
                 at(657, add("sh2tsgj")),
                 at(668, mc::idle()),
-                area("sh2atm", 640, 645),
+                area("sh2atm", 651, 655),
                 clip("sh2tsgj", 657, 657, sh2tsgj(), {.x = 40}),
             })
-      .span(669, 736, "必杀", "special: bs1's hit plays \"bs2\"",
+      .span(688, 736, "必杀", "special: bs1's hit plays \"bs2\"",
             {
                 at(688, send("kj2tsgj")),
                 at(689, fx::bisha(false, "Savrek1")),
@@ -666,7 +674,7 @@ Body firstBody() {
             })
       .span(737, 848, "bs2", "the special's follow-up",
             {at(782, mc::endAct()), at(848, mc::idle()), area("bs2atm", 745, 760), area("bs3atm", 770, 780)})
-      .span(849, 1163, "必杀2", "the special with the Savrek1 cut-in",
+      .span(866, 1163, "必杀2", "the special with the Savrek1 cut-in",
             {
                 at(866, fx::bisha(false, "Savrek1")),
                 at(879, fx::endBisha()),
@@ -676,7 +684,7 @@ Body firstBody() {
                 area("sszatm", 885, 890),
                 area("cbsatm", 895, 905),
             })
-      .span(1164, 1211, "上必杀", "up-special: two cooldowns, then wi, or against QUENTH \"tssbs\"",
+      .span(1167, 1211, "上必杀", "up-special: two cooldowns, then wi, or against QUENTH \"tssbs\"",
             {
                 at(1167, add("wicd")),
                 at(1169, fx::bisha(false, "Savrek1")),
@@ -692,7 +700,7 @@ Body firstBody() {
             })
       .span(1212, 1229, "tssbs", "the hold tswi",
             {at(1215, add("tswi")), at(1229, mc::idle()), clip("tswi", 1215, 1215, tswi())})
-      .span(1230, 1380, "超必杀", "super: the puppet VI and the timer ohhhh, then the puppet form",
+      .span(1355, 1380, "超必杀", "super: the puppet VI and the timer ohhhh, then the puppet form",
             {
                 at(1355, faceRight),
                 at(1356, fx::bisha(true, "Savrek2")),
@@ -704,7 +712,7 @@ Body firstBody() {
                 clip("VI", 1373, 1373, puppet(), {.x = 60}),
                 clip("ohhhh", 1373, 1373, formTimer()),
             })
-      .span(1381, 1514, "击飞", "knocked flying, down and up again; at 0 hit points \"西捏，Pelvast！\"",
+      .span(1402, 1514, "击飞", "knocked flying, down and up again; at 0 hit points \"西捏，Pelvast！\"",
             {
                 at(1402, mc::endAct()),
                 label(1430, "击飞_落"),
@@ -715,14 +723,14 @@ Body firstBody() {
                 at(1496, hpBranch),
                 at(1514, mc::idle()),
             })
-      .span(1515, 1637, "西捏，Pelvast！", "the defeat, on to \"Vostrenal\"", {at(1637, mc::gotoAndPlay("Vostrenal"))})
+      .span(1637, 1637, "西捏，Pelvast！", "the defeat, on to \"Vostrenal\"", {at(1637, mc::gotoAndPlay("Vostrenal"))})
       .span(1638, 1649, "Vostrenal", "a push forward",
             {at(1638, mc::move(3)), at(1643, mc::damping(2)), at(1649, mc::idle())})
       .span(1650, 1703, "落地", "landing", {at(1703, mc::idle())})
       .span(1704, 1785, "胜利", "end pose", {at(1785, mc::stop())})
       .span(1786, 1806, "失败", "end pose", {at(1806, mc::stop())})
-      .span(1807, 1906, "变身", "transformation passage, to the puppet form without a puppet",
-            {transformation({.first = 1807,
+      .span(1821, 1906, "变身", "transformation passage, to the puppet form without a puppet",
+            {transformation({.first = 1821,
                              .label = std::nullopt,
                              .face = "SavrekZarvo",
                              .cutIn = 1821,

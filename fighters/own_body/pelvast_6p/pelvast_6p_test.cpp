@@ -331,42 +331,127 @@ TEST(Pelvast6PFirstBody, EveryScriptedFrameMakesItsCallsAndNoOtherFrameCallsAnyt
     testkit::apart(p.h, 800);
     p.p2->fighter->setIsAllowBeHit(false);
     testkit::backToStanding(p.h, 1);
+    // A stand that the span before added plays out first, so that each hand-over finds no stand out.
+    auto standOut = [&p] {
+      for (const char* s : {"kzts", "kj2tsgj", "zh2tsgj", "su", "wu"})
+        if (p.live(s)) return true;
+      return false;
+    };
+    for (int i = 0; i < 120 && standOut(); ++i) p.h.step();
   };
   // The super and the transformation passage switch the form: their own tests play them. Frame 1496 asks for
   // the own hit points (a read); frame 1, standing, has its own test.
-  tour.expectFrameTable({{"走", 34, 19},
+  // The frames before a span's first scripted frame that the span before does not hold carry no label.
+  using testkit::unlabelled;
+  // The walk's loop on 34 enters its first frame 20 again, whose dust runs again: frame 34 is played alone.
+  tour.expectFrameTable({{"走", 33, 33},
+                         {34, 34, 20},
+                         unlabelled(35, 42),
                          {"跑", 57},
                          {"被打", 86},
                          {"跳", 105},
+                         unlabelled(106, 109),
                          {"跳招", 137},
+                         unlabelled(138, 139),
                          {"砍1", 151},
+                         unlabelled(152, 157),
                          {"砍2", 175},
                          {"砍3", 204},
                          {"砍4", 230},
                          {"砍5", 251},
                          {"k5bz", 272},
+                         unlabelled(273, 273),
                          {"砍技1", 340, 341},
                          {"kj1bz", 360},
+                         unlabelled(361, 370),
                          {"砍技2", 401},
+                         unlabelled(402, 428),
                          {"招1", 476},
+                         unlabelled(477, 497),
                          {"招2", 531},
+                         unlabelled(532, 554),
                          {"招3", 606},
+                         unlabelled(607, 607),
                          {"抓", 625},
+                         unlabelled(626, 649),
                          {"投", 668},
+                         unlabelled(669, 687),
                          {"必杀", 736},
                          {"bs2", 848},
+                         unlabelled(849, 865),
                          {"必杀2", 1163},
+                         unlabelled(1164, 1166),
                          {"上必杀", 1211},
                          {"tssbs", 1229},
+                         unlabelled(1230, 1354),
                          testkit::playedElsewhere("超必杀", 1380),
+                         unlabelled(1381, 1401),
                          {"击飞", 1514},
+                         unlabelled(1515, 1636),
                          {"西捏，Pelvast！", 1637, 1638},
                          {"Vostrenal", 1649},
                          {"落地", 1703},
                          {"胜利", 1785, 1785},
                          {"失败", 1806, 1806},
+                         unlabelled(1807, 1820),
                          testkit::playedElsewhere("变身", 1906)},
-                        want, {1, 1496}, 19);
+                        want, {1, 1496}, 20);
+}
+
+// A move starts on its first scripted frame: its label stands there, so the first script runs on the frame
+// the move starts (on the input's frame for a slot's move), without a wait.
+TEST(Pelvast6PFirstBody, EachMoveRunsItsFirstScriptOnTheFrameItStarts) {
+  struct Case {
+    const char* label;
+    int first;                  // the span's first scripted frame
+    std::optional<Slot> input;  // the slot whose input starts it; none: played as the engine starts a move
+  };
+  const Case cases[] = {
+      {"跑", 43, Slot::dash},
+      {"砍1", 140, Slot::attack},
+      {"砍技1", 274, Slot::skill1},
+      {"砍技2", 371, Slot::skill2},
+      {"招1", 429, Slot::zhao1},
+      {"招2", 498, Slot::zhao2},
+      {"招3", 555, Slot::zhao3},
+      {"必杀", 688, Slot::bisha},
+      {"上必杀", 1167, Slot::bishaUP},
+      {"超必杀", 1355, Slot::bishaSUPER},
+      {"走", 20, {}},
+      {"跳招", 110, {}},
+      {"砍2", 158, {}},
+      {"抓", 608, {}},
+      {"投", 650, {}},
+      {"必杀2", 866, {}},
+      {"击飞", 1402, {}},
+      {"西捏，Pelvast！", 1637, {}},
+      {"变身", 1821, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    Pelvast p;
+    testkit::apart(p.h, 800);
+    p.p2->fighter->setIsAllowBeHit(false);
+    const size_t mark = p.h.trace().entries().size();
+    const std::uint64_t start = p.h.match().frame() + (c.input ? 1 : 0);
+    if (c.input) {
+      p.p1->fighter->setQi(300);
+      p.h.match().press(1, *c.input);
+      p.h.step();
+    } else {
+      p.h.play(1, c.label);
+    }
+    const auto& all = p.h.trace().entries();
+    const engine::TraceEntry* firstCall = nullptr;
+    for (size_t i = mark; i < all.size() && !firstCall; ++i)
+      if (all[i].isCall() && all[i].side == 1 && all[i].clip == "mc" && all[i].clipFrame) firstCall = &all[i];
+    if (firstCall == nullptr) {
+      ADD_FAILURE() << "no script ran on the frame the move starts";
+      continue;
+    }
+    EXPECT_EQ(*firstCall->clipFrame, c.first);
+    EXPECT_EQ(firstCall->frame, start) << "on the frame the move starts";
+  }
 }
 
 TEST(Pelvast6PFirstBody, EachMoveHandsTheStandsOverOneAFrameThenAddsItsClip) {
@@ -477,6 +562,25 @@ TEST(Pelvast6PFirstBody, ItsHurtReactionStrikesNothingAndItsAirSpanStrikesWithTk
   }
 }
 
+// The jump from its input: the fighter rises until the air span switches gravity off on 94, holds that height
+// to the span's idle on 105, then falls back to the floor and stands.
+TEST(Pelvast6PFirstBody, TheJumpRisesThenTheAirSpanHoldsItsHeightUntilItsIdle) {
+  Pelvast p;
+  testkit::apart(p.h, 800);
+  p.h.match().press(1, Slot::jump);
+  p.h.step();
+  EXPECT_EQ(p.h.bodyLabel(1), "跳");
+  ASSERT_TRUE(p.h.stepToBodyFrame(1, 94, 20));
+  const double held = p.p1->motion.y();
+  EXPECT_LT(held, -60) << "the jump has risen before the air span holds it";
+  ASSERT_TRUE(p.h.stepToBodyFrame(1, 104, 20));
+  EXPECT_EQ(p.p1->motion.y(), held) << "held at its height";
+  for (int i = 0; i < 60 && p.p1->motion.inAir(); ++i) p.h.step();
+  EXPECT_FALSE(p.p1->motion.inAir());
+  EXPECT_EQ(p.p1->motion.y(), 0);
+  EXPECT_EQ(p.h.bodyLabel(1), "站立");
+}
+
 TEST(Pelvast6PFirstBody, TheChainsFifthStepPlacesK5bzOnANearOpponentAndAddsK5Otherwise) {
   for (auto [gap, near] : {std::pair{250.0, true}, {350.0, false}}) {
     SCOPED_TRACE(gap);
@@ -516,7 +620,10 @@ TEST(Pelvast6PFirstBody, AtZeroHitPointsTheHitPointTestPlaysTheDefeat) {
     p.h.play(1, 1495);
     p.p1->gauges.setHp(hp);
     p.h.step(3);
-    EXPECT_EQ(p.h.bodyLabel(1) == "西捏，Pelvast！", defeat) << p.h.bodyLabel(1);
+    // The defeat's first frame 1637 goes on to "Vostrenal" at once.
+    const std::vector<int> jumps = defeat ? std::vector<int>{1496, 1637} : std::vector<int>{};
+    EXPECT_EQ(p.h.bodyFramesOf("gotoAndPlay"), jumps);
+    EXPECT_EQ(p.h.bodyLabel(1) == "Vostrenal", defeat) << p.h.bodyLabel(1);
   }
 }
 
@@ -599,6 +706,29 @@ TEST(Pelvast6PStands, SuPlaysItsLabel2dWhenItsCheckAreaTouchesTheOpponent) {
   ASSERT_NE(su, nullptr);
   EXPECT_EQ(su->clip->currentLabel(), "2d");
   EXPECT_EQ(p.h.events("hit_target").back()->fields["label"], "2d");
+}
+
+// zhao2 against an opponent at any distance the rush reaches, near or far: the check touches, the stand
+// plays "2d" and its strike zh2 lands on the next frame, once; the rush stops there (frame 15's slow-down).
+TEST(Pelvast6PStands, SuStrikesWhereverItsCheckTouchesTheOpponent) {
+  for (double gap : {90.0, 150.0, 210.0, 270.0, 360.0}) {
+    SCOPED_TRACE(gap);
+    Pelvast p;
+    testkit::apart(p.h, gap);
+    p.h.play(1, "招2");
+    p.h.step(80);
+    const auto touched = p.h.events("hit_target");
+    ASSERT_EQ(touched.size(), 1u);
+    EXPECT_EQ(touched[0]->fields["label"], "2d");
+    std::vector<std::uint64_t> strikes;
+    for (const auto* e : p.h.events("hit"))
+      if (e->side == 1) {
+        EXPECT_EQ(e->fields["move"], "zh2");
+        strikes.push_back(e->frame);
+      }
+    EXPECT_EQ(strikes, std::vector<std::uint64_t>{touched[0]->frame + 1});
+    EXPECT_EQ(p.byFrame("su")[15], "A.move(1.3)") << "the jump to 2d slows the rush";
+  }
 }
 
 // ---- the cooldown clips ---------------------------------------------------------------------------------

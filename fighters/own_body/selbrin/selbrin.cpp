@@ -216,6 +216,9 @@ display::Factory grabFigure() {
 // 下u替身_gif_16, the mark of 招2: its strike 下u; once it lands (kk, for the clip's whole life) the mark sits
 // on the opponent from 标记 (frame 21), writes kbl on every frame and clears ts; "招22" detonates it at once
 // (炸开), and a mark left alone plays on into its detonation. A strike that missed leaves on frame 19.
+// The mark explodes once: zzha's jump to 炸开 ends zzha and the kbl writes (hha), so that the detonation plays
+// through while the body still shows "招22" and 招22's own clear of kbl stands; a mark that has played on into
+// 炸开 is not sent back to its start by a later "招22" either (frame 90 ends zzha).
 display::Factory mark() {
   auto t = std::make_shared<Timeline>(104);
   t->label(21, "标记").label(90, "炸开");
@@ -230,10 +233,14 @@ display::Factory mark() {
   t->at(21,
         addHandler("zzha",
                    [](Clip& c) {
-                     if (ownerShows(attackerCtrler(c), "招22")) attackerCtrler(c).gotoAndPlay("炸开");
+                     if (!ownerShows(attackerCtrler(c), "招22")) return;
+                     c.removeFrameHandler("zzha");
+                     c.removeFrameHandler("hha");
+                     attackerCtrler(c).gotoAndPlay("炸开");
                    }),
         addHandler("hha", [](Clip& c) { setFlag(c, "kbl", true); }),
         addHandler("biaoji", [](Clip& c) { attackerCtrler(c).moveToTarget(0, 0); }));
+  t->at(90, removeHandlers({"zzha"}));
   t->at(97, onOpponent([](api::FighterMcCtrler& m) { m.gotoAndPlay("被打"); }));
   t->at(102, onOpponent([](api::FighterMcCtrler& m) { m.gotoAndPlay("击飞"); }));
   t->at(103, flags({"kbl"}, false));

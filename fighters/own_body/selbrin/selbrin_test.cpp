@@ -737,6 +737,54 @@ TEST(SelbrinMark, ALandedMarkSitsOnTheOpponentAndExplodesOnItsOwnOrAt招22AndAMi
   }
 }
 
+// 招2 again once a mark sits on the opponent: 招22 detonates the waiting mark at once, and its strike 下u2
+// lands while the body shows 招22; a mark that has begun to explode on its own (its strike already landed)
+// is not sent back into its detonation. Either way the mark explodes once; when 招22 ends the mark is gone,
+// kbl stays cleared and the next 招2 places a new mark.
+TEST(SelbrinMark, 招2AgainDetonatesTheMarkOnceAndKblStaysClearedAfter招22) {
+  struct Case {
+    const char* what;
+    int pressAt;  // the mark's frame on which 招2 is pressed again; 0: as soon as the fighter stands
+  };
+  for (const Case c : {Case{"the mark waits", 0}, Case{"the mark has exploded on its own", 102}}) {
+    SCOPED_TRACE(c.what);
+    Selbrin s;
+    testkit::apart(s.h, 90);
+    s.h.match().touch(1, "下u", 5, 15);
+    s.h.play(1, "招2");
+    ASSERT_TRUE(s.h.stepToBodyFrame(1, 351));
+    auto m = s.clip("下u标记");
+    ASSERT_NE(m, nullptr);
+    ASSERT_TRUE(s.h.stepToBodyFrame(1, 1));
+    ASSERT_TRUE(m->alive);
+    ASSERT_EQ(m->clip->currentLabel(), "标记");
+    if (c.pressAt != 0) ASSERT_TRUE(s.toClipFrame("下u标记", c.pressAt - 1));
+    auto blasts = [&s] {
+      std::vector<std::uint64_t> out;
+      for (const auto* e : s.h.events("hit"))
+        if (e->fields["move"] == "下u2") out.push_back(e->frame);
+      return out;
+    };
+    const size_t before = blasts().size();
+    s.press(Slot::zhao2);
+    s.h.step();
+    ASSERT_EQ(s.h.bodyLabel(1), "招22");
+    const std::uint64_t from = s.h.match().frame();
+    for (int i = 0; i < 40 && s.h.bodyLabel(1) == "招22"; ++i) s.h.step();
+    ASSERT_NE(s.h.bodyLabel(1), "招22");
+    const std::vector<std::uint64_t> all = blasts();
+    ASSERT_EQ(all.size(), 1u) << "the mark explodes once";
+    EXPECT_EQ(before == 0 && all[0] >= from, c.pressAt == 0) << "at once on 招22 when the mark waits";
+    EXPECT_FALSE(m->alive);
+    s.h.step(5);
+    EXPECT_FALSE(s.on("kbl")) << "招22's clear stands";
+    s.press(Slot::zhao2);
+    s.h.step(2);
+    EXPECT_EQ(s.h.bodyLabel(1), "招2");
+    EXPECT_EQ(testkit::timesAdded(s.h, "下u标记"), 2) << "a new mark";
+  }
+}
+
 TEST(SelbrinCoin, ExplodesOnContactOrAt砍技22AndAlonePlaysOutClearingZbc) {
   struct Case {
     const char* what;

@@ -165,10 +165,11 @@ inline constexpr display::Rect kGrabProbe{0, -120, 60, 100};
 // ---- the first-form body --------------------------------------------------------------------------------
 
 // Urskel_1. The code fixes "走" (41), "Gumbrel" (76), "砍2" (166), "SJ2" (204) and "SJ3" (217); the body lays
-// out the rest: the hurt labels and the guard on 2-40 (no script), the slot defaults ("砍1", "砍技1", "砍技2",
-// "招1" to "招3", "必杀", "上必杀", "超必杀", "跳招", the engine's "跑", "跳", "跳砍", "空中必杀") and the labels
-// that the armed slots and hurt actions name. Frame 221 of "SJ3" stays without script: the jump to "砍技12" that
-// it names goes to a controller a body does not hold and takes no effect, so the step plays on.
+// out the rest: the hurt labels and the guard on 2-40 (no script), the landing "落地" in the jump's last frames
+// (a landing, and the end of an opponent's erase, play it through to the jump's idle), the slot defaults ("砍1",
+// "砍技1", "砍技2", "招1" to "招3", "必杀", "上必杀", "超必杀", "跳招", the engine's "跑", "跳", "跳砍", "空中必杀")
+// and the labels that the armed slots and hurt actions name. Frame 221 of "SJ3" stays without script: the jump to
+// "砍技12" that it names goes to a controller a body does not hold and takes no effect, so the step plays on.
 Body firstBody() {
   return Body("Urskel_1", 1772)
       .span(1, 1, "站立", "standing, held by the engine")
@@ -194,7 +195,7 @@ Body firstBody() {
                 erasePassage({.start = 76, .shakeEnd = 89, .switchAt = 90}),
                 at(95, mc::idle()),
             })
-      .span(96, 121, "跳", "jump", {at(121, mc::idle())})
+      .span(96, 121, "跳", "jump, then the landing", {label(114, "落地"), at(121, mc::idle())})
       .span(122, 141, "跳砍", "airborne span arming \"跳招\", then \"ku2\" on the air skill",
             {
                 at(127, mc::setAirMove(true), mc::setZhao1("跳招"), mc::setSkillAIR("跳招")),

@@ -415,6 +415,36 @@ TEST(TesturskelFirstBody, TheArmourEndsOnItsFrameAndTheRedGlowStays) {
   }
 }
 
+// The first-form body carries the landing label "落地": an erase that ends (clip frame 167) sends its opponent
+// there whatever the opponent shows, and the landing plays through to the jump span's idle and stands. Here
+// the opponent is a second testurskel, in its first form.
+TEST(TesturskelFirstBody, AnOpponentsEraseEndLandsItOn落地AndItStandsAfterTheLanding) {
+  for (const char* before : {"站立", "走", "砍技1"}) {
+    SCOPED_TRACE(before);
+    Harness h;
+    h.load(1, kMovie);
+    Side& lander = h.load(2, kMovie);
+    testkit::apart(h, 600);
+    h.step();
+    h.play(1, "Gumbrel");
+    if (std::string(before) != "站立") h.play(2, before);
+    auto sent = [&h] {
+      for (const auto* e : h.calls("gotoAndPlay", 1))
+        if (e->clip == "时删" && e->recvSide == 2 && e->args[0] == "落地") return true;
+      return false;
+    };
+    for (int i = 0; i < 300 && !sent(); ++i) h.step();
+    ASSERT_TRUE(sent()) << "the erase never ended";
+    EXPECT_TRUE(h.events("missing_label").empty()) << text(*h.events("missing_label").front());
+    EXPECT_EQ(lander.bodyClip()->className(), kFirstBody);
+    EXPECT_EQ(h.bodyLabel(2), "落地");
+    EXPECT_EQ(h.bodyFrame(2), 114);
+    h.step(121 - 114);
+    EXPECT_EQ(h.bodyFrame(2), 1) << "the jump's idle on 121";
+    EXPECT_EQ(h.bodyLabel(2), "站立");
+  }
+}
+
 // ---- the time erase -------------------------------------------------------------------------------------
 
 TEST(TesturskelTimeErase, ThePassageSwitchesToTheInsideEraseFormWhileTheOpponentIsLockedAndDoZarvu2BringsItBack) {
