@@ -160,7 +160,7 @@ TEST(LandingLabels, OnlyTheFightersOwnMovieLandsItAtOnceAndALiftOnTheSameFrameWa
     });
     h.step();
     EXPECT_EQ(h.bodyLabel(2) == "招1", c.atOnce);
-    EXPECT_EQ(h.events("touch_floor").size(), c.atOnce ? 1u : 0u);
+    ASSERT_EQ(h.events("touch_floor").size(), c.atOnce ? 1u : 0u);
     if (c.atOnce) {
       EXPECT_EQ(h.events("touch_floor")[0]->fields["on_floor"], true);
       continue;
