@@ -254,6 +254,26 @@ TEST(OpponentLogicDecisions, ASecondJumpStartsOnlyNearTheTopOfTheFirst) {
   }
 }
 
+// The two jumps played by the engine against an opponent held high: the first rises although the logic steers
+// along x on its frame, and the second starts near its top, 160 above the take-off.
+TEST(OpponentLogicDecisions, PlayedThroughTheEngineTheFirstJumpRisesAndTheSecondStartsNearItsTop) {
+  Logic l;
+  std::vector<double> from;  // the own y as each jump is called: the y of the frame before
+  double y = l.p1->motion.y(), top = y;
+  for (int i = 0; i < 90 && from.size() < 2; ++i) {
+    l.p2->fighter->setY(-300);
+    const size_t jumps = l.h.calls("jump", 1).size();
+    l.h.step();
+    for (size_t k = jumps; k < l.h.calls("jump", 1).size(); ++k)
+      if (l.h.calls("jump", 1)[k]->recv == "Fighter") from.push_back(y);
+    y = l.p1->motion.y();
+    top = std::min(top, y);
+  }
+  ASSERT_EQ(from.size(), 2u) << "the highest it rose: " << top;
+  EXPECT_EQ(from[0], 0) << "the first from the floor";
+  EXPECT_NEAR(from[1], -160, 30) << "the second near the top of the first";
+}
+
 TEST(OpponentLogicDecisions, AGhostStepGivesTheFighterBackItsHitsAndItsBodyWhenItsDodgeIsOver) {
   Logic l;
   l.p1->gauges.setQi(100);

@@ -303,6 +303,15 @@ void backToStanding(Harness& h, int side) {
   if (h.bodyFrame(side) != 1) s.toStanding();
 }
 
+void aloftFor(Harness& h, const TourSpan& span, const std::set<std::string>& airLabels, int side) {
+  engine::Side& s = h.side(side);
+  if (!span.from.isFrame() && airLabels.count(span.from.label()))
+    s.motion.setY(-3000);
+  else if (s.motion.inAir())
+    s.motion.rest();
+  s.placeRoot();
+}
+
 bool pressOn(Harness& h, const api::FrameRef& from, int frame, api::Slot slot) {
   h.play(1, from);
   if (!h.stepToBodyFrame(1, frame - 1)) return false;

@@ -181,6 +181,10 @@ void apart(Harness& h, double gap);
 // A body off its feet back to standing: a fighter knocked flying lands and stands up, any other pose is
 // left for standing.
 void backToStanding(Harness& h, int side = 1);
+// For a tour of a body with air moves: a span of one of these labels starts high in the air, so that the move
+// plays its fall to the end of its span (from the floor its landing comes at once), and the span after it
+// starts on the floor again, at rest, with no landing armed.
+void aloftFor(Harness& h, const TourSpan& span, const std::set<std::string>& airLabels, int side = 1);
 
 // Plays `from` on side 1, steps until the body shows the frame before `frame`, and presses the slot on the
 // step that enters `frame`. False when the body never shows that frame.

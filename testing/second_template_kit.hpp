@@ -96,8 +96,8 @@ inline testkit::Frames layoutOpeningFrames() {
 }
 
 // The second-form body SavrekZarvo全动作_31: every scripted frame with its calls, and its spans for a tour
-// (the passage to the third form is played by the tests of the chain). On the ground the dive never lands:
-// the tour plays it to its loop, then its landing "跳招2" on its own.
+// (the passage to the third form is played by the tests of the chain). The tour plays the dive high in the air
+// to its loop, then its landing "跳招2" on its own.
 inline const testkit::Frames& zarvoBodyFrames() {
   static const testkit::Frames m = {
       {11, "E.walk()"},

@@ -166,7 +166,7 @@ void FighterImpl::setIsAllowLoseHP(bool on) {
 bool FighterImpl::isCross() const { return side_.motion.cross(); }
 void FighterImpl::setIsCross(bool on) {
   side_.traceSet("Fighter", "isCross", on);
-  side_.motion.setCross(on);
+  side_.setCross(on);
 }
 bool FighterImpl::isSteelBody() const { return side_.hits.steel(); }
 bool FighterImpl::isInAir() const { return side_.motion.inAir(); }
@@ -415,7 +415,7 @@ void FighterCtrlerImpl::setDirectToTarget() {
 
 void FighterCtrlerImpl::setCross(bool on) {
   side_.traceCall("FighterCtrler", "setCross", list(on));
-  side_.motion.setCross(on);
+  side_.setCross(on);
 }
 
 void FighterCtrlerImpl::move(double dx, std::optional<double> dy) {
@@ -553,7 +553,12 @@ void McCtrlerImpl::moveTarget(const api::MoveTargetOpts& opts) {
 
 void McCtrlerImpl::setTouchFloor(const std::string& label, std::optional<bool> flag) {
   side_.traceCall("FighterMcCtrler", "setTouchFloor", list(label, flag));
-  side_.motion.setTouchFloor(label);
+  // The fighter's own movie arms the landing of its own move: found on the floor, the fighter lands on it at
+  // once. The opponent's movie (a freeze's release) arms one on a fighter that may never have left the
+  // floor: that one waits for the next landing.
+  const display::DisplayObject* by = display::currentRunner();
+  const std::optional<int> armer = by != nullptr ? side_.match.sideOf(*by) : std::nullopt;
+  side_.motion.setTouchFloor(label, !armer || *armer == side_.index);
 }
 
 void McCtrlerImpl::setSteelBody(bool on, std::optional<bool> flag) {

@@ -6,7 +6,16 @@
 namespace engine {
 
 void Side::stepMotion() {
-  if (motion.advance(gauges.speedRateNow())) {
+  const bool landed = motion.advance(gauges.speedRateNow());
+  if (!landed && motion.landsAtOnce() && hits.stun() == 0 && !hits.flying()) {
+    // A landing label that the fighter's own move armed on the floor (an air move started close to the
+    // floor lands before its script arms it, one played from the floor never leaves it): the fighter lands
+    // on it at once. A script that arms it and lifts the fighter on the same frame has the fighter in the
+    // air by now, and it lands later; one that a hit's reaction holds keeps the label for its next landing.
+    std::optional<std::string> label = motion.takeTouchFloor();
+    match.traceEvent("touch_floor", index, {{"label", *label}, {"on_floor", true}});
+    playIfLabel(*label);
+  } else if (landed) {
     if (auto label = motion.takeTouchFloor()) {
       match.traceEvent("touch_floor", index, {{"label", *label}});
       playIfLabel(*label);

@@ -71,9 +71,12 @@ class Motion {
     y_ = v;
     if (v < rules_.groundY) inAir_ = true;
   }
+  // A placement. Only a change of height decides anew whether the fighter is in the air: a move along x
+  // alone leaves it as it was, so that a fighter leaving the floor on this frame (a jump, a launch, a knock
+  // flying, all still at the floor's height until the step lifts them) goes up all the same.
   void moveTo(double x, double y) {
     x_ = x;
-    setY(y);
+    if (y != y_) setY(y);
   }
   // A step along the facing (x) and downward (y).
   void moveBy(double dx, double dy) { moveTo(x_ + dx * direct_, y_ + dy); }
@@ -125,8 +128,14 @@ class Motion {
   double knockBack() const { return kbx_; }
   void setKnockBack(double v) { kbx_ = v; }
   void setCross(bool on) { cross_ = on; }
-  // The label the body plays when the fighter next lands.
-  void setTouchFloor(std::string label) { touchFloor_ = std::move(label); }
+  // The label the body plays when the fighter next lands. `onFloorToo`: a fighter found on the floor lands
+  // on it at once (landsAtOnce) instead of waiting for a landing that may never come.
+  void setTouchFloor(std::string label, bool onFloorToo) {
+    touchFloor_ = std::move(label);
+    touchFloorAtOnce_ = onFloorToo;
+  }
+  // A landing label is armed that lands a fighter on the floor at once, and the fighter is on the floor.
+  bool landsAtOnce() const { return touchFloor_ && touchFloorAtOnce_ && !inAir_; }
 
   void setSpeed(double v) { speed_ = v; }
   void setJumpPower(double v) { jumpPower_ = v; }
@@ -198,6 +207,7 @@ class Motion {
   double speedRate_ = 1;  // the buffs' speed rate, as of the last engine step
   bool applyG_ = true, inAir_ = false, walking_ = false, cross_ = false;
   std::optional<std::string> touchFloor_;
+  bool touchFloorAtOnce_ = false;
   double speed_, jumpPower_, heavy_;
 };
 

@@ -96,6 +96,10 @@ void Side::toStanding() {
   hits.stand();
   motion.stand();
   windows.stand();
+  if (motion.cross() && !(crossByCall_ && attackers.assistCalling())) {
+    match.traceEvent("cross_ended", index);
+    motion.setCross(false);
+  }
   if (display::Clip* b = bodyClip()) {
     if (b->hasLabel(api::label::standing))
       b->gotoAndStop(api::label::standing);
@@ -164,6 +168,15 @@ void Side::jumpNow() {
 }
 
 bool Side::takesHpWrites() const { return !match.over(); }
+
+void Side::setCross(bool on) {
+  bool byCall = false;
+  if (const auto& assist = attackers.assistRoot(); on && assist)
+    for (const display::DisplayObject* o = display::currentRunner(); o != nullptr && !byCall; o = o->parent())
+      byCall = o == assist.get();
+  crossByCall_ = byCall;
+  motion.setCross(on);
+}
 
 void Side::setHp(double v) {
   // Once the match is decided its hit points stand: no write, heal or loss changes the outcome.

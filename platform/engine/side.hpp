@@ -155,6 +155,9 @@ class Side {
   void dealSelfHit(HitVOImpl& hit);
   // A jump the movie makes directly (Fighter::jump): on the ground or in the air, without an input's window.
   void jumpNow();
+  // Crossing switched on or off (FighterCtrler.setCross, Fighter.isCross). Crossing ends when the fighter
+  // stands again, unless the side's assist switched it on in a call that still runs: that call ends it.
+  void setCross(bool on);
   // Runs the child of that name as an attacker clip: a child of `from` when given, else of the body or the
   // root clip.
   std::shared_ptr<AttackerImpl> spawnAttacker(const std::string& child, std::optional<api::AddAttackerOpts> opts,
@@ -174,9 +177,10 @@ class Side {
   int actionState_ = api::action_state::standing;
   bool alive_ = true;
   int standings_ = 0;
-  bool inSetup_ = false;    // between entering a form frame and its initMc
-  bool switching_ = false;  // a form switch is under way
-  bool entering_ = false;   // the new body of a form switch plays its entrance passage
+  bool inSetup_ = false;      // between entering a form frame and its initMc
+  bool switching_ = false;    // a form switch is under way
+  bool entering_ = false;     // the new body of a form switch plays its entrance passage
+  bool crossByCall_ = false;  // the crossing on now was switched on by the side's assist in a call
 };
 
 }  // namespace engine

@@ -628,6 +628,11 @@ TEST(HeavenQuenthIntroBody, EveryScriptedFrameMakesItsCallsAndNoOtherFrameCallsA
   Quenth q(kIntro);
   testkit::BodyTour tour(q.h);
   tourAtFullQi(tour, q);
+  // The air dive falls through its frames from high up (from the floor it lands at once).
+  tour.beforeEach = [&q, atFullQi = tour.beforeEach](const TourSpan& span) {
+    atFullQi(span);
+    testkit::aloftFor(q.h, span, {"空中必杀"});
+  };
   // The ten spans that switch to the main form on their first step, and the opening, have their own tests.
   // Frames 1, 131, 158, 414 and the opening's frames carry scripts too.
   using testkit::playedElsewhere;

@@ -309,25 +309,6 @@ Script aboveOpponentIfDue() {
   };
 }
 
-// Frame 99: the landing "跳招3" is armed for the fall (played by the engine when the fighter next lands), then
-// the fighter is put above the opponent when tu is due. A special started close to the floor has already
-// landed by now (the fall is 15 a frame from frame 97): it would never land again and "跳招2" would loop for
-// ever. Such a fighter, on the floor with tu not due (the put above the opponent always lifts it), lands at
-// once instead: the landing plays now, and no landing label is left armed, just as after a landing. The
-// root's y (the floor is at 0, y grows downward) rules out every fighter in the air before the own Fighter
-// is asked, so a fall from higher up makes the same calls as before.
-Script armLandingOrLandNow() {
-  return [arm = mc::setTouchFloor("跳招3", true), above = aboveOpponentIfDue()](Clip& body) {
-    constexpr double floorY = 0;
-    if (holder(body).y >= floorY && !isTrue(holder(body), kTu) && !ownFighter(fighterCtrler(body)).isInAir()) {
-      mcCtrler(body).gotoAndPlay(api::FrameRef("跳招3"));
-      return;
-    }
-    arm(body);
-    above(body);
-  };
-}
-
 // Frame 184: the follow-up "砍技12" once the loop has begun.
 Script followUpIfDue() {
   return [](Clip& body) {
@@ -638,7 +619,7 @@ Body body() {
       .span(97, 110, "跳招", "air special: above the opponent when tu is set, the fall, the landing",
             {
                 at(97, mc::move(0, 15)),
-                at(99, armLandingOrLandNow()),
+                at(99, mc::setTouchFloor("跳招3", true), aboveOpponentIfDue()),
                 label(100, "跳招2"),
                 at(102, mc::loop("跳招2")),
                 label(103, "跳招3"),

@@ -354,9 +354,9 @@ TEST(TarbidenAirSpecial, WithTuSetFrame99PutsTheFighterAboveTheOpponentAndConsum
   }
 }
 
-// Started close to the floor the fighter has landed before frame 99 arms the landing: it lands there at once
-// (the landing plays, no landing label is left armed) instead of looping "跳招2" for ever. From higher up, or
-// with tu putting it above the opponent, the landing is armed and played by the engine on touching the floor.
+// Started close to the floor the fighter has landed before frame 99 arms the landing: the engine lands it there
+// at once (the landing plays, no landing label is left armed) instead of letting "跳招2" loop for ever. From
+// higher up, or with tu putting it above the opponent, the landing is played when the fighter touches the floor.
 TEST(TarbidenAirSpecial, StartedNearTheFloorItLandsAtOnceOtherwiseTheLandingIsArmedForTheFall) {
   struct Case {
     double y;
@@ -379,8 +379,12 @@ TEST(TarbidenAirSpecial, StartedNearTheFloorItLandsAtOnceOtherwiseTheLandingIsAr
     for (; i < 300 && t.h.bodyFrame(1) != 1; ++i) t.h.step();
     EXPECT_EQ(t.h.bodyFrame(1), 1) << "back to standing";
     EXPECT_FALSE(t.p1->motion.inAir());
-    EXPECT_EQ(t.h.bodyFramesOf("gotoAndPlay"), c.landsAtOnce ? std::vector<int>{99} : std::vector<int>{});
-    EXPECT_EQ(t.h.bodyFramesOf("setTouchFloor"), c.landsAtOnce ? std::vector<int>{} : std::vector<int>{99});
+    EXPECT_TRUE(t.h.bodyFramesOf("gotoAndPlay").empty());
+    EXPECT_EQ(t.h.bodyFramesOf("setTouchFloor"), std::vector<int>{99});
+    const auto landings = t.h.events("touch_floor");
+    ASSERT_EQ(landings.size(), 1u);
+    EXPECT_EQ(landings.front()->fields.value("on_floor", false), c.landsAtOnce);
+    EXPECT_EQ(landings.front()->fields["label"], "跳招3");
     EXPECT_EQ(!t.h.bodyFramesOf("loop").empty(), c.loops);
     EXPECT_EQ(testkit::timesAdded(t.h, "d1"), 1) << "one landing fire";
     EXPECT_FALSE(t.flag("tu"));

@@ -237,13 +237,19 @@ struct GesmorthThird : Gesmorth {
 
 TEST_F(GesmorthSecond, EveryScriptedFrameOfTheSharedSecondBodyMakesItsCalls) {
   testkit::BodyTour tour(h);
-  tour.beforeEach = [&](const testkit::TourSpan&) { apart(2000); };
+  tour.beforeEach = [&](const testkit::TourSpan& span) {
+    apart(2000);
+    testkit::aloftFor(h, span, {"跳招"});
+  };
   tour.expectFrameTable(secondkit::zarvoBodyTour(), secondkit::zarvoBodyFrames());
 }
 
 TEST_F(GesmorthThird, EveryScriptedFrameOfTheSharedThirdBodyMakesItsCalls) {
   testkit::BodyTour tour(h);
-  tour.beforeEach = [&](const testkit::TourSpan&) { apart(2000); };
+  tour.beforeEach = [&](const testkit::TourSpan& span) {
+    apart(2000);
+    testkit::aloftFor(h, span, {"跳招"});
+  };
   tour.expectFrameTable(secondkit::tiskraBodyTour(), secondkit::tiskraBodyFrames());
   EXPECT_TRUE(h.calls("doZarvu", 1).empty());  // the third form asks for no further form
 }

@@ -1,0 +1,232 @@
+// The engine's motion rules through the movies as built: leaving the floor, landing labels and crossing.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/engine/fields.hpp"
+#include "platform/engine/match.hpp"
+#include "platform/engine/side.hpp"
+#include "testing/harness.hpp"
+
+using engine::Side;
+using testkit::Harness;
+using testkit::kProbe;
+
+namespace {
+
+constexpr const char* kTemplate = "assets/fighter/tobrask_template.so";  // the template fighter, "tirn"
+constexpr const char* kPelvast = "assets/fighter/pelvast.so";            // "Pelvast4"
+constexpr const char* kCalvoren = "assets/fighter/calvoren_quenth.so";   // "new_QUENTH_3"
+constexpr const char* kRequiem = "assets/fighter/fz/palvik_requiem.so";
+
+// The calls of a method that side's movie made on that frame, made on side `recvSide`'s objects.
+size_t callsOn(Harness& h, const std::string& method, std::uint64_t frame, int side, int recvSide) {
+  size_t n = 0;
+  for (const auto* e : h.calls(method, side)) n += e->frame == frame && e->recvSide == recvSide;
+  return n;
+}
+
+// Steps until the side stands on its standing frame again, at most `limit` frames; false if it never does.
+bool stepToStanding(Harness& h, Side& s, int limit) {
+  for (int i = 0; i < limit; ++i) {
+    h.step();
+    if (s.actionState() == api::action_state::standing && h.bodyFrame(s.index) == 1 && !s.hits.flying()) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+// ---- leaving the floor ----------------------------------------------------------------------------------
+
+// The opponent logic's first jump (Fighter.jump) is followed on the same frame by its air steering, a
+// moveOnce along x: the fighter still goes up.
+TEST(LeavingTheFloor, AJumpSurvivesAMoveAlongXOnItsFrame) {
+  Harness h;
+  Side& p = h.load(1, kPelvast);
+  h.load(2, kTemplate);
+  engine::Scenario s;
+  s.root(engine::parseMemberWrite("1.CWAI=true"));
+  s.hold(engine::parseFieldWrite("2.y=-200"));  // an opponent above it: the logic jumps to it
+  h.step();
+  p.playMove(api::FrameRef(std::string(api::label::standing)), [&] { s.apply(h.match()); });
+  std::uint64_t jumped = 0;
+  for (int i = 0; i < 40 && jumped == 0; ++i) {
+    h.step();
+    for (const auto* e : h.calls("jump", 1))
+      if (e->recv == "Fighter") jumped = e->frame;
+  }
+  ASSERT_NE(jumped, 0u) << "the opponent logic never jumped";
+  ASSERT_EQ(callsOn(h, "moveOnce", jumped, 1, 1), 1u) << "steered along x on the frame of the jump";
+  EXPECT_TRUE(p.motion.inAir());
+  EXPECT_LT(p.motion.y(), 0) << "the jump was undone by the steering";
+  const double first = p.motion.y();
+  h.step();
+  EXPECT_LT(p.motion.y(), first) << "rising";
+}
+
+// Pelvast's far counter super knocks the opponent flying with cbs5 and pushes it away (hitFly: moveOnce along x)
+// on the next frame, before any step has lifted it: it flies all the same, lands on its landing label and gets
+// up, instead of lying in its flying pose on the floor for good.
+TEST(LeavingTheFloor, AKnockFlyingSurvivesAPushAlongXOnTheNextFrame) {
+  Harness h;
+  h.load(1, kPelvast);
+  Side& d = h.load(2, kTemplate);
+  h.match().touch(1, "cbs5", 1363, 1363);  // the hit on the last frame before the push
+  h.step();
+  h.play(1, "cbs");
+  std::uint64_t hit = 0;
+  for (int i = 0; i < 700 && hit == 0; ++i) {
+    h.step();
+    for (const auto* e : h.events("hit"))
+      if (e->fields["move"] == "cbs5") hit = e->frame;
+  }
+  ASSERT_NE(hit, 0u) << "cbs5 never hit";
+  ASSERT_EQ(h.events("hurt").back()->fields["reaction"], "fly");
+  h.step();
+  ASSERT_EQ(callsOn(h, "moveOnce", hit + 1, 1, 2), 1u) << "pushed on the frame after the hit";
+  EXPECT_TRUE(d.motion.inAir());
+  EXPECT_LT(d.motion.y(), 0);
+  bool fell = false;
+  for (int i = 0; i < 200 && !fell; ++i, h.step()) fell = h.bodyLabel(2) == api::label::hurtFlyFall;
+  EXPECT_TRUE(fell) << "never landed from the knock flying";
+  EXPECT_TRUE(stepToStanding(h, d, 300)) << "never got up";
+}
+
+// ---- landing labels -------------------------------------------------------------------------------------
+
+// An air move that arms its landing label once the fighter is on the floor (started close to it, or played
+// from it) lands at once on that label and stands again, where it used to loop or stall on its frame.
+TEST(LandingLabels, AnAirMoveThatArmsItsLandingOnTheFloorLandsAtOnce) {
+  struct Case {
+    const char* movie;
+    int form;
+    const char* move;
+    double y;
+    const char* landing;
+  };
+  const Case cases[] = {
+      {"assets/fighter/oddren_guvrand.so", 4, "跳招", -10, "跳招2"},  // held on its frame 102 until it lands
+      {"assets/fighter/oddren_guvrand.so", 3, "跳招", 0, "跳招2"},    // loops its fall until it lands
+      {"assets/fighter/drembel.so", 3, "跳招", 0, "落地"},
+      {"assets/fighter/heavenquenth.so", 2, "空中必杀", 0, "跳招3"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.movie << " form " << c.form << " " << c.move << " from y " << c.y);
+    Harness h;
+    Side& p = h.load(1, c.movie, c.form);
+    Side& d = h.load(2, kTemplate);
+    d.fighter->setX(400);
+    h.step();
+    p.playMove(api::FrameRef(std::string(c.move)), [&] { p.fighter->setY(c.y); });
+    ASSERT_TRUE(stepToStanding(h, p, 300)) << "never stood again";
+    const auto landings = h.events("touch_floor");
+    ASSERT_EQ(landings.size(), 1u);
+    EXPECT_EQ(landings[0]->fields["label"], c.landing);
+    EXPECT_EQ(landings[0]->fields["on_floor"], true);
+    h.match().press(1, api::Slot::attack);
+    h.step();
+    EXPECT_EQ(h.events("input").size(), 1u) << "takes input again";
+  }
+}
+
+// The rule's edges, with the probe: its own body arms the landing (a per-frame handler of the body is the
+// movie's own script), or the opponent's body arms it on the probe, as a freeze's release does.
+TEST(LandingLabels, OnlyTheFightersOwnMovieLandsItAtOnceAndALiftOnTheSameFrameWaitsForTheLanding) {
+  struct Case {
+    const char* what;
+    bool byOpponent, lift;
+    bool atOnce;
+  };
+  const Case cases[] = {
+      {"armed on the floor by its own body: lands at once", false, false, true},
+      {"armed and lifted on one frame: lands on it when it touches the floor", false, true, false},
+      {"armed by the opponent: plays on, and lands on it at its next landing", true, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Harness h;
+    Side& a = h.load(1, kProbe);
+    Side& d = h.load(2, kProbe);
+    h.step();
+    h.play(2, "砍1");
+    display::Clip* by = c.byOpponent ? a.bodyClip() : d.bodyClip();
+    auto& mc = static_cast<api::FighterMcCtrler&>(*d.mc);
+    auto& fc = static_cast<api::FighterCtrler&>(*d.fc);
+    by->addFrameHandler("arm", [&, by, lift = c.lift] {
+      mc.setTouchFloor("招1", true);
+      if (lift) fc.moveOnce(0, -10);
+      by->removeFrameHandler("arm");
+    });
+    h.step();
+    EXPECT_EQ(h.bodyLabel(2) == "招1", c.atOnce);
+    ASSERT_EQ(h.events("touch_floor").size(), c.atOnce ? 1u : 0u);
+    if (c.atOnce) {
+      EXPECT_EQ(h.events("touch_floor")[0]->fields["on_floor"], true);
+      continue;
+    }
+    EXPECT_EQ(h.bodyLabel(2), "砍1");
+    if (c.byOpponent) d.fighter->setY(-10);  // off the floor for a moment
+    for (int i = 0; i < 60 && h.events("touch_floor").empty(); ++i) h.step();
+    ASSERT_EQ(h.events("touch_floor").size(), 1u) << "never landed on it";
+    EXPECT_FALSE(h.events("touch_floor")[0]->fields.contains("on_floor"));
+    EXPECT_EQ(h.bodyLabel(2), "招1");
+  }
+}
+
+// ---- crossing -------------------------------------------------------------------------------------------
+
+// Supers that switch crossing on and never off: it ends when the fighter stands again, and is traced.
+TEST(Crossing, ThatNoScriptEndsEndsWhenTheFighterStandsAgain) {
+  struct Case {
+    const char* movie;
+    const char* move;
+  };
+  const Case cases[] = {{kPelvast, "cbs"},  // the far branch of the counter super
+                        {kCalvoren, "超必杀"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.movie);
+    Harness h;
+    Side& p = h.load(1, c.movie);
+    h.load(2, kTemplate);
+    h.step();
+    h.play(1, c.move);
+    bool crossed = false;
+    const int before = p.standings();
+    for (int i = 0; i < 1000 && p.standings() == before; ++i, h.step()) crossed = crossed || p.fighter->isCross();
+    ASSERT_TRUE(crossed) << "the move never crossed";
+    ASSERT_GT(p.standings(), before) << "never stood again";
+    EXPECT_FALSE(p.fighter->isCross());
+    EXPECT_EQ(h.events("cross_ended").size(), 1u);
+    h.step(30);
+    EXPECT_FALSE(p.fighter->isCross());
+  }
+}
+
+// The requiem assist gives its owner crossing for its sequence (on on frame 78, off on 126): the owner's
+// standing again while the call runs leaves it on; a call taken away before it ends it leaves it to the
+// owner's next standing.
+TEST(Crossing, ThatTheOwnersAssistCallSwitchedOnLastsWhileTheCallRuns) {
+  for (bool takenAway : {false, true}) {
+    SCOPED_TRACE(takenAway ? "call taken away" : "call runs to its end");
+    Harness h;
+    Side& owner = h.load(1, kTemplate);
+    h.load(2, kTemplate);
+    h.match().addAssist(1, testkit::movie(kRequiem));
+    h.step();
+    h.match().callAssist(1);
+    for (int i = 0; i < 200 && !owner.fighter->isCross(); ++i) h.step();
+    ASSERT_TRUE(owner.fighter->isCross()) << "the requiem's sequence never began";
+    if (takenAway) h.match().removeAssist(1);
+    const int before = owner.standings();
+    h.match().press(1, api::Slot::attack);
+    for (int i = 0; i < 100 && owner.standings() == before; ++i) h.step();
+    ASSERT_GT(owner.standings(), before) << "the owner's attack never ended";
+    EXPECT_EQ(owner.fighter->isCross(), !takenAway);
+    if (takenAway) continue;
+    ASSERT_TRUE(owner.attackers.assistCalling()) << "the owner stood again after the call";
+    for (int i = 0; i < 200 && owner.attackers.assistCalling(); ++i) h.step();
+    EXPECT_FALSE(owner.fighter->isCross()) << "the call's own end of the crossing";
+    EXPECT_TRUE(h.events("cross_ended").empty());
+  }
+}
