@@ -102,7 +102,12 @@ class Motion {
     double s = speedNow();
     drift_.damping(fx * s, fy ? std::optional<double>(*fy * s) : std::nullopt);
   }
-  void stopMove() { drift_.stop(); }
+  // Ends all of the fighter's own motion: its speed and braking, and the upward speed of a jump or a launch
+  // (a fall under gravity goes on). A dash has dashStop.
+  void stopMove() {
+    drift_.stop();
+    fallV_ = std::max(fallV_, 0.0);
+  }
   void dash(double strength) { dashV_ = strength * speed_ * speedRate_; }
   void dashStop() { dashV_ = 0; }
   // Walks with the fighter's speed, forward (1) or back (-1).
