@@ -528,11 +528,12 @@ void McCtrlerImpl::setAirMove(bool on) {
 void McCtrlerImpl::hurtFly(double dx, double dy) {
   side_.traceCall("FighterMcCtrler", "hurtFly", list(dx, dy));
   side_.motion.move(dx, std::nullopt);
-  side_.motion.launch(dy);
   // Flung by its own body's script (a recoil in a passage), the fighter lands without a hurt reaction and the
   // passage plays on; flung by anyone else, it lands as a fighter knocked flying does.
   const display::DisplayObject* by = display::currentRunner();
-  side_.hits.setFlying(true, by != nullptr && by == side_.bodyClip());
+  const bool self = by != nullptr && by == side_.bodyClip();
+  side_.motion.launch(dy, self);
+  side_.hits.setFlying(true, self);
   side_.setActionState(api::action_state::beingHit);
 }
 
