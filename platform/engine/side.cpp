@@ -61,7 +61,7 @@ bool Side::held() const {
   return l != api::label::standing && l != api::label::walk;
 }
 
-void Side::noteBodyCall(bool standing) {
+void Side::noteBodyCall(BodyCall call) {
   display::DisplayObject* by = display::currentRunner();
   if (by == nullptr) return;  // the engine's own call, or a test's
   const std::optional<int> from = match.sideOf(*by);
@@ -72,12 +72,14 @@ void Side::noteBodyCall(bool standing) {
   }
   display::Clip* b = bodyClip();
   if (b == nullptr) return;
-  // A standing lock is a per-frame handler that sends the body back to standing: held on the frame it runs.
-  if (standing && match.stage().phase() == display::Stage::Phase::Handlers) lockedOn_ = match.frame();
-  if (b->isPlaying()) {
-    holders_.clear();
+  if (call != BodyCall::stop) {
+    // A standing lock is a per-frame handler that sends the body back to standing: held on the frame it runs.
+    if (call == BodyCall::playStanding && match.stage().phase() == display::Stage::Phase::Handlers)
+      lockedOn_ = match.frame();
+    if (b->isPlaying()) holders_.clear();  // let go; a play that found no label changes nothing
     return;
   }
+  if (b->isPlaying()) return;
   const Side& other = match.side(*from);
   bool byAssist = false;
   for (const display::DisplayObject* o = by; o != nullptr && !byAssist; o = o->parent())

@@ -104,10 +104,12 @@ class Side {
   // on this frame by a per-frame handler of the other side (a standing lock), or stopped by anyone on a frame
   // other than its standing or walking pose (an end pose).
   bool held() const;
-  // A script sent the body to a frame or label or stopped it through this fighter's controllers (`standing`:
-  // played from the standing label). By the other side, a stop holds the fighter, a play lets it go; by the
-  // fighter's own scripts either ends every hold on it.
-  void noteBodyCall(bool standing = false);
+  // A script stopped the body or sent it to a frame or label through this fighter's controllers. By the other
+  // side, a stop that leaves the body stopped holds the fighter, a play that sets it playing lets it go (a
+  // play of the standing label from a per-frame handler is a standing lock); by the fighter's own scripts,
+  // either ends every hold on it.
+  enum class BodyCall { stop, play, playStanding };
+  void noteBodyCall(BodyCall call);
   // A hold whose every holder has left the fight (an attacker clip dropped, a body replaced, an assist's call
   // over) while the body is still stopped ends: the fighter stands again from its standing or walking pose,
   // recovers from a hurt pose as after a hit, and otherwise plays on from the frame it was held on.
