@@ -97,6 +97,12 @@ void FighterMcImpl::goFrame(const std::string& label, std::optional<bool> isPlay
                                                      : Side::BodyCall::play);
   pending_ = next;
   pendingAt_ = side_.match.frame() + static_cast<std::uint64_t>(std::max(0.0, next ? next->delay : 0.0));
+  const display::DisplayObject* by = display::currentRunner();
+  pendingBy_ = by != nullptr ? side_.match.sideOf(*by) : std::nullopt;
+}
+
+void FighterMcImpl::dropNextOf(int side) {
+  if (pending_ && pendingBy_ == side) pending_.reset();
 }
 
 std::optional<api::GoFrameNext> FighterMcImpl::takeDue(std::uint64_t now) {

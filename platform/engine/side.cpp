@@ -101,6 +101,8 @@ void Side::endHoldIfOver() {
   if (holders_.empty()) return;
   std::erase_if(holders_, [this](const Holder& h) { return holderLeft(h); });
   if (!holders_.empty()) return;
+  // What the holding side had queued for the body (a goFrame's next label) goes with the hold.
+  fighterMc->dropNextOf(index == 1 ? 2 : 1);
   display::Clip* b = bodyClip();
   if (!alive_ || b == nullptr || b->isPlaying()) return;
   const std::string label = b->currentLabel();
