@@ -26,8 +26,9 @@ class Gauges {
   bool energyOverLoad() const { return energyOverLoad_; }
   double attackRate() const { return attackRate_; }
 
-  // Hit points never read below 0 (the side knocks the fighter out at 0).
-  void setHp(double v) { hp_ = std::max(0.0, v); }
+  // Hit points stay within 0 and the maximum (the side knocks the fighter out at 0): a write above the
+  // maximum fills the gauge.
+  void setHp(double v) { hp_ = std::clamp(v, 0.0, hpMax_); }
   // A form's set-up: the fighter's hit points, maximum and current.
   void startHp(double v) { hpMax_ = hp_ = v; }
   // The maximum alone (a scenario's write; the side brings the current ones down to it).
@@ -45,8 +46,9 @@ class Gauges {
   void useQi(double n) { qi_ = std::max(0.0, qi_ - n); }
   // What a hit earns: capped at the maximum; a debt from a direct write is paid off first.
   void gainQi(double n) { qi_ = std::min(qiMax_, qi_ + n); }
-  // An input's price: paid only when the fighter holds it.
-  bool canPay(double cost) const { return qi_ >= cost; }
+  // An input's price: paid only when the fighter holds it. A move that costs nothing is always payable, also
+  // by a fighter whose qi a direct write left below 0.
+  bool canPay(double cost) const { return cost <= 0 || qi_ >= cost; }
   void pay(double cost) { qi_ -= cost; }
   void setFzqi(double v) { fzqi_ = v; }
 

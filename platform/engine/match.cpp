@@ -245,6 +245,11 @@ void Match::engineStep() {
       endMatch(std::nullopt, "double knockout");
     else if (down[0] || down[1])
       endMatch(hasSide(down[0] ? 2 : 1) ? std::optional<int>(down[0] ? 2 : 1) : std::nullopt, "knockout");
+    // A knocked-out fighter's assist leaves with it: a running call ends and frame 1 undoes what the call
+    // left running (a time stop that holds the winner), as removeAssist does, and it is called no more. The
+    // winner's call plays on through the knock-out frames (a kill that finishes a target at 0 hit points).
+    for (int n = 1; n <= 2; ++n)
+      if (down[n - 1]) takeAssistAway(n);
   }
   inStep_ = false;
 }

@@ -153,11 +153,12 @@ class Side {
   void dealSelfHit(HitVOImpl& hit);
   // A jump the movie makes directly (Fighter::jump): on the ground or in the air, without an input's window.
   void jumpNow();
-  // Runs the child of that name as an attacker clip: a child of `from` when given, else of the body or the
-  // root clip.
+  // Runs the child of that name as an attacker clip: a child of `first` when given (the clip that fires it),
+  // else of the body or the root clip; with `firstOnly`, a child of `first` alone (an assist's). A fighter
+  // that is knocked out starts none (traced as "attacker_refused").
   std::shared_ptr<AttackerImpl> spawnAttacker(const std::string& child, std::optional<api::AddAttackerOpts> opts,
                                               const api::FireOpts* fire, const char* how,
-                                              display::Clip* from = nullptr);
+                                              display::Clip* first = nullptr, bool firstOnly = false);
   void traceCall(const char* recv, const char* method, const TraceArgs& args) {
     match.traceCall(recv, index, method, args);
   }
