@@ -330,10 +330,11 @@ bool addedNothingLive(const engine::Side& s) {
   return std::none_of(s.attackers.begin(), s.attackers.end(), [](const auto& a) { return a->alive && a->byAssist; });
 }
 
-// Side 1's assist is back at rest on frame 1 and no clip that it added plays on.
+// Side 1's assist is back at rest on frame 1, or was taken away with its knocked-out owner, and no clip that
+// it added plays on.
 bool assistResting(const engine::Side& s) {
   const auto& assister = s.attackers.assister();
-  if (!assister || assister->calling || assister->settling) return false;
+  if (assister && (assister->calling || assister->settling)) return false;
   return addedNothingLive(s);
 }
 
