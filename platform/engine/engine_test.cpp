@@ -1295,7 +1295,8 @@ TEST(AttackerClips, ANewMotionRunsUnbrakedUntilADampingOfItsOwn) {
 }
 
 // Qi that a direct write left below 0 is a debt that priced moves wait for, not a lock on every input: a move
-// that costs nothing is taken, and pays nothing. Hit points and energy stay within 0 and their maximum.
+// that costs nothing is taken, and pays nothing; gains pay the debt off. Hit points and energy stay within 0
+// and their maximum.
 TEST(Gauges, AQiDebtHoldsBackOnlyPricedMovesAndHitPointsStayWithinTheirRange) {
   Harness h;
   Side& p = h.load(1, "assets/fighter/tobrask_template.so");
@@ -1310,6 +1311,13 @@ TEST(Gauges, AQiDebtHoldsBackOnlyPricedMovesAndHitPointsStayWithinTheirRange) {
   h.step();
   EXPECT_EQ(h.bodyLabel(1), "砍1");
   EXPECT_DOUBLE_EQ(p.gauges.qi(), -1);
+  // A move's gain pays the debt off; a cost leaves it as it is.
+  p.fighter->setQi(-37);
+  p.mc->addQi(5);
+  EXPECT_DOUBLE_EQ(p.gauges.qi(), -32);
+  p.mc->addQi(-5);
+  p.fighter->useQi(10);
+  EXPECT_DOUBLE_EQ(p.gauges.qi(), -32);
 
   p.fighter->setHp(5000);
   EXPECT_DOUBLE_EQ(p.fighter->hp(), 1000) << "a write above the maximum fills the gauge";

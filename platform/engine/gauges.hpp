@@ -41,9 +41,10 @@ class Gauges {
 
   // A direct write: capped at the maximum, and it may go below 0.
   void setQi(double v) { qi_ = std::min(v, qiMax_); }
-  // A movie's gain or cost: kept between 0 and the maximum.
-  void addQi(double n) { qi_ = std::clamp(qi_ + n, 0.0, qiMax_); }
-  void useQi(double n) { qi_ = std::max(0.0, qi_ - n); }
+  // A movie's gain or cost. A gain is capped at the maximum and pays off a debt that a direct write left; a
+  // cost stops at 0 and leaves a debt as it is.
+  void addQi(double n) { qi_ = n >= 0 ? std::min(qiMax_, qi_ + n) : std::min(qi_, std::max(0.0, qi_ + n)); }
+  void useQi(double n) { addQi(-n); }
   // What a hit earns: capped at the maximum; a debt from a direct write is paid off first.
   void gainQi(double n) { qi_ = std::min(qiMax_, qi_ + n); }
   // An input's price: paid only when the fighter holds it. A move that costs nothing is always payable, also
