@@ -204,6 +204,11 @@ void FighterImpl::beHit(std::shared_ptr<api::HitVO> hit, api::HitRect rect) {
     return;
   }
   Side& from = side_.opponent();
+  // A knocked-out fighter hits nothing (once the match is decided no hit lands at all: dealHit).
+  if (!from.alive() && !side_.match.over()) {
+    side_.match.traceEvent("hit_missed", from.index, {{"to", side_.index}, {"move", vo->name}, {"why", "knocked out"}});
+    return;
+  }
   if (side_.showsUnhittableBody()) {
     side_.match.traceEvent("hit_missed", side_.opponent().index,
                            {{"to", side_.index}, {"move", vo->name}, {"why", "unhittable body"}});

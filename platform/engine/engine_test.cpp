@@ -357,6 +357,25 @@ TEST_F(Probe, AfterAKnockOutNothingChangesTheOutcome) {
   EXPECT_EQ(engine::outcome(h.match()), "winner: side 1 (probe)");
 }
 
+// A fighter knocked out before a frame's hit pass (by a script, a write) hits nothing on that frame: not
+// with the clip it fired before, not directly.
+TEST_F(Probe, AFighterKnockedOutBeforeTheHitPassHitsNothing) {
+  h.play(2, "招1");
+  ASSERT_TRUE(h.stepToBodyFrame(2, 52));
+  ASSERT_NE(p2->mc->getAttacker("shot"), nullptr);
+  h.match().touch(2, "zh1atm", 1, 10);
+  p2->fighter->setHp(0);
+  p1->fighter->beHit(p2->profile.moves().at("k1"), {});
+  h.step();
+  ASSERT_TRUE(h.match().over());
+  EXPECT_EQ(h.match().winner(), 1);
+  EXPECT_TRUE(h.events("hit").empty());
+  EXPECT_DOUBLE_EQ(p1->gauges.hp(), 1000);
+  auto missed = h.events("hit_missed");
+  ASSERT_EQ(missed.size(), 1u);
+  EXPECT_EQ(missed[0]->fields["why"], "knocked out");
+}
+
 // Both fighters knocked out on the same frame: a draw.
 TEST(MatchOutcome, ADoubleKnockOutOnOneFrameIsADrawAndAMatchCutShortHasNoWinner) {
   {

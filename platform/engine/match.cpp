@@ -232,8 +232,11 @@ void Match::engineStep() {
       side(n).stepAttackers();
     }
   if (hasSide(1) && hasSide(2)) {
-    side(1).resolveHits(side(2));
-    side(2).resolveHits(side(1));
+    // A fighter knocked out before the pass (by this frame's scripts or an earlier frame) hits nothing; the
+    // hits of the pass itself count as simultaneous, so two fighters may still knock each other out.
+    const bool hitting[2] = {side(1).alive(), side(2).alive()};
+    if (hitting[0]) side(1).resolveHits(side(2));
+    if (hitting[1]) side(2).resolveHits(side(1));
   }
   for (int n = 1; n <= 2; ++n)
     if (hasSide(n)) side(n).endStep();
