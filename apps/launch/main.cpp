@@ -376,8 +376,9 @@ int main(int argc, char** argv) {
   assistCmd->add_option("--call", calls, "call the assist on match frame F (default 1; repeatable)")
       ->check(wholeNumberIn("a match frame", 1, kMaxFrames - 1));
   assistCmd
-      ->add_option("--remove", removeAt,
-                   "take the assist out of the match after match frame F, as the engine does at the end of a fight")
+      ->add_option(
+          "--remove", removeAt,
+          "take the assist out of the match after match frame F, as the engine does when its owner is knocked out")
       ->check(wholeNumberIn("a match frame", 1, kMaxFrames - 1));
   addFight(assistCmd, assistFight,
            "press a slot's input on match frame F: SLOT@F for the owner, 2.SLOT@F for the opponent");
