@@ -332,6 +332,26 @@ TEST(Launch, AssistTakenAwayMidCallReleasesWhatItHoldsAndTheRunEnds) {
   EXPECT_EQ(last, 30) << "the run ends with the removal";
 }
 
+TEST(Launch, AssistOfAnOwnerKnockedOutMidCallLeavesWithItAndTheRunEnds) {
+  // The owner at 10 hit points is knocked out on frame 11 by the opponent's chain step, before the pause would
+  // hold the opponent from frame 20: the assist leaves at the knock-out, holds nobody, and the run ends there.
+  Result r = launch("assist pelvastp4_ts --set 1.hp=10 --set 2.x=-90 --press 2.attack@3");
+  ASSERT_EQ(r.status, 0) << r.out;
+  std::vector<std::string> life;
+  int stops = 0, last = 0;
+  for (const auto& e : lines(r.out)) {
+    const std::string ev = e.value("event", "");
+    if (ev == "knockout" || (ev.starts_with("assist_") && ev != "assist_loaded"))
+      life.push_back(std::to_string(e["frame"].get<int>()) + " " + ev + " " + e.value("how", ""));
+    if (e.value("clip", "") == "pelvast_vel_mora_a" && e.value("call", "") == "stop") ++stops;
+    last = e["frame"].get<int>();
+  }
+  EXPECT_EQ(stops, 0);
+  EXPECT_EQ(life, (std::vector<std::string>{"1 assist_called ", "11 knockout ", "11 assist_ended removed",
+                                            "11 assist_removed "}));
+  EXPECT_EQ(last, 11);
+}
+
 TEST(Launch, DefaultMatchRunsToAnEnd) {
   Result r = launch("");
   ASSERT_EQ(r.status, 0) << r.out;

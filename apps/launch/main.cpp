@@ -366,10 +366,11 @@ bool addedNothingLive(const engine::Side& s) {
   return std::none_of(s.attackers.begin(), s.attackers.end(), [](const auto& a) { return a->alive && a->byAssist; });
 }
 
-// Side 1's assist is back at rest on frame 1 and no clip that it added plays on.
+// Side 1's assist is back at rest on frame 1, or was taken away with its knocked-out owner, and no clip that
+// it added plays on.
 bool assistResting(const engine::Side& s) {
   const auto& assister = s.attackers.assister();
-  if (!assister || assister->calling || assister->settling) return false;
+  if (assister && (assister->calling || assister->settling)) return false;
   return addedNothingLive(s);
 }
 
@@ -409,8 +410,9 @@ int run(int argc, char** argv) {
   assistCmd->add_option("--call", calls, "call the assist on match frame F (default 1; repeatable)")
       ->check(wholeNumberIn("a match frame", 1, kMaxFrames - 1));
   assistCmd
-      ->add_option("--remove", removeAt,
-                   "take the assist out of the match after match frame F, as the engine does at the end of a fight")
+      ->add_option(
+          "--remove", removeAt,
+          "take the assist out of the match after match frame F, as the engine does when its owner is knocked out")
       ->check(wholeNumberIn("a match frame", 1, kMaxFrames - 1));
   addFight(assistCmd, assistFight,
            "press a slot's input on match frame F: SLOT@F for the owner, 2.SLOT@F for the opponent");

@@ -42,12 +42,7 @@ void Match::callAssist(int n) {
 }
 
 void Match::removeAssist(int n) {
-  if (!hasSide(n)) return;
-  Side& s = side(n);
-  // Both stay alive until the end of the teardown, whose scripts still reach them.
-  std::shared_ptr<AssisterImpl> assister = s.attackers.assister();
-  std::shared_ptr<display::Clip> root = s.attackers.assistRoot();
-  if (!assister) return;
+  if (!hasSide(n) || !side(n).attackers.assister()) return;
   // The movie's scripts run here as within a frame: on the match's sound service and random source, with
   // what the runner has to stop in the trace.
   media::SoundService::Use use(sound_);
@@ -55,8 +50,17 @@ void Match::removeAssist(int n) {
   auto previous = display::Diagnostics::instance().setSink([this](const std::string& m) {
     traceEvent("script_stopped", std::nullopt, {{"message", m}});
   });
-  assister->tearDown();
+  takeAssistAway(n);
   display::Diagnostics::instance().setSink(std::move(previous));
+}
+
+void Match::takeAssistAway(int n) {
+  Side& s = side(n);
+  // Both stay alive until the end of the teardown, whose scripts still reach them.
+  std::shared_ptr<AssisterImpl> assister = s.attackers.assister();
+  std::shared_ptr<display::Clip> root = s.attackers.assistRoot();
+  if (!assister) return;
+  assister->tearDown();
   s.attackers.setAssist(nullptr, nullptr);
   traceEvent("assist_removed", n);
 }
@@ -206,7 +210,7 @@ bool AssisterImpl::justHit(const std::string& move, std::optional<std::string> l
 void AssisterImpl::addAttacker(const std::string& child, std::optional<api::AddAttackerOpts> opts) {
   owner.traceCall("AssisterCtrler", "addAttacker", list(child, opts));
   // The assist's child runs in the owner's attacker list, under the child's name, with the assist's moves.
-  if (auto a = owner.spawnAttacker(child, opts, nullptr, "assist", clip.get())) a->byAssist = true;
+  if (auto a = owner.spawnAttacker(child, opts, nullptr, "assist", clip.get(), true)) a->byAssist = true;
 }
 void AssisterImpl::shake(std::optional<double> dx, std::optional<double> dy, std::optional<double> z) {
   owner.traceCall("AssisterCtrler", "shake", list(dx, dy, z));

@@ -213,6 +213,53 @@ TEST_F(Contract, RemovedMidCallTheCallEndsFrameOneRunsOnceMoreAndEveryHandlerEnd
   EXPECT_EQ(h.events("attacker_dropped").back()->fields["why"], "played out");
 }
 
+// A knocked-out owner's assist leaves with it at the end of its knock-out frame, as removeAssist takes it away:
+// the call ends, frame 1 runs once more, the root leaves the fight layer, and there is nothing left to call.
+// The winner's call plays on through the knock-out frames to its own end.
+TEST_F(Contract, AKnockedOutOwnersAssistLeavesWithItAndTheWinnersCallPlaysOn) {
+  call("playout");
+  const double rests = num("rests");
+  std::shared_ptr<display::Clip> kept = owner->attackers.assistRoot();
+  owner->fc->loseHp(owner->gauges.hp());
+  h.step();
+  ASSERT_TRUE(h.match().over());
+  EXPECT_EQ(lastEnd(), "removed");
+  ASSERT_EQ(h.events("assist_removed").size(), 1u);
+  EXPECT_EQ(h.events("assist_removed")[0]->frame, h.events("knockout").at(0)->frame + 1);
+  EXPECT_EQ(kept->get("rests").number(), rests + 1) << "frame 1's script ran once more";
+  EXPECT_EQ(kept->parent(), nullptr);
+  EXPECT_EQ(owner->attackers.assister(), nullptr);
+  h.match().callAssist(1);
+  EXPECT_EQ(h.events("assist_called").size(), 1u);
+}
+
+TEST_F(Contract, TheWinnersCallPlaysOnThroughTheKnockOutFrames) {
+  call("playout");
+  opp->fc->loseHp(opp->gauges.hp());
+  h.step();
+  ASSERT_TRUE(h.match().over());
+  EXPECT_TRUE(owner->attackers.assistCalling());
+  h.step(6);
+  EXPECT_EQ(lastEnd(), "played out");
+  EXPECT_TRUE(h.events("assist_removed").empty());
+}
+
+// The banked time stop, called by an owner who is knocked out before it stops time: it never starts, so it
+// never holds the winner.
+TEST(AssistCalls, AKnockedOutOwnersTimeStopNeverStarts) {
+  Harness h;
+  engine::Side& owner = h.load(1, "assets/fighter/tobrask_template.so");
+  h.load(2, "assets/fighter/tobrask_template.so");
+  h.match().addAssist(1, testkit::movie("assets/fighter/fz/pelvast_vel_mora_b.so"));
+  h.step();
+  h.match().callAssist(1);
+  h.step(50);
+  owner.fc->loseHp(owner.gauges.hp());
+  h.step(200);
+  EXPECT_TRUE(h.events("attacker_added").empty()) << "no marker \"velmora\": time never stopped";
+  EXPECT_EQ(h.events("assist_removed").size(), 1u);
+}
+
 // A call that has run the rules' longest call is ended by the engine, as finish() would end it: the root goes
 // back to frame 1, whose script runs, and the next call starts afresh.
 TEST(AssistCalls, ACallThatRunsPastTheLongestCallIsEndedByTheEngine) {

@@ -62,10 +62,17 @@ void Attackers::dropFinished() {
 bool Attackers::assistCalling() const { return assister_ && assister_->calling; }
 
 std::shared_ptr<AttackerImpl> Side::spawnAttacker(const std::string& child, std::optional<api::AddAttackerOpts> opts,
-                                                  const api::FireOpts* fire, const char* how, display::Clip* from) {
-  // Where the child is looked for: the clip given, or the body and then the root (a list on the stack: asking
-  // for a child that is not there makes nothing).
-  display::Clip* const holders[2] = {from != nullptr ? from : bodyClip(), from != nullptr ? nullptr : root.get()};
+                                                  const api::FireOpts* fire, const char* how, display::Clip* first,
+                                                  bool firstOnly) {
+  // A fighter that is knocked out starts nothing more: not its body, not its attacker clips.
+  if (!alive_) {
+    match.traceEvent("attacker_refused", index, {{"name", child}, {"how", how}, {"why", "knocked out"}});
+    return nullptr;
+  }
+  // Where the child is looked for: the clip given first (an attacker clip that fires its own child), then,
+  // unless that clip alone holds it (an assist's children), the body and the root (a list on the stack:
+  // asking for a child that is not there makes nothing).
+  display::Clip* const holders[3] = {first, firstOnly ? nullptr : bodyClip(), firstOnly ? nullptr : root.get()};
   display::DisplayObject* src = nullptr;
   display::Clip* holder = nullptr;
   const display::Timeline::Placement* placement = nullptr;

@@ -214,6 +214,11 @@ void FighterImpl::beHit(std::shared_ptr<api::HitVO> hit, api::HitRect rect) {
     return;
   }
   Side& from = side_.opponent();
+  // A knocked-out fighter hits nothing (once the match is decided no hit lands at all: dealHit).
+  if (!from.alive() && !side_.match.over()) {
+    side_.match.traceEvent("hit_missed", from.index, {{"to", side_.index}, {"move", vo->name}, {"why", "knocked out"}});
+    return;
+  }
   if (side_.showsUnhittableBody()) {
     side_.match.traceEvent("hit_missed", side_.opponent().index,
                            {{"to", side_.index}, {"move", vo->name}, {"why", "unhittable body"}});
@@ -785,7 +790,8 @@ void AttackerImpl::stop() {
 }
 void AttackerImpl::move(double dx, std::optional<double> dy) {
   owner.traceCall("AttackerCtrler", "move", list(dx, dy));
-  flight.drift.move(dx, dy);
+  // A clip's braking belongs to the motion it brakes: a new motion runs unbraked until a damping of its own.
+  flight.drift.restart(dx, dy);
 }
 void AttackerImpl::damping(double dx, std::optional<double> dy) {
   owner.traceCall("AttackerCtrler", "damping", list(dx, dy));
@@ -821,7 +827,8 @@ bool AttackerImpl::justHit(const std::string& move, std::optional<bool> flag) {
 }
 void AttackerImpl::fire(const std::string& child, const api::FireOpts& opts) {
   owner.traceCall("AttackerCtrler", "fire", list(child, opts));
-  owner.spawnAttacker(child, std::nullopt, &opts, "fire");
+  // The clip's own child first: a clip carries what it throws.
+  owner.spawnAttacker(child, std::nullopt, &opts, "fire", clip.get());
 }
 std::shared_ptr<api::Fighter> AttackerImpl::getTargetSP() {
   owner.traceCall("AttackerCtrler", "getTargetSP", {});

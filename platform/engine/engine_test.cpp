@@ -374,8 +374,8 @@ TEST_F(Probe, HitPointsQiAndKnockOut) {
   EXPECT_EQ(h.match().winner(), 1);
 }
 
-// Once a fighter is knocked out the outcome stands: the loser's hit areas and projectiles land on nobody,
-// and no write, heal or hit moves either side's hit points during the knock-out frames.
+// Once a fighter is knocked out the outcome stands: the loser's hit areas land on nobody, its body starts no
+// projectile, and no write, heal or hit moves either side's hit points during the knock-out frames.
 TEST_F(Probe, AfterAKnockOutNothingChangesTheOutcome) {
   h.match().touch(1, "k1atm", 13, 15);
   h.match().touch(2, "k1atm", 13, 15);
@@ -398,8 +398,13 @@ TEST_F(Probe, AfterAKnockOutNothingChangesTheOutcome) {
   p2->fighter->setHp(500);
   p2->fc->addHp(100);
   h.step(5);
-  for (const char* event : {"hit", "damage", "knockout", "match_over"})
+  for (const char* event : {"hit", "damage", "knockout", "match_over", "attacker_added"})
     for (const auto* e : h.events(event)) EXPECT_LE(e->frame, overAt) << event << " on frame " << e->frame;
+  // The loser's body starts no clip: its projectile is refused.
+  auto refused = h.events("attacker_refused");
+  ASSERT_EQ(refused.size(), 1u);
+  EXPECT_EQ(refused[0]->fields["name"], "ball");
+  EXPECT_EQ(refused[0]->fields["why"], "knocked out");
   EXPECT_DOUBLE_EQ(p1->gauges.hp(), 20);
   EXPECT_TRUE(p1->alive());
   EXPECT_DOUBLE_EQ(p2->gauges.hp(), 0);
@@ -428,6 +433,25 @@ TEST_F(Probe, ALethalHitTracesItsDamageBeforeTheKnockOutAndARefusedWriteIsNoWrit
   h.step(3);
   EXPECT_EQ(h.calls("hp").size(), before) << "refused writes of hp are not traced";
   EXPECT_DOUBLE_EQ(p2->gauges.hp(), 0);
+}
+
+// A fighter knocked out before a frame's hit pass (by a script, a write) hits nothing on that frame: not
+// with the clip it fired before, not directly.
+TEST_F(Probe, AFighterKnockedOutBeforeTheHitPassHitsNothing) {
+  h.play(2, "招1");
+  ASSERT_TRUE(h.stepToBodyFrame(2, 52));
+  ASSERT_NE(p2->mc->getAttacker("shot"), nullptr);
+  h.match().touch(2, "zh1atm", 1, 10);
+  p2->fighter->setHp(0);
+  p1->fighter->beHit(p2->profile.moves().at("k1"), {});
+  h.step();
+  ASSERT_TRUE(h.match().over());
+  EXPECT_EQ(h.match().winner(), 1);
+  EXPECT_TRUE(h.events("hit").empty());
+  EXPECT_DOUBLE_EQ(p1->gauges.hp(), 1000);
+  auto missed = h.events("hit_missed");
+  ASSERT_EQ(missed.size(), 1u);
+  EXPECT_EQ(missed[0]->fields["why"], "knocked out");
 }
 
 // Both fighters knocked out on the same frame: a draw.
@@ -1323,4 +1347,81 @@ TEST_F(Probe, AMoveDefinitionKeepsAnAbsentCheckDirectApartFromFalse) {
   EXPECT_EQ(traced["absent"].find("checkDirect"), std::string::npos) << traced["absent"];
   EXPECT_NE(traced["no"].find(R"("checkDirect":false)"), std::string::npos) << traced["no"];
   EXPECT_NE(traced["yes"].find(R"("checkDirect":true)"), std::string::npos) << traced["yes"];
+}
+
+// A clip that fires throws a child of its own: highquenth's waiting knife, placed in the tail of its time stop,
+// throws its knife at once, from where it hovers, and the knife flies on to hit the opponent.
+TEST(AttackerClips, AClipThatFiresThrowsItsOwnChild) {
+  Harness h;
+  Side& q = h.load(1, "assets/fighter/highquenth.so");
+  h.load(2, "assets/fighter/tobrask_template.so");
+  h.step();
+  q.root->set("shiting", true);
+  h.play(1, "招1");
+  h.step(30);
+  EXPECT_TRUE(h.events("attacker_missing").empty());
+  std::vector<std::string> added;
+  for (const auto* e : h.events("attacker_added"))
+    added.push_back(e->fields["name"].get<std::string>() + " " + e->fields["how"].get<std::string>());
+  EXPECT_EQ(added, (std::vector<std::string>{"feidao addAttacker", "zh1atm fire"}));
+  auto hits = h.events("hit");
+  ASSERT_EQ(hits.size(), 1u);
+  EXPECT_EQ(hits[0]->fields["move"], "zh1");
+}
+
+// A clip's braking belongs to the motion it brakes: pelvast_6P's puppet, braked on its standing frame, keeps
+// the instant step's 35 a frame for the six frames of the step, and its next standing frame stops it at once.
+TEST(AttackerClips, ANewMotionRunsUnbrakedUntilADampingOfItsOwn) {
+  Harness h;
+  Side& p = h.load(1, "assets/fighter/pelvast_6p.so", 3);
+  h.load(2, "assets/fighter/tobrask_template.so").fighter->setX(400);
+  h.step();
+  h.play(1, "砍技1");  // the summoning passage adds the puppet "VI"
+  ASSERT_TRUE(h.stepToBodyFrame(1, 1, 60));
+  std::shared_ptr<engine::AttackerImpl> puppet = p.attackers.find("VI");
+  ASSERT_NE(puppet, nullptr);
+  h.match().press(1, api::Slot::dash);
+  ASSERT_TRUE(h.stepToBodyFrame(1, 16, 10));  // the step's command comes on body frame 17
+  std::vector<double> steps;
+  for (int i = 0; i < 7; ++i) {
+    const double before = puppet->clip->x;
+    h.step();
+    steps.push_back(puppet->clip->x - before);
+  }
+  EXPECT_EQ(steps, (std::vector<double>{35, 35, 35, 35, 35, 35, 0}));
+}
+
+// Qi that a direct write left below 0 is a debt that priced moves wait for, not a lock on every input: a move
+// that costs nothing is taken, and pays nothing; gains pay the debt off. Hit points and energy stay within 0
+// and their maximum.
+TEST(Gauges, AQiDebtHoldsBackOnlyPricedMovesAndHitPointsStayWithinTheirRange) {
+  Harness h;
+  Side& p = h.load(1, "assets/fighter/tobrask_template.so");
+  h.load(2, "assets/fighter/tobrask_template.so");
+  h.step();
+  p.fighter->setQi(-1);
+  EXPECT_DOUBLE_EQ(p.gauges.qi(), -1) << "a write may leave a debt";
+  h.match().press(1, api::Slot::bisha);  // 100 qi
+  h.step();
+  EXPECT_EQ(h.bodyLabel(1), "站立");
+  h.match().press(1, api::Slot::attack);  // free
+  h.step();
+  EXPECT_EQ(h.bodyLabel(1), "砍1");
+  EXPECT_DOUBLE_EQ(p.gauges.qi(), -1);
+  // A move's gain pays the debt off; a cost leaves it as it is.
+  p.fighter->setQi(-37);
+  p.mc->addQi(5);
+  EXPECT_DOUBLE_EQ(p.gauges.qi(), -32);
+  p.mc->addQi(-5);
+  p.fighter->useQi(10);
+  EXPECT_DOUBLE_EQ(p.gauges.qi(), -32);
+
+  p.fighter->setHp(5000);
+  EXPECT_DOUBLE_EQ(p.fighter->hp(), 1000) << "a write above the maximum fills the gauge";
+  p.fc->setHp(1200);
+  EXPECT_DOUBLE_EQ(p.fighter->hp(), 1000);
+  p.fighter->setEnergy(1e9);
+  EXPECT_DOUBLE_EQ(p.fighter->energy(), p.gauges.energyMax());
+  p.fighter->setEnergy(-5);
+  EXPECT_DOUBLE_EQ(p.fighter->energy(), 0);
 }

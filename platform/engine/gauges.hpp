@@ -26,8 +26,9 @@ class Gauges {
   bool energyOverLoad() const { return energyOverLoad_; }
   double attackRate() const { return attackRate_; }
 
-  // Hit points never read below 0 (the side knocks the fighter out at 0).
-  void setHp(double v) { hp_ = std::max(0.0, v); }
+  // Hit points stay within 0 and the maximum (the side knocks the fighter out at 0): a write above the
+  // maximum fills the gauge.
+  void setHp(double v) { hp_ = std::clamp(v, 0.0, hpMax_); }
   // A form's set-up: the fighter's hit points, maximum and current.
   void startHp(double v) { hpMax_ = hp_ = v; }
   // The maximum alone (a scenario's write; the side brings the current ones down to it).
@@ -40,13 +41,15 @@ class Gauges {
 
   // A direct write: capped at the maximum, and it may go below 0.
   void setQi(double v) { qi_ = std::min(v, qiMax_); }
-  // A movie's gain or cost: kept between 0 and the maximum.
-  void addQi(double n) { qi_ = std::clamp(qi_ + n, 0.0, qiMax_); }
-  void useQi(double n) { qi_ = std::max(0.0, qi_ - n); }
+  // A movie's gain or cost. A gain is capped at the maximum and pays off a debt that a direct write left; a
+  // cost stops at 0 and leaves a debt as it is.
+  void addQi(double n) { qi_ = n >= 0 ? std::min(qiMax_, qi_ + n) : std::min(qi_, std::max(0.0, qi_ + n)); }
+  void useQi(double n) { addQi(-n); }
   // What a hit earns: capped at the maximum; a debt from a direct write is paid off first.
   void gainQi(double n) { qi_ = std::min(qiMax_, qi_ + n); }
-  // An input's price: paid only when the fighter holds it.
-  bool canPay(double cost) const { return qi_ >= cost; }
+  // An input's price: paid only when the fighter holds it. A move that costs nothing is always payable, also
+  // by a fighter whose qi a direct write left below 0.
+  bool canPay(double cost) const { return cost <= 0 || qi_ >= cost; }
   void pay(double cost) { qi_ -= cost; }
   void setFzqi(double v) { fzqi_ = v; }
 

@@ -242,8 +242,11 @@ void Match::engineStep() {
       side(n).stepAttackers();
     }
   if (hasSide(1) && hasSide(2)) {
-    side(1).resolveHits(side(2));
-    side(2).resolveHits(side(1));
+    // A fighter knocked out before the pass (by this frame's scripts or an earlier frame) hits nothing; the
+    // hits of the pass itself count as simultaneous, so two fighters may still knock each other out.
+    const bool hitting[2] = {side(1).alive(), side(2).alive()};
+    if (hitting[0]) side(1).resolveHits(side(2));
+    if (hitting[1]) side(2).resolveHits(side(1));
   }
   for (int n = 1; n <= 2; ++n)
     if (hasSide(n)) side(n).endStep();
@@ -258,6 +261,11 @@ void Match::engineStep() {
       endMatch(std::nullopt, "double knockout");
     else if (down[0] || down[1])
       endMatch(hasSide(down[0] ? 2 : 1) ? std::optional<int>(down[0] ? 2 : 1) : std::nullopt, "knockout");
+    // A knocked-out fighter's assist leaves with it: a running call ends and frame 1 undoes what the call
+    // left running (a time stop that holds the winner), as removeAssist does, and it is called no more. The
+    // winner's call plays on through the knock-out frames (a kill that finishes a target at 0 hit points).
+    for (int n = 1; n <= 2; ++n)
+      if (down[n - 1]) takeAssistAway(n);
   }
   inStep_ = false;
 }

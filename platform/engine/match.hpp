@@ -63,7 +63,8 @@ class Match {
   void addAssist(int side, const Movie& movie);
   void callAssist(int side);
   // Takes a side's assist out of the match (assist.hpp): its call ends, its root's frame 1 runs once more
-  // and the root leaves the fight layer with its per-frame handlers. A side without one: nothing.
+  // and the root leaves the fight layer with its per-frame handlers. A side without one: nothing. The engine
+  // does this itself to a fighter that is knocked out, at the end of its knock-out frame.
   void removeAssist(int side);
 
   void setInput(int side, InputSource source);
@@ -128,6 +129,8 @@ class Match {
   std::uint64_t traceFrame() const { return frame() + (startingFrame_ ? 1 : 0); }
   void traceFrom(TraceRecord& r, const char* recv, int recvSide);
   void endMatch(std::optional<int> winner, const char* why);
+  // removeAssist within a frame, whose sound service, random source and diagnostics are already the match's.
+  void takeAssistAway(int side);
 
   MatchOptions options_;
   Random random_;

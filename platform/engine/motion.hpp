@@ -29,6 +29,13 @@ struct Drift {
     vx = dx;
     if (dy) vy = *dy;
   }
+  // A new speed that no earlier braking brakes: each axis it sets loses its braking (an attacker clip's motion,
+  // which a later damping brakes in its turn).
+  void restart(double dx, std::optional<double> dy) {
+    move(dx, dy);
+    dampX = 0;
+    if (dy) dampY = 0;
+  }
   void damping(double dx, std::optional<double> dy) {
     dampX = std::fabs(dx);
     if (dy) dampY = std::fabs(*dy);

@@ -174,11 +174,12 @@ class Side {
   // Crossing switched on or off (FighterCtrler.setCross, Fighter.isCross). Crossing ends when the fighter
   // stands again, unless the side's assist switched it on in a call that still runs: that call ends it.
   void setCross(bool on);
-  // Runs the child of that name as an attacker clip: a child of `from` when given, else of the body or the
-  // root clip.
+  // Runs the child of that name as an attacker clip: a child of `first` when given (the clip that fires it),
+  // else of the body or the root clip; with `firstOnly`, a child of `first` alone (an assist's). A fighter
+  // that is knocked out starts none (traced as "attacker_refused").
   std::shared_ptr<AttackerImpl> spawnAttacker(const std::string& child, std::optional<api::AddAttackerOpts> opts,
                                               const api::FireOpts* fire, const char* how,
-                                              display::Clip* from = nullptr);
+                                              display::Clip* first = nullptr, bool firstOnly = false);
   void traceCall(const char* recv, const char* method, const TraceArgs& args) {
     match.traceCall(recv, index, method, args);
   }
