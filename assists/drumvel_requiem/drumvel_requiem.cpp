@@ -3,7 +3,7 @@
 // a quarter or less, the requiem path: the figure puts itself at the target, knocks it down, lets it get up
 // 214 frames later and hands it a timed raise of its attack and of its speed.
 //
-//   frame 1        stop; "drumvelOn" false; a knock-down that a call left holding the target is ended
+//   frame 1        stop; "drumvelOn" false
 //   frame 2        owner hp / hpMax at most 0.25: to "requiem"
 //   frames 12-14   the opening strike: a hit of "drumvel0" found there sets "drumvelOn"
 //   frame 20       without "drumvelOn": finish()
@@ -16,9 +16,9 @@
 //   frame 395      the target's body to "击飞_起"; its buffs attackUp(0.5, 5) and speedUp(0.5, 5)
 //   frame 400      finish()
 //
-// A call ended between the knock-down and the get-up (the engine taking the assist away) would leave the
-// target held down for good: frame 1, which the engine runs then, sends it to "击飞_起" instead. The raises
-// belong to the get-up of frame 395 and are not given there.
+// A call ended between the knock-down and the get-up (the engine taking the assist away) ends the hold on
+// the target with it: the engine lets a target left held on a hurt label recover, without the raises, which
+// belong to the get-up of frame 395.
 //
 // The hit areas stand a frame before the frames that ask for them (a hit in the engine step of frame f is
 // found by the question of frame f + 1): the strike "drumvel0" on 11 to 13, the blows "drumvel1" on 22 to
@@ -39,7 +39,6 @@ using display::Clip;
 
 constexpr int kFrames = 400;
 constexpr const char* kOn = "drumvelOn";
-constexpr const char* kDown = "requiemDown";  // the knock-down holds the target (frames 181 to 395)
 constexpr display::Rect kReach{20, -130, 300, 100};
 constexpr double kRequiemShare = 0.25;
 
@@ -61,13 +60,8 @@ api::FighterMc& targetBody(api::AssisterCtrler& a) {
   return display::require(routines::targetMc(a).getFighterMc(), "getFighterMc");
 }
 
-// Frame 1: the rest, and the end of a knock-down that still holds the target.
-void rest(Clip& root) {
-  root.set(kOn, false);
-  if (!root.get(kDown).isTrue()) return;
-  root.set(kDown, false);
-  targetBody(routines::assisterCtrler(root)).goFrame(api::label::hurtFlyRise);
-}
+// Frame 1: the rest.
+void rest(Clip& root) { root.set(kOn, false); }
 
 // Frame 2: the path by the owner's share of its hit points.
 void choosePath(Clip& root) {
@@ -86,7 +80,6 @@ void knockDown(Clip& root) {
   mc.dashStop();
   mc.endAct();
   routines::target(a).setActionState(api::action_state::super);
-  root.set(kDown, true);
   targetBody(a).goFrame(api::label::hurt, false, 0,
                         api::GoFrameNext{.name = api::label::hurtFlyDown, .delay = 20, .isPlay = false});
 }
@@ -94,7 +87,6 @@ void knockDown(Clip& root) {
 // Frame 395: the target gets up, with its two raises.
 void getUp(Clip& root) {
   api::AssisterCtrler& a = routines::assisterCtrler(root);
-  root.set(kDown, false);
   targetBody(a).goFrame(api::label::hurtFlyRise);
   api::BuffCtrler& buffs = display::require(routines::target(a).getBuffCtrl(), "getBuffCtrl");
   buffs.attackUp(0.5, 5);

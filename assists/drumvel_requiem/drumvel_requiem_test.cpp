@@ -178,13 +178,14 @@ TEST(DrumvelRequiem, TheRequiemKnocksTheTargetDownAndRaisesItWhenItGetsUp) {
   }
 }
 
-// Taken away between the knock-down and the get-up, the assist does not leave the target held down: frame 1,
-// run once more, sends it to its get-up, without the raises. Taken away before the knock-down or after the
-// get-up, frame 1 sends the target nowhere.
+// Taken away between the knock-down and the get-up, the assist does not leave the target held down: the hold
+// ends with the call, and the engine lets the target recover from its hurt pose, without the raises. Frame 1,
+// run once more, sends the target nowhere; taken away before the knock-down or after the get-up, nothing is
+// left to release.
 TEST(DrumvelRequiem, TakenAwayWhileTheTargetIsDownItLetsTheTargetGetUp) {
   struct Case {
     int removedAt;  // the root frame after which the engine takes the assist away
-    bool getsUp;
+    bool released;  // the engine ends a hold that the call left
   };
   for (const Case& c : {Case{190, true}, Case{394, true}, Case{180, false}, Case{396, false}}) {
     SCOPED_TRACE("removed after frame " + std::to_string(c.removedAt));
@@ -193,11 +194,13 @@ TEST(DrumvelRequiem, TakenAwayWhileTheTargetIsDownItLetsTheTargetGetUp) {
     while (r.k.root->currentFrame() < c.removedAt) r.k.h.step();
     const size_t before = r.k.h.calls("goFrame").size();
     r.k.h.match().removeAssist(1);
-    const auto calls = r.k.h.calls("goFrame");
-    ASSERT_EQ(calls.size() - before, c.getsUp ? 1u : 0u);
-    if (c.getsUp) {
-      EXPECT_EQ(calls.back()->args.dump(), R"(["击飞_起"])");
-      EXPECT_EQ(calls.back()->clipFrame, 1);
+    EXPECT_EQ(r.k.h.calls("goFrame").size(), before) << "frame 1 sends the target nowhere";
+    r.k.h.step();
+    const auto ends = r.k.h.events("hold_ended");
+    ASSERT_EQ(ends.size(), c.released ? 1u : 0u);
+    if (c.released) {
+      EXPECT_EQ(ends.back()->side, 2);
+      EXPECT_EQ(ends.back()->fields["then"], "hurt");
     }
     r.k.h.step(80);
     EXPECT_EQ(r.k.opp->bodyClip()->currentLabel(), api::label::standing);

@@ -92,8 +92,17 @@ void FighterMcImpl::goFrame(const std::string& label, std::optional<bool> isPlay
   side_.traceCall("FighterMc", "goFrame", list(label, isPlay, delay, next));
   // Without isPlay the body plays on from the label (a get-up sent this way gets up); false holds it there.
   side_.playLabel(label, isPlay.value_or(true));
+  side_.noteBodyCall(!isPlay.value_or(true)          ? Side::BodyCall::stop
+                     : label == api::label::standing ? Side::BodyCall::playStanding
+                                                     : Side::BodyCall::play);
   pending_ = next;
   pendingAt_ = side_.match.frame() + static_cast<std::uint64_t>(std::max(0.0, next ? next->delay : 0.0));
+  const display::DisplayObject* by = display::currentRunner();
+  pendingBy_ = by != nullptr ? side_.match.sideOf(*by) : std::nullopt;
+}
+
+void FighterMcImpl::dropNextOf(int side) {
+  if (pending_ && pendingBy_ == side) pending_.reset();
 }
 
 std::optional<api::GoFrameNext> FighterMcImpl::takeDue(std::uint64_t now) {
@@ -261,6 +270,7 @@ bool FighterImpl::getIsTouchSide() {
 void FighterImpl::playBodyFrom(int frame) {
   side_.traceCall("Fighter", "playBodyFrom", list(frame));
   if (display::Clip* b = side_.bodyClip()) b->gotoAndPlay(frame);
+  side_.noteBodyCall(Side::BodyCall::play);
 }
 
 // ---- FighterCtrler -------------------------------------------------------------------------------
@@ -460,23 +470,27 @@ void McCtrlerImpl::endAct() {
 void McCtrlerImpl::stop() {
   side_.traceCall("FighterMcCtrler", "stop", {});
   if (auto* b = side_.bodyClip()) b->stop();
+  side_.noteBodyCall(Side::BodyCall::stop);
 }
 
 void McCtrlerImpl::loop(const std::string& label) {
   side_.traceCall("FighterMcCtrler", "loop", list(label));
   side_.playIfLabel(label);
+  side_.noteBodyCall(label == api::label::standing ? Side::BodyCall::playStanding : Side::BodyCall::play);
 }
 
 void McCtrlerImpl::gotoAndPlay(const api::FrameRef& to) {
   side_.traceCall("FighterMcCtrler", "gotoAndPlay", list(to));
   if (auto* b = side_.bodyClip(); b && !goTo(*b, to, true))
     side_.match.traceEvent("missing_label", side_.index, {{"label", to.label()}});
+  side_.noteBodyCall(to.label() == api::label::standing ? Side::BodyCall::playStanding : Side::BodyCall::play);
 }
 
 void McCtrlerImpl::gotoAndStop(const api::FrameRef& to) {
   side_.traceCall("FighterMcCtrler", "gotoAndStop", list(to));
   if (auto* b = side_.bodyClip(); b && !goTo(*b, to, false))
     side_.match.traceEvent("missing_label", side_.index, {{"label", to.label()}});
+  side_.noteBodyCall(Side::BodyCall::stop);
 }
 
 void McCtrlerImpl::move(double dx, std::optional<double> dy) {
@@ -529,11 +543,12 @@ void McCtrlerImpl::setAirMove(bool on) {
 void McCtrlerImpl::hurtFly(double dx, double dy) {
   side_.traceCall("FighterMcCtrler", "hurtFly", list(dx, dy));
   side_.motion.move(dx, std::nullopt);
-  side_.motion.launch(dy);
   // Flung by its own body's script (a recoil in a passage), the fighter lands without a hurt reaction and the
   // passage plays on; flung by anyone else, it lands as a fighter knocked flying does.
   const display::DisplayObject* by = display::currentRunner();
-  side_.hits.setFlying(true, by != nullptr && by == side_.bodyClip());
+  const bool self = by != nullptr && by == side_.bodyClip();
+  side_.motion.launch(dy, self);
+  side_.hits.setFlying(true, self);
   side_.setActionState(api::action_state::beingHit);
 }
 

@@ -82,11 +82,14 @@ class FighterMcImpl : public api::FighterMc {
                std::optional<api::GoFrameNext> next) override;
   // The label that a goFrame's `next` plays, taken once its delay has run by `now`.
   std::optional<api::GoFrameNext> takeDue(std::uint64_t now);
+  // Drops a `next` still waiting that a script of that side asked for (a hold of that side has ended).
+  void dropNextOf(int side);
 
  private:
   Side& side_;
   std::optional<api::GoFrameNext> pending_;
   std::uint64_t pendingAt_ = 0;
+  std::optional<int> pendingBy_;  // the side whose script asked for it
 };
 
 class FighterImpl : public api::Fighter {

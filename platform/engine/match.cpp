@@ -226,7 +226,8 @@ void Match::engineStep() {
     // ban a handler wrote meet here.
     if (!over_) {
       Input in = inputs_[n - 1] ? inputs_[n - 1](*this, n) : Input{};
-      if (in.assist) callAssist(n);
+      // A fighter that a freeze holds calls no assist either.
+      if (in.assist && !s.held()) callAssist(n);
       auto queued = std::move(pressed_[n - 1]);
       pressed_[n - 1].clear();
       bool acted = false;
@@ -249,6 +250,9 @@ void Match::engineStep() {
   }
   for (int n = 1; n <= 2; ++n)
     if (hasSide(n)) side(n).endStep();
+  // Once both sides have dropped what played out, a hold whose holders have all left the fight ends.
+  for (int n = 1; n <= 2; ++n)
+    if (hasSide(n)) side(n).endHoldIfOver();
   // The outcome is decided at the end of the frame of the first knock-out: everything of that frame (both
   // sides' hits, scripts, projectiles) counts as simultaneous, so two fighters down on it make a draw.
   if (!over_) {

@@ -112,7 +112,13 @@ class Motion {
     double s = speedNow();
     drift_.damping(fx * s, fy ? std::optional<double>(*fy * s) : std::nullopt);
   }
-  void stopMove() { drift_.stop(); }
+  // Ends all of the fighter's own motion: its speed and braking, and the upward speed of its own jump or
+  // recoil (a fall under gravity goes on, and so does a rise that a hit or an opponent gave it). A dash has
+  // dashStop.
+  void stopMove() {
+    drift_.stop();
+    if (ownRise_) fallV_ = std::max(fallV_, 0.0);
+  }
   void dash(double strength) { dashV_ = strength * speed_ * speedRate_; }
   void dashStop() { dashV_ = 0; }
   // Walks with the fighter's speed, forward (1) or back (-1).
@@ -125,11 +131,14 @@ class Motion {
   void jump() {
     fallV_ = -jumpPower_;
     inAir_ = true;
+    ownRise_ = true;
   }
-  // Sent up (or down) with that fall speed, leaving the floor.
-  void launch(double fallV) {
+  // Sent up (or down) with that fall speed, leaving the floor; `own`: by the fighter's own body (a recoil),
+  // not by a hit or an opponent.
+  void launch(double fallV, bool own = false) {
     fallV_ = fallV;
     inAir_ = true;
+    ownRise_ = own;
   }
   // Knocked along the stage's x, braking by the rules' decay.
   double knockBack() const { return kbx_; }
@@ -213,6 +222,7 @@ class Motion {
   double kbx_ = 0;        // knock-back along the stage's x
   double speedRate_ = 1;  // the buffs' speed rate, as of the last engine step
   bool applyG_ = true, inAir_ = false, walking_ = false, cross_ = false;
+  bool ownRise_ = false;  // the fall speed began as the fighter's own jump or recoil
   std::optional<std::string> touchFloor_;
   bool touchFloorAtOnce_ = false;
   double speed_, jumpPower_, heavy_;

@@ -59,7 +59,7 @@ struct Rules {
   double minDefense = 0.1;    // the least defense rate that damage is divided by
   double attackerQiGain = 5;  // qi the attacker gains per hit dealt
   double defenderQiGain = 3;  // qi the defender gains per hit taken
-  int minHurtFrames = 6;      // the shortest hurt reaction, and how long a hit at least counts as just landed
+  int minHurtFrames = 6;      // the shortest hurt reaction (also one a hold's end leaves), least just-landed time
   int guardStun = 8;          // frames a guarded hit holds the defender
   double guardPush = 0.5;     // share of a move's hitx that pushes a guarding defender back
   double minGuardPush = 1;    // the least hitx a guarded hit pushes with

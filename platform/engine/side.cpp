@@ -7,6 +7,7 @@
 namespace engine {
 
 Side::Side(Match& m, int i) : match(m), index(i), gauges(m.rules()), motion(m.rules()), windows(m.rules()) {
+  holders_.reserve(4);  // a few freezes at once, so that a hold made in a steady frame allocates nothing
   fighter = std::make_shared<FighterImpl>(*this);
   fc = std::make_shared<FighterCtrlerImpl>(*this);
   mc = std::make_shared<McCtrlerImpl>(*this);
@@ -49,15 +50,85 @@ bool Side::playLabel(const std::string& label, bool play) {
 }
 
 bool Side::held() const {
-  // A body stopped anywhere but on its standing or walking pose is held (a freeze, an end pose): it takes
-  // no action input until something plays it.
   display::Clip* b = bodyClip();
-  if (b == nullptr || b->isPlaying()) return false;
+  if (b == nullptr) return false;
+  if (lockedOn_ == match.frame()) return true;
+  if (b->isPlaying()) return false;
+  if (!holders_.empty()) return true;
+  // Stopped by no freeze: held anywhere but on the standing or walking pose, where the engine stops a
+  // standing body itself.
   std::string l = b->currentLabel();
   return l != api::label::standing && l != api::label::walk;
 }
 
+void Side::noteBodyCall(BodyCall call) {
+  display::DisplayObject* by = display::currentRunner();
+  if (by == nullptr) return;  // the engine's own call, or a test's
+  const std::optional<int> from = match.sideOf(*by);
+  if (!from) return;
+  if (*from == index) {
+    holders_.clear();  // the fighter's own scripts took the body over
+    return;
+  }
+  display::Clip* b = bodyClip();
+  if (b == nullptr) return;
+  if (call != BodyCall::stop) {
+    // A standing lock is a per-frame handler that sends the body back to standing: held on the frame it runs.
+    if (call == BodyCall::playStanding && match.stage().phase() == display::Stage::Phase::Handlers)
+      lockedOn_ = match.frame();
+    if (b->isPlaying()) holders_.clear();  // let go; a play that found no label changes nothing
+    return;
+  }
+  if (b->isPlaying()) return;
+  const Side& other = match.side(*from);
+  bool byAssist = false;
+  for (const display::DisplayObject* o = by; o != nullptr && !byAssist; o = o->parent())
+    byAssist = o == other.attackers.assistRoot().get();
+  for (const Holder& h : holders_)
+    if (h.clip.lock().get() == by) return;
+  holders_.push_back({by->self(), byAssist});
+}
+
+bool Side::holderLeft(const Holder& h) const {
+  std::shared_ptr<display::DisplayObject> c = h.clip.lock();
+  if (!c || c->stage() == nullptr) return true;
+  if (!h.byAssist) return false;
+  const int other = index == 1 ? 2 : 1;
+  return !match.hasSide(other) || !match.side(other).attackers.assistCalling();
+}
+
+void Side::endHoldIfOver() {
+  if (holders_.empty()) return;
+  std::erase_if(holders_, [this](const Holder& h) { return holderLeft(h); });
+  if (!holders_.empty()) return;
+  // What the holding side had queued for the body (a goFrame's next label) goes with the hold.
+  fighterMc->dropNextOf(index == 1 ? 2 : 1);
+  display::Clip* b = bodyClip();
+  if (!alive_ || b == nullptr || b->isPlaying()) return;
+  const std::string label = b->currentLabel();
+  const int frame = b->currentFrame();
+  if (label == api::label::standing || label == api::label::walk) {
+    match.traceEvent("hold_ended", index, {{"label", label}, {"body_frame", frame}, {"then", "stands"}});
+    toStanding();
+    return;
+  }
+  if (api::label::isHurtLabel(label)) {
+    // Held in a hurt pose (shown being hit, knocked down): the reaction plays on and ends as the shortest
+    // hurt reaction of a hit does.
+    newAction(api::action_state::beingHit);
+    hits.stunAtLeast(rules().minHurtFrames);
+    match.traceEvent("hold_ended", index,
+                     {{"label", label}, {"body_frame", frame}, {"then", "hurt"}, {"frames", hits.stun()}});
+  } else {
+    match.traceEvent("hold_ended", index, {{"label", label}, {"body_frame", frame}, {"then", "plays on"}});
+  }
+  b->gotoAndPlay(frame);
+}
+
 void Side::newAction(int state) {
+  // A new action (an input, a hit, standing again) ends every hold of a freeze: a freeze that still runs
+  // holds the body again on its next run.
+  holders_.clear();
   actionState_ = state;
   hits.startAction();
   motion.startAction();

@@ -98,6 +98,22 @@ class Side {
   bool inSetup() const { return inSetup_; }
   // Stands without a hurt reaction: an action input needs no window of a move.
   bool standsReady() const { return actionState_ == api::action_state::standing && hits.stun() == 0 && !hits.flying(); }
+  // Is the fighter held, so that it takes no input (no action, walk, guard, transformation or assist call):
+  // its body stopped by a freeze of the other side (a stop that the other side's body, attacker clip or assist
+  // made, until something plays the body or the fighter starts a new action), sent back to its standing label
+  // on this frame by a per-frame handler of the other side (a standing lock), or stopped by anyone on a frame
+  // other than its standing or walking pose (an end pose).
+  bool held() const;
+  // A script stopped the body or sent it to a frame or label through this fighter's controllers. By the other
+  // side, a stop that leaves the body stopped holds the fighter, a play that sets it playing lets it go (a
+  // play of the standing label from a per-frame handler is a standing lock); by the fighter's own scripts,
+  // either ends every hold on it.
+  enum class BodyCall { stop, play, playStanding };
+  void noteBodyCall(BodyCall call);
+  // A hold whose every holder has left the fight (an attacker clip dropped, a body replaced, an assist's call
+  // over) while the body is still stopped ends: the fighter stands again from its standing or walking pose,
+  // recovers from a hurt pose as after a hit, and otherwise plays on from the frame it was held on.
+  void endHoldIfOver();
 
   // Shows the root clip where the motion puts the fighter, facing its way.
   void placeRoot();
@@ -172,8 +188,17 @@ class Side {
   }
 
  private:
-  bool held() const;
   void knockOut();
+
+  // A clip of the other side that stopped the body: the hold lasts while it stays in the fight (while the
+  // call runs, for one in the other side's assist).
+  struct Holder {
+    std::weak_ptr<display::DisplayObject> clip;
+    bool byAssist = false;
+  };
+  bool holderLeft(const Holder& h) const;
+  std::vector<Holder> holders_;
+  std::optional<std::uint64_t> lockedOn_;  // the last frame on which a standing lock sent the body back
 
   int actionState_ = api::action_state::standing;
   bool alive_ = true;
