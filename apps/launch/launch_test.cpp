@@ -106,7 +106,7 @@ TEST(Launch, MatchIsDeterministicPerSeed) {
 
 TEST(Launch, MatchWithAnAssistHasTheRandomPlayerCallItNowAndThen) {
   auto file = (std::filesystem::temp_directory_path() / "fc_launch_assist.jsonl").string();
-  Result r = launch("match tirn tirn --seed 3 --frames 3000 --assist assets/test/contract_assist.so --trace " + file);
+  Result r = launch("match tirn tirn --seed 5 --frames 3000 --assist assets/test/contract_assist.so --trace " + file);
   ASSERT_EQ(r.status, 0) << r.out;
   std::ifstream in(file);
   std::string text(std::istreambuf_iterator<char>(in), {});
@@ -333,10 +333,22 @@ TEST(Launch, BadArgumentsGetUsageAndStatus2) {
       {"play", "MOVIE is required"},
       {"match tirn", "P2 is required"},
       {"arcade 9", "N: Value 9 not in range 1 to 4"},
-      {"play tirn 砍1 --press zhao9@3", "--press: unknown slot \"zhao9\" in \"zhao9@3\""},
-      {"play tirn 砍1 --press attack@+5", "--press: expected a frame number from 1 to 324000 after @ in \"attack@+5\""},
-      {"play tirn 砍1 --press attack@0", "--press: expected a frame number from 1 to 324000 after @ in \"attack@0\""},
+      {"play tirn 砍1 --press zhao9@3",
+       "--press: unknown input \"zhao9\" in \"zhao9@3\", expected an action slot (attack, zhao1, bishaSUPER, ...) or "
+       "forward, back, guard, throw"},
+      {"play tirn 砍1 --press attack@+5", "--press: expected a frame number from 1 to 324000, or a range FROM-TO"},
+      {"play tirn 砍1 --press attack@0",
+       "--press: expected a frame number from 1 to 324000, or a range FROM-TO of "
+       "them with FROM first, after @ in \"attack@0\""},
       {"play tirn 砍1 --press 3.attack@5", "--press: unknown side \"3\" in \"3.attack@5\", expected 1 or 2"},
+      // The inputs without a slot, on a frame or a range of frames.
+      {"play tirn 砍1 --press guard@9-5", "--press: expected a frame number from 1 to 324000, or a range FROM-TO"},
+      {"play tirn 砍1 --press 2.forward@5-", "--press: expected a frame number from 1 to 324000, or a range"},
+      {"play tirn 砍1 --press walk@5", "--press: unknown input \"walk\" in \"walk@5\""},
+      {"match tirn tirn --press 2.throw@0-4", "--press: expected a frame number from 1 to 324000, or a range"},
+      {"match tirn tirn --press 3.guard@4", "--press: unknown side \"3\" in \"3.guard@4\", expected 1 or 2"},
+      // A match writes its trace only to a file: its state records need one.
+      {"match tirn tirn --state", "--state requires --trace"},
       {"play tirn 砍1 --touch k1atm@5", "--touch: expected AREA@FROM-TO, got \"k1atm@5\""},
       {"play tirn 砍1 --touch k1atm@0-5", "--touch: expected frame numbers FROM-TO from 1 to 324000, FROM first, in"},
       {"play tirn 砍1 --touch k1atm@9-5", "--touch: expected frame numbers FROM-TO from 1 to 324000, FROM first, in"},
@@ -362,7 +374,7 @@ TEST(Launch, BadArgumentsGetUsageAndStatus2) {
       {"assist assets/test/contract_assist.so --frames 0", "--frames: expected a whole number of frames from 1 to"},
       {"assist assets/test/contract_assist.so --seed 1.5", "--seed: expected a whole number from 0 to"},
       {"assist assets/test/contract_assist.so --assist x", "not expected"},
-      {"assist assets/test/contract_assist.so --press 2.zhao9@3", "--press: unknown slot \"zhao9\" in \"2.zhao9@3\""},
+      {"assist assets/test/contract_assist.so --press 2.zhao9@3", "--press: unknown input \"zhao9\" in \"2.zhao9@3\""},
       {"assist assets/test/contract_assist.so --touch k1@9-5", "--touch: expected frame numbers FROM-TO from 1 to"},
       {"assist assets/test/contract_assist.so --touch nosuch@1-5",
        "--touch: \"nosuch@1-5\": no clip of assets/test/contract_assist.so or of its owner tirn has a child named "

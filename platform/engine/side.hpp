@@ -136,6 +136,13 @@ class Side {
   void beginStep(std::uint64_t now);  // buffs run out, a goFrame's delayed label plays
   bool tryInput(api::Slot s);
   void handleInput(const Input& in);
+  // The fight's start: the body plays its opening, the rules' openingLabel or else its entrance passage,
+  // when it carries one; true if it does. The opening lasts until the fighter stands again or another action
+  // begins (a hit, a form switch).
+  bool playOpening();
+  bool inOpening() const { return opening_; }
+  // Does a freeze hold the fighter: it takes no input until something plays its body again.
+  bool held() const;
   void stepMotion();
   void stepAttackers();
   void resolveHits(Side& defender);
@@ -166,8 +173,12 @@ class Side {
   }
 
  private:
-  bool held() const;
   void knockOut();
+  // The inputs without an action slot; each true if the fighter took it.
+  bool tryThrow(bool second);
+  bool tryGuard();
+  // Does the opponent stand within the reach of a throw.
+  bool throwReaches() const;
 
   int actionState_ = api::action_state::standing;
   bool alive_ = true;
@@ -175,6 +186,7 @@ class Side {
   bool inSetup_ = false;    // between entering a form frame and its initMc
   bool switching_ = false;  // a form switch is under way
   bool entering_ = false;   // the new body of a form switch plays its entrance passage
+  bool opening_ = false;    // the body plays its opening at the fight's start
 };
 
 }  // namespace engine
