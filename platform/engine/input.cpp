@@ -120,7 +120,7 @@ void Side::handleInput(const Input& in) {
   if (in.throwing && tryThrow(in.back)) return;
   // The guard input holds the guard pose while it is pressed; released, the fighter stands again once the
   // stun of a guarded hit is over. A guard a script set stays the script's.
-  if (actionState_ == api::action_state::guarding && windows.guardByInput()) {
+  if (guardsByInput()) {
     if (!in.guard && hits.stun() == 0) {
       match.traceEvent("input", index, {{"guard", false}});
       toStanding();
@@ -178,9 +178,11 @@ InputSource randomInput() {
     } else if (roll < 0.305) {
       in.transform = true;
     } else if (roll < 0.35) {
-      // Against an opponent that attacks, a guard held for a while, 8 to 23 frames, not let go on the next.
+      // A standing player guards against an opponent that attacks, and holds the guard for a while, 8 to 23
+      // frames, not let go on the next.
       const int os = o.actionState();
-      if (os >= api::action_state::normalAttack && os <= api::action_state::super) {
+      if (s.actionState() == api::action_state::standing && !s.motion.inAir() &&
+          os >= api::action_state::normalAttack && os <= api::action_state::super) {
         in.guard = true;
         guardLeft = 7 + r.below(16);
       }
