@@ -10,9 +10,11 @@
 // MOVIE, ASSIST, P1 and P2 are roster ids or movie files relative to the app root (the folder launch runs
 // from). play, assist and match set up scenarios too: --set SIDE.FIELD=VALUE writes a fighter's field after
 // the set-up, --hold writes it again at the start of every frame, --root SIDE.NAME=VALUE writes a member of a
-// side's root clip, --draw V gives the movies' next random draw; play's and assist's --press 2.SLOT@F presses
-// the opponent's input on match frame F, and their --touch AREA@A-B makes a hit area touch the opponent on
-// frames A to B of the clip that carries it.
+// side's root clip, --draw V gives the movies' next random draw, --state adds the fighters' state on every
+// frame and the sounds to the trace; --press 2.INPUT@F presses the opponent's input (an action slot or
+// forward, back, guard, throw) on match frame F or a range F-G (in a match in place of its random player's),
+// and play's and assist's --touch AREA@A-B makes a hit area touch the opponent on frames A to B of the clip
+// that carries it.
 #include <CLI/CLI.hpp>
 
 #include <algorithm>
