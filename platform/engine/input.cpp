@@ -86,7 +86,7 @@ bool Side::tryThrow(bool second) {
   // A throw window opened in a move lets the throw cut in; without one only a fighter standing on the floor
   // throws.
   if (!window && (!standsReady() || motion.inAir())) return false;
-  if (!throwReaches()) return false;
+  if (!throwReaches() || held()) return false;
   const std::string label = window ? *window : windows.unslottedDefault(which);
   const int n = second ? 2 : 1;
   if (!bodyClip()->hasLabel(label)) {
@@ -104,6 +104,7 @@ bool Side::tryGuard() {
   // A guard window opened in a move lets the guard cut in; without one only a fighter standing on the floor
   // guards.
   if (!window && (!standsReady() || motion.inAir())) return false;
+  if (held()) return false;
   const std::string label = window ? *window : windows.unslottedDefault(Unslotted::guard);
   newAction(api::action_state::guarding);
   windows.holdGuard();
@@ -116,12 +117,12 @@ bool Side::tryGuard() {
 void Side::handleInput(const Input& in) {
   if (!alive_ || bodyClip() == nullptr) return;
   if (in.press && tryInput(*in.press)) return;
-  if (held()) return;  // a body that a freeze holds takes no input
+  // A body that a freeze holds takes no input: each input below asks once its own conditions are met.
   if (in.throwing && tryThrow(in.back)) return;
   // The guard input holds the guard pose while it is pressed; released, the fighter stands again once the
   // stun of a guarded hit is over. A guard a script set stays the script's.
   if (guardsByInput()) {
-    if (!in.guard && hits.stun() == 0) {
+    if (!in.guard && hits.stun() == 0 && !held()) {
       match.traceEvent("input", index, {{"guard", false}});
       toStanding();
     }
@@ -129,7 +130,7 @@ void Side::handleInput(const Input& in) {
   }
   if (in.guard && tryGuard()) return;
   bool standing = actionState_ == api::action_state::standing && hits.stun() == 0 && !hits.flying() && !motion.inAir();
-  if (!standing) return;
+  if (!standing || held()) return;
   if (in.transform && bodyClip()->hasLabel(api::label::transformation)) {
     newAction(api::action_state::transformation);
     match.traceEvent("input", index, {{"transform", true}, {"label", api::label::transformation}});
