@@ -59,6 +59,7 @@ bool Side::held() const {
 
 void Side::newAction(int state) {
   actionState_ = state;
+  opening_ = false;
   hits.startAction();
   motion.startAction();
   windows.startAction();
@@ -158,6 +159,19 @@ void Side::bindBody(display::Clip& b) {
   } else {
     endSwitchEffects("no entrance");
   }
+}
+
+bool Side::playOpening() {
+  display::Clip* b = bodyClip();
+  if (!alive_ || b == nullptr) return false;
+  const std::string& own = rules().openingLabel;
+  const std::string label = b->hasLabel(own) ? own : b->hasLabel(api::label::entrance) ? api::label::entrance : "";
+  if (label.empty()) return false;
+  newAction(api::action_state::transformation);
+  opening_ = true;
+  match.traceEvent("opening", index, {{"label", label}});
+  b->gotoAndPlay(label);
+  return true;
 }
 
 void Side::jumpNow() {
