@@ -164,6 +164,7 @@ Played play(const Pairing& p, bool keepTrace = false) {
     if (p.assist) m.addAssist(p.assistSide, content().assist(p.assist->id));
     m.setInput(1, engine::randomInput());
     m.setInput(2, engine::randomInput());
+    m.openFight();  // as a fight starts: the fighters' openings first
     std::uint64_t overAt = 0;
     while (played < kFrames) {
       if (p.assist && m.frame() >= kFirstAssistCall && (m.frame() - kFirstAssistCall) % kAssistPeriod == 0)

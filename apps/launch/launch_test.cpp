@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdio>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 
@@ -106,7 +107,7 @@ TEST(Launch, MatchIsDeterministicPerSeed) {
 
 TEST(Launch, MatchWithAnAssistHasTheRandomPlayerCallItNowAndThen) {
   auto file = (std::filesystem::temp_directory_path() / "fc_launch_assist.jsonl").string();
-  Result r = launch("match tirn tirn --seed 3 --frames 3000 --assist assets/test/contract_assist.so --trace " + file);
+  Result r = launch("match tirn tirn --seed 5 --frames 3000 --assist assets/test/contract_assist.so --trace " + file);
   ASSERT_EQ(r.status, 0) << r.out;
   std::ifstream in(file);
   std::string text(std::istreambuf_iterator<char>(in), {});
@@ -396,10 +397,22 @@ TEST(Launch, BadArgumentsGetUsageAndStatus2) {
       {"play", "MOVIE is required"},
       {"match tirn", "P2 is required"},
       {"arcade 9", "N: Value 9 not in range 1 to 4"},
-      {"play tirn 砍1 --press zhao9@3", "--press: unknown slot \"zhao9\" in \"zhao9@3\""},
-      {"play tirn 砍1 --press attack@+5", "--press: expected a frame number from 1 to 324000 after @ in \"attack@+5\""},
-      {"play tirn 砍1 --press attack@0", "--press: expected a frame number from 1 to 324000 after @ in \"attack@0\""},
+      {"play tirn 砍1 --press zhao9@3",
+       "--press: unknown input \"zhao9\" in \"zhao9@3\", expected an action slot (attack, zhao1, bishaSUPER, ...) or "
+       "forward, back, guard, throw"},
+      {"play tirn 砍1 --press attack@+5", "--press: expected a frame number from 1 to 324000, or a range FROM-TO"},
+      {"play tirn 砍1 --press attack@0",
+       "--press: expected a frame number from 1 to 324000, or a range FROM-TO of "
+       "them with FROM first, after @ in \"attack@0\""},
       {"play tirn 砍1 --press 3.attack@5", "--press: unknown side \"3\" in \"3.attack@5\", expected 1 or 2"},
+      // The inputs without a slot, on a frame or a range of frames.
+      {"play tirn 砍1 --press guard@9-5", "--press: expected a frame number from 1 to 324000, or a range FROM-TO"},
+      {"play tirn 砍1 --press 2.forward@5-", "--press: expected a frame number from 1 to 324000, or a range"},
+      {"play tirn 砍1 --press walk@5", "--press: unknown input \"walk\" in \"walk@5\""},
+      {"match tirn tirn --press 2.throw@0-4", "--press: expected a frame number from 1 to 324000, or a range"},
+      {"match tirn tirn --press 3.guard@4", "--press: unknown side \"3\" in \"3.guard@4\", expected 1 or 2"},
+      // A match writes its trace only to a file: its state records need one.
+      {"match tirn tirn --state", "--state requires --trace"},
       {"play tirn 砍1 --touch k1atm@5", "--touch: expected AREA@FROM-TO, got \"k1atm@5\""},
       {"play tirn 砍1 --touch k1atm@0-5", "--touch: expected frame numbers FROM-TO from 1 to 324000, FROM first, in"},
       {"play tirn 砍1 --touch k1atm@9-5", "--touch: expected frame numbers FROM-TO from 1 to 324000, FROM first, in"},
@@ -425,7 +438,7 @@ TEST(Launch, BadArgumentsGetUsageAndStatus2) {
       {"assist assets/test/contract_assist.so --frames 0", "--frames: expected a whole number of frames from 1 to"},
       {"assist assets/test/contract_assist.so --seed 1.5", "--seed: expected a whole number from 0 to"},
       {"assist assets/test/contract_assist.so --assist x", "not expected"},
-      {"assist assets/test/contract_assist.so --press 2.zhao9@3", "--press: unknown slot \"zhao9\" in \"2.zhao9@3\""},
+      {"assist assets/test/contract_assist.so --press 2.zhao9@3", "--press: unknown input \"zhao9\" in \"2.zhao9@3\""},
       {"assist assets/test/contract_assist.so --touch k1@9-5", "--touch: expected frame numbers FROM-TO from 1 to"},
       {"assist assets/test/contract_assist.so --touch nosuch@1-5",
        "--touch: \"nosuch@1-5\": no clip of assets/test/contract_assist.so or of its owner tirn has a child named "
@@ -770,4 +783,146 @@ TEST(Launch, PlayRunsOnThroughAFormSwitchUntilTheNewBodyIdles) {
   EXPECT_EQ(summary("play kestrin 变身 --frames 190"), (std::vector<std::string>{"bound 153", "end182"}));
   // A form without an entrance idles as it binds: the play ends there.
   EXPECT_EQ(summary("play assets/fighter/tobrask_1.so 变身"), (std::vector<std::string>{"bound 24", "end24"}));
+}
+
+namespace {
+
+// The trace of a run with --trace FILE (a match prints only its summary).
+std::vector<nlohmann::json> traceOf(const std::string& args, const std::string& name) {
+  auto file = (testkit::scratch("fc_launch_" + name) / "trace.jsonl").string();
+  Result r = launch(args + " --trace " + file);
+  EXPECT_EQ(r.status, 0) << args << "\n" << r.out;
+  std::ifstream in(file);
+  return lines(std::string(std::istreambuf_iterator<char>(in), {}));
+}
+
+}  // namespace
+
+// --state: one record per fighter per frame, in a fixed order of keys, "held" while a freeze holds the body;
+// with it the sounds and the volume as events; without it the trace is the same less these records.
+TEST(Launch, StateRecordsEachFighterOnEveryFrameWithTheSoundsAndLeavesTheRestAsItWas) {
+  // The banked time stop against an opponent guarding from match frame 100: it stops on frame 130 and
+  // silences the game; the opponent stays on its guard frame, held, and at the release on 198 the stop sends
+  // a body in a guard label to standing, after which the guard, still pressed, plays again.
+  const std::string args = "assist pelv --press 2.guard@100-300 --frames 320";
+  Result with = launch(args + " --state");
+  ASSERT_EQ(with.status, 0) << with.out.substr(0, 2000);
+  std::string rest;  // the trace less its state and sound records
+  std::map<int, int> perFrame;
+  std::vector<int> held;
+  std::vector<std::string> sounds, released;
+  std::string guardFrom;
+  std::istringstream out(with.out);
+  for (std::string line; std::getline(out, line);) {
+    if (line.empty() || line[0] != '{') continue;
+    const auto e = nlohmann::ordered_json::parse(line);  // keys in the order written
+    const std::string ev = e.value("event", "");
+    const int frame = e["frame"].get<int>();
+    if (ev == "state") {
+      ++perFrame[frame];
+      std::vector<std::string> keys;
+      for (auto it = e.begin(); it != e.end(); ++it) keys.push_back(it.key());
+      EXPECT_EQ(keys, (std::vector<std::string>{"frame", "side", "event", "label", "body_frame", "x", "y", "hp", "qi",
+                                                "energy", "held"}));
+      if (e["side"] == 2 && e["held"] == true) held.push_back(frame);
+      if (e["side"] == 2 && guardFrom.empty() && e["label"] == "防御") guardFrom = std::to_string(frame);
+      continue;
+    }
+    if (ev == "sound") {
+      sounds.push_back(std::to_string(frame) + " " + e["what"].get<std::string>() + " " + e["volume"].dump());
+      continue;
+    }
+    if (ev.empty() && e.value("call", "") == "idle" && e["recv_side"] == 2 && e["side"] == 1)
+      released.push_back(std::to_string(frame));
+  }
+  ASSERT_EQ(perFrame.size(), 320u);
+  for (const auto& [frame, n] : perFrame) EXPECT_EQ(n, 2) << frame;
+  EXPECT_EQ(guardFrom, "100");
+  ASSERT_FALSE(held.empty());
+  EXPECT_EQ(held.front(), 131);
+  EXPECT_EQ(held.back(), 197);
+  EXPECT_EQ(held.size(), 67u);
+  EXPECT_EQ(released, std::vector<std::string>{"198"});
+  EXPECT_EQ(sounds, (std::vector<std::string>{"130 volume 0", "173 volume 1"}));
+  // Without --state: the same trace, byte for byte, less the state and sound records.
+  Result without = launch(args);
+  ASSERT_EQ(without.status, 0);
+  std::istringstream in(with.out);
+  for (std::string line; std::getline(in, line);)
+    if (line.find(R"("event":"state")") == std::string::npos && line.find(R"("event":"sound")") == std::string::npos)
+      rest += line + "\n";
+  EXPECT_EQ(rest, without.out);
+  // A sound that plays and is stopped, and one that completes: the wrapper-root fighter's companion cries
+  // out in its barrage, stopped when the route ends, and in its rush, played to its end.
+  auto soundsOf = [](const std::string& from) {
+    Result r = launch("play Pelvast4 " + from + " --state --frames 100");
+    EXPECT_EQ(r.status, 0) << r.out.substr(0, 2000);
+    std::vector<std::string> played;
+    for (const auto& e : lines(r.out))
+      if (e.value("event", "") == "sound")
+        played.push_back(std::to_string(e["frame"].get<int>()) + " " + e["what"].get<std::string>() + " " +
+                         e.value("sound", "") + " " + e["side"].dump());
+    return played;
+  };
+  EXPECT_EQ(soundsOf("招3"), (std::vector<std::string>{"4 play zh32 1", "40 stop zh32 1"}));
+  EXPECT_EQ(soundsOf("砍技1"), (std::vector<std::string>{"11 play bammo 1", "56 complete bammo null"}));
+}
+
+// --press takes the inputs without a slot, on a frame or a range of frames: walking, the throw (close to the
+// opponent) and the guard, in play and in a match, where they stand in for the random player's input.
+TEST(Launch, PressTakesWalkingThrowAndGuardOnAFrameOrARange) {
+  // The opponent walks on match frames 2 to 20, 9 px a frame, and stands from then on.
+  Result r = launch("play tirn 砍1 --press 2.forward@2-20 --state --frames 30");
+  ASSERT_EQ(r.status, 0) << r.out.substr(0, 2000);
+  std::vector<double> x;
+  for (const auto& e : lines(r.out))
+    if (e.value("event", "") == "state" && e["side"] == 2) x.push_back(e["x"].get<double>());
+  ASSERT_EQ(x.size(), 31u);
+  EXPECT_EQ(x[0], 150);
+  EXPECT_EQ(x[1], 141);
+  EXPECT_EQ(x[19], 150 - 19 * 9);
+  EXPECT_EQ(x[30], x[19]);
+  // Once the chain step idles, the throw on the body's frame 1 takes the opponent 60 px away: its grab hits.
+  r = launch("play tirn 砍1 --set 2.x=-90 --press throw@1 --frames 60");
+  ASSERT_EQ(r.status, 0) << r.out.substr(0, 2000);
+  std::vector<std::string> throws, grabs;
+  for (const auto& e : lines(r.out)) {
+    if (e.value("event", "") == "input" && e.contains("throw")) throws.push_back(e["label"].get<std::string>());
+    if (e.value("event", "") == "hit") grabs.push_back(e["area"].get<std::string>());
+  }
+  EXPECT_EQ(throws, std::vector<std::string>{"抓1"});
+  EXPECT_EQ(grabs, (std::vector<std::string>{"k1atm", "sh1atm", "sh12atm"}));
+  // In a match, side 2 guards on frames 1 to 60 and then walks, in place of its random player: it takes no
+  // other input.
+  std::vector<std::string> inputs;
+  for (const auto& e : traceOf("match tirn tirn --press 2.guard@1-60 --press 2.back@61-90 --frames 90", "press"))
+    if (e.value("event", "") == "input" && e["side"] == 2)
+      inputs.push_back(std::to_string(e["frame"].get<int>()) + (e.contains("guard") ? " guard " : " other ") +
+                       e.value("guard", nlohmann::json()).dump());
+  ASSERT_FALSE(inputs.empty());
+  EXPECT_EQ(inputs.front(), "1 guard true");
+  EXPECT_EQ(inputs.back(), "61 guard false");
+  for (const auto& i : inputs) EXPECT_NE(i.find(" guard "), std::string::npos) << i;
+}
+
+// A match starts with the fighters' openings: heavenQUENTH plays its drop and turns into its main form at
+// the opening's end, on frame 1276 of its intro body, and neither side takes input before.
+TEST(Launch, AMatchStartsWithTheOpenings) {
+  auto t = traceOf("match heavenQUENTH tirn --seed 1 --frames 600", "opening");
+  std::vector<std::string> start;
+  int firstInput = 0;
+  for (const auto& e : t) {
+    const std::string ev = e.value("event", "");
+    if (ev == "opening") start.push_back("opening " + e["label"].get<std::string>());
+    if (ev.empty() && e.value("call", "") == "doZarvu")
+      start.push_back("doZarvu " + std::to_string(e["clip_frame"].get<int>()));
+    if (ev == "body_bound" && e["frame"].get<int>() > 0) start.push_back("bound " + e["class"].get<std::string>());
+    if (ev == "input" && firstInput == 0) firstInput = e["frame"].get<int>();
+  }
+  EXPECT_EQ(start, (std::vector<std::string>{"opening 开场", "doZarvu 1276", "bound 到达天国的QUENTH_34"}));
+  int switchedOn = 0;
+  for (const auto& e : t)
+    if (!e.contains("event") && e.value("call", "") == "doZarvu") switchedOn = e["frame"].get<int>();
+  EXPECT_GE(firstInput, switchedOn);
+  EXPECT_GT(switchedOn, 400);
 }

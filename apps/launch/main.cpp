@@ -10,9 +10,11 @@
 // MOVIE, ASSIST, P1 and P2 are roster ids or movie files relative to the app root (the folder launch runs
 // from). play, assist and match set up scenarios too: --set SIDE.FIELD=VALUE writes a fighter's field after
 // the set-up, --hold writes it again at the start of every frame, --root SIDE.NAME=VALUE writes a member of a
-// side's root clip, --draw V gives the movies' next random draw; play's and assist's --press 2.SLOT@F presses
-// the opponent's input on match frame F, and their --touch AREA@A-B makes a hit area touch the opponent on
-// frames A to B of the clip that carries it.
+// side's root clip, --draw V gives the movies' next random draw, --state adds the fighters' state on every
+// frame and the sounds to the trace; --press 2.INPUT@F presses the opponent's input (an action slot or
+// forward, back, guard, throw) on match frame F or a range F-G (in a match in place of its random player's),
+// and play's and assist's --touch AREA@A-B makes a hit area touch the opponent on frames A to B of the clip
+// that carries it.
 #include <CLI/CLI.hpp>
 
 #include <algorithm>
@@ -84,10 +86,36 @@ CLI::Validator nonEmpty(const std::string& what) {
       [=](std::string& v) { return v.empty() ? "expected " + what + ", got an empty value" : std::string(); }, "NAME");
 }
 
+// One --press: an input of a side on a frame or a range of frames. play counts side 1's frames on its body,
+// everything else on the match.
 struct Press {
-  int side;  // 1: on the fighter's body frame; 2: the opponent's, on the match frame
-  api::Slot slot;
-  int frame;
+  enum class Input { slot, forward, back, guard, throwing };
+  int side;
+  Input input;
+  api::Slot slot;  // the action slot, for Input::slot
+  int from, to;
+
+  bool on(int side_, int frame) const { return side == side_ && from <= frame && frame <= to; }
+  // Adds this input to what the side does on the frame.
+  void addTo(engine::Input& in) const {
+    switch (input) {
+      case Input::slot:
+        in.press = slot;
+        break;
+      case Input::forward:
+        in.forward = true;
+        break;
+      case Input::back:
+        in.back = true;
+        break;
+      case Input::guard:
+        in.guard = true;
+        break;
+      case Input::throwing:
+        in.throwing = true;
+        break;
+    }
+  }
 };
 struct TouchSpec {
   std::string spec;
@@ -97,23 +125,41 @@ struct TouchSpec {
 
 Press parsePress(const std::string& s) {
   auto at = s.find('@');
-  if (at == std::string::npos) throw CLI::ValidationError("--press", "expected [SIDE.]SLOT@FRAME, got \"" + s + "\"");
-  std::string slotName = s.substr(0, at);
+  if (at == std::string::npos)
+    throw CLI::ValidationError("--press", "expected [SIDE.]INPUT@FRAME or [SIDE.]INPUT@FROM-TO, got \"" + s + "\"");
+  std::string name = s.substr(0, at);
   int side = 1;
-  if (auto dot = slotName.find('.'); dot != std::string::npos) {
-    std::string n = slotName.substr(0, dot);
+  if (auto dot = name.find('.'); dot != std::string::npos) {
+    std::string n = name.substr(0, dot);
     if (n != "1" && n != "2")
       throw CLI::ValidationError("--press", "unknown side \"" + n + "\" in \"" + s + "\", expected 1 or 2");
     side = n == "1" ? 1 : 2;
-    slotName = slotName.substr(dot + 1);
+    name = name.substr(dot + 1);
   }
-  auto slot = api::slotFromName(slotName);
-  if (!slot) throw CLI::ValidationError("--press", "unknown slot \"" + slotName + "\" in \"" + s + "\"");
-  auto f = wholeNumber(std::string_view(s).substr(at + 1), 1, kMaxFrames);
-  if (!f)
-    throw CLI::ValidationError(
-        "--press", "expected a frame number from 1 to " + std::to_string(kMaxFrames) + " after @ in \"" + s + "\"");
-  return {side, *slot, static_cast<int>(*f)};
+  Press p{side, Press::Input::slot, api::Slot::attack, 0, 0};
+  static const std::map<std::string, Press::Input> kUnslotted = {{"forward", Press::Input::forward},
+                                                                 {"back", Press::Input::back},
+                                                                 {"guard", Press::Input::guard},
+                                                                 {"throw", Press::Input::throwing}};
+  if (auto u = kUnslotted.find(name); u != kUnslotted.end()) {
+    p.input = u->second;
+  } else if (auto slot = api::slotFromName(name)) {
+    p.slot = *slot;
+  } else {
+    throw CLI::ValidationError("--press", "unknown input \"" + name + "\" in \"" + s +
+                                              "\", expected an action slot (attack, zhao1, bishaSUPER, ...) or "
+                                              "forward, back, guard, throw");
+  }
+  std::string_view frames = std::string_view(s).substr(at + 1);
+  const auto dash = frames.find('-');
+  auto from = wholeNumber(frames.substr(0, dash), 1, kMaxFrames);
+  auto to = dash == std::string_view::npos ? from : wholeNumber(frames.substr(dash + 1), 1, kMaxFrames);
+  if (!from || !to || *to < *from)
+    throw CLI::ValidationError("--press", "expected a frame number from 1 to " + std::to_string(kMaxFrames) +
+                                              ", or a range FROM-TO of them with FROM first, after @ in \"" + s + "\"");
+  p.from = static_cast<int>(*from);
+  p.to = static_cast<int>(*to);
+  return p;
 }
 
 TouchSpec parseTouch(const std::string& s) {
@@ -246,6 +292,7 @@ struct Common {
   std::string map;
   std::uint64_t seed = 1;
   int frames = 0;
+  bool state = false;
   std::vector<std::string> sets, holds, roots, draws;
 };
 
@@ -260,6 +307,13 @@ void addCommon(CLI::App* c, Common& o, bool withAssist = true) {
   c->add_option("--map", o.map, "the map (roster id)")->check(nonEmpty("a map's roster id"));
   c->add_option("--seed", o.seed, "seed of the match's random source")
       ->check(wholeNumberIn("a whole number", 0, UINT64_MAX));
+}
+
+// --state: play, assist and match. A match writes its trace only to a file, so there it needs --trace.
+CLI::Option* addState(CLI::App* c, Common& o) {
+  return c->add_flag("--state", o.state,
+                     "add to the trace a state record of each fighter on every frame (label, body frame, x, y, hp, "
+                     "qi, energy, held) and the sounds that start and stop and the volume changes");
 }
 
 void addScenario(CLI::App* c, Common& o) {
@@ -293,6 +347,10 @@ void parseFight(Fight& o) {
   for (const auto& t : o.touches) o.touchList.push_back(parseTouch(t));
 }
 
+const char* kPressInputs =
+    "; INPUT is an action slot (attack, zhao1, ...) or forward, back, guard, throw, and F a "
+    "frame or a range of frames FROM-TO";
+
 // Side 1's forced touches: each names a hit area that a clip of side 1 (its fighter or its assist) places.
 void applyTouches(engine::Match& m, const Fight& o, const std::string& whose) {
   engine::Side& s = m.side(1);
@@ -305,24 +363,47 @@ void applyTouches(engine::Match& m, const Fight& o, const std::string& whose) {
 }
 
 // The presses as both sides' inputs: side 2's on the match frame, side 1's on its body's frame or, with
-// `ownOnMatchFrame`, on the match frame too.
-void applyPresses(engine::Match& m, const Fight& o, bool ownOnMatchFrame) {
-  const auto& pressList = o.pressList;
+// `ownOnMatchFrame`, on the match frame too. Every input pressed on a frame is taken together (forward and
+// throw, back and throw, ...).
+void applyPresses(engine::Match& m, const std::vector<Press>& pressList, bool ownOnMatchFrame) {
   m.setInput(1, [pressList, ownOnMatchFrame](engine::Match& mm, int n) {
     engine::Input in;
     int f = ownOnMatchFrame         ? static_cast<int>(mm.frame())
             : mm.side(n).bodyClip() ? mm.side(n).bodyClip()->currentFrame()
                                     : 0;
     for (const auto& p : pressList)
-      if (p.side == 1 && p.frame == f) in.press = p.slot;
+      if (p.on(1, f)) p.addTo(in);
     return in;
   });
   if (std::any_of(pressList.begin(), pressList.end(), [](const Press& p) { return p.side == 2; })) {
-    m.setInput(2, [pressList](engine::Match& mm, int) {
+    m.setInput(2, [pressList](engine::Match& mm, int n) {
       engine::Input in;
       for (const auto& p : pressList)
-        if (p.side == 2 && static_cast<std::uint64_t>(p.frame) == mm.frame()) in.press = p.slot;
+        if (p.on(n, static_cast<int>(mm.frame()))) p.addTo(in);
       return in;
+    });
+  }
+}
+
+// A match's inputs: both sides' random players, and on a match frame on which a side has presses, those in
+// place of its player's (which still draws, so that the seeded match around the presses stays as it was).
+void applyMatchPresses(engine::Match& m, const std::vector<Press>& pressList) {
+  for (int n = 1; n <= 2; ++n) {
+    engine::InputSource player = engine::randomInput();
+    if (std::none_of(pressList.begin(), pressList.end(), [n](const Press& p) { return p.side == n; })) {
+      m.setInput(n, std::move(player));
+      continue;
+    }
+    m.setInput(n, [player, pressList](engine::Match& mm, int side) mutable {
+      engine::Input drawn = player(mm, side);
+      engine::Input in;
+      bool pressed = false;
+      for (const auto& p : pressList)
+        if (p.on(side, static_cast<int>(mm.frame()))) {
+          p.addTo(in);
+          pressed = true;
+        }
+      return pressed ? in : drawn;
     });
   }
 }
@@ -394,8 +475,10 @@ int run(int argc, char** argv) {
   play->add_option("FROM", playFrom, "label or frame number to play the body from")->required();
   play->add_option("--form", form, "root frame of the form (default 2)")->check(CLI::Range(2, 1000));
   addFight(play, playFight,
-           "press a slot's input on the body's frame F: SLOT@F; the opponent's on match frame F: 2.SLOT@F");
+           std::string("press an input on the body's frame F: INPUT@F; the opponent's on match frame F: 2.INPUT@F") +
+               kPressInputs);
   addCommon(play, playOpts);
+  addState(play, playOpts);
   addScenario(play, playOpts);
 
   Common assistOpts;
@@ -414,9 +497,11 @@ int run(int argc, char** argv) {
           "--remove", removeAt,
           "take the assist out of the match after match frame F, as the engine does when its owner is knocked out")
       ->check(wholeNumberIn("a match frame", 1, kMaxFrames - 1));
-  addFight(assistCmd, assistFight,
-           "press a slot's input on match frame F: SLOT@F for the owner, 2.SLOT@F for the opponent");
+  addFight(
+      assistCmd, assistFight,
+      std::string("press an input on match frame F: INPUT@F for the owner, 2.INPUT@F for the opponent") + kPressInputs);
   addCommon(assistCmd, assistOpts, false);
+  addState(assistCmd, assistOpts);
   addScenario(assistCmd, assistOpts);
 
   Common matchOpts;
@@ -424,7 +509,14 @@ int run(int argc, char** argv) {
   auto* match = app.add_subcommand("match", "a seeded match with random inputs for both sides");
   match->add_option("P1", p1, "side 1: roster id or movie file")->required();
   match->add_option("P2", p2, "side 2: roster id or movie file")->required();
+  std::vector<std::string> matchPressSpecs;
+  std::vector<Press> matchPresses;
+  match->add_option("--press", matchPressSpecs,
+                    std::string("on match frame F, side 1's input INPUT@F or side 2's 2.INPUT@F in place of its random "
+                                "player's (repeatable)") +
+                        kPressInputs);
   addCommon(match, matchOpts);
+  addState(match, matchOpts)->needs(match->get_option("--trace"));
   addScenario(match, matchOpts);
 
   auto* rosterCmd = app.add_subcommand("roster", "print the grids, maps and arcade runs with the warnings");
@@ -449,6 +541,7 @@ int run(int argc, char** argv) {
         throw CLI::ValidationError("--call", "a call on frame " + std::to_string(f) + " plays nothing in a run of " +
                                                  std::to_string(assistOpts.frames) + " frames (--frames)");
     matchScenario = parseScenario(matchOpts);
+    for (const auto& p : matchPressSpecs) matchPresses.push_back(parsePress(p));
   } catch (const CLI::CallForHelp& e) {
     return app.exit(e);
   } catch (const CLI::CallForAllHelp& e) {
@@ -468,11 +561,12 @@ int run(int argc, char** argv) {
     if (*play) {
       engine::Match m(engine::MatchOptions{.seed = playOpts.seed});
       TraceOutput traceOut(m, playOpts.trace, true);
+      m.traceStates(playOpts.state);
       engine::Side& s = m.addFighter(1, content.fighter(playMovie), form);
       m.addFighter(2, content.fighter(playFight.vs.empty() ? kDefaultFighter : playFight.vs));
       setUpExtras(content, m, playOpts);
       applyTouches(m, playFight, playMovie);
-      applyPresses(m, playFight, false);
+      applyPresses(m, playFight.pressList, false);
       m.step();  // the set-up frame
       api::FrameRef from = playFrom;
       display::Clip* body = s.bodyClip();
@@ -510,12 +604,13 @@ int run(int argc, char** argv) {
     if (*assistCmd) {
       engine::Match m(engine::MatchOptions{.seed = assistOpts.seed});
       TraceOutput traceOut(m, assistOpts.trace, true);
+      m.traceStates(assistOpts.state);
       engine::Side& s = m.addFighter(1, content.fighter(owner));
       m.addFighter(2, content.fighter(assistFight.vs.empty() ? kDefaultFighter : assistFight.vs));
       setUpExtras(content, m, assistOpts);
       m.addAssist(1, content.assist(assistMovie));
       applyTouches(m, assistFight, assistMovie + " or of its owner " + owner);
-      applyPresses(m, assistFight, true);
+      applyPresses(m, assistFight.pressList, true);
       assistScenario.apply(m);
       traceOut.start();
       if (calls.empty()) calls.push_back(1);
@@ -562,6 +657,7 @@ int run(int argc, char** argv) {
           engine::applyStageRates(o, stage.attackRate, stage.hpRate);
           m.setInput(1, engine::randomInput());
           m.setInput(2, engine::randomInput());
+          m.openFight();
           runMatch(m, arcadeOpts.frames > 0 ? arcadeOpts.frames : kMatchFrames);
           std::cout << "  vs " << f.id << ": ";
           if (m.winner())
@@ -578,13 +674,14 @@ int run(int argc, char** argv) {
     // A match, or the default match.
     engine::Match m(engine::MatchOptions{.seed = matchOpts.seed});
     TraceOutput traceOut(m, matchOpts.trace, false);
+    m.traceStates(matchOpts.state);
     Summary summary(m);
     m.addFighter(1, content.fighter(p1));
     m.addFighter(2, content.fighter(p2));
     setUpExtras(content, m, matchOpts);
-    m.setInput(1, engine::randomInput());
-    m.setInput(2, engine::randomInput());
+    applyMatchPresses(m, matchPresses);
     matchScenario.apply(m);
+    m.openFight();  // the fighters' openings play first
     traceOut.start();
     runMatch(m, matchOpts.frames > 0 ? matchOpts.frames : kMatchFrames);
     traceOut.finish();

@@ -616,12 +616,22 @@ void McCtrlerImpl::setBishaUP(api::SlotLabel l, std::optional<double> n) {
 void McCtrlerImpl::setBishaSUPER(api::SlotLabel l) { openSlot("setBishaSUPER", api::Slot::bishaSUPER, l); }
 void McCtrlerImpl::setDash(api::SlotLabel l) { openSlot("setDash", api::Slot::dash, l); }
 void McCtrlerImpl::setJump(api::SlotLabel l) { openSlot("setJump", api::Slot::jump, l); }
-// Inputs without an action slot: recorded; the stand-in engine has no walking, guarding, throwing or
-// transformation input of its own to open with them.
+// Inputs without an action slot. The guard and throw windows let those inputs cut into the move with the
+// label given (Windows::openUnslotted); the walking and transformation windows are recorded only: those two
+// inputs act only for a fighter that stands.
 void McCtrlerImpl::setMove(api::SlotLabel l) { side_.traceCall("FighterMcCtrler", "setMove", list(l)); }
-void McCtrlerImpl::setDefense(api::SlotLabel l) { side_.traceCall("FighterMcCtrler", "setDefense", list(l)); }
-void McCtrlerImpl::setCatch1(api::SlotLabel l) { side_.traceCall("FighterMcCtrler", "setCatch1", list(l)); }
-void McCtrlerImpl::setCatch2(api::SlotLabel l) { side_.traceCall("FighterMcCtrler", "setCatch2", list(l)); }
+void McCtrlerImpl::setDefense(api::SlotLabel l) {
+  side_.traceCall("FighterMcCtrler", "setDefense", list(l));
+  side_.windows.openUnslotted(Unslotted::guard, l);
+}
+void McCtrlerImpl::setCatch1(api::SlotLabel l) {
+  side_.traceCall("FighterMcCtrler", "setCatch1", list(l));
+  side_.windows.openUnslotted(Unslotted::catch1, l);
+}
+void McCtrlerImpl::setCatch2(api::SlotLabel l) {
+  side_.traceCall("FighterMcCtrler", "setCatch2", list(l));
+  side_.windows.openUnslotted(Unslotted::catch2, l);
+}
 void McCtrlerImpl::setZarvu(api::SlotLabel l) { side_.traceCall("FighterMcCtrler", "setZarvu", list(l)); }
 
 void McCtrlerImpl::setAllAct() {

@@ -1425,3 +1425,259 @@ TEST(Gauges, AQiDebtHoldsBackOnlyPricedMovesAndHitPointsStayWithinTheirRange) {
   p.fighter->setEnergy(-5);
   EXPECT_DOUBLE_EQ(p.fighter->energy(), 0);
 }
+
+// ---- the inputs without an action slot, and the fight's start, with the movies as built ----------------
+
+namespace {
+
+constexpr const char* kTemplate = "assets/fighter/tobrask_template.so";
+constexpr const char* kKalzin = "assets/fighter/kalzin_obbrin.so";
+constexpr const char* kPelvast = "assets/fighter/pelvast.so";
+
+engine::Input throwInput(bool back = false) {
+  engine::Input in;
+  in.throwing = true;
+  in.back = back;
+  return in;
+}
+engine::Input guardInput() {
+  engine::Input in;
+  in.guard = true;
+  return in;
+}
+
+// The input `in` on the match frames from..to, none on the others.
+engine::InputSource inputOn(engine::Input in, std::uint64_t from, std::uint64_t to) {
+  return [=](Match& m, int) { return m.frame() >= from && m.frame() <= to ? in : engine::Input{}; };
+}
+
+// Two fighters set up and standing, side 2 placed `gap` in front of side 1 (as launch's --set 2.x does).
+struct Close {
+  Harness h;
+  Side* p1;
+  Side* p2;
+  Close(const char* fighter, double gap, const char* opponent = kTemplate) {
+    p1 = &h.load(1, fighter);
+    p2 = &h.load(2, opponent);
+    h.step();
+    p2->fighter->setX(p1->motion.x() + gap);
+  }
+  std::uint64_t next() { return h.match().frame() + 1; }
+  // The inputs that the fighter took, as the trace states them.
+  std::vector<engine::Json> inputs(int side) {
+    std::vector<engine::Json> out;
+    for (const auto* e : h.events("input"))
+      if (e->side == side) out.push_back(e->fields);
+    return out;
+  }
+};
+
+}  // namespace
+
+// The throw input: a fighter standing on the floor throws an opponent on the floor within the rules' reach,
+// playing the first throw, the second with back held; otherwise it does nothing (back walks away).
+TEST(Throws, TheThrowInputTakesAnOpponentOnTheFloorWithinReach) {
+  struct Case {
+    const char* what;
+    double gap;
+    bool back;
+    bool opponentJumps;
+    const char* label;  // what the body plays; none: no throw
+    const char* grab;   // the grab's hit area, which then reaches the opponent
+  };
+  const Case cases[] = {
+      {"first throw", 60, false, false, "抓1", "sh1atm"},
+      {"second throw, back held", 60, true, false, "抓2", "sh2atm"},
+      {"at the reach", 70, false, false, "抓1", "sh1atm"},
+      {"beyond it", 71, false, false, nullptr, nullptr},
+      {"the opponent in the air", 60, false, true, nullptr, nullptr},
+  };
+  for (const Case& c : cases) {
+    Close k(kTemplate, c.gap);
+    if (c.opponentJumps) {
+      k.h.match().press(2, api::Slot::jump);
+      k.h.step(3);
+      ASSERT_TRUE(k.p2->motion.inAir()) << c.what;
+    }
+    k.h.match().setInput(1, inputOn(throwInput(c.back), k.next(), k.next()));
+    k.h.step();
+    auto taken = k.inputs(1);
+    if (c.label == nullptr) {
+      EXPECT_TRUE(taken.empty()) << c.what << ": " << taken.front().dump();
+      EXPECT_EQ(k.p1->actionState(), api::action_state::standing) << c.what;
+      continue;
+    }
+    ASSERT_EQ(taken.size(), 1u) << c.what;
+    EXPECT_EQ(taken[0]["throw"], c.back ? 2 : 1) << c.what;
+    EXPECT_EQ(k.h.bodyLabel(1), c.label) << c.what;
+    EXPECT_EQ(k.p1->actionState(), api::action_state::normalAttack) << c.what;
+    k.h.step(15);
+    ASSERT_FALSE(k.h.events("hit").empty()) << c.what;
+    EXPECT_EQ(k.h.events("hit")[0]->fields["area"], c.grab) << c.what;
+  }
+}
+
+// Throws are the moves that no other input reaches: Kalzin's armoured charge, whose check clip then sends
+// it to its bite; and a throw window (the wrapper root's Catch1 opens "摔1") lets the throw cut into a move.
+TEST(Throws, KalzinsChargeBitesAndAThrowWindowCutsIntoAMove) {
+  {
+    Close k(kKalzin, 60);
+    k.h.match().setInput(1, inputOn(throwInput(), k.next(), k.next()));
+    k.h.step();
+    EXPECT_EQ(k.h.bodyLabel(1), "抓1");
+    for (int i = 0; i < 60 && k.h.events("hit_target").empty(); ++i) k.h.step();
+    ASSERT_FALSE(k.h.events("hit_target").empty());
+    EXPECT_EQ(k.h.events("hit_target")[0]->fields["label"], "Kalzin咬人");
+    EXPECT_EQ(k.h.bodyLabel(1), "Kalzin咬人");
+  }
+  Close k(kPelvast, 60);
+  k.h.play(1, "砍1");
+  k.h.step();
+  k.h.match().setInput(1, inputOn(throwInput(), k.next(), k.next() + 1));
+  k.h.step();
+  EXPECT_EQ(k.h.bodyLabel(1), "砍1");  // a move without the window goes on
+  k.p1->root->callMember("Catch1");    // the wrapper root's own route to setCatch1("摔1")
+  k.h.step();
+  EXPECT_EQ(k.h.bodyLabel(1), "摔1");
+  ASSERT_EQ(k.inputs(1).size(), 1u);
+  EXPECT_EQ(k.inputs(1)[0]["label"], "摔1");
+}
+
+// The guard input plays the guard pose "防御" and holds the guard while it is pressed: a hit on it is
+// guarded; released, the fighter stands. A guard window (setDefense) lets the guard cut into a move.
+TEST(Guard, TheGuardInputHoldsTheGuardPoseWhilePressedAndAWindowLetsItCutIn) {
+  Close k(kTemplate, 60);
+  const std::uint64_t from = k.next();
+  k.h.match().setInput(1, inputOn(guardInput(), from, from + 39));
+  k.h.step();
+  EXPECT_EQ(k.h.bodyLabel(1), "防御");
+  EXPECT_EQ(k.p1->actionState(), api::action_state::guarding);
+  EXPECT_TRUE(k.p1->action->isDefensing());
+  // The opponent's chain step lands on the guard: a tenth of its 30.
+  k.h.match().touch(2, "k1atm", 124, 131);
+  k.h.match().press(2, api::Slot::attack);
+  for (int i = 0; i < 30 && k.h.events("hit").empty(); ++i) k.h.step();
+  ASSERT_FALSE(k.h.events("hit").empty());
+  EXPECT_EQ(k.h.events("hit")[0]->fields["guarded"], true);
+  EXPECT_DOUBLE_EQ(k.p1->gauges.hp(), 997);
+  // The pose plays on (its passage idles and, the guard still held, begins again) to the last pressed frame.
+  while (k.h.match().frame() < from + 39) {
+    k.h.step();
+    EXPECT_EQ(k.h.bodyLabel(1), "防御") << k.h.match().frame();
+  }
+  k.h.step();
+  EXPECT_EQ(k.h.bodyLabel(1), "站立");
+  EXPECT_EQ(k.p1->actionState(), api::action_state::standing);
+  EXPECT_FALSE(k.p1->action->isDefensing());
+
+  // In a move, the guard input does nothing until a window opens for it.
+  k.h.play(1, "砍1");
+  k.h.match().setInput(1, inputOn(guardInput(), k.next(), k.next() + 1));
+  k.h.step();
+  EXPECT_EQ(k.h.bodyLabel(1), "砍1");
+  static_cast<api::FighterMcCtrler&>(*k.p1->mc).setDefense();
+  k.h.step();
+  EXPECT_EQ(k.h.bodyLabel(1), "防御");
+  EXPECT_TRUE(k.p1->action->isDefensing());
+}
+
+// The fight's start (Match::openFight): each fighter whose body carries an opening plays it, heavenQUENTH's
+// drop that ends in its main form, the wrapper-root fighters' entrance with its own path against a QUENTH
+// body; no side takes input until every opening has ended. A match set up without it starts standing.
+TEST(FightStart, EveryFighterPlaysItsOpeningBeforeAnySideTakesInput) {
+  struct Case {
+    const char* what;
+    const char* p1;
+    const char* p2;
+    bool open;
+    const char* label;    // side 1's opening; none: it has none, or the match does not open
+    const char* through;  // a call that side 1's body makes on its way
+    const char* end;      // the call of side 1's body that ends the opening, on the first frame with input
+  };
+  const Case cases[] = {
+      {"heavenQUENTH's drop", "assets/fighter/heavenquenth.so", kTemplate, true, "开场", "moveOnce", "doZarvu"},
+      {"pelvast's entrance", kPelvast, kTemplate, true, "出场", nullptr, "idle"},
+      {"pelvast's entrance against a QUENTH body", kPelvast, "assets/fighter/calvoren_quenth.so", true, "出场",
+       "gotoAndPlay", nullptr},
+      {"a body without an opening", kTemplate, kTemplate, true, nullptr, nullptr, nullptr},
+      {"no fight's start", "assets/fighter/heavenquenth.so", kTemplate, false, nullptr, nullptr, nullptr},
+  };
+  engine::Input attack;
+  attack.press = api::Slot::attack;
+  for (const Case& c : cases) {
+    Harness h(1);
+    h.load(1, c.p1);
+    h.load(2, c.p2);
+    // Both sides press attack on every frame: the first input taken shows when input begins.
+    h.match().setInput(1, inputOn(attack, 1, UINT64_MAX));
+    h.match().setInput(2, inputOn(attack, 1, UINT64_MAX));
+    if (c.open) h.match().openFight();
+    std::uint64_t lastOpening = 0;  // the last frame that ended with an opening under way
+    for (int i = 0; i < 600; ++i) {
+      h.step();
+      if (h.side(1).inOpening() || h.side(2).inOpening()) lastOpening = h.match().frame();
+    }
+    auto openings = h.events("opening");
+    if (c.label == nullptr) {
+      EXPECT_TRUE(openings.empty() || openings[0]->side != 1) << c.what;
+    } else {
+      ASSERT_FALSE(openings.empty()) << c.what;
+      EXPECT_EQ(openings[0]->side, 1) << c.what;
+      EXPECT_EQ(openings[0]->frame, 1u) << c.what;
+      EXPECT_EQ(openings[0]->fields["label"], c.label) << c.what;
+    }
+    if (c.through != nullptr) EXPECT_FALSE(h.bodyFramesOf(c.through).empty()) << c.what;
+    auto inputs = h.events("input");
+    ASSERT_FALSE(inputs.empty()) << c.what;
+    EXPECT_EQ(inputs[0]->frame, lastOpening + 1) << c.what;
+    if (c.label == nullptr && c.p2 == kTemplate) EXPECT_EQ(inputs[0]->frame, 1u) << c.what;
+    if (c.end != nullptr) {
+      auto ends = h.calls(c.end, 1);
+      ASSERT_FALSE(ends.empty()) << c.what;
+      EXPECT_EQ(ends[0]->frame, inputs[0]->frame) << c.what;
+    }
+  }
+  // heavenQUENTH's opening ends with its switch to the main form, on the opening's frame 1276.
+  Harness h(1);
+  Side& q = h.load(1, "assets/fighter/heavenquenth.so");
+  h.load(2, kTemplate);
+  h.match().openFight();
+  h.step(600);
+  EXPECT_EQ(h.bodyFramesOf("doZarvu"), std::vector<int>{1276});
+  EXPECT_EQ(q.bodyClip()->className(), "到达天国的QUENTH_34");
+}
+
+// The random player uses the guard and the throw as a player would: it holds a guard for a while against an
+// attack, and the hits on it are guarded; it throws an opponent within reach, both throws; and its matches
+// still end in a knock-out.
+TEST(RandomPlayer, GuardsForAWhileAgainstAttacksAndThrowsWithinReach) {
+  int guards = 0, guarded = 0, throws[3] = {0, 0, 0}, knockOuts = 0, shortGuards = 0;
+  for (std::uint64_t seed = 1; seed <= 4; ++seed) {
+    Harness h(seed);
+    h.load(1, kTemplate);
+    h.load(2, kTemplate);
+    h.match().setInput(1, engine::randomInput());
+    h.match().setInput(2, engine::randomInput());
+    for (int i = 0; i < 4000 && !h.match().over(); ++i) h.step();
+    knockOuts += h.match().over();
+    std::map<int, std::uint64_t> guardSince;
+    for (const auto* e : h.events("input")) {
+      if (e->fields.contains("throw")) ++throws[e->fields["throw"].get<int>()];
+      if (!e->fields.contains("guard")) continue;
+      if (e->fields["guard"] == true) {
+        ++guards;
+        guardSince.emplace(*e->side, e->frame);
+      } else if (auto it = guardSince.find(*e->side); it != guardSince.end()) {
+        shortGuards += e->frame - it->second < 8;  // let go before the eight frames it holds at least
+        guardSince.erase(it);
+      }
+    }
+    for (const auto* e : h.events("hit")) guarded += e->fields["guarded"] == true;
+  }
+  EXPECT_GT(guards, 0);
+  EXPECT_GT(guarded, 0);
+  EXPECT_EQ(shortGuards, 0);
+  EXPECT_GT(throws[1], 0);
+  EXPECT_GT(throws[2], 0);
+  EXPECT_EQ(knockOuts, 4);
+}

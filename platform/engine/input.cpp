@@ -71,9 +71,64 @@ bool Side::tryInput(api::Slot s) {
   return true;
 }
 
+bool Side::throwReaches() const {
+  if (!hasOpponent() || motion.inAir()) return false;
+  const Side& o = match.side(index == 1 ? 2 : 1);
+  // An opponent on the floor, close by, and not being hit or down: a throw takes a standing, walking,
+  // guarding or attacking fighter, never one in a hurt reaction.
+  return o.alive() && !o.motion.inAir() && std::fabs(o.motion.x() - motion.x()) <= rules().throwReach &&
+         o.actionState() != api::action_state::beingHit && !o.hits.flying();
+}
+
+bool Side::tryThrow(bool second) {
+  const Unslotted which = second ? Unslotted::catch2 : Unslotted::catch1;
+  const std::optional<std::string>& window = windows.unslotted(which);
+  // A throw window opened in a move lets the throw cut in; without one only a fighter standing on the floor
+  // throws.
+  if (!window && (!standsReady() || motion.inAir())) return false;
+  if (!throwReaches() || held()) return false;
+  const std::string label = window ? *window : windows.unslottedDefault(which);
+  const int n = second ? 2 : 1;
+  if (!bodyClip()->hasLabel(label)) {
+    match.traceEvent("missing_label", index, {{"label", label}, {"throw", n}});
+    return false;
+  }
+  newAction(api::action_state::normalAttack);
+  match.traceEvent("input", index, {{"throw", n}, {"label", label}});
+  playLabel(label, true);
+  return true;
+}
+
+bool Side::tryGuard() {
+  const std::optional<std::string>& window = windows.unslotted(Unslotted::guard);
+  // A guard window opened in a move lets the guard cut in; without one only a fighter standing on the floor
+  // guards.
+  if (!window && (!standsReady() || motion.inAir())) return false;
+  if (held()) return false;
+  const std::string label = window ? *window : windows.unslottedDefault(Unslotted::guard);
+  newAction(api::action_state::guarding);
+  windows.holdGuard();
+  match.traceEvent("input", index, {{"guard", true}, {"label", label}});
+  // A body without the guard pose guards all the same, shown standing.
+  playLabel(label, true);
+  return true;
+}
+
 void Side::handleInput(const Input& in) {
   if (!alive_ || bodyClip() == nullptr) return;
   if (in.press && tryInput(*in.press)) return;
+  // A body that a freeze holds takes no input: each input below asks once its own conditions are met.
+  if (in.throwing && tryThrow(in.back)) return;
+  // The guard input holds the guard pose while it is pressed; released, the fighter stands again once the
+  // stun of a guarded hit is over. A guard a script set stays the script's.
+  if (guardsByInput()) {
+    if (!in.guard && hits.stun() == 0 && !held()) {
+      match.traceEvent("input", index, {{"guard", false}});
+      toStanding();
+    }
+    return;
+  }
+  if (in.guard && tryGuard()) return;
   bool standing = actionState_ == api::action_state::standing && hits.stun() == 0 && !hits.flying() && !motion.inAir();
   if (!standing || held()) return;
   if (in.transform && bodyClip()->hasLabel(api::label::transformation)) {
@@ -82,12 +137,6 @@ void Side::handleInput(const Input& in) {
     playLabel(api::label::transformation, true);
     return;
   }
-  // The guard input holds the guard while it is pressed; a guard a script set stays the script's.
-  if (in.guard) {
-    windows.holdGuard();
-    return;
-  }
-  windows.releaseGuard();
   if (in.forward || in.back) {
     if (!motion.walking() && playIfLabel(api::label::walk)) motion.setWalking(true);
     motion.walk(in.forward ? 1 : -1);
@@ -97,7 +146,9 @@ void Side::handleInput(const Input& in) {
 }
 
 InputSource randomInput() {
-  return [](Match& m, int n) {
+  // The frames for which the player still holds the guard it took.
+  int guardLeft = 0;
+  return [guardLeft](Match& m, int n) mutable {
     Input in;
     Side& s = m.side(n);
     if (!m.hasSide(n == 1 ? 2 : 1)) return in;
@@ -107,6 +158,11 @@ InputSource randomInput() {
     if (s.attackers.assister() && !s.attackers.assistCalling() && s.actionState() == api::action_state::standing &&
         !s.motion.inAir() && r.uniform() < m.rules().assistCallChance)
       in.assist = true;
+    if (guardLeft > 0) {
+      --guardLeft;
+      in.guard = true;
+      return in;
+    }
     double gap = std::fabs(o.motion.x() - s.motion.x());
     double roll = r.uniform();
     if (gap > 90) {
@@ -118,14 +174,25 @@ InputSource randomInput() {
                                            api::Slot::zhao1,   api::Slot::zhao2,      api::Slot::zhao3,
                                            api::Slot::skill1,  api::Slot::skill2,     api::Slot::bisha,
                                            api::Slot::bishaUP, api::Slot::bishaSUPER, api::Slot::dash};
-    if (roll < 0.3)
+    if (roll < 0.3) {
       in.press = kPicks[r.below(static_cast<int>(std::size(kPicks)))];
-    else if (roll < 0.305)
+    } else if (roll < 0.305) {
       in.transform = true;
-    else if (roll < 0.35)
-      in.guard = true;
-    else if (roll < 0.4)
+    } else if (roll < 0.35) {
+      // A standing player guards against an opponent that attacks, and holds the guard for a while, 8 to 23
+      // frames, not let go on the next.
+      const int os = o.actionState();
+      if (s.actionState() == api::action_state::standing && !s.motion.inAir() &&
+          os >= api::action_state::normalAttack && os <= api::action_state::super) {
+        in.guard = true;
+        guardLeft = 7 + r.below(16);
+      }
+    } else if (roll < 0.4) {
       in.back = true;
+    } else if (roll < 0.42 && gap <= m.rules().throwReach) {
+      in.throwing = true;
+      in.back = roll >= 0.41;  // the second throw
+    }
     return in;
   };
 }

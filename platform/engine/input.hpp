@@ -23,18 +23,23 @@ class Match;
 
 // What a side's player does on one frame.
 struct Input {
-  bool forward = false;  // walk towards the opponent
-  bool back = false;     // walk away
-  bool guard = false;
+  bool forward = false;            // walk towards the opponent
+  bool back = false;               // walk away; with the throw input, the second throw
+  bool guard = false;              // guards, in the guard pose, for as long as it is held
+  bool throwing = false;           // the throw input: throws an opponent within reach
   bool transform = false;          // the transformation input: plays the body's transformation passage
   std::optional<api::Slot> press;  // the input of an action slot
   bool assist = false;             // calls the side's assist
 };
 using InputSource = std::function<Input(Match&, int side)>;
 
-// A seeded random player: walks in, then presses action inputs now and then; a side with an assist calls it
-// now and then.
+// A seeded random player: walks in, then presses action inputs now and then, guards for a while against an
+// opponent that attacks, throws one within reach; a side with an assist calls it now and then.
 InputSource randomInput();
+
+// The inputs without an action slot that a move may open as windows (setDefense, setCatch1, setCatch2).
+enum class Unslotted { guard, catch1, catch2 };
+inline constexpr std::size_t kUnslottedCount = 3;
 
 // The windows of a fighter: each action slot's label (none when locked), whether a move opened it, and the
 // qi its window asks; the hurt action that a hit plays instead of the hurt reaction; the guard and the
@@ -102,16 +107,38 @@ class Windows {
 
   // The guard input holds the guard while it is pressed; a guard a script set stays the script's.
   void holdGuard() { defensing_ = guardByInput_ = true; }
-  void releaseGuard() {
-    if (guardByInput_) defensing_ = guardByInput_ = false;
+  bool guardByInput() const { return guardByInput_; }
+
+  // A window of an input without an action slot, opened in this move: the label that the input plays now,
+  // or none. No label opens the rules' label, a label that label, null closes the window; a new move
+  // closes it. Unlike an action slot it locks nothing: a standing fighter's input plays the rules' label.
+  const std::optional<std::string>& unslotted(Unslotted u) const { return unslotted_[static_cast<std::size_t>(u)]; }
+  // The label such an input plays without a window: the rules' guard pose, first or second throw.
+  const std::string& unslottedDefault(Unslotted u) const {
+    return u == Unslotted::guard ? rules_.guardLabel : u == Unslotted::catch1 ? rules_.catch1Label : rules_.catch2Label;
+  }
+  void openUnslotted(Unslotted u, const api::SlotLabel& label) {
+    std::optional<std::string>& l = unslotted_[static_cast<std::size_t>(u)];
+    switch (label.kind()) {
+      case api::SlotLabel::Kind::Default:
+        l = unslottedDefault(u);
+        break;
+      case api::SlotLabel::Kind::Label:
+        l = label.label();
+        break;
+      case api::SlotLabel::Kind::Null:
+        l.reset();
+        break;
+    }
   }
 
   // A new action: the windows of the last one close, their prices lapse, no dash and no guard.
   void startAction() {
     for (bool& o : open_) o = false;
     for (double& p : price_) p = -1;
+    for (auto& l : unslotted_) l.reset();
     dashing_ = false;
-    defensing_ = false;
+    defensing_ = guardByInput_ = false;
   }
   // Back in standing: air control ends and every slot that is not locked gets its default label back. A
   // lock stays for now: reopening it here would let the input through on the frame a move idles in the
@@ -182,6 +209,7 @@ class Windows {
   std::optional<std::string> hurt_ = std::string(api::label::hurt);
   bool defensing_ = false, defenseHiting_ = false, dashing_ = false, air_ = false;
   bool guardByInput_ = false;
+  std::optional<std::string> unslotted_[kUnslottedCount];  // the open windows of the inputs without a slot
   bool hurtSpent_ = false;    // stood this frame: the armed hurt action ends after the frame's hits
   bool reopenLocks_ = false;  // stood: locked slots open at the start of the next frame
   // The attacker clips that the body started on frame clipsStartedOn_, each with the windows open before it.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <sstream>
+#include <utility>
 
 #include "platform/engine/assist.hpp"
 #include "platform/engine/side.hpp"
@@ -87,6 +88,7 @@ Match::Match(MatchOptions options)
 
 Match::~Match() {
   stage_->watch({});
+  sound_.onEvent(nullptr);
   // Clips first: their scripts and handlers may refer to the sides' controllers.
   for (auto& s : sides_)
     if (s) {
@@ -191,7 +193,64 @@ void Match::step() {
     sound_.tick();
   }
   stage_->tick([this] { engineStep(); });
+  if (states_) traceStateRecords();
   display::Diagnostics::instance().setSink(std::move(previous));
+}
+
+void Match::traceStates(bool on) {
+  states_ = on;
+  if (on)
+    sound_.onEvent([this](const media::SoundEvent& e) { traceSound(e); });
+  else
+    sound_.onEvent(nullptr);
+}
+
+void Match::traceStateRecords() {
+  if (!trace_.recordsEvents()) return;
+  for (int n = 1; n <= 2; ++n) {
+    if (!hasSide(n)) continue;
+    Side& s = side(n);
+    const display::Clip* b = s.bodyClip();
+    api::TraceValue label;  // null without a body, or on a frame before its first label
+    if (b != nullptr && !b->currentLabel().empty()) label = api::TraceValue(b->currentLabel());
+    std::optional<int> bodyFrame;
+    if (b != nullptr) bodyFrame = b->currentFrame();
+    // Whole numbers print without a fraction, as a movie's arguments do.
+    const api::TraceValue x(s.motion.x()), y(s.motion.y()), hp(s.gauges.hp()), qi(s.gauges.qi()),
+        energy(s.gauges.energy());
+    traceEvent("state", n,
+               {{"label", label},
+                {"body_frame", bodyFrame},
+                {"x", x},
+                {"y", y},
+                {"hp", hp},
+                {"qi", qi},
+                {"energy", energy},
+                {"held", s.held()}});
+  }
+}
+
+void Match::traceSound(const media::SoundEvent& e) {
+  if (!trace_.recordsEvents()) return;
+  using Kind = media::SoundEvent::Kind;
+  // The sound service's frame: a sound that completes does so as its frame begins, before the stage's.
+  TraceRecord r;
+  r.frame = e.frame;
+  r.side = caller().side;
+  r.name = "sound";
+  const api::TraceValue volume(e.volume);
+  const char* what = media::kindName(e.kind);
+  std::optional<int> channel;
+  if (e.channel != 0) channel = e.channel;
+  if (e.kind == Kind::Volume) {
+    const TraceField fields[] = {{"what", what}, {"volume", volume}};
+    r.fields = fields;
+    trace_.add(r);
+    return;
+  }
+  const TraceField fields[] = {{"what", what}, {"sound", e.sound}, {"channel", channel}, {"volume", volume}};
+  r.fields = fields;
+  trace_.add(r);
 }
 
 void Match::forceDraws(const std::vector<double>& values) {
@@ -218,13 +277,20 @@ void Match::run(int frames) {
 void Match::engineStep() {
   inStep_ = true;
   std::uint64_t now = frame();
+  // The fight's start: the openings begin in place of the first frame's input, and until they have all
+  // ended no side takes input.
+  if (std::exchange(openingsDue_, false))
+    for (int n = 1; n <= 2; ++n)
+      if (hasSide(n)) side(n).playOpening();
+  const bool opening = (hasSide(1) && side(1).inOpening()) || (hasSide(2) && side(2).inOpening());
   for (int n = 1; n <= 2; ++n) {
     if (!hasSide(n)) continue;
     Side& s = side(n);
     s.beginStep(now);
+    if (opening) pressed_[n - 1].clear();
     // Input is taken after the frame's handlers and scripts: a window a script opened this frame and a
     // ban a handler wrote meet here.
-    if (!over_) {
+    if (!over_ && !opening) {
       Input in = inputs_[n - 1] ? inputs_[n - 1](*this, n) : Input{};
       // A fighter that a freeze holds calls no assist either.
       if (in.assist && !s.held()) callAssist(n);

@@ -80,6 +80,17 @@ class Match {
   // inputs draw from the seeded source alone.
   void forceDraws(const std::vector<double>& values);
 
+  // The fight's start, on the next frame: every fighter whose body carries an opening plays it
+  // (Side::playOpening), and no side takes input, pressed or from its source, until every opening has ended.
+  // A match that a scenario sets up (launch play, assist) starts without.
+  void openFight() { openingsDue_ = true; }
+
+  // With states on, the trace takes one "state" record of each fighter at the end of every frame (its body's
+  // label and frame, place, gauges and whether a freeze holds it), and a "sound" record of every sound that
+  // starts, stops, completes or is refused and of every volume change. Off, as it starts, the trace holds
+  // neither.
+  void traceStates(bool on);
+
   // Runs at the start of every later frame, before its handlers and scripts (a scenario's held writes).
   // What it does is traced with the number of the frame that it starts, as are the sounds that complete
   // there and what their completion handlers do.
@@ -131,6 +142,8 @@ class Match {
   void endMatch(std::optional<int> winner, const char* why);
   // removeAssist within a frame, whose sound service, random source and diagnostics are already the match's.
   void takeAssistAway(int side);
+  void traceStateRecords();
+  void traceSound(const media::SoundEvent& e);
 
   MatchOptions options_;
   Random random_;
@@ -152,6 +165,8 @@ class Match {
   bool over_ = false;
   bool inStep_ = false;
   bool startingFrame_ = false;  // step() runs the frame-start work, before the stage counts the frame
+  bool openingsDue_ = false;
+  bool states_ = false;
   std::optional<int> winner_;
   std::uint64_t endAt_ = 0;
 

@@ -45,7 +45,8 @@ void Side::stepMotion() {
     if (motion.partFrom(other.motion)) other.placeRoot();
     if (actionState_ == api::action_state::standing && !motion.inAir() && hits.stun() == 0 && alive_) motion.turn(d);
   }
-  if (!hits.flying() && hits.tickStun() && alive_) toStanding();
+  // A guarded hit's stun ends in standing, unless the guard input still holds the guard pose.
+  if (!hits.flying() && hits.tickStun() && alive_ && !guardsByInput()) toStanding();
   placeRoot();
 }
 

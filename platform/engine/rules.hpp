@@ -50,6 +50,17 @@ struct Rules {
   std::string dashLabel = "跑";
   std::string jumpLabel = "跳";
 
+  // --- guard, throws and the fight's start: inputs without an action slot ---
+  std::string guardLabel = "防御";  // the guard pose: what the guard input plays (setDefense with no label)
+  std::string catch1Label = "抓1";  // the first throw: what the throw input plays (setCatch1 with no label)
+  std::string catch2Label = "抓2";  // the second throw: the throw input with back held (setCatch2 with no label)
+  // A throw takes an opponent standing on the floor at most this far (between the two fighters' x); two
+  // fighters on the floor stand at least twice fighterHalfWidth apart.
+  double throwReach = 70;
+  // At the fight's start a fighter whose body carries this label plays it as its opening, else its entrance
+  // passage "出场" when the body has one; no side takes input until every opening has ended.
+  std::string openingLabel = "开场";
+
   // --- geometry used where a hit area or hurt box has no bounds of its own ---
   display::Rect hitArea{0, -110, 90, 70};     // a hit area: in front of the body, chest high
   display::Rect hurtBox{-30, -160, 60, 160};  // the hurt box "bdmn", or a body without one: from the feet up

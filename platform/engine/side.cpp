@@ -130,6 +130,7 @@ void Side::newAction(int state) {
   // holds the body again on its next run.
   holders_.clear();
   actionState_ = state;
+  opening_ = false;
   hits.startAction();
   motion.startAction();
   windows.startAction();
@@ -229,6 +230,19 @@ void Side::bindBody(display::Clip& b) {
   } else {
     endSwitchEffects("no entrance");
   }
+}
+
+bool Side::playOpening() {
+  display::Clip* b = bodyClip();
+  if (!alive_ || b == nullptr) return false;
+  const std::string& own = rules().openingLabel;
+  const std::string label = b->hasLabel(own) ? own : b->hasLabel(api::label::entrance) ? api::label::entrance : "";
+  if (label.empty()) return false;
+  newAction(api::action_state::transformation);
+  opening_ = true;
+  match.traceEvent("opening", index, {{"label", label}});
+  b->gotoAndPlay(label);
+  return true;
 }
 
 void Side::jumpNow() {

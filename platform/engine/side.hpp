@@ -154,6 +154,15 @@ class Side {
   void beginStep(std::uint64_t now);  // buffs run out, a goFrame's delayed label plays
   bool tryInput(api::Slot s);
   void handleInput(const Input& in);
+  // The fight's start: the body plays its opening, the rules' openingLabel or else its entrance passage,
+  // when it carries one; true if it does. The opening lasts until the fighter stands again or another action
+  // begins (a hit, a form switch).
+  bool playOpening();
+  bool inOpening() const { return opening_; }
+  // Is the fighter in the guard pose that the guard input holds.
+  bool guardsByInput() const { return actionState_ == api::action_state::guarding && windows.guardByInput(); }
+  // Does a freeze hold the fighter: it takes no input until something plays its body again.
+  bool held() const;
   void stepMotion();
   void stepAttackers();
   void resolveHits(Side& defender);
@@ -189,6 +198,11 @@ class Side {
 
  private:
   void knockOut();
+  // The inputs without an action slot; each true if the fighter took it.
+  bool tryThrow(bool second);
+  bool tryGuard();
+  // Does the opponent stand within the reach of a throw.
+  bool throwReaches() const;
 
   // A clip of the other side that stopped the body: the hold lasts while it stays in the fight (while the
   // call runs, for one in the other side's assist).
@@ -207,6 +221,7 @@ class Side {
   bool switching_ = false;    // a form switch is under way
   bool entering_ = false;     // the new body of a form switch plays its entrance passage
   bool crossByCall_ = false;  // the crossing on now was switched on by the side's assist in a call
+  bool opening_ = false;      // the body plays its opening at the fight's start
 };
 
 }  // namespace engine

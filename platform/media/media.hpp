@@ -240,6 +240,9 @@ class SoundService {
   // What happened, in order: kept while keepEvents is on (from the start; a match's service keeps them only
   // when asked, as its trace does, so that a long match does not pile them up).
   void keepEvents(bool on = true) { keepEvents_ = on; }
+  // Calls `fn` with every event as it happens, whether events are kept or not (a trace that shows them);
+  // null calls nothing.
+  void onEvent(std::function<void(const SoundEvent&)> fn) { onEvent_ = std::move(fn); }
   bool keepsEvents() const { return keepEvents_; }
   const std::vector<SoundEvent>& events() const { return events_; }
   // The events of one kind, of one sound when `sound` is not empty.
@@ -263,6 +266,7 @@ class SoundService {
   std::vector<std::shared_ptr<SoundChannel>> due_;     // tick's channels whose length has passed
   bool keepEvents_ = true;
   std::vector<SoundEvent> events_;
+  std::function<void(const SoundEvent&)> onEvent_;
 };
 
 }  // namespace media

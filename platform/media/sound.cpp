@@ -134,7 +134,10 @@ SoundService::Use::Use(SoundService& service) : previous_(g_current) { g_current
 SoundService::Use::~Use() { g_current = previous_; }
 
 void SoundService::record(SoundEvent::Kind kind, const std::string& sound, int channel) {
-  if (keepEvents_) events_.push_back({kind, frame_, sound, channel, volume_});
+  if (!keepEvents_ && !onEvent_) return;
+  SoundEvent e{kind, frame_, sound, channel, volume_};
+  if (onEvent_) onEvent_(e);
+  if (keepEvents_) events_.push_back(std::move(e));
 }
 
 std::shared_ptr<SoundChannel> SoundService::play(const SoundSymbol& sound) {
