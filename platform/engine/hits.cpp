@@ -93,7 +93,7 @@ void Side::dealHit(Side& from, HitVOImpl& hit, const std::string& area, Attacker
   const char* label = fly ? api::label::hurtFly : api::label::hurt;
   const char* reaction = launch ? "launch" : fly ? "fly" : "hit";
   match.traceEvent("hurt", index, {{"reaction", reaction}, {"label", label}, {"frames", hits.stun()}});
-  playIfLabel(label);
+  playHurtLabel(label);
 }
 
 void Side::dealSelfHit(HitVOImpl& hit) {

@@ -195,15 +195,24 @@ class LandedMoves {
 class Hits {
  public:
   Hits() { memory_.reserve(kMemoryRoom); }
-  // A hit of that move counts as just landed until the frame `until`, in this action; `byBody` when a hit area
-  // of the body itself dealt it.
+  // A hit of that move counts as just landed until the frame `until`; `byBody` when a hit area of the body
+  // itself dealt it. A hit of the body counts in this action only; one of an attacker clip for its whole time,
+  // whatever the fighter starts meanwhile (the clip flies on by itself).
   void land(const std::string& move, std::uint64_t until, bool byBody) {
-    landed_.put(move) = until;
-    if (byBody) bodyLanded_.put(move) = true;
+    if (byBody) {
+      landed_.put(move) = until;
+      bodyLanded_.put(move) = true;
+    } else {
+      std::uint64_t& u = clipLanded_.put(move);
+      u = std::max(u, until);
+    }
   }
   bool justHit(const std::string& move, std::uint64_t now) const {
-    const std::uint64_t* until = landed_.find(move);
-    return until != nullptr && *until >= now;
+    for (const NamedValues<std::uint64_t>* list : {&landed_, &clipLanded_}) {
+      const std::uint64_t* until = list->find(move);
+      if (until != nullptr && *until >= now) return true;
+    }
+    return false;
   }
   // Has a hit area of the body landed a hit of that move in this action (however long ago).
   bool bodyLandedInAction(const std::string& move) const { return bodyLanded_.find(move) != nullptr; }
@@ -285,7 +294,7 @@ class Hits {
   bool allowLoseHp() const { return allowLoseHp_; }
   void setAllowLoseHp(bool on) { allowLoseHp_ = on; }
 
-  // A new action: no hit of the last one counts as just landed.
+  // A new action: no hit that the body landed in the last one counts as just landed.
   void startAction() {
     landed_.clear();
     bodyLanded_.clear();
@@ -307,7 +316,8 @@ class Hits {
   }
   std::shared_ptr<HitVOImpl> firstRecord_ = newRecord();
   static constexpr std::size_t kMemoryRoom = 16;  // hit areas remembered before the list grows
-  NamedValues<std::uint64_t> landed_;             // move -> the last frame its hit counts as just landed
+  NamedValues<std::uint64_t> landed_;             // move -> the last frame its body's hit counts as just landed
+  NamedValues<std::uint64_t> clipLanded_;         // move -> the last frame an attacker clip's hit counts as just landed
   NamedValues<bool> bodyLanded_;                  // moves the body's own hit areas landed in this action
   std::vector<Memory> memory_;
   std::shared_ptr<HitVOImpl> lastHit_;

@@ -48,6 +48,28 @@ bool Side::playLabel(const std::string& label, bool play) {
   return true;
 }
 
+void Side::playHurtLabel(const char* label) {
+  display::Clip* b = bodyClip();
+  if (b == nullptr) return;
+  if (b->hasLabel(label)) {
+    b->gotoAndPlay(label);
+    return;
+  }
+  for (const char* instead : rules().hurtStandIns(label)) {
+    if (!b->hasLabel(instead)) continue;
+    match.traceEvent("missing_label", index, {{"label", label}, {"instead", instead}});
+    b->gotoAndPlay(instead);
+    return;
+  }
+  if (b->hasLabel(api::label::standing)) {
+    match.traceEvent("missing_label", index, {{"label", label}, {"instead", api::label::standing}});
+    b->gotoAndStop(api::label::standing);
+  } else {
+    match.traceEvent("missing_label", index, {{"label", label}, {"instead", 1}});
+    b->gotoAndStop(1);
+  }
+}
+
 bool Side::held() const {
   // A body stopped anywhere but on its standing or walking pose is held (a freeze, an end pose): it takes
   // no action input until something plays it.
@@ -176,7 +198,7 @@ void Side::knockOut() {
   alive_ = false;
   actionState_ = api::action_state::beingHit;
   match.traceEvent("knockout", index, {{"hp", gauges.hp()}});
-  if (display::Clip* b = bodyClip(); b && b->hasLabel(api::label::hurtFly)) b->gotoAndPlay(api::label::hurtFly);
+  playHurtLabel(api::label::hurtFly);
 }
 
 void Side::bodyStartedClip(const std::shared_ptr<AttackerImpl>& a) {

@@ -104,6 +104,9 @@ class Side {
   // Sends the body to a label, playing or held; a label the body lacks is traced and moves nothing.
   bool playLabel(const std::string& label, bool play = true);
   bool playIfLabel(const std::string& label);
+  // Plays a hurt label (Rules::hurtStandIns): the label, or when the body lacks it the first stand-in it has
+  // (traced as missing_label with the label played instead), or stops the body on its standing pose.
+  void playHurtLabel(const char* label);
   // Enters a form frame of the root clip, whose set-up binds the body; `switching` for a form switch. The
   // frame the root shows already is entered again: its set-up runs whole and binds a new body.
   void enterForm(int frame, bool switching);
