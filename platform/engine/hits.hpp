@@ -217,11 +217,23 @@ class Hits {
   // Has a hit area of the body landed a hit of that move in this action (however long ago).
   bool bodyLandedInAction(const std::string& move) const { return bodyLanded_.find(move) != nullptr; }
 
-  // A hit area's hits on this fighter: how many, and the frame of the last one.
+  // Where a hit area of the opponent's body stood when it hit: the body, the placement (instance number and run
+  // in the body's timeline) of the body's child that is the area or holds it, the area's name when it is not
+  // that child itself, and the opponent's own action (Side::ownActions) then. A hold that sends the body back
+  // onto that place makes the area again; the new area is the same hit area.
+  struct Place {
+    bool known = false;  // the area is the body's (an attacker clip's or an assist's is never made again)
+    std::weak_ptr<display::Object> body;
+    int id = 0, run = 0;
+    std::string area;
+    std::uint64_t action = 0;
+  };
+  // A hit area's hits on this fighter: how many, the frame of the last one, and where the area stood.
   struct Memory {
     std::weak_ptr<display::Object> area;
     int hits = 0;
     std::uint64_t lastFrame = 0;
+    Place place;
   };
   // What this fighter remembers of the hit area; null when it never hit.
   Memory* memoryOf(const std::weak_ptr<display::Object>& area) {
@@ -229,18 +241,25 @@ class Hits {
                            [&](const Memory& m) { return !m.area.owner_before(area) && !area.owner_before(m.area); });
     return it == memory_.end() ? nullptr : &*it;
   }
-  // Counts a hit of the area on this frame.
-  void remember(const std::weak_ptr<display::Object>& area, std::uint64_t now) {
+  // Counts a hit of the area on this frame; `place` is where it stands, `action` the opponent's action now.
+  void remember(const std::weak_ptr<display::Object>& area, std::uint64_t now, Place&& place, std::uint64_t action) {
     Memory* m = memoryOf(area);
     if (m == nullptr) {
       // Areas that are gone can never hit again: their entries go, so that the memory (and the areas'
-      // blocks that a weak reference holds) does not grow with the match.
-      std::erase_if(memory_, [](const Memory& e) { return e.area.expired(); });
-      m = &memory_.emplace_back(Memory{area, 0, 0});
+      // blocks that a weak reference holds) does not grow with the match. The places that the body's areas
+      // hit from in the opponent's action under way stay, for a hold that makes an area there again.
+      std::erase_if(memory_, [action](const Memory& e) {
+        return e.area.expired() && !(e.place.known && e.place.action == action);
+      });
+      m = &memory_.emplace_back(Memory{area, 0, 0, std::move(place)});
     }
     m->hits++;
     m->lastFrame = now;
   }
+  // The opponent's body `body`, in its own action `action`, was sent to a frame by a script not its own (a
+  // hold, a rewind): a hit area that the goto made again where one that hit this fighter in that action stood
+  // is that same area, and hits no more than it would have.
+  void remade(const display::Clip& body, std::uint64_t action);
   // Every hit area may hit this fighter again.
   void forgetHits() { memory_.clear(); }
   // The hit areas inside `root` (at any depth) may hit this fighter again.

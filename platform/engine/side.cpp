@@ -79,11 +79,19 @@ bool Side::held() const {
   return l != api::label::standing && l != api::label::walk;
 }
 
-void Side::newAction(int state) {
+void Side::newAction(int state, bool own) {
   actionState_ = state;
+  if (own) ++ownActions_;
   hits.startAction();
   motion.startAction();
   windows.startAction();
+}
+
+void Side::bodySentByOther() {
+  const display::DisplayObject* by = display::currentRunner();
+  if (by == nullptr || !hasOpponent()) return;
+  if (const std::optional<int> from = match.sideOf(*by); !from || *from == index) return;
+  if (const display::Clip* b = bodyClip()) opponent().hits.remade(*b, ownActions_);
 }
 
 void Side::endAct() {
