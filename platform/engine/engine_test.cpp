@@ -1323,7 +1323,9 @@ TEST(HitMemory, PelvastsCounterSuperIsNotCutByTheStrikeOfTheOpponentItHolds) {
   EXPECT_EQ(h.events("hit")[0]->side, 2) << "the strike the counter answers";
   EXPECT_EQ(hitsBy(h, 2), 1) << "the held opponent's strike landed again";
   EXPECT_GT(hitsBy(h, 1), 10);
-  EXPECT_EQ(h.bodyFramesOf("idle", 1).back(), 1397) << "the super's end";
+  const std::vector<int> idles = h.bodyFramesOf("idle", 1);
+  ASSERT_FALSE(idles.empty()) << "the super never ended";
+  EXPECT_EQ(idles.back(), 1397) << "the super's end";
   EXPECT_TRUE(p.alive());
 }
 
