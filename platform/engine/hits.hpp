@@ -247,11 +247,22 @@ class Hits {
     if (m == nullptr) {
       // Areas that are gone can never hit again: their entries go, so that the memory (and the areas'
       // blocks that a weak reference holds) does not grow with the match. The places that the body's areas
-      // hit from in the opponent's action under way stay, for a hold that makes an area there again.
+      // hit from in the opponent's action under way stay, for a hold that makes an area there again, one
+      // entry a place: an area made again on it by the opponent's own loop takes the entry of the one gone.
       std::erase_if(memory_, [action](const Memory& e) {
         return e.area.expired() && !(e.place.known && e.place.action == action);
       });
-      m = &memory_.emplace_back(Memory{area, 0, 0, std::move(place)});
+      auto samePlace = std::find_if(memory_.begin(), memory_.end(), [&](const Memory& e) {
+        return place.known && e.place.known && e.area.expired() && e.place.id == place.id && e.place.run == place.run &&
+               e.place.action == place.action && e.place.area == place.area && !e.place.body.owner_before(place.body) &&
+               !place.body.owner_before(e.place.body);
+      });
+      if (samePlace != memory_.end()) {
+        m = &*samePlace;
+        *m = Memory{area, 0, 0, std::move(place)};
+      } else {
+        m = &memory_.emplace_back(Memory{area, 0, 0, std::move(place)});
+      }
     }
     m->hits++;
     m->lastFrame = now;
