@@ -95,6 +95,7 @@ void FighterMcImpl::goFrame(const std::string& label, std::optional<bool> isPlay
   side_.noteBodyCall(!isPlay.value_or(true)          ? Side::BodyCall::stop
                      : label == api::label::standing ? Side::BodyCall::playStanding
                                                      : Side::BodyCall::play);
+  side_.bodySentByOther();
   pending_ = next;
   pendingAt_ = side_.match.frame() + static_cast<std::uint64_t>(std::max(0.0, next ? next->delay : 0.0));
   const display::DisplayObject* by = display::currentRunner();
@@ -271,6 +272,7 @@ void FighterImpl::playBodyFrom(int frame) {
   side_.traceCall("Fighter", "playBodyFrom", list(frame));
   if (display::Clip* b = side_.bodyClip()) b->gotoAndPlay(frame);
   side_.noteBodyCall(Side::BodyCall::play);
+  side_.bodySentByOther();
 }
 
 // ---- FighterCtrler -------------------------------------------------------------------------------
@@ -477,6 +479,7 @@ void McCtrlerImpl::loop(const std::string& label) {
   side_.traceCall("FighterMcCtrler", "loop", list(label));
   side_.playIfLabel(label);
   side_.noteBodyCall(label == api::label::standing ? Side::BodyCall::playStanding : Side::BodyCall::play);
+  side_.bodySentByOther();
 }
 
 void McCtrlerImpl::gotoAndPlay(const api::FrameRef& to) {
@@ -484,6 +487,7 @@ void McCtrlerImpl::gotoAndPlay(const api::FrameRef& to) {
   if (auto* b = side_.bodyClip(); b && !goTo(*b, to, true))
     side_.match.traceEvent("missing_label", side_.index, {{"label", to.label()}});
   side_.noteBodyCall(to.label() == api::label::standing ? Side::BodyCall::playStanding : Side::BodyCall::play);
+  side_.bodySentByOther();
 }
 
 void McCtrlerImpl::gotoAndStop(const api::FrameRef& to) {
@@ -491,6 +495,7 @@ void McCtrlerImpl::gotoAndStop(const api::FrameRef& to) {
   if (auto* b = side_.bodyClip(); b && !goTo(*b, to, false))
     side_.match.traceEvent("missing_label", side_.index, {{"label", to.label()}});
   side_.noteBodyCall(Side::BodyCall::stop);
+  side_.bodySentByOther();
 }
 
 void McCtrlerImpl::move(double dx, std::optional<double> dy) {

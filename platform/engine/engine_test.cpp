@@ -1681,3 +1681,188 @@ TEST(RandomPlayer, GuardsForAWhileAgainstAttacksAndThrowsWithinReach) {
   EXPECT_GT(throws[2], 0);
   EXPECT_EQ(knockOuts, 4);
 }
+
+// ---- hits dealt and taken -----------------------------------------------------------------------------
+
+namespace {
+
+
+// The hits that side `by` has landed so far.
+int hitsBy(Harness& h, int by) {
+  int n = 0;
+  for (const auto* e : h.events("hit")) n += e->side == by;
+  return n;
+}
+
+}  // namespace
+
+// The probe strikes on frame 13 and is then hit back. A script that sends its body onto that frame again
+// makes the frame's hit area anew: when a hold does it (a script of the other side, on every frame), the new
+// area is the one that has hit in that action and hits no more. Its own goto back (a second swing), a hold in
+// a new action, or clearHurtHits let it hit again.
+TEST(HitMemory, AnAreaThatAHoldMakesAgainInTheSameActionHitsNoMoreButAnAreaMadeAgainOtherwiseHits) {
+  enum class Between { nothing, newAction, clearHurtHits };
+  struct Case {
+    const char* what;
+    bool byHold;  // sent back by a handler of side 1's body, else by one of its own
+    Between between;
+    int hits;  // side 2's hits in all
+  };
+  const Case cases[] = {{"a hold", true, Between::nothing, 1},
+                        {"its own goto", false, Between::nothing, 2},
+                        {"a hold in a new action", true, Between::newAction, 2},
+                        {"a hold after clearHurtHits", true, Between::clearHurtHits, 2}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Harness h;
+    Side& holder = h.load(1, kProbe);
+    Side& held = h.load(2, kProbe);
+    h.step();
+    h.match().touch(2, "k1atm", 13, 15);
+    h.play(2, "砍1");
+    ASSERT_TRUE(h.stepToBodyFrame(2, 16));
+    ASSERT_EQ(hitsBy(h, 2), 1) << "the strike on frame 13";
+    held.fighter->beHit(holder.profile.moves().at("k1"), {});
+    ASSERT_EQ(h.bodyLabel(2), "被打");
+    if (c.between == Between::newAction) h.play(2, "走");
+    if (c.between == Between::clearHurtHits) holder.fighter->clearHurtHits();
+    display::Clip* by = c.byHold ? holder.bodyClip() : held.bodyClip();
+    by->addFrameHandler("back", [&] { held.mc->gotoAndStop(13); });
+    h.step(4);
+    by->removeFrameHandler("back");
+    EXPECT_EQ(h.bodyFrame(2), 13);
+    EXPECT_EQ(hitsBy(h, 2), c.hits);
+  }
+}
+
+// pelvast's counter super answers the strike of an opponent moved in close and holds it on the frame it struck
+// from, sending it back there on every frame, also from the hurt label that the counter's beating sends it to:
+// the strike lands once, the beating (its own hit areas made again by its own loop) lands again and again, and
+// the super plays to its end.
+TEST(HitMemory, PelvastsCounterSuperIsNotCutByTheStrikeOfTheOpponentItHolds) {
+  Harness h;
+  Side& p = h.load(1, "assets/fighter/pelvast.so");
+  Side& o = h.load(2, kTemplate);
+  h.step();
+  h.play(1, "超必杀");
+  o.fighter->setX(-90);
+  h.step();
+  h.match().press(2, api::Slot::attack);
+  bool ended = false;
+  for (int i = 0; i < 600 && !ended; ++i) {
+    h.step();
+    ended = h.bodyFrame(1) == 1 && h.match().frame() > 300;
+  }
+  ASSERT_GE(h.events("hit").size(), 2u);
+  EXPECT_EQ(h.events("hit")[0]->side, 2) << "the strike the counter answers";
+  EXPECT_EQ(hitsBy(h, 2), 1) << "the held opponent's strike landed again";
+  EXPECT_GT(hitsBy(h, 1), 10);
+  const std::vector<int> idles = h.bodyFramesOf("idle", 1);
+  ASSERT_FALSE(idles.empty()) << "the super never ended";
+  EXPECT_EQ(idles.back(), 1397) << "the super's end";
+  EXPECT_TRUE(p.alive());
+}
+
+// A hit of the body counts as just landed in its action only; a hit of an attacker clip for its own time,
+// whatever its owner starts meanwhile.
+TEST_F(Probe, AClipsHitCountsAsJustLandedForItsTimeWhateverTheOwnerStartsAndABodysHitOnlyInItsAction) {
+  struct Case {
+    const char* move;
+    const char* from;  // the move that deals it
+    const char* area;
+    int areaFrom, areaTo;  // the frames of the carrier on which it touches (the shot's once it runs by itself)
+  };
+  const Case cases[] = {{"k1", "砍1", "k1atm", 13, 15}, {"zh1", "招1", "zh1atm", 4, 10}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.move);
+    Harness hh;
+    Side& a = hh.load(1, kProbe);
+    hh.load(2, kProbe);
+    hh.step();
+    hh.match().touch(1, c.area, c.areaFrom, c.areaTo);
+    hh.play(1, c.from);
+    for (int i = 0; i < 30 && hh.events("hit").empty(); ++i) hh.step();
+    ASSERT_EQ(hh.events("hit").size(), 1u);
+    ASSERT_EQ(hh.events("hit")[0]->fields["move"], c.move);
+    const std::uint64_t hitAt = hh.events("hit")[0]->frame;
+    auto& fc = static_cast<api::FighterCtrler&>(*a.fc);
+    hh.play(1, "走");  // a new action
+    const bool byClip = std::string(c.move) == "zh1";
+    EXPECT_EQ(fc.justHit(c.move), byClip);
+    // Its time: the move's hurt time, 350 ms, 11 frames.
+    while (hh.match().frame() < hitAt + 11) hh.step();
+    EXPECT_EQ(fc.justHit(c.move), byClip);
+    hh.step();
+    EXPECT_FALSE(fc.justHit(c.move));
+  }
+}
+
+// Tarbiden's electric projectile asks its owner's justHit on each pass of its travel loop: a hit of its probe
+// plays the burst, also when the owner's move has ended between the hit and the pass.
+TEST(ClipHits, TarbidensElectricProjectileBurstsOnItsProbesHitAfterItsOwnerStandsAgain) {
+  Harness h;
+  h.load(1, "assets/fighter/tarbiden.so");
+  h.load(2, kTemplate);
+  h.step();
+  h.play(1, "招22");
+  h.step(80);
+  const auto hits = h.events("hit");
+  ASSERT_FALSE(hits.empty());
+  EXPECT_EQ(hits[0]->fields["move"], "qaq");
+  const std::uint64_t probed = hits[0]->frame;
+  std::uint64_t stood = 0, burst = 0;
+  for (const auto* e : h.calls("idle", 1))
+    if (e->clip == "mc" && e->frame >= probed && stood == 0) stood = e->frame;
+  for (const auto* e : h.calls("addQi", 1))
+    if (e->clip == "dg" && e->recvSide == 2) burst = e->frame;
+  ASSERT_NE(stood, 0u) << "the owner stands again after the probe's hit";
+  EXPECT_GT(burst, stood) << "no burst";
+  ASSERT_GE(hits.size(), 2u);
+  EXPECT_EQ(hits[1]->fields["move"], "dz");
+}
+
+// A hurt label that the body lacks: the hit still ends the move the fighter was in, the body plays the first
+// stand-in it has (击飞 and 被打 for each other, 击飞_落 by 击飞_倒 or else 被打), and the trace names the label
+// missing and the one played. The knock-out's knocked-flying pose is stood in for alike.
+TEST(MissingHurtLabels, AHitEndsTheMoveAndTheBodyPlaysTheFirstStandInItHas) {
+  struct Case {
+    const char* movie;
+    bool knockOut;
+    const char* flying;  // the label shown once hit
+    const char* lying;   // once landed
+    std::vector<std::string> missing;
+  };
+  const Case cases[] = {
+      {"assets/fighter/lorvand_ferrund.so", false, "被打", "被打", {"击飞 for 被打", "击飞_落 for 被打"}},
+      {"assets/fighter/truvell.so", false, "击飞", "被打", {"击飞_落 for 被打"}},
+      {kTemplate, false, "击飞", "击飞_落", {}},
+      {"assets/fighter/lorvand_ferrund.so", true, "被打", "被打", {"击飞 for 被打"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.movie) + (c.knockOut ? ", knocked out" : ""));
+    Harness h;
+    Side& a = h.load(1, kTemplate);
+    Side& d = h.load(2, c.movie);
+    h.step();
+    h.play(2, "砍1");
+    h.step(2);
+    ASSERT_EQ(h.bodyLabel(2), "砍1");
+    if (c.knockOut) d.fighter->setHp(10);
+    d.fighter->beHit(a.profile.moves().at("kj1"), {});
+    EXPECT_EQ(h.bodyLabel(2), c.flying);
+    if (!c.knockOut) {
+      EXPECT_TRUE(d.hits.flying());
+      for (int i = 0; i < 60 && d.hits.flying(); ++i) h.step();
+      ASSERT_FALSE(d.hits.flying()) << "never landed";
+      EXPECT_EQ(h.bodyLabel(2), c.lying);
+    }
+    std::vector<std::string> missing;
+    for (const auto* e : h.events("missing_label"))
+      if (e->side == 2)
+        missing.push_back(e->fields["label"].get<std::string>() + " for " + e->fields["instead"].get<std::string>());
+    EXPECT_EQ(missing, c.missing);
+    if (c.knockOut) continue;
+    for (int i = 0; i < 120 && d.actionState() != api::action_state::standing; ++i) h.step();
+    EXPECT_EQ(d.actionState(), api::action_state::standing) << "never stood again";
+  }
+}

@@ -32,6 +32,39 @@ display::Rect boxIn(const display::DisplayObject& o, const display::DisplayObjec
 
 }  // namespace
 
+void Hits::remade(const display::Clip& body, std::uint64_t action) {
+  for (Memory& m : memory_) {
+    const Place& p = m.place;
+    if (!p.known || p.action != action || p.body.lock().get() != &body) continue;
+    // The area that hit is still shown: the goto kept it.
+    if (auto old = std::dynamic_pointer_cast<display::DisplayObject>(m.area.lock())) {
+      const display::DisplayObject* o = old.get();
+      while (o != nullptr && o != &body) o = o->parent();
+      if (o != nullptr) continue;
+    }
+    const display::Timeline::Placement* now = body.timeline().placementOf(p.id, body.currentFrame());
+    if (now == nullptr || now->run != p.run) continue;
+    display::DisplayObject* area = body.childByName(now->name);
+    // An area inside that child: the first of its name, depth first.
+    if (area != nullptr && !p.area.empty()) {
+      display::DisplayObject* found = nullptr;
+      auto find = [&](auto& self, const display::DisplayObject& in) -> void {
+        for (const auto& c : in.children()) {
+          if (found != nullptr) return;
+          if (c->name() == p.area) {
+            found = c.get();
+            return;
+          }
+          self(self, *c);
+        }
+      };
+      find(find, *area);
+      area = found;
+    }
+    if (area != nullptr) m.area = area->self();
+  }
+}
+
 std::shared_ptr<HitVOImpl> Side::moveFor(const std::string& n) const { return profile.moves().forArea(n); }
 
 void Side::dealHit(Side& from, HitVOImpl& hit, const std::string& area, AttackerImpl* via, double dirX) {
@@ -80,7 +113,7 @@ void Side::dealHit(Side& from, HitVOImpl& hit, const std::string& area, Attacker
     playLabel(*counter, true);
     return;
   }
-  newAction(api::action_state::beingHit);
+  newAction(api::action_state::beingHit, false);
   hits.setSteel(false);
   hits.setStun(std::max(r.minHurtFrames, static_cast<int>(std::ceil(def.hurtTime / r.frameMs))));
   motion.setKnockBack(dirX * def.hitx);
@@ -96,7 +129,7 @@ void Side::dealHit(Side& from, HitVOImpl& hit, const std::string& area, Attacker
   const char* label = fly ? api::label::hurtFly : api::label::hurt;
   const char* reaction = launch ? "launch" : fly ? "fly" : "hit";
   match.traceEvent("hurt", index, {{"reaction", reaction}, {"label", label}, {"frames", hits.stun()}});
-  playIfLabel(label);
+  playHurtLabel(label);
 }
 
 void Side::dealSelfHit(HitVOImpl& hit) {
@@ -153,32 +186,39 @@ void Side::resolveHits(Side& def) {
     std::shared_ptr<display::Clip> clip;
     std::shared_ptr<AttackerImpl> via;
     bool byAssist;  // its hit areas use the assist's moves
+    bool isBody;
   };
   display::Scratch<Source> sources;
-  if (auto b = body.lock()) sources->push_back({b, nullptr, false});
+  if (auto b = body.lock()) sources->push_back({b, nullptr, false, true});
   for (auto& a : attackers)
-    if (a->alive) sources->push_back({a->clip, a, a->byAssist && assister});
-  if (attackers.assistCalling()) sources->push_back({attackers.assistRoot(), nullptr, true});
+    if (a->alive) sources->push_back({a->clip, a, a->byAssist && assister, false});
+  if (attackers.assistCalling()) sources->push_back({attackers.assistRoot(), nullptr, true, false});
 
   for (const Source& src : *sources) {
     // Hit areas: children (and grandchildren) named after a move, bare or with "atm".
-    display::Scratch<std::pair<std::shared_ptr<display::DisplayObject>, display::Clip*>> todo;
-    for (auto& c : src.clip->children()) todo->push_back({c, src.clip.get()});
+    struct Candidate {
+      std::shared_ptr<display::DisplayObject> obj;
+      display::Clip* carrier;       // the clip that shows it
+      display::DisplayObject* top;  // the source's child that is it or holds it
+    };
+    display::Scratch<Candidate> todo;
+    for (auto& c : src.clip->children()) todo->push_back({c, src.clip.get(), c.get()});
     constexpr std::string_view hurtBoxName = api::member::bdmn;
     for (size_t i = 0; i < todo->size(); ++i) {
       // The list holds each object for the whole pass: a plain pointer will do (an index, not a reference,
       // into the list, which grows as it goes).
-      display::DisplayObject* obj = (*todo)[i].first.get();
-      display::Clip* carrier = (*todo)[i].second;
+      display::DisplayObject* obj = (*todo)[i].obj.get();
+      display::Clip* carrier = (*todo)[i].carrier;
+      display::DisplayObject* top = (*todo)[i].top;
       if (display::Clip* cc = obj->asClip(); cc && obj->name() != hurtBoxName) {
-        for (auto& g : cc->children()) todo->push_back({g, cc});
+        for (auto& g : cc->children()) todo->push_back({g, cc, top});
       }
       if (src.via && !src.via->alive) break;
       if (!def.alive_ || !def.hits.allowBeHit()) continue;
       auto move = src.byAssist ? assister->moveFor(obj->name()) : moveFor(obj->name());
       if (!move) continue;
       if (!touches(*obj, carrier)) continue;
-      std::weak_ptr<display::Object> weak = (*todo)[i].first;
+      std::weak_ptr<display::Object> weak = (*todo)[i].obj;
       const Hits::Memory* mem = def.hits.memoryOf(weak);
       Flight* flight = src.via ? &src.via->flight : nullptr;
       if (flight && flight->hitsLeft > 0) {
@@ -187,7 +227,13 @@ void Side::resolveHits(Side& def) {
       } else if (mem) {
         continue;  // this hit area has hit already
       }
-      def.hits.remember(weak, match.frame());
+      Hits::Place place;
+      if (src.isBody) {
+        if (const auto* p = src.clip->timeline().placementAt(top->name(), src.clip->currentFrame())) {
+          place = {true, src.clip, p->id, p->run, obj == top ? std::string() : obj->name(), ownActions_};
+        }
+      }
+      def.hits.remember(weak, match.frame(), std::move(place), ownActions_);
       double dirX = flight ? flight->direct : motion.direct();
       hurtBoxNow();  // a forced touch may be the first hit: the box stands as it was before its scripts
       def.dealHit(*this, *move, obj->name(), src.via.get(), dirX);

@@ -195,24 +195,45 @@ class LandedMoves {
 class Hits {
  public:
   Hits() { memory_.reserve(kMemoryRoom); }
-  // A hit of that move counts as just landed until the frame `until`, in this action; `byBody` when a hit area
-  // of the body itself dealt it.
+  // A hit of that move counts as just landed until the frame `until`; `byBody` when a hit area of the body
+  // itself dealt it. A hit of the body counts in this action only; one of an attacker clip for its whole time,
+  // whatever the fighter starts meanwhile (the clip flies on by itself).
   void land(const std::string& move, std::uint64_t until, bool byBody) {
-    landed_.put(move) = until;
-    if (byBody) bodyLanded_.put(move) = true;
+    if (byBody) {
+      landed_.put(move) = until;
+      bodyLanded_.put(move) = true;
+    } else {
+      std::uint64_t& u = clipLanded_.put(move);
+      u = std::max(u, until);
+    }
   }
   bool justHit(const std::string& move, std::uint64_t now) const {
-    const std::uint64_t* until = landed_.find(move);
-    return until != nullptr && *until >= now;
+    for (const NamedValues<std::uint64_t>* list : {&landed_, &clipLanded_}) {
+      const std::uint64_t* until = list->find(move);
+      if (until != nullptr && *until >= now) return true;
+    }
+    return false;
   }
   // Has a hit area of the body landed a hit of that move in this action (however long ago).
   bool bodyLandedInAction(const std::string& move) const { return bodyLanded_.find(move) != nullptr; }
 
-  // A hit area's hits on this fighter: how many, and the frame of the last one.
+  // Where a hit area of the opponent's body stood when it hit: the body, the placement (instance number and run
+  // in the body's timeline) of the body's child that is the area or holds it, the area's name when it is not
+  // that child itself, and the opponent's own action (Side::ownActions) then. A hold that sends the body back
+  // onto that place makes the area again; the new area is the same hit area.
+  struct Place {
+    bool known = false;  // the area is the body's (an attacker clip's or an assist's is never made again)
+    std::weak_ptr<display::Object> body;
+    int id = 0, run = 0;
+    std::string area;
+    std::uint64_t action = 0;
+  };
+  // A hit area's hits on this fighter: how many, the frame of the last one, and where the area stood.
   struct Memory {
     std::weak_ptr<display::Object> area;
     int hits = 0;
     std::uint64_t lastFrame = 0;
+    Place place;
   };
   // What this fighter remembers of the hit area; null when it never hit.
   Memory* memoryOf(const std::weak_ptr<display::Object>& area) {
@@ -220,18 +241,36 @@ class Hits {
                            [&](const Memory& m) { return !m.area.owner_before(area) && !area.owner_before(m.area); });
     return it == memory_.end() ? nullptr : &*it;
   }
-  // Counts a hit of the area on this frame.
-  void remember(const std::weak_ptr<display::Object>& area, std::uint64_t now) {
+  // Counts a hit of the area on this frame; `place` is where it stands, `action` the opponent's action now.
+  void remember(const std::weak_ptr<display::Object>& area, std::uint64_t now, Place&& place, std::uint64_t action) {
     Memory* m = memoryOf(area);
     if (m == nullptr) {
       // Areas that are gone can never hit again: their entries go, so that the memory (and the areas'
-      // blocks that a weak reference holds) does not grow with the match.
-      std::erase_if(memory_, [](const Memory& e) { return e.area.expired(); });
-      m = &memory_.emplace_back(Memory{area, 0, 0});
+      // blocks that a weak reference holds) does not grow with the match. The places that the body's areas
+      // hit from in the opponent's action under way stay, for a hold that makes an area there again, one
+      // entry a place: an area made again on it by the opponent's own loop takes the entry of the one gone.
+      std::erase_if(memory_, [action](const Memory& e) {
+        return e.area.expired() && !(e.place.known && e.place.action == action);
+      });
+      auto samePlace = std::find_if(memory_.begin(), memory_.end(), [&](const Memory& e) {
+        return place.known && e.place.known && e.area.expired() && e.place.id == place.id && e.place.run == place.run &&
+               e.place.action == place.action && e.place.area == place.area && !e.place.body.owner_before(place.body) &&
+               !place.body.owner_before(e.place.body);
+      });
+      if (samePlace != memory_.end()) {
+        m = &*samePlace;
+        *m = Memory{area, 0, 0, std::move(place)};
+      } else {
+        m = &memory_.emplace_back(Memory{area, 0, 0, std::move(place)});
+      }
     }
     m->hits++;
     m->lastFrame = now;
   }
+  // The opponent's body `body`, in its own action `action`, was sent to a frame by a script not its own (a
+  // hold, a rewind): a hit area that the goto made again where one that hit this fighter in that action stood
+  // is that same area, and hits no more than it would have.
+  void remade(const display::Clip& body, std::uint64_t action);
   // Every hit area may hit this fighter again.
   void forgetHits() { memory_.clear(); }
   // The hit areas inside `root` (at any depth) may hit this fighter again.
@@ -285,7 +324,7 @@ class Hits {
   bool allowLoseHp() const { return allowLoseHp_; }
   void setAllowLoseHp(bool on) { allowLoseHp_ = on; }
 
-  // A new action: no hit of the last one counts as just landed.
+  // A new action: no hit that the body landed in the last one counts as just landed.
   void startAction() {
     landed_.clear();
     bodyLanded_.clear();
@@ -307,7 +346,8 @@ class Hits {
   }
   std::shared_ptr<HitVOImpl> firstRecord_ = newRecord();
   static constexpr std::size_t kMemoryRoom = 16;  // hit areas remembered before the list grows
-  NamedValues<std::uint64_t> landed_;             // move -> the last frame its hit counts as just landed
+  NamedValues<std::uint64_t> landed_;             // move -> the last frame its body's hit counts as just landed
+  NamedValues<std::uint64_t> clipLanded_;         // move -> the last frame an attacker clip's hit counts as just landed
   NamedValues<bool> bodyLanded_;                  // moves the body's own hit areas landed in this action
   std::vector<Memory> memory_;
   std::shared_ptr<HitVOImpl> lastHit_;

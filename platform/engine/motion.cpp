@@ -34,7 +34,7 @@ void Side::stepMotion() {
         match.traceEvent("landed", index, {{"label", shown}});
       } else {
         hits.stunAtLeast(rules().landingStun);
-        playIfLabel(api::label::hurtFlyFall);
+        playHurtLabel(api::label::hurtFlyFall);
       }
     }
   }

@@ -3,8 +3,11 @@
 // them as the engine's choices.
 #pragma once
 
+#include <span>
 #include <string>
+#include <string_view>
 
+#include "engine_api/names.hpp"
 #include "engine_api/slots.hpp"
 #include "platform/display/display.hpp"
 
@@ -80,7 +83,20 @@ struct Rules {
   // flyLift. Every hurtType other than 0, 1 and this one is a plain hit, as 0 is.
   int launchHurtType = 100;
   double launchLift = 16;
-  int landingStun = 20;      // the least frames a fighter knocked flying lies after landing
+  int landingStun = 20;  // the least frames a fighter knocked flying lies after landing
+  // A hurt label that the engine plays (on a hit, a knock-out, a landing) and that the body lacks is stood in for
+  // by the first of these that the body has, in this order; a body with none of them is stopped on its
+  // standing pose for the reaction. A hit always ends the move the fighter was in.
+  std::span<const char* const> hurtStandIns(std::string_view label) const {
+    namespace l = api::label;
+    static constexpr const char* forHurt[] = {l::hurtFly};
+    static constexpr const char* forFly[] = {l::hurt};
+    static constexpr const char* forFall[] = {l::hurtFlyDown, l::hurt};
+    if (label == l::hurt) return forHurt;
+    if (label == l::hurtFly) return forFly;
+    if (label == l::hurtFlyFall) return forFall;
+    return {};
+  }
   int projectileHitGap = 5;  // frames between two hits of one projectile on the same defender
 
   // --- form changes and hit queries ---

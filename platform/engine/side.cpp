@@ -49,6 +49,28 @@ bool Side::playLabel(const std::string& label, bool play) {
   return true;
 }
 
+void Side::playHurtLabel(const char* label) {
+  display::Clip* b = bodyClip();
+  if (b == nullptr) return;
+  if (b->hasLabel(label)) {
+    b->gotoAndPlay(label);
+    return;
+  }
+  for (const char* instead : rules().hurtStandIns(label)) {
+    if (!b->hasLabel(instead)) continue;
+    match.traceEvent("missing_label", index, {{"label", label}, {"instead", instead}});
+    b->gotoAndPlay(instead);
+    return;
+  }
+  if (b->hasLabel(api::label::standing)) {
+    match.traceEvent("missing_label", index, {{"label", label}, {"instead", api::label::standing}});
+    b->gotoAndStop(api::label::standing);
+  } else {
+    match.traceEvent("missing_label", index, {{"label", label}, {"instead", 1}});
+    b->gotoAndStop(1);
+  }
+}
+
 bool Side::held() const {
   display::Clip* b = bodyClip();
   if (b == nullptr) return false;
@@ -125,15 +147,23 @@ void Side::endHoldIfOver() {
   b->gotoAndPlay(frame);
 }
 
-void Side::newAction(int state) {
+void Side::newAction(int state, bool own) {
   // A new action (an input, a hit, standing again) ends every hold of a freeze: a freeze that still runs
   // holds the body again on its next run.
   holders_.clear();
   actionState_ = state;
   opening_ = false;
+  if (own) ++ownActions_;
   hits.startAction();
   motion.startAction();
   windows.startAction();
+}
+
+void Side::bodySentByOther() {
+  const display::DisplayObject* by = display::currentRunner();
+  if (by == nullptr || !hasOpponent()) return;
+  if (const std::optional<int> from = match.sideOf(*by); !from || *from == index) return;
+  if (const display::Clip* b = bodyClip()) opponent().hits.remade(*b, ownActions_);
 }
 
 void Side::endAct() {
@@ -276,7 +306,7 @@ void Side::knockOut() {
   alive_ = false;
   actionState_ = api::action_state::beingHit;
   match.traceEvent("knockout", index, {{"hp", gauges.hp()}});
-  if (display::Clip* b = bodyClip(); b && b->hasLabel(api::label::hurtFly)) b->gotoAndPlay(api::label::hurtFly);
+  playHurtLabel(api::label::hurtFly);
 }
 
 void Side::bodyStartedClip(const std::shared_ptr<AttackerImpl>& a) {

@@ -120,6 +120,9 @@ class Side {
   // Sends the body to a label, playing or held; a label the body lacks is traced and moves nothing.
   bool playLabel(const std::string& label, bool play = true);
   bool playIfLabel(const std::string& label);
+  // Plays a hurt label (Rules::hurtStandIns): the label, or when the body lacks it the first stand-in it has
+  // (traced as missing_label with the label played instead), or stops the body on its standing pose.
+  void playHurtLabel(const char* label);
   // Enters a form frame of the root clip, whose set-up binds the body; `switching` for a form switch. The
   // frame the root shows already is entered again: its set-up runs whole and binds a new body.
   void enterForm(int frame, bool switching);
@@ -133,7 +136,14 @@ class Side {
   // A form's set-up binds its body (initMc): the fighter stands, or after a switch plays its entrance.
   void bindBody(display::Clip& body);
   void toStanding();
-  void newAction(int state);
+  // A new action: `own` unless it is the hurt reaction that a hit puts the fighter in.
+  void newAction(int state, bool own = true);
+  // How many actions of its own the fighter has started. A hurt reaction is none: a body that a hold sends
+  // back onto a frame of the move it was hit in is in that move again.
+  std::uint64_t ownActions() const { return ownActions_; }
+  // A script of another side (a hold, a rewind) has just sent the body to a frame: hit areas that it made
+  // again are those that stood there (Hits::remade).
+  void bodySentByOther();
   // Plays the body from a label or frame as a move (the engine's own start of a move). `ready`, when given,
   // runs once the move's action has begun and before the body enters its first frame (a scenario's writes).
   void playMove(const api::FrameRef& from, const std::function<void()>& ready = {});
@@ -217,6 +227,7 @@ class Side {
   int actionState_ = api::action_state::standing;
   bool alive_ = true;
   int standings_ = 0;
+  std::uint64_t ownActions_ = 0;
   bool inSetup_ = false;      // between entering a form frame and its initMc
   bool switching_ = false;    // a form switch is under way
   bool entering_ = false;     // the new body of a form switch plays its entrance passage

@@ -392,11 +392,13 @@ TEST_F(Fiddrun, ABiteThatRunsThroughDrains151Point9Over217FramesAndLeavesUpUClos
   h.step();
   ASSERT_EQ(hamsterFrame(), 18);
   EXPECT_EQ(drains(), 0u);
-  // The engine holds justHit true until the fighter's next action; a move of the fighter ends it, so that
-  // the bite runs through.
+  // A move of the fighter does not end the hamster's hit, which counts as just landed for its own time: the
+  // bite starts again until then, and runs through from its last start.
   h.play(1, "砍1");
-  const std::uint64_t bitAt = h.match().frame();
-  const double hp = p2->gauges.hp();
+  std::uint64_t bitAt = h.match().frame();
+  double hp = p2->gauges.hp();
+  std::size_t drainsAtBite = drains();
+  int restarts = 0;
   std::vector<std::string> oneRun;
   while (liveAttacker(*p1, "仓鼠")) {
     h.step();
@@ -406,9 +408,16 @@ TEST_F(Fiddrun, ABiteThatRunsThroughDrains151Point9Over217FramesAndLeavesUpUClos
     // It rides on the opponent: put on it by each run, then carried ahead by its own motion.
     if (liveAttacker(*p1, "仓鼠")) {
       EXPECT_LE(std::fabs(hamster->clip->x - p2->motion.x()), 20.0 + 1e-9);
+      if (hamsterFrame() == 18) {
+        ++restarts;
+        bitAt = h.match().frame();
+        hp = p2->gauges.hp();
+        drainsAtBite = drains();
+      }
     }
   }
-  EXPECT_EQ(drains(), 217u);
+  EXPECT_GE(restarts, 1) << "the fighter's move ended the hit";
+  EXPECT_EQ(drains() - drainsAtBite, 217u);
   EXPECT_NEAR(hp - p2->gauges.hp(), 151.9, 1e-6);
   EXPECT_EQ(droppedOf(h, "仓鼠"), std::make_pair(std::string("removeSelf"), bitAt + 217));
   EXPECT_EQ(oneRun[0], R"(F.justHit("上u",false))");
@@ -476,7 +485,8 @@ TEST_F(Fiddrun, USlashThatTouchesNothingLeavesOnFrame11AndOneThatTouchesJumpsOnt
     bool onTarget = false;
     while (auto slash = liveAttacker(*f.p1, "u技")) {
       f.h.step();
-      if (slash->clip->currentFrame() == 12) onTarget = slash->clip->x == f.p2->motion.x() && slash->clip->y == f.p2->motion.y();
+      if (slash->clip->currentFrame() == 12)
+        onTarget = slash->clip->x == f.p2->motion.x() && slash->clip->y == f.p2->motion.y();
     }
     EXPECT_EQ(callsBy(f.h, "u技"), c.calls);
     EXPECT_EQ(testkit::eventField(f.h, "hit", "move"), c.hits);

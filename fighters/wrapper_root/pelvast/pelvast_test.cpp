@@ -193,7 +193,6 @@ struct Counter : Wrapper {
   // pelvast no more.
   void hit() {
     probeHits(h);
-    p1->fighter->setIsAllowBeHit(false);
     h.step();
     EXPECT_EQ(h.bodyLabel(1), "cbs");
   }
