@@ -171,8 +171,6 @@ class Side {
   bool inOpening() const { return opening_; }
   // Is the fighter in the guard pose that the guard input holds.
   bool guardsByInput() const { return actionState_ == api::action_state::guarding && windows.guardByInput(); }
-  // Does a freeze hold the fighter: it takes no input until something plays its body again.
-  bool held() const;
   void stepMotion();
   void stepAttackers();
   void resolveHits(Side& defender);
