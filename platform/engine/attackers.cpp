@@ -108,6 +108,10 @@ std::shared_ptr<AttackerImpl> Side::spawnAttacker(const std::string& child, std:
   clip->scaleX = direct * std::fabs(sx == 0 ? 1 : sx);
 
   auto a = std::make_shared<AttackerImpl>(*this, child, clip);
+  if (holder == bodyClip() && placement != nullptr) {
+    a->from = {true, body, placement->id, placement->run, std::string(), ownActions_};
+    a->madeAgain = sentByOther_ > 0;
+  }
   Flight& f = a->flight;
   f.direct = direct;
   if (opts) {

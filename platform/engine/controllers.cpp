@@ -91,11 +91,13 @@ void FighterMcImpl::goFrame(const std::string& label, std::optional<bool> isPlay
                             std::optional<api::GoFrameNext> next) {
   side_.traceCall("FighterMc", "goFrame", list(label, isPlay, delay, next));
   // Without isPlay the body plays on from the label (a get-up sent this way gets up); false holds it there.
-  side_.playLabel(label, isPlay.value_or(true));
+  {
+    const Side::BodySent sent(side_);
+    side_.playLabel(label, isPlay.value_or(true));
+  }
   side_.noteBodyCall(!isPlay.value_or(true)          ? Side::BodyCall::stop
                      : label == api::label::standing ? Side::BodyCall::playStanding
                                                      : Side::BodyCall::play);
-  side_.bodySentByOther();
   pending_ = next;
   pendingAt_ = side_.match.frame() + static_cast<std::uint64_t>(std::max(0.0, next ? next->delay : 0.0));
   const display::DisplayObject* by = display::currentRunner();
@@ -270,9 +272,9 @@ bool FighterImpl::getIsTouchSide() {
 }
 void FighterImpl::playBodyFrom(int frame) {
   side_.traceCall("Fighter", "playBodyFrom", list(frame));
+  const Side::BodySent sent(side_);
   if (display::Clip* b = side_.bodyClip()) b->gotoAndPlay(frame);
   side_.noteBodyCall(Side::BodyCall::play);
-  side_.bodySentByOther();
 }
 
 // ---- FighterCtrler -------------------------------------------------------------------------------
@@ -477,25 +479,25 @@ void McCtrlerImpl::stop() {
 
 void McCtrlerImpl::loop(const std::string& label) {
   side_.traceCall("FighterMcCtrler", "loop", list(label));
+  const Side::BodySent sent(side_);
   side_.playIfLabel(label);
   side_.noteBodyCall(label == api::label::standing ? Side::BodyCall::playStanding : Side::BodyCall::play);
-  side_.bodySentByOther();
 }
 
 void McCtrlerImpl::gotoAndPlay(const api::FrameRef& to) {
   side_.traceCall("FighterMcCtrler", "gotoAndPlay", list(to));
+  const Side::BodySent sent(side_);
   if (auto* b = side_.bodyClip(); b && !goTo(*b, to, true))
     side_.match.traceEvent("missing_label", side_.index, {{"label", to.label()}});
   side_.noteBodyCall(to.label() == api::label::standing ? Side::BodyCall::playStanding : Side::BodyCall::play);
-  side_.bodySentByOther();
 }
 
 void McCtrlerImpl::gotoAndStop(const api::FrameRef& to) {
   side_.traceCall("FighterMcCtrler", "gotoAndStop", list(to));
+  const Side::BodySent sent(side_);
   if (auto* b = side_.bodyClip(); b && !goTo(*b, to, false))
     side_.match.traceEvent("missing_label", side_.index, {{"label", to.label()}});
   side_.noteBodyCall(Side::BodyCall::stop);
-  side_.bodySentByOther();
 }
 
 void McCtrlerImpl::move(double dx, std::optional<double> dy) {

@@ -323,6 +323,10 @@ class AttackerImpl : public api::AttackerCtrler {
   Watches watches;        // hit-target watches of the clip's children
   LandedMoves landed;     // the moves whose hits the clip has landed
   bool byAssist = false;  // added by the side's assist: its hit areas use the assist's moves
+  // Started from a child of the owner's body: where that child stood (Hits::Place, without the area), and
+  // whether a script of the other side, sending the body onto that frame, started it there again.
+  Hits::Place from;
+  bool madeAgain = false;
   // Takes the clip out of play: it leaves the display tree and stops.
   void drop(const char* why);
 };

@@ -1737,30 +1737,42 @@ TEST(HitMemory, AnAreaThatAHoldMakesAgainInTheSameActionHitsNoMoreButAnAreaMadeA
 
 // pelvast's counter super answers the strike of an opponent moved in close and holds it on the frame it struck
 // from, sending it back there on every frame, also from the hurt label that the counter's beating sends it to:
-// the strike lands once, the beating (its own hit areas made again by its own loop) lands again and again, and
-// the super plays to its end.
+// the strike lands once (a strike of the body, or a shot that the frame fires, fired anew by each return), the
+// beating (its own hit areas made again by its own loop) lands again and again, and the super plays to its end.
 TEST(HitMemory, PelvastsCounterSuperIsNotCutByTheStrikeOfTheOpponentItHolds) {
-  Harness h;
-  Side& p = h.load(1, "assets/fighter/pelvast.so");
-  Side& o = h.load(2, kTemplate);
-  h.step();
-  h.play(1, "超必杀");
-  o.fighter->setX(-90);
-  h.step();
-  h.match().press(2, api::Slot::attack);
-  bool ended = false;
-  for (int i = 0; i < 600 && !ended; ++i) {
+  struct Case {
+    const char* opponent;
+    api::Slot slot;
+    const char* move;  // the strike the counter answers
+  };
+  const Case cases[] = {{kTemplate, api::Slot::attack, "k1"},
+                        {"assets/fighter/lorvand_ferrund.so", api::Slot::zhao2, "zh1"},
+                        {"assets/fighter/humbrek.so", api::Slot::zhao3, "su"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.opponent);
+    Harness h;
+    Side& p = h.load(1, "assets/fighter/pelvast.so");
+    Side& o = h.load(2, c.opponent);
     h.step();
-    ended = h.bodyFrame(1) == 1 && h.match().frame() > 300;
+    h.play(1, "超必杀");
+    o.fighter->setX(-90);
+    h.step();
+    h.match().press(2, c.slot);
+    bool ended = false;
+    for (int i = 0; i < 600 && !ended; ++i) {
+      h.step();
+      ended = h.bodyFrame(1) == 1 && h.match().frame() > 300;
+    }
+    ASSERT_GE(h.events("hit").size(), 2u);
+    EXPECT_EQ(h.events("hit")[0]->side, 2) << "the strike the counter answers";
+    EXPECT_EQ(h.events("hit")[0]->fields["move"], c.move);
+    EXPECT_EQ(hitsBy(h, 2), 1) << "the held opponent's strike landed again";
+    EXPECT_GT(hitsBy(h, 1), 10);
+    const std::vector<int> idles = h.bodyFramesOf("idle", 1);
+    EXPECT_FALSE(idles.empty()) << "the super never ended";
+    if (!idles.empty()) EXPECT_EQ(idles.back(), 1397) << "the super's end";
+    EXPECT_TRUE(p.alive());
   }
-  ASSERT_GE(h.events("hit").size(), 2u);
-  EXPECT_EQ(h.events("hit")[0]->side, 2) << "the strike the counter answers";
-  EXPECT_EQ(hitsBy(h, 2), 1) << "the held opponent's strike landed again";
-  EXPECT_GT(hitsBy(h, 1), 10);
-  const std::vector<int> idles = h.bodyFramesOf("idle", 1);
-  ASSERT_FALSE(idles.empty()) << "the super never ended";
-  EXPECT_EQ(idles.back(), 1397) << "the super's end";
-  EXPECT_TRUE(p.alive());
 }
 
 // A hit of the body counts as just landed in its action only; a hit of an attacker clip for its own time,

@@ -219,6 +219,8 @@ void Side::resolveHits(Side& def) {
       if (!move) continue;
       if (!touches(*obj, carrier)) continue;
       std::weak_ptr<display::Object> weak = (*todo)[i].obj;
+      // A clip that a hold started again from the child that one hit from does not hit again with that area.
+      if (src.via && src.via->madeAgain && def.hits.hitFrom(src.via->from, obj->name())) continue;
       const Hits::Memory* mem = def.hits.memoryOf(weak);
       Flight* flight = src.via ? &src.via->flight : nullptr;
       if (flight && flight->hitsLeft > 0) {
@@ -232,6 +234,9 @@ void Side::resolveHits(Side& def) {
         if (const auto* p = src.clip->timeline().placementAt(top->name(), src.clip->currentFrame())) {
           place = {true, src.clip, p->id, p->run, obj == top ? std::string() : obj->name(), ownActions_};
         }
+      } else if (src.via && src.via->from.known) {
+        place = src.via->from;
+        place.area = obj->name();
       }
       def.hits.remember(weak, match.frame(), std::move(place), ownActions_);
       double dirX = flight ? flight->direct : motion.direct();

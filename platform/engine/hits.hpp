@@ -221,12 +221,18 @@ class Hits {
   // in the body's timeline) of the body's child that is the area or holds it, the area's name when it is not
   // that child itself, and the opponent's own action (Side::ownActions) then. A hold that sends the body back
   // onto that place makes the area again; the new area is the same hit area.
+  // A clip started from a child of the body stands where that child stood, its area named in the clip.
   struct Place {
-    bool known = false;  // the area is the body's (an attacker clip's or an assist's is never made again)
+    bool known = false;  // the area is the body's or a clip's started from it (an assist's is never made again)
     std::weak_ptr<display::Object> body;
     int id = 0, run = 0;
     std::string area;
     std::uint64_t action = 0;
+    // The same place, in the same action, for the area named `name`.
+    bool is(const Place& o, std::string_view name) const {
+      return known && o.known && id == o.id && run == o.run && action == o.action && area == name &&
+             !body.owner_before(o.body) && !o.body.owner_before(body);
+    }
   };
   // A hit area's hits on this fighter: how many, the frame of the last one, and where the area stood.
   struct Memory {
@@ -252,11 +258,8 @@ class Hits {
       std::erase_if(memory_, [action](const Memory& e) {
         return e.area.expired() && !(e.place.known && e.place.action == action);
       });
-      auto samePlace = std::find_if(memory_.begin(), memory_.end(), [&](const Memory& e) {
-        return place.known && e.place.known && e.area.expired() && e.place.id == place.id && e.place.run == place.run &&
-               e.place.action == place.action && e.place.area == place.area && !e.place.body.owner_before(place.body) &&
-               !place.body.owner_before(e.place.body);
-      });
+      auto samePlace = std::find_if(memory_.begin(), memory_.end(),
+                                    [&](const Memory& e) { return e.area.expired() && e.place.is(place, place.area); });
       if (samePlace != memory_.end()) {
         m = &*samePlace;
         *m = Memory{area, 0, 0, std::move(place)};
@@ -271,6 +274,10 @@ class Hits {
   // hold, a rewind): a hit area that the goto made again where one that hit this fighter in that action stood
   // is that same area, and hits no more than it would have.
   void remade(const display::Clip& body, std::uint64_t action);
+  // Has an area named `area` at that place hit this fighter (in the place's action).
+  bool hitFrom(const Place& place, std::string_view area) const {
+    return std::any_of(memory_.begin(), memory_.end(), [&](const Memory& e) { return e.place.is(place, area); });
+  }
   // Every hit area may hit this fighter again.
   void forgetHits() { memory_.clear(); }
   // The hit areas inside `root` (at any depth) may hit this fighter again.

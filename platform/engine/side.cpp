@@ -159,11 +159,18 @@ void Side::newAction(int state, bool own) {
   windows.startAction();
 }
 
-void Side::bodySentByOther() {
+Side::BodySent::BodySent(Side& side) : side_(side) {
   const display::DisplayObject* by = display::currentRunner();
-  if (by == nullptr || !hasOpponent()) return;
-  if (const std::optional<int> from = match.sideOf(*by); !from || *from == index) return;
-  if (const display::Clip* b = bodyClip()) opponent().hits.remade(*b, ownActions_);
+  if (by == nullptr || !side.hasOpponent()) return;
+  const std::optional<int> from = side.match.sideOf(*by);
+  byOther_ = from && *from != side.index;
+  if (byOther_) ++side.sentByOther_;
+}
+
+Side::BodySent::~BodySent() {
+  if (!byOther_) return;
+  --side_.sentByOther_;
+  if (const display::Clip* b = side_.bodyClip()) side_.opponent().hits.remade(*b, side_.ownActions_);
 }
 
 void Side::endAct() {

@@ -141,9 +141,20 @@ class Side {
   // How many actions of its own the fighter has started. A hurt reaction is none: a body that a hold sends
   // back onto a frame of the move it was hit in is in that move again.
   std::uint64_t ownActions() const { return ownActions_; }
-  // A script of another side (a hold, a rewind) has just sent the body to a frame: hit areas that it made
-  // again are those that stood there (Hits::remade).
-  void bodySentByOther();
+  // Made just before a goto on the body, ended just after it. When a script of another side (a hold, a
+  // rewind) makes the goto, hit areas that it made again are those that stood there (Hits::remade), and a clip
+  // that the frame's scripts start again from a child of the body is made again too (AttackerImpl::madeAgain).
+  class BodySent {
+   public:
+    explicit BodySent(Side& side);
+    ~BodySent();
+    BodySent(const BodySent&) = delete;
+    BodySent& operator=(const BodySent&) = delete;
+
+   private:
+    Side& side_;
+    bool byOther_ = false;
+  };
   // Plays the body from a label or frame as a move (the engine's own start of a move). `ready`, when given,
   // runs once the move's action has begun and before the body enters its first frame (a scenario's writes).
   void playMove(const api::FrameRef& from, const std::function<void()>& ready = {});
@@ -226,6 +237,7 @@ class Side {
   bool alive_ = true;
   int standings_ = 0;
   std::uint64_t ownActions_ = 0;
+  int sentByOther_ = 0;       // gotos on the body that scripts of another side are making
   bool inSetup_ = false;      // between entering a form frame and its initMc
   bool switching_ = false;    // a form switch is under way
   bool entering_ = false;     // the new body of a form switch plays its entrance passage
