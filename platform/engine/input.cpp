@@ -66,6 +66,7 @@ bool Side::tryInput(api::Slot s) {
   gauges.pay(cost);
   newAction(stateFor(s));
   if (s == api::Slot::jump) motion.jump();
+  lastInput_ = match.frame();
   match.traceEvent("input", index, {{"slot", std::string(api::slotName(s))}, {"label", to}});
   playLabel(to, true);
   return true;
@@ -78,6 +79,7 @@ void Side::handleInput(const Input& in) {
   if (!standing || held()) return;
   if (in.transform && bodyClip()->hasLabel(api::label::transformation)) {
     newAction(api::action_state::transformation);
+    lastInput_ = match.frame();
     match.traceEvent("input", index, {{"transform", true}, {"label", api::label::transformation}});
     playLabel(api::label::transformation, true);
     return;
@@ -85,12 +87,14 @@ void Side::handleInput(const Input& in) {
   // The guard input holds the guard while it is pressed; a guard a script set stays the script's.
   if (in.guard) {
     windows.holdGuard();
+    lastInput_ = match.frame();
     return;
   }
   windows.releaseGuard();
   if (in.forward || in.back) {
     if (!motion.walking() && playIfLabel(api::label::walk)) motion.setWalking(true);
     motion.walk(in.forward ? 1 : -1);
+    lastInput_ = match.frame();
   } else if (motion.walking()) {
     toStanding();
   }

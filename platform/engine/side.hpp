@@ -158,6 +158,10 @@ class Side {
   std::shared_ptr<AttackerImpl> spawnAttacker(const std::string& child, std::optional<api::AddAttackerOpts> opts,
                                               const api::FireOpts* fire, const char* how,
                                               display::Clip* from = nullptr);
+  // Is the fighter held by a freeze: it takes no input until something plays its body again.
+  bool heldByFreeze() const { return held(); }
+  // The last frame on which the fighter took input: an action, a walking step, the guard, the transformation.
+  std::uint64_t lastInputFrame() const { return lastInput_; }
   void traceCall(const char* recv, const char* method, const TraceArgs& args) {
     match.traceCall(recv, index, method, args);
   }
@@ -175,6 +179,7 @@ class Side {
   bool inSetup_ = false;    // between entering a form frame and its initMc
   bool switching_ = false;  // a form switch is under way
   bool entering_ = false;   // the new body of a form switch plays its entrance passage
+  std::uint64_t lastInput_ = 0;
 };
 
 }  // namespace engine
