@@ -74,7 +74,8 @@ void PlayRules::checkSide(int n, const std::vector<const engine::TraceEntry*>& e
     // winner's move plays on through the knock-out frames).
     if (overAt_ && e->frame > *overAt_ &&
         (e->event == "hit" || e->event == "assist_called" || (e->event == "attacker_added" && !s.alive()))) {
-      if (!waived(n, rule::afterKnockout)) breakRule(n, rule::afterKnockout, e->event + " " + e->fields.dump(), e->event);
+      if (!waived(n, rule::afterKnockout))
+        breakRule(n, rule::afterKnockout, e->event + " " + e->fields.dump(), e->event);
     }
   }
   const bool held = s.heldByFreeze();
@@ -99,7 +100,7 @@ void PlayRules::checkSide(int n, const std::vector<const engine::TraceEntry*>& e
     w.bodyFrame = frame;
     w.sameFrames = 0;
   }
-  if (b != nullptr) shown_[s.movie.info->name].insert(b->currentLabel());
+  if (b != nullptr) shown_[s.movie.file.filename().string() + "\t" + b->className()].insert(b->currentLabel());
 
   // No input for long while the match runs on.
   if (input) w.lastInput = m_.frame();

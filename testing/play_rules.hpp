@@ -16,12 +16,12 @@ namespace testkit {
 
 // The rules, each by the name that a break and a waiver give.
 namespace rule {
-inline constexpr const char* gauges = "gauges";                    // hp, energy within 0 and max; qi at most max
-inline constexpr const char* afterKnockout = "after knock-out";    // no hit, assist call or new attacker clip
-inline constexpr const char* stuckBody = "stuck body";             // a body shown on one frame, nothing holding it
-inline constexpr const char* heldActs = "held fighter acts";       // a fighter a freeze holds takes input or walks
-inline constexpr const char* effectOutlives = "effect outlives";   // a move's effect runs on after it
-inline constexpr const char* noInput = "no input";                 // a fighter goes without input for long
+inline constexpr const char* gauges = "gauges";                   // hp, energy within 0 and max; qi at most max
+inline constexpr const char* afterKnockout = "after knock-out";   // no hit, assist call or new attacker clip
+inline constexpr const char* stuckBody = "stuck body";            // a body shown on one frame, nothing holding it
+inline constexpr const char* heldActs = "held fighter acts";      // a fighter a freeze holds takes input or walks
+inline constexpr const char* effectOutlives = "effect outlives";  // a move's effect runs on after it
+inline constexpr const char* noInput = "no input";                // a fighter goes without input for long
 }  // namespace rule
 
 struct RuleBreak {
@@ -57,18 +57,18 @@ class PlayRules {
   const std::vector<RuleBreak>& breaks() const { return breaks_; }
   // The breaks, one a line, at most `max` of them.
   std::string report(std::size_t max = 10) const;
-  // The body labels that each movie showed, by movie name.
+  // The body labels shown, by the movie's file name and the body's class ("file<TAB>class").
   const std::map<std::string, std::set<std::string>>& labelsShown() const { return shown_; }
 
  private:
   struct SideWatch {
     const void* body = nullptr;
     int bodyFrame = -1;
-    int sameFrames = 0;                         // frames the body showed that frame, nothing holding it
-    bool heldBefore = false;                    // held at the end of the last frame
-    std::map<std::string, int> effectFrames;    // effect -> frames it ran on with its owner at rest
-    std::uint64_t lastInput = 0;                // the last frame with input taken
-    std::set<std::string> reported;             // rules (and effects) already broken once
+    int sameFrames = 0;                       // frames the body showed that frame, nothing holding it
+    bool heldBefore = false;                  // held at the end of the last frame
+    std::map<std::string, int> effectFrames;  // effect -> frames it ran on with its owner at rest
+    std::uint64_t lastInput = 0;              // the last frame with input taken
+    std::set<std::string> reported;           // rules (and effects) already broken once
   };
   void breakRule(int side, const char* rule, const std::string& detail, const std::string& key = {});
   bool waived(int side, const char* rule, const std::string& effect = {}) const;

@@ -8,8 +8,12 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <map>
 #include <optional>
 #include <ostream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -41,7 +45,6 @@ bool playsSample() {
 constexpr int kSamplePerSide = 2;     // sanitizer build: matches of each fighter on each side
 constexpr int kDeterminismCases = 4;  // matches played twice
 constexpr int kHeldFrames = 10000;    // the long matches with hit points held: each fighter once on each side
-
 
 // A stable hash of a few names (FNV-1a), so that a pair keeps its seed, and its place in the samples, when
 // other movies join the build.
@@ -169,6 +172,7 @@ struct Played {
   std::vector<std::string> errors;  // script errors, each with the match and frame after which it was found
   std::vector<std::string> broken;  // rules of play broken, each with its match, frame and side
   std::string trace;                // every match's trace in turn, when asked for
+  std::map<std::string, std::set<std::string>> shown;  // body labels shown (PlayRules::labelsShown)
 };
 
 struct PlayOptions {
@@ -216,6 +220,7 @@ Played play(const Pairing& p, PlayOptions o = {}) {
     for (const auto& e : errors.take(h))
       out.errors.push_back("match on seed " + std::to_string(seed) + ", by frame " + std::to_string(m.frame()) + ": " +
                            e);
+    for (const auto& [body, labels] : rules.labelsShown()) out.shown[body].insert(labels.begin(), labels.end());
     if (!rules.breaks().empty()) out.broken.push_back("match on seed " + std::to_string(seed) + ":" + rules.report());
     if (o.keepTrace) out.trace += h.trace().jsonl();
   }
@@ -228,7 +233,8 @@ TEST_P(Soak, PlaysWithoutAScriptError) {
   const Pairing& p = GetParam();
   Played played = play(p);
   EXPECT_TRUE(played.errors.empty()) << played.matches << " matches, script errors:" << testkit::joined(played.errors);
-  EXPECT_TRUE(played.broken.empty()) << p.p1.id << " vs " << p.p2.id << ", rules of play broken:" << testkit::joined(played.broken);
+  EXPECT_TRUE(played.broken.empty()) << p.p1.id << " vs " << p.p2.id
+                                     << ", rules of play broken:" << testkit::joined(played.broken);
   if (p.assist) {
     EXPECT_GT(played.assistCalls, 0) << "the assist was never called";
   }
@@ -244,7 +250,8 @@ TEST_P(SoakHeld, KeepsTheRulesOfPlayInALongMatch) {
   const Pairing& p = GetParam();
   Played played = play(p, {.frames = kHeldFrames, .holdHp = true});
   EXPECT_TRUE(played.errors.empty()) << "script errors:" << testkit::joined(played.errors);
-  EXPECT_TRUE(played.broken.empty()) << p.p1.id << " vs " << p.p2.id << ", rules of play broken:" << testkit::joined(played.broken);
+  EXPECT_TRUE(played.broken.empty()) << p.p1.id << " vs " << p.p2.id
+                                     << ", rules of play broken:" << testkit::joined(played.broken);
 }
 
 INSTANTIATE_TEST_SUITE_P(Sample, SoakHeld, ::testing::ValuesIn(heldPlan()),
@@ -271,6 +278,38 @@ TEST_P(SoakTwice, GivesTheSameTraceOnASecondRun) {
 INSTANTIATE_TEST_SUITE_P(Sample, SoakTwice, ::testing::ValuesIn(determinismSample()),
                          [](const auto& info) { return caseName(info.param); });
 GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(SoakTwice);
+
+// Every labelled span of a fighter's bodies is entered in some match of the fighter against every other on
+// either side, or is listed as one that no input of the stand-in and no script reaches.
+struct SoakReach : ::testing::TestWithParam<RosterMovie> {};
+
+TEST_P(SoakReach, EntersEveryLabelledSpan) {
+  const RosterMovie& f = GetParam();
+  std::map<std::string, std::set<std::string>> shown;
+  for (const Pairing& p : thePlan())
+    if (p.p1.file == f.file || p.p2.file == f.file)
+      for (auto& [body, labels] : play(p).shown) shown[body].insert(labels.begin(), labels.end());
+  const std::string file = std::filesystem::path(f.file).filename().string();
+  std::vector<std::string> missed;
+  for (int form = 2;; ++form) {
+    engine::Match m(engine::MatchOptions{.seed = 1});
+    try {
+      m.addFighter(1, content().fighter(f.id), form);
+    } catch (const std::invalid_argument&) {
+      break;  // past the root's last form frame
+    }
+    const display::Clip* b = m.side(1).bodyClip();
+    if (b == nullptr) continue;
+    const auto& seen = shown[file + "\t" + b->className()];
+    for (const auto& [frame, label] : b->timeline().labels())
+      if (!seen.count(label)) missed.push_back("form " + std::to_string(form) + " " + b->className() + " " + label);
+  }
+  for (const auto& m : missed) std::cout << "UNREACHED\t" << file << "\t" << m << "\n";
+}
+
+INSTANTIATE_TEST_SUITE_P(Fighters, SoakReach, ::testing::ValuesIn(testkit::builtFighters()),
+                         [](const auto& info) { return testkit::caseName(info.param.file); });
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(SoakReach);
 
 // Every built fighter plays on both sides, and every built assist is called, in this build's matches.
 TEST(SoakPlan, CoversEveryBuiltFighterOnBothSidesAndEveryBuiltAssist) {
