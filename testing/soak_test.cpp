@@ -8,14 +8,20 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <map>
 #include <optional>
 #include <ostream>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "platform/engine/content.hpp"
+#include "platform/engine/fields.hpp"
 #include "platform/engine/match.hpp"
 #include "testing/built_movies.hpp"
+#include "testing/play_rules.hpp"
 
 using testkit::RosterMovie;
 
@@ -38,6 +44,7 @@ bool playsSample() {
 }
 constexpr int kSamplePerSide = 2;     // sanitizer build: matches of each fighter on each side
 constexpr int kDeterminismCases = 4;  // matches played twice
+constexpr int kHeldFrames = 10000;    // the long matches with hit points held: each fighter once on each side
 
 // A stable hash of a few names (FNV-1a), so that a pair keeps its seed, and its place in the samples, when
 // other movies join the build.
@@ -70,7 +77,8 @@ std::string caseName(const Pairing& p) {
 
 // The ordered pairs a build plays: all of them, or the sample. For each fighter on each side the sample takes
 // the kSamplePerSide opponents whose pair hashes lowest, so every fighter plays on both sides.
-std::vector<std::pair<size_t, size_t>> pairsToPlay(const std::vector<RosterMovie>& fighters, bool sample) {
+std::vector<std::pair<size_t, size_t>> pairsToPlay(const std::vector<RosterMovie>& fighters, bool sample,
+                                                   int perSide = kSamplePerSide, const char* salt = "sample") {
   const size_t n = fighters.size();
   std::vector<std::pair<size_t, size_t>> out;
   if (!sample) {
@@ -85,10 +93,10 @@ std::vector<std::pair<size_t, size_t>> pairsToPlay(const std::vector<RosterMovie
       for (size_t o = 0; o < n; ++o) others[o] = o;
       auto key = [&](size_t o) {
         const auto& [a, b] = side == 1 ? std::pair(f, o) : std::pair(o, f);
-        return hashOf({"sample", std::to_string(side), fighters[a].file, fighters[b].file});
+        return hashOf({salt, std::to_string(side), fighters[a].file, fighters[b].file});
       };
       std::sort(others.begin(), others.end(), [&](size_t x, size_t y) { return key(x) < key(y); });
-      for (size_t k = 0; k < std::min<size_t>(kSamplePerSide, n); ++k) {
+      for (size_t k = 0; k < std::min<size_t>(perSide, n); ++k) {
         auto [a, b] = side == 1 ? std::pair(f, others[k]) : std::pair(others[k], f);
         taken[a][b] = true;
       }
@@ -122,6 +130,22 @@ const std::vector<Pairing>& thePlan() {
   return p;
 }
 
+// The long matches with both sides' hit points held: every fighter once on each side, each pair with an
+// assist called on both sides in turn, so that nothing but a fault stops a fighter acting for long.
+std::vector<Pairing> heldPlan() {
+  std::vector<RosterMovie> fighters = testkit::builtFighters(), assists = testkit::builtAssists();
+  std::vector<Pairing> out;
+  for (auto [a, b] : pairsToPlay(fighters, true, 1, "held")) {
+    Pairing p{fighters[a], fighters[b], hashOf({"held", fighters[a].file, fighters[b].file}), {}, 1};
+    if (!assists.empty()) {
+      p.assist = assists[out.size() % assists.size()];
+      p.assistSide = static_cast<int>(out.size() % 2) + 1;
+    }
+    out.push_back(std::move(p));
+  }
+  return out;
+}
+
 // The matches played twice: those whose names hash lowest, with one that calls an assist among them when
 // any does.
 std::vector<Pairing> determinismSample() {
@@ -146,16 +170,24 @@ struct Played {
   int matches = 0;
   int assistCalls = 0;
   std::vector<std::string> errors;  // script errors, each with the match and frame after which it was found
+  std::vector<std::string> broken;  // rules of play broken, each with its match, frame and side
   std::string trace;                // every match's trace in turn, when asked for
+  std::map<std::string, std::set<std::string>> shown;  // body labels shown (PlayRules::labelsShown)
+};
+
+struct PlayOptions {
+  int frames = kFrames;
+  bool keepTrace = false;
+  bool holdHp = false;  // both sides' hit points are written back to their maximum on every frame
 };
 
 // Plays a pair for kFrames frames, both sides as the engine's seeded random players: a match on the pair's
 // seed until its knock-out has played, then a rematch on the next seed, and so on, so that every pair plays as
 // long whenever its matches end.
-Played play(const Pairing& p, bool keepTrace = false) {
+Played play(const Pairing& p, PlayOptions o = {}) {
   Played out;
   int played = 0;
-  for (std::uint64_t seed = p.seed; played < kFrames; ++seed) {
+  for (std::uint64_t seed = p.seed; played < o.frames; ++seed) {
     testkit::ScriptErrors errors;
     testkit::Harness h(seed);
     engine::Match& m = h.match();
@@ -165,11 +197,20 @@ Played play(const Pairing& p, bool keepTrace = false) {
     m.setInput(1, engine::randomInput());
     m.setInput(2, engine::randomInput());
     m.openFight();  // as a fight starts: the fighters' openings first
+    if (o.holdHp) {
+      engine::Scenario held;
+      for (int n = 1; n <= 2; ++n)
+        held.hold(engine::parseFieldWrite(std::to_string(n) + ".hp=" + std::to_string(m.side(n).gauges.hpMax())));
+      held.apply(m);
+    }
+    testkit::PlayRules rules(m, o.holdHp);
     std::uint64_t overAt = 0;
-    while (played < kFrames) {
-      if (p.assist && m.frame() >= kFirstAssistCall && (m.frame() - kFirstAssistCall) % kAssistPeriod == 0)
+    while (played < o.frames) {
+      // The soak calls the assist as its player would: never once the match is decided.
+      if (p.assist && !m.over() && m.frame() >= kFirstAssistCall && (m.frame() - kFirstAssistCall) % kAssistPeriod == 0)
         m.callAssist(p.assistSide);
       m.step();
+      rules.check();
       ++played;
       if (m.over()) {
         if (overAt == 0) overAt = m.frame();
@@ -181,7 +222,9 @@ Played play(const Pairing& p, bool keepTrace = false) {
     for (const auto& e : errors.take(h))
       out.errors.push_back("match on seed " + std::to_string(seed) + ", by frame " + std::to_string(m.frame()) + ": " +
                            e);
-    if (keepTrace) out.trace += h.trace().jsonl();
+    for (const auto& [body, labels] : rules.labelsShown()) out.shown[body].insert(labels.begin(), labels.end());
+    if (!rules.breaks().empty()) out.broken.push_back("match on seed " + std::to_string(seed) + ":" + rules.report());
+    if (o.keepTrace) out.trace += h.trace().jsonl();
   }
   return out;
 }
@@ -192,6 +235,8 @@ TEST_P(Soak, PlaysWithoutAScriptError) {
   const Pairing& p = GetParam();
   Played played = play(p);
   EXPECT_TRUE(played.errors.empty()) << played.matches << " matches, script errors:" << testkit::joined(played.errors);
+  EXPECT_TRUE(played.broken.empty()) << p.p1.id << " vs " << p.p2.id
+                                     << ", rules of play broken:" << testkit::joined(played.broken);
   if (p.assist) {
     EXPECT_GT(played.assistCalls, 0) << "the assist was never called";
   }
@@ -201,12 +246,26 @@ INSTANTIATE_TEST_SUITE_P(Pairs, Soak, ::testing::ValuesIn(thePlan()),
                          [](const auto& info) { return caseName(info.param); });
 GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(Soak);  // no fighter built: the test of every movie fails
 
+struct SoakHeld : ::testing::TestWithParam<Pairing> {};
+
+TEST_P(SoakHeld, KeepsTheRulesOfPlayInALongMatch) {
+  const Pairing& p = GetParam();
+  Played played = play(p, {.frames = kHeldFrames, .holdHp = true});
+  EXPECT_TRUE(played.errors.empty()) << "script errors:" << testkit::joined(played.errors);
+  EXPECT_TRUE(played.broken.empty()) << p.p1.id << " vs " << p.p2.id
+                                     << ", rules of play broken:" << testkit::joined(played.broken);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sample, SoakHeld, ::testing::ValuesIn(heldPlan()),
+                         [](const auto& info) { return caseName(info.param); });
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(SoakHeld);
+
 struct SoakTwice : ::testing::TestWithParam<Pairing> {};
 
 TEST_P(SoakTwice, GivesTheSameTraceOnASecondRun) {
   const Pairing& p = GetParam();
-  std::string first = play(p, true).trace;
-  std::string second = play(p, true).trace;
+  std::string first = play(p, {.keepTrace = true}).trace;
+  std::string second = play(p, {.keepTrace = true}).trace;
   ASSERT_FALSE(first.empty());
   if (first == second) return;
   // Where the two runs part.
@@ -221,6 +280,38 @@ TEST_P(SoakTwice, GivesTheSameTraceOnASecondRun) {
 INSTANTIATE_TEST_SUITE_P(Sample, SoakTwice, ::testing::ValuesIn(determinismSample()),
                          [](const auto& info) { return caseName(info.param); });
 GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(SoakTwice);
+
+// Every labelled span of a fighter's bodies is entered in some match of the fighter against every other on
+// either side, or is listed as one that no input of the stand-in and no script reaches.
+struct SoakReach : ::testing::TestWithParam<RosterMovie> {};
+
+TEST_P(SoakReach, EntersEveryLabelledSpan) {
+  const RosterMovie& f = GetParam();
+  std::map<std::string, std::set<std::string>> shown;
+  for (const Pairing& p : thePlan())
+    if (p.p1.file == f.file || p.p2.file == f.file)
+      for (auto& [body, labels] : play(p).shown) shown[body].insert(labels.begin(), labels.end());
+  const std::string file = std::filesystem::path(f.file).filename().string();
+  std::vector<std::string> missed;
+  for (int form = 2;; ++form) {
+    engine::Match m(engine::MatchOptions{.seed = 1});
+    try {
+      m.addFighter(1, content().fighter(f.id), form);
+    } catch (const std::invalid_argument&) {
+      break;  // past the root's last form frame
+    }
+    const display::Clip* b = m.side(1).bodyClip();
+    if (b == nullptr) continue;
+    const auto& seen = shown[file + "\t" + b->className()];
+    for (const auto& [frame, label] : b->timeline().labels())
+      if (!seen.count(label)) missed.push_back("form " + std::to_string(form) + " " + b->className() + " " + label);
+  }
+  for (const auto& m : missed) std::cout << "UNREACHED\t" << file << "\t" << m << "\n";
+}
+
+INSTANTIATE_TEST_SUITE_P(Fighters, SoakReach, ::testing::ValuesIn(testkit::builtFighters()),
+                         [](const auto& info) { return testkit::caseName(info.param.file); });
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(SoakReach);
 
 // Every built fighter plays on both sides, and every built assist is called, in this build's matches.
 TEST(SoakPlan, CoversEveryBuiltFighterOnBothSidesAndEveryBuiltAssist) {

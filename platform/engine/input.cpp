@@ -66,6 +66,7 @@ bool Side::tryInput(api::Slot s) {
   gauges.pay(cost);
   newAction(stateFor(s));
   if (s == api::Slot::jump) motion.jump();
+  lastInput_ = match.frame();
   match.traceEvent("input", index, {{"slot", std::string(api::slotName(s))}, {"label", to}});
   playLabel(to, true);
   return true;
@@ -118,21 +119,30 @@ void Side::handleInput(const Input& in) {
   if (!alive_ || bodyClip() == nullptr) return;
   if (in.press && tryInput(*in.press)) return;
   // A body that a freeze holds takes no input: each input below asks once its own conditions are met.
-  if (in.throwing && tryThrow(in.back)) return;
+  if (in.throwing && tryThrow(in.back)) {
+    lastInput_ = match.frame();
+    return;
+  }
   // The guard input holds the guard pose while it is pressed; released, the fighter stands again once the
   // stun of a guarded hit is over. A guard a script set stays the script's.
   if (guardsByInput()) {
+    if (in.guard && !held()) lastInput_ = match.frame();
     if (!in.guard && hits.stun() == 0 && !held()) {
+      lastInput_ = match.frame();
       match.traceEvent("input", index, {{"guard", false}});
       toStanding();
     }
     return;
   }
-  if (in.guard && tryGuard()) return;
+  if (in.guard && tryGuard()) {
+    lastInput_ = match.frame();
+    return;
+  }
   bool standing = actionState_ == api::action_state::standing && hits.stun() == 0 && !hits.flying() && !motion.inAir();
   if (!standing || held()) return;
   if (in.transform && bodyClip()->hasLabel(api::label::transformation)) {
     newAction(api::action_state::transformation);
+    lastInput_ = match.frame();
     match.traceEvent("input", index, {{"transform", true}, {"label", api::label::transformation}});
     playLabel(api::label::transformation, true);
     return;
@@ -140,6 +150,7 @@ void Side::handleInput(const Input& in) {
   if (in.forward || in.back) {
     if (!motion.walking() && playIfLabel(api::label::walk)) motion.setWalking(true);
     motion.walk(in.forward ? 1 : -1);
+    lastInput_ = match.frame();
   } else if (motion.walking()) {
     toStanding();
   }

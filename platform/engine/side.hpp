@@ -208,6 +208,9 @@ class Side {
   std::shared_ptr<AttackerImpl> spawnAttacker(const std::string& child, std::optional<api::AddAttackerOpts> opts,
                                               const api::FireOpts* fire, const char* how,
                                               display::Clip* first = nullptr, bool firstOnly = false);
+  // The last frame on which the fighter took input: an action, a walking step, the guard, a throw, the
+  // transformation.
+  std::uint64_t lastInputFrame() const { return lastInput_; }
   void traceCall(const char* recv, const char* method, const TraceArgs& args) {
     match.traceCall(recv, index, method, args);
   }
@@ -237,12 +240,13 @@ class Side {
   bool alive_ = true;
   int standings_ = 0;
   std::uint64_t ownActions_ = 0;
-  int sentByOther_ = 0;       // gotos on the body that scripts of another side are making
-  bool inSetup_ = false;      // between entering a form frame and its initMc
-  bool switching_ = false;    // a form switch is under way
-  bool entering_ = false;     // the new body of a form switch plays its entrance passage
-  bool crossByCall_ = false;  // the crossing on now was switched on by the side's assist in a call
-  bool opening_ = false;      // the body plays its opening at the fight's start
+  int sentByOther_ = 0;          // gotos on the body that scripts of another side are making
+  bool inSetup_ = false;         // between entering a form frame and its initMc
+  bool switching_ = false;       // a form switch is under way
+  bool entering_ = false;        // the new body of a form switch plays its entrance passage
+  bool crossByCall_ = false;     // the crossing on now was switched on by the side's assist in a call
+  bool opening_ = false;         // the body plays its opening at the fight's start
+  std::uint64_t lastInput_ = 0;  // the last frame on which the fighter took input
 };
 
 }  // namespace engine

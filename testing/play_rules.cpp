@@ -1,0 +1,174 @@
+#include "testing/play_rules.hpp"
+
+#include <sstream>
+
+#include "engine_api/names.hpp"
+#include "platform/engine/assist.hpp"
+#include "platform/engine/side.hpp"
+
+namespace testkit {
+
+const std::vector<Waiver>& waivers() {
+  static const std::vector<Waiver> list = {};
+  return list;
+}
+
+PlayRules::PlayRules(engine::Match& m, bool inputWatch) : PlayRules(m, inputWatch, Limits{}) {}
+
+PlayRules::PlayRules(engine::Match& m, bool inputWatch, Limits limits)
+    : m_(m), inputWatch_(inputWatch), limits_(limits), seen_(m.trace().entries().size()) {
+  for (auto& s : sides_) s.lastInput = m.frame();
+}
+
+bool PlayRules::waived(int side, const char* r, const std::string& effect) const {
+  if (!m_.hasSide(side)) return false;
+  const std::string movie = m_.side(side).movie.info->name;
+  for (const Waiver& w : waivers())
+    if (movie == w.movie && std::string(r) == w.rule && (*w.effect == '\0' || effect == w.effect)) return true;
+  return false;
+}
+
+void PlayRules::breakRule(int side, const char* r, const std::string& detail, const std::string& key) {
+  SideWatch& s = sides_[side - 1];
+  // Each rule (and effect) is reported once a side: the first frame it breaks on names the fault.
+  if (!s.reported.insert(std::string(r) + "/" + key).second) return;
+  breaks_.push_back({r, m_.frame(), side, detail});
+}
+
+namespace {
+
+// The fighter stands at rest: back in standing with its body on its standing or walking pose, on the floor,
+// nothing of its own (an attacker clip, an assist call) playing on.
+bool atRest(engine::Side& s) {
+  if (!s.alive() || s.inSetup() || !s.standsReady() || s.motion.inAir()) return false;
+  const display::Clip* b = s.bodyClip();
+  if (b == nullptr) return false;
+  const std::string label = b->currentLabel();
+  if (label != api::label::standing && label != api::label::walk) return false;
+  for (const auto& a : s.attackers)
+    if (a->alive) return false;
+  return !s.attackers.assistCalling();
+}
+
+}  // namespace
+
+void PlayRules::checkSide(int n, const std::vector<const engine::TraceEntry*>& events) {
+  engine::Side& s = m_.side(n);
+  SideWatch& w = sides_[n - 1];
+  const engine::Gauges& g = s.gauges;
+  std::ostringstream d;
+
+  // Gauges: hp and energy within 0 and their maximum, qi at most its maximum (it may be written below 0).
+  if (g.hp() < 0 || g.hp() > g.hpMax() || g.energy() < 0 || g.energy() > g.energyMax() || g.qi() > g.qiMax()) {
+    d << "hp " << g.hp() << " of " << g.hpMax() << ", energy " << g.energy() << " of " << g.energyMax() << ", qi "
+      << g.qi() << " of " << g.qiMax();
+    if (!waived(n, rule::gauges)) breakRule(n, rule::gauges, d.str());
+    d.str("");
+  }
+
+  // What this frame's trace says of the side: input taken, and what happened after the knock-out.
+  const bool input = s.lastInputFrame() == m_.frame();
+  for (const engine::TraceEntry* e : events) {
+    if (e->side != n) continue;
+    // After the knock-out no hit lands and no assist call starts; the fighter knocked out adds no clip (the
+    // winner's move plays on through the knock-out frames).
+    if (overAt_ && e->frame > *overAt_ &&
+        (e->event == "hit" || e->event == "assist_called" || (e->event == "attacker_added" && !s.alive()))) {
+      if (!waived(n, rule::afterKnockout))
+        breakRule(n, rule::afterKnockout, e->event + " " + e->fields.dump(), e->event);
+    }
+  }
+  const bool held = s.held();
+
+  // A fighter that a freeze holds takes no input and does not walk.
+  if (held && w.heldBefore && input && !waived(n, rule::heldActs))
+    breakRule(n, rule::heldActs, "takes input while held");
+  w.heldBefore = held;
+
+  // A body left on one frame while nothing holds it.
+  const display::Clip* b = s.bodyClip();
+  const int frame = b != nullptr ? b->currentFrame() : -1;
+  if (b == w.body && frame == w.bodyFrame && !held && s.alive()) {
+    if (++w.sameFrames > limits_.stuckFrames && !waived(n, rule::stuckBody)) {
+      d << "body " << b->name() << " on frame " << frame << " (" << b->currentLabel() << ") for " << w.sameFrames
+        << " frames";
+      breakRule(n, rule::stuckBody, d.str());
+      d.str("");
+    }
+  } else {
+    w.body = b;
+    w.bodyFrame = frame;
+    w.sameFrames = 0;
+  }
+  if (b != nullptr) shown_[s.movie.file.filename().string() + "\t" + b->className()].insert(b->currentLabel());
+
+  // No input for long while the match runs on.
+  if (input) w.lastInput = m_.frame();
+  if (inputWatch_ && !m_.over() && s.alive() &&
+      m_.frame() - w.lastInput > static_cast<std::uint64_t>(limits_.noInputFrames) && !waived(n, rule::noInput)) {
+    d << "no input since frame " << w.lastInput;
+    if (b != nullptr) d << ", body on frame " << frame << " (" << b->currentLabel() << ")";
+    breakRule(n, rule::noInput, d.str());
+    d.str("");
+  }
+
+  // What a move or clip of this side started ends with it, or at its owner's next standing: an effect that
+  // runs on while the owner stands at rest is counted, and may run on so for a short while only.
+  // At rest: neither a freeze nor anything of the opponent's (a clip, an assist call) may still hold the
+  // effect on (an opponent's hold switches the held fighter's gravity off).
+  auto opponentPlays = [&] {
+    if (!s.hasOpponent()) return false;
+    engine::Side& o = s.opponent();
+    for (const auto& a : o.attackers)
+      if (a->alive) return true;
+    return o.attackers.assistCalling();
+  };
+  const bool rest = atRest(s) && !held && !opponentPlays() && (!s.hasOpponent() || s.opponent().alive());
+  struct Effect {
+    const char* name;
+    bool on;
+  };
+  const engine::EffectImpl* afx = s.attackers.assister() ? s.attackers.assister()->fx.get() : nullptr;
+  const bool opponentHidden = s.hasOpponent() && !static_cast<bool>(s.opponent().root->visible);
+  const Effect effects[] = {
+      {"shake", s.fx->shaking || (afx && afx->shaking)},
+      {"cut-in", s.fx->zarvu || (afx && afx->zarvu)},
+      {"slow motion", s.fx->slow != 1 || (afx && afx->slow != 1)},
+      {"hidden opponent", opponentHidden && atRest(s.opponent())},
+      {"crossing", s.motion.cross()},
+      {"armour", s.hits.steel()},
+      {"gravity off", !s.motion.applyG()},
+  };
+  for (const Effect& e : effects) {
+    int& frames = w.effectFrames[e.name];
+    frames = e.on && rest ? frames + 1 : 0;
+    if (frames > limits_.effectFrames && !waived(n, rule::effectOutlives, e.name)) {
+      d << e.name << " on for " << frames << " frames with the fighter at rest";
+      breakRule(n, rule::effectOutlives, d.str(), e.name);
+      d.str("");
+    }
+  }
+}
+
+void PlayRules::check() {
+  const auto& entries = m_.trace().entries();
+  std::vector<const engine::TraceEntry*> events;
+  for (; seen_ < entries.size(); ++seen_)
+    if (entries[seen_].isEvent()) events.push_back(&entries[seen_]);
+  for (int n = 1; n <= 2; ++n)
+    if (m_.hasSide(n)) checkSide(n, events);
+  if (m_.over() && !overAt_) overAt_ = m_.frame();
+}
+
+std::string PlayRules::report(std::size_t max) const {
+  std::ostringstream out;
+  for (std::size_t i = 0; i < breaks_.size() && i < max; ++i) {
+    const RuleBreak& b = breaks_[i];
+    out << "\n  frame " << b.frame << ", side " << b.side << " ("
+        << (m_.hasSide(b.side) ? m_.side(b.side).movie.info->name : "?") << "): " << b.rule << ": " << b.detail;
+  }
+  if (breaks_.size() > max) out << "\n  ... and " << breaks_.size() - max << " more";
+  return out.str();
+}
+
+}  // namespace testkit

@@ -1,0 +1,87 @@
+// Test kit: the rules of play, checked on every frame of a match. A movie can play its frame table exactly
+// and still break in a match through what the engine decides for it; these rules hold the engine (and the
+// movies) to what a player must be able to rely on, and name the frame, side and rule when one breaks.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/engine/match.hpp"
+
+namespace testkit {
+
+// The rules, each by the name that a break and a waiver give.
+namespace rule {
+inline constexpr const char* gauges = "gauges";                   // hp, energy within 0 and max; qi at most max
+inline constexpr const char* afterKnockout = "after knock-out";   // no hit, assist call or new attacker clip
+inline constexpr const char* stuckBody = "stuck body";            // a body shown on one frame, nothing holding it
+inline constexpr const char* heldActs = "held fighter acts";      // a fighter a freeze holds takes input or walks
+inline constexpr const char* effectOutlives = "effect outlives";  // a move's effect runs on after it
+inline constexpr const char* noInput = "no input";                // a fighter goes without input for long
+}  // namespace rule
+
+struct RuleBreak {
+  std::string rule;
+  std::uint64_t frame = 0;
+  int side = 0;
+  std::string detail;
+};
+
+// A rule waived for one movie, with the reason its own description gives for it.
+struct Waiver {
+  const char* movie;  // the movie's name as its module gives it (MovieInfo::name)
+  const char* rule;
+  const char* effect;  // for rule::effectOutlives: the one effect waived ("" for every effect)
+  const char* reason;
+};
+// Every waiver, in one list.
+const std::vector<Waiver>& waivers();
+
+class PlayRules {
+ public:
+  struct Limits {
+    int stuckFrames = 600;     // a body on one frame, nothing holding it
+    int effectFrames = 60;     // an effect on after its owner's move, clips and next standing
+    int noInputFrames = 1500;  // frames without input while the match runs (checked when asked)
+  };
+  // Watches the match from its next frame; its trace must be kept (Trace::keep). `inputWatch` checks the
+  // rule on frames without input, for matches whose hit points are held.
+  explicit PlayRules(engine::Match& m, bool inputWatch = false);
+  PlayRules(engine::Match& m, bool inputWatch, Limits limits);
+  // After each step of the match.
+  void check();
+  const std::vector<RuleBreak>& breaks() const { return breaks_; }
+  // The breaks, one a line, at most `max` of them.
+  std::string report(std::size_t max = 10) const;
+  // The body labels shown, by the movie's file name and the body's class ("file<TAB>class").
+  const std::map<std::string, std::set<std::string>>& labelsShown() const { return shown_; }
+
+ private:
+  struct SideWatch {
+    const void* body = nullptr;
+    int bodyFrame = -1;
+    int sameFrames = 0;                       // frames the body showed that frame, nothing holding it
+    bool heldBefore = false;                  // held at the end of the last frame
+    std::map<std::string, int> effectFrames;  // effect -> frames it ran on with its owner at rest
+    std::uint64_t lastInput = 0;              // the last frame with input taken
+    std::set<std::string> reported;           // rules (and effects) already broken once
+  };
+  void breakRule(int side, const char* rule, const std::string& detail, const std::string& key = {});
+  bool waived(int side, const char* rule, const std::string& effect = {}) const;
+  void checkSide(int n, const std::vector<const engine::TraceEntry*>& events);
+
+  engine::Match& m_;
+  bool inputWatch_;
+  Limits limits_;
+  std::size_t seen_ = 0;  // trace entries looked at
+  std::optional<std::uint64_t> overAt_;
+  SideWatch sides_[2];
+  std::vector<RuleBreak> breaks_;
+  std::map<std::string, std::set<std::string>> shown_;
+};
+
+}  // namespace testkit
