@@ -355,8 +355,13 @@ void FighterCtrlerImpl::doZarvu(std::optional<int> frame) {
   // doZarvu(n) of the form shown sets that form up again; doZarvu() past the last form frame changes nothing.
   if (to < 2 || to > side_.root->totalFrames()) {
     side_.match.traceEvent("form_unchanged", side_.index, {{"root_frame", to}});
-    // No form takes over: what the passage started ends here, or nothing would ever end it.
+    // No form takes over: what the passage started ends here, or nothing would ever end it. A passage whose
+    // switch stands on the body's last frame has nothing left to play: the fighter stands again, as it would
+    // in a new form, instead of running on past the body's end in its transformation.
     side_.endSwitchEffects("no such form");
+    if (display::Clip* b = side_.bodyClip();
+        b != nullptr && display::currentRunner() == b && b->currentFrame() >= b->totalFrames() && side_.alive())
+      side_.toStanding();
     return;
   }
   side_.match.traceEvent("form", side_.index, {{"root_frame", to}});

@@ -1238,9 +1238,25 @@ TEST(Pelvast6PPuppetBody, EveryScriptedFrameMakesItsCallsAndNoOtherFrameCallsAny
                          {"出场", 987},
                          {"胜利", 1053, 1053},
                          {"失败", 1080, 1080},
-                         {"变身", 1102, 1102}},
+                         {"变身", 1102}},
                         want, {1, 207, 330, 765}, 2);
   EXPECT_TRUE(p.h.events("form").empty()) << "no form after root frame 3";
+}
+
+// The puppet form's transformation passage switches on the body's last frame to a form that the root does
+// not have: the fighter stands again and takes input, instead of running on past the body's end onto its walk
+// pose and staying there in its transformation (seen in long matches with hit points held).
+TEST(Pelvast6PPuppet, ATransformationThatFindsNoFormLeavesTheFighterStandingAndTakingInput) {
+  PuppetForm p;
+  p.h.play(1, "变身");
+  for (int i = 0; i < 40 && p.h.events("form_unchanged").empty(); ++i) p.h.step();
+  ASSERT_EQ(p.h.events("form_unchanged").size(), 1u);
+  EXPECT_EQ(p.h.bodyLabel(1), "站立");
+  EXPECT_EQ(p.p1->actionState(), api::action_state::standing);
+  p.h.step(30);
+  p.h.match().press(1, api::Slot::attack);
+  p.h.step();
+  EXPECT_EQ(p.p1->actionState(), api::action_state::normalAttack) << "the fighter takes input again";
 }
 
 TEST(Pelvast6PPuppetClip, EachLabelHaltsFlagsChecksForcesTheFacingAndReArmsAsItsTableGives) {

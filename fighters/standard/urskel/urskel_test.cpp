@@ -202,7 +202,7 @@ TEST_F(Urskel, EveryScriptedFrameOfTheBodyMakesItsCallsAndNoFrameElseCallsAnythi
                          {"被打", 1964},
                          {"胜利", 2028, 2028},
                          {"胜利2", 2056, 2056},
-                         {"变身", 2209, 2209}},
+                         {"变身", 2209}},
                         want, {1, 157}, 1);
 }
 
@@ -452,7 +452,8 @@ TEST(UrskelReactions, TheBloodStrikeLeadsToTheFollowUpAndTheStanceAnswersHitsWit
       EXPECT_EQ(p1.actionState(), api::action_state::counter);
       ASSERT_TRUE(h.stepToBodyFrame(1, 974));
       EXPECT_EQ(h.bodyFramesOf("moveToTarget"), std::vector<int>{674});
-      EXPECT_LE(std::abs(p1.motion.x() - p2.motion.x()), 50);  // at the opponent, pushed apart to a body's width at most
+      EXPECT_LE(std::abs(p1.motion.x() - p2.motion.x()),
+                50);  // at the opponent, pushed apart to a body's width at most
       h.step();
       EXPECT_EQ(h.bodyLabel(1), "站立");
     }
@@ -465,18 +466,20 @@ TEST_F(Urskel, TheTransformationPassageFindsNoFurtherFormAndTheFighterStandsAgai
   display::Clip* bodyBefore = p1->bodyClip();
   h.step();
   ASSERT_EQ(h.bodyLabel(1), "变身");
-  ASSERT_TRUE(h.stepToBodyFrame(1, 2209));
+  for (int i = 0; i < 200 && h.events("form_unchanged").empty(); ++i) h.step();
   EXPECT_EQ(h.bodyFramesOf("doZarvu"), std::vector<int>{2209});
   EXPECT_EQ(h.events("form").size(), 0u);
   EXPECT_EQ(h.events("form_unchanged").size(), 1u);
   EXPECT_EQ(p1->root->currentFrame(), 2);
   EXPECT_EQ(p1->bodyClip(), bodyBefore);
   EXPECT_EQ(h.calls("defineAction", 1).size(), defined);
-  // The body plays on through the standing span, whose frame 20 idles.
-  h.step(20);
+  // The switch stands on the body's last frame: with no form to take over, the fighter stands again at once
+  // instead of running on past the body's end in its transformation.
   EXPECT_EQ(h.bodyLabel(1), "站立");
   EXPECT_EQ(p1->actionState(), api::action_state::standing);
-  EXPECT_EQ(h.bodyFramesOf("idle"), std::vector<int>{20});
+  h.match().press(1, api::Slot::attack);
+  h.step();
+  EXPECT_EQ(h.bodyLabel(1), "砍1") << "the fighter takes input again";
 }
 
 }  // namespace
