@@ -45,9 +45,9 @@ std::vector<std::uint64_t> inputsOf(Harness& h, int side) {
 
 }  // namespace
 
-// Once a freeze holds it, the opponent walks away and presses its attack on every frame: it neither walks nor
-// acts. A pause freeze stops it on its standing frame (a body that the engine itself stops there when it
-// stands), a standing lock sends it back to its standing label on every frame.
+// Once a freeze holds it, the opponent walks away, presses its attack and calls its assist on every frame: it
+// neither walks, acts nor calls. A pause freeze stops it on its standing frame (a body that the engine itself stops
+// there when it stands), a standing lock sends it back to its standing label on every frame.
 TEST(Freeze, AHeldFighterNeitherWalksNorActs) {
   struct Case {
     const char* name;
@@ -65,12 +65,14 @@ TEST(Freeze, AHeldFighterNeitherWalksNorActs) {
     Harness h;
     h.load(1, c.movie, c.form);
     Side& o = h.load(2, kTemplate);
+    h.match().addAssist(2, testkit::movie(testkit::kProbeAssist));
     bool pushing = false;
     h.match().setInput(2, [&](engine::Match&, int) {
       Input in;
       if (pushing) {
         in.back = true;
         in.press = api::Slot::attack;
+        in.assist = true;
       }
       return in;
     });
@@ -91,6 +93,7 @@ TEST(Freeze, AHeldFighterNeitherWalksNorActs) {
       EXPECT_DOUBLE_EQ(o.motion.x(), x) << "walked on match frame " << h.match().frame();
     }
     EXPECT_EQ(inputsOf(h, 2).size(), inputs) << "took an action input while held";
+    EXPECT_TRUE(h.events("assist_called").empty()) << "called its assist while held";
   }
 }
 
@@ -114,6 +117,29 @@ TEST(Freeze, AFighterFrozenInMidJumpRisesNoFurther) {
     h.step();
     EXPECT_GE(o.motion.y(), y) << "rose on match frame " << f;
     y = o.motion.y();
+  }
+}
+
+// Selbrin's holding figure knocks the opponent up and then stops its motion and sends it to standing: the rise
+// that the hit gave is not the opponent's own motion, so it goes on, and the opponent falls back only after it.
+TEST(Freeze, AStopOfMotionLeavesARiseThatAHitGave) {
+  Harness h;
+  h.load(1, "assets/fighter/selbrin.so");
+  Side& o = h.load(2, kTemplate);
+  h.step();
+  h.play(1, "招33");
+  auto stopped = [&] {
+    for (const auto* e : h.calls("stopMove", 1))
+      if (e->recvSide == 2) return true;
+    return false;
+  };
+  for (int i = 0; i < 120 && !stopped(); ++i) h.step();
+  ASSERT_TRUE(stopped()) << "the figure never stopped the opponent's motion";
+  ASSERT_TRUE(o.motion.inAir()) << "the knock-up never lifted the opponent";
+  for (int i = 1; i <= 2; ++i) {
+    const double y = o.motion.y();
+    h.step();
+    EXPECT_LT(o.motion.y(), y) << "the rise ended with the stop, " << i << " frame(s) after it";
   }
 }
 
