@@ -866,6 +866,16 @@ TEST(Launch, StateRecordsEachFighterOnEveryFrameWithTheSoundsAndLeavesTheRestAsI
   };
   EXPECT_EQ(soundsOf("招3"), (std::vector<std::string>{"4 play zh32 1", "40 stop zh32 1"}));
   EXPECT_EQ(soundsOf("砍技1"), (std::vector<std::string>{"11 play bammo 1", "56 complete bammo null"}));
+  // A play's first frame is the move's first frame, with the scenario's writes: its records show them.
+  Result first = launch("play tirn 砍1 --set 2.x=-90 --state --frames 1");
+  ASSERT_EQ(first.status, 0) << first.out.substr(0, 2000);
+  std::vector<std::string> states;
+  for (const auto& e : lines(first.out))
+    if (e.value("event", "") == "state")
+      states.push_back(e["frame"].dump() + " " + e["side"].dump() + " " + e["label"].get<std::string>() + " " +
+                       e["body_frame"].dump() + " " + e["x"].dump());
+  EXPECT_EQ(states,
+            (std::vector<std::string>{"1 1 砍1 116 -150", "1 2 站立 1 -90", "2 1 砍1 117 -150", "2 2 站立 1 -90"}));
 }
 
 // --press takes the inputs without a slot, on a frame or a range of frames: walking, the throw (close to the

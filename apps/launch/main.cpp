@@ -561,13 +561,15 @@ int run(int argc, char** argv) {
     if (*play) {
       engine::Match m(engine::MatchOptions{.seed = playOpts.seed});
       TraceOutput traceOut(m, playOpts.trace, true);
-      m.traceStates(playOpts.state);
       engine::Side& s = m.addFighter(1, content.fighter(playMovie), form);
       m.addFighter(2, content.fighter(playFight.vs.empty() ? kDefaultFighter : playFight.vs));
       setUpExtras(content, m, playOpts);
       applyTouches(m, playFight, playMovie);
       applyPresses(m, playFight.pressList, false);
       m.step();  // the set-up frame
+      // The play's first frame is the set-up frame with the move begun on it: its states are written once the
+      // move and the scenario's writes are in.
+      m.traceStates(playOpts.state);
       api::FrameRef from = playFrom;
       display::Clip* body = s.bodyClip();
       if (body == nullptr) throw std::runtime_error("play: " + playMovie + " bound no body in its set-up");
@@ -584,6 +586,7 @@ int run(int argc, char** argv) {
       }
       // The writes come once the move has begun, so that its first frame's scripts read them.
       s.playMove(from, [&] { playScenario.apply(m); });
+      if (playOpts.state) m.traceStateRecords();
       traceOut.start();
       int limit = playOpts.frames > 0 ? playOpts.frames : kPlayFrames;
       int before = s.standings();

@@ -1515,6 +1515,20 @@ TEST(Throws, TheThrowInputTakesAnOpponentOnTheFloorWithinReach) {
     ASSERT_FALSE(k.h.events("hit").empty()) << c.what;
     EXPECT_EQ(k.h.events("hit")[0]->fields["area"], c.grab) << c.what;
   }
+  // The wrapper-root bodies carry their throws as "摔1" and "摔2" (the labels their root's Catch1 and Catch2
+  // open): the throw input plays those.
+  for (bool back : {false, true}) {
+    Close k(kPelvast, 60);
+    k.h.match().setInput(1, inputOn(throwInput(back), k.next(), k.next()));
+    k.h.step();
+    EXPECT_TRUE(k.h.events("missing_label").empty()) << back;
+    ASSERT_EQ(k.inputs(1).size(), 1u) << back;
+    EXPECT_EQ(k.inputs(1)[0]["label"], back ? "摔2" : "摔1");
+    EXPECT_EQ(k.h.bodyLabel(1), back ? "摔2" : "摔1");
+    EXPECT_EQ(k.p1->actionState(), api::action_state::normalAttack) << back;
+    k.h.step(3);
+    EXPECT_EQ(k.h.bodyFramesOf("addQi"), std::vector<int>{back ? 504 : 481});
+  }
 }
 
 // Throws are the moves that no other input reaches: Kalzin's armoured charge, whose check clip then sends

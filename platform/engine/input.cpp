@@ -88,7 +88,11 @@ bool Side::tryThrow(bool second) {
   // throws.
   if (!window && (!standsReady() || motion.inAir())) return false;
   if (!throwReaches() || held()) return false;
-  const std::string label = window ? *window : windows.unslottedDefault(which);
+  std::string label = window ? *window : windows.unslottedDefault(which);
+  // Without a window, a body that lacks the rules' throw and carries the other throw label throws with that.
+  if (const std::string& alt = second ? rules().catch2AltLabel : rules().catch1AltLabel;
+      !window && !bodyClip()->hasLabel(label) && bodyClip()->hasLabel(alt))
+    label = alt;
   const int n = second ? 2 : 1;
   if (!bodyClip()->hasLabel(label)) {
     match.traceEvent("missing_label", index, {{"label", label}, {"throw", n}});

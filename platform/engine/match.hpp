@@ -90,6 +90,9 @@ class Match {
   // starts, stops, completes or is refused and of every volume change. Off, as it starts, the trace holds
   // neither.
   void traceStates(bool on);
+  // The state records of the frame now, as the end of a frame writes them with states on: for a scenario that
+  // starts a move between frames (launch play's first frame is its set-up frame and the move's first).
+  void traceStateRecords();
 
   // Runs at the start of every later frame, before its handlers and scripts (a scenario's held writes).
   // What it does is traced with the number of the frame that it starts, as are the sounds that complete
@@ -142,7 +145,6 @@ class Match {
   void endMatch(std::optional<int> winner, const char* why);
   // removeAssist within a frame, whose sound service, random source and diagnostics are already the match's.
   void takeAssistAway(int side);
-  void traceStateRecords();
   void traceSound(const media::SoundEvent& e);
 
   MatchOptions options_;

@@ -57,6 +57,10 @@ struct Rules {
   std::string guardLabel = "防御";  // the guard pose: what the guard input plays (setDefense with no label)
   std::string catch1Label = "抓1";  // the first throw: what the throw input plays (setCatch1 with no label)
   std::string catch2Label = "抓2";  // the second throw: the throw input with back held (setCatch2 with no label)
+  // A body without those throws that carries these throws with them: the wrapper-root bodies' throws, the
+  // labels that their root's Catch1 and Catch2 open.
+  std::string catch1AltLabel = "摔1";
+  std::string catch2AltLabel = "摔2";
   // A throw takes an opponent standing on the floor at most this far (between the two fighters' x); two
   // fighters on the floor stand at least twice fighterHalfWidth apart.
   double throwReach = 70;
