@@ -206,8 +206,10 @@ Played play(const Pairing& p, PlayOptions o = {}) {
     testkit::PlayRules rules(m, o.holdHp);
     std::uint64_t overAt = 0;
     while (played < o.frames) {
-      // The soak calls the assist as its player would: never once the match is decided.
-      if (p.assist && !m.over() && m.frame() >= kFirstAssistCall && (m.frame() - kFirstAssistCall) % kAssistPeriod == 0)
+      // The soak calls the assist as its player would: never during the caller's opening, never once the
+      // match is decided.
+      if (p.assist && !m.over() && !m.side(p.assistSide).inOpening() && m.frame() >= kFirstAssistCall &&
+          (m.frame() - kFirstAssistCall) % kAssistPeriod == 0)
         m.callAssist(p.assistSide);
       m.step();
       rules.check();
