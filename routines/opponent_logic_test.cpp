@@ -250,7 +250,9 @@ TEST(OpponentLogicDecisions, ASecondJumpStartsOnlyNearTheTopOfTheFirst) {
     l.p2->motion.setY(-300);  // the opponent higher still
     l.runAs(l.body(), [&] { l.body().totalHandler(); });
     EXPECT_EQ(root.get("jumpTimes"), Value(jumps ? 2 : 1));
-    if (jumps) EXPECT_EQ(root.get("finishSkillAIR"), Value(true)) << "its Idle was made in the air";
+    if (jumps) {
+      EXPECT_EQ(root.get("finishSkillAIR"), Value(true)) << "its Idle was made in the air";
+    }
   }
 }
 

@@ -792,8 +792,9 @@ TEST_F(Probe, TraceRecordsWhereAnAttackerMovesByItself) {
   display::Clip& shotClip = *static_cast<engine::AttackerImpl&>(*shot).clip;
   while (shotClip.currentFrame() < 3) {
     h.step();
-    if (shotClip.currentFrame() < 3)
+    if (shotClip.currentFrame() < 3) {
       EXPECT_TRUE(movedXs("shot").empty()) << "standing on frame " << shotClip.currentFrame();
+    }
   }
   h.step();
   EXPECT_FALSE(movedXs("shot").empty());

@@ -26,9 +26,9 @@ struct Input {
   bool forward = false;  // walk towards the opponent
   bool back = false;     // walk away
   bool guard = false;
-  bool transform = false;          // the transformation input: plays the body's transformation passage
-  std::optional<api::Slot> press;  // the input of an action slot
-  bool assist = false;             // calls the side's assist
+  bool transform = false;            // the transformation input: plays the body's transformation passage
+  std::optional<api::Slot> press{};  // the input of an action slot
+  bool assist = false;               // calls the side's assist
 };
 using InputSource = std::function<Input(Match&, int side)>;
 
