@@ -476,7 +476,8 @@ TEST_F(Fiddrun, USlashThatTouchesNothingLeavesOnFrame11AndOneThatTouchesJumpsOnt
     bool onTarget = false;
     while (auto slash = liveAttacker(*f.p1, "u技")) {
       f.h.step();
-      if (slash->clip->currentFrame() == 12) onTarget = slash->clip->x == f.p2->motion.x() && slash->clip->y == f.p2->motion.y();
+      if (slash->clip->currentFrame() == 12)
+        onTarget = slash->clip->x == f.p2->motion.x() && slash->clip->y == f.p2->motion.y();
     }
     EXPECT_EQ(callsBy(f.h, "u技"), c.calls);
     EXPECT_EQ(testkit::eventField(f.h, "hit", "move"), c.hits);
