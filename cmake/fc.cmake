@@ -1,11 +1,17 @@
 # Helpers shared by the directories of the project.
 
-# fc_test(NAME SOURCES... [LIBS libs...]): one GoogleTest program, registered with CTest.
+# fc_test(NAME SOURCES... [LIBS libs...] [CASES_FROM_APP_ROOT]): one GoogleTest program, registered with
+# CTest. CASES_FROM_APP_ROOT: the program reads some of its cases from the app root (the roster, the built
+# movies), so they are listed before each CTest run, when every movie is built, rather than after its link.
 function(fc_test name)
-  cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "CASES_FROM_APP_ROOT" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES} ${T_UNPARSED_ARGUMENTS})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
-  gtest_discover_tests(${name} WORKING_DIRECTORY ${FC_APP_ROOT} DISCOVERY_TIMEOUT 60
+  set(mode POST_BUILD)
+  if(T_CASES_FROM_APP_ROOT)
+    set(mode PRE_TEST)
+  endif()
+  gtest_discover_tests(${name} WORKING_DIRECTORY ${FC_APP_ROOT} DISCOVERY_TIMEOUT 60 DISCOVERY_MODE ${mode}
                        PROPERTIES ENVIRONMENT "FC_APP_ROOT=${FC_APP_ROOT}")
 endfunction()
 

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <type_traits>
 #include <utility>
 #include <variant>
@@ -54,13 +55,15 @@ struct TraceValue {
 };
 
 namespace detail {
+// The value is made in place in the new pair rather than moved there from a temporary: gcc 12 reads the
+// inlined move of the variant as reading the inactive vector alternatives (a false -Wmaybe-uninitialized).
 template <class T>
 void addIf(TraceFields& f, const char* key, const std::optional<T>& v) {
-  if (v) f.emplace_back(key, TraceValue(*v));
+  if (v) f.emplace_back(std::piecewise_construct, std::forward_as_tuple(key), std::forward_as_tuple(*v));
 }
 template <class R>
 void addRecordIf(TraceFields& f, const char* key, const std::optional<R>& r) {
-  if (r) f.emplace_back(key, TraceValue(r->fields()));
+  if (r) f.emplace_back(std::piecewise_construct, std::forward_as_tuple(key), std::forward_as_tuple(r->fields()));
 }
 }  // namespace detail
 

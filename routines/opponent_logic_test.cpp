@@ -4,6 +4,9 @@
 
 #include <algorithm>
 #include <map>
+#include <ostream>
+#include <string>
+#include <vector>
 
 #include "platform/engine/content.hpp"
 #include "routines/wrapper_test_kit.hpp"
@@ -250,7 +253,9 @@ TEST(OpponentLogicDecisions, ASecondJumpStartsOnlyNearTheTopOfTheFirst) {
     l.p2->motion.setY(-300);  // the opponent higher still
     l.runAs(l.body(), [&] { l.body().totalHandler(); });
     EXPECT_EQ(root.get("jumpTimes"), Value(jumps ? 2 : 1));
-    if (jumps) EXPECT_EQ(root.get("finishSkillAIR"), Value(true)) << "its Idle was made in the air";
+    if (jumps) {
+      EXPECT_EQ(root.get("finishSkillAIR"), Value(true)) << "its Idle was made in the air";
+    }
   }
 }
 
@@ -287,35 +292,51 @@ TEST(OpponentLogicDecisions, AGhostStepGivesTheFighterBackItsHitsAndItsBodyWhenI
 }
 
 // The logic plays whole matches: each movie with it on against every built fighter, and the two against each
-// other with it on for one side and for both, without a script error.
-TEST(OpponentLogicMatches, BothMoviesFightEveryBuiltFighterAndEachOtherWithTheLogicOnWithoutAScriptError) {
-  const engine::Content content(testkit::appRoot());
-  struct Pair {
-    std::string a, b;
-    bool onA, onB;
+// other with it on for one side and for both, without a script error. One case a match, so that CTest runs
+// them side by side; the seed of each is its place in the list.
+struct LogicMatch {
+  std::string a, b;
+  bool onA, onB;
+  std::uint64_t seed;
+  std::string name;  // the case's name
+};
+void PrintTo(const LogicMatch& m, std::ostream* os) { *os << m.name << " (seed " << m.seed << ")"; }
+
+std::vector<LogicMatch> logicMatches() {
+  std::vector<LogicMatch> out;
+  auto add = [&](const std::string& a, const std::string& b, bool onA, bool onB, const std::string& bName) {
+    const std::string name = a + (onA ? "_logic" : "") + "_vs_" + bName + (onB ? "_logic" : "");
+    out.push_back({a, b, onA, onB, out.size() + 1, name});
   };
-  std::vector<Pair> pairs = {{"Pelvast4", "new_QUENTH_3", true, false},
-                             {"Pelvast4", "new_QUENTH_3", false, true},
-                             {"Pelvast4", "new_QUENTH_3", true, true},
-                             {"new_QUENTH_3", "new_QUENTH_3", true, true},
-                             {"Pelvast4", "Pelvast4", true, true}};
+  add("Pelvast4", "new_QUENTH_3", true, false, "new_QUENTH_3");
+  add("Pelvast4", "new_QUENTH_3", false, true, "new_QUENTH_3");
+  add("Pelvast4", "new_QUENTH_3", true, true, "new_QUENTH_3");
+  add("new_QUENTH_3", "new_QUENTH_3", true, true, "new_QUENTH_3");
+  add("Pelvast4", "Pelvast4", true, true, "Pelvast4");
   for (const auto& f : testkit::builtFighters())
-    for (const char* own : {"Pelvast4", "new_QUENTH_3"}) pairs.push_back({own, f.id, true, false});
-  int seed = 0;
-  for (const Pair& p : pairs) {
-    SCOPED_TRACE(p.a + " vs " + p.b);
-    testkit::ScriptErrors errors;
-    testkit::Harness h(static_cast<std::uint64_t>(++seed));
-    h.match().addFighter(1, content.fighter(p.a));
-    h.match().addFighter(2, content.fighter(p.b));
-    if (p.onA) h.side(1).root->set("CWAI", true);
-    if (p.onB) h.side(2).root->set("CWAI", true);
-    h.match().setInput(1, engine::randomInput());
-    h.match().setInput(2, engine::randomInput());
-    for (int i = 0; i < 2000 && !h.match().over(); ++i) h.step();
-    const auto found = errors.take(h);
-    EXPECT_TRUE(found.empty()) << "script errors:" << testkit::joined(found);
-  }
+    for (const char* own : {"Pelvast4", "new_QUENTH_3"}) add(own, f.id, true, false, testkit::caseName(f.file));
+  return out;
 }
+
+class OpponentLogicMatch : public ::testing::TestWithParam<LogicMatch> {};
+
+TEST_P(OpponentLogicMatch, PlaysWithoutAScriptError) {
+  const LogicMatch& p = GetParam();
+  const engine::Content content(testkit::appRoot());
+  testkit::ScriptErrors errors;
+  testkit::Harness h(p.seed);
+  h.match().addFighter(1, content.fighter(p.a));
+  h.match().addFighter(2, content.fighter(p.b));
+  if (p.onA) h.side(1).root->set("CWAI", true);
+  if (p.onB) h.side(2).root->set("CWAI", true);
+  h.match().setInput(1, engine::randomInput());
+  h.match().setInput(2, engine::randomInput());
+  for (int i = 0; i < 2000 && !h.match().over(); ++i) h.step();
+  const auto found = errors.take(h);
+  EXPECT_TRUE(found.empty()) << "script errors:" << testkit::joined(found);
+}
+
+INSTANTIATE_TEST_SUITE_P(OpponentLogicMatches, OpponentLogicMatch, ::testing::ValuesIn(logicMatches()),
+                         [](const auto& info) { return info.param.name; });
 
 }  // namespace

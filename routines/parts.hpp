@@ -15,7 +15,7 @@ inline constexpr display::Rect kHitAreaBox{0, -110, 90, 70};  // in front of the
 inline constexpr display::Rect kHurtBox{-30, -160, 60, 160};  // the standing body
 
 // Makes a child with no frames of its own and that content box: a hit area, a hurt box, a marker.
-display::Factory box(display::Rect bounds = kHitAreaBox, std::string className = "flash.display::MovieClip");
+display::Factory box(display::Rect bounds = kHitAreaBox, std::string className = display::kClipClass);
 
 // Places a run of `count` blows of the hit area `name` on a timeline: the first from frame `first`, each
 // standing `every` frames and the next following at once. Each is a new instance, so that each can hit once.
@@ -24,7 +24,7 @@ void placeBlows(display::Timeline& timeline, const std::string& name, int first,
 
 // Makes a clip of `frames` frames without scripts (an attacker clip that only plays out, a drawing).
 // Every instance shares one timeline.
-display::Factory plainClip(int frames, std::string className = "flash.display::MovieClip");
+display::Factory plainClip(int frames, std::string className = display::kClipClass);
 
 // Makes instances of a clip class: one shared timeline, built once by the movie.
 display::Factory clipOf(std::shared_ptr<const display::Timeline> timeline, std::string className);

@@ -29,13 +29,13 @@ namespace routines {
 
 struct PassageGuard {
   // The handler's key on the body; it names the guard and means nothing else.
-  std::string handler;
+  std::string handler{};
   // The frame that sets the state and arms the guard; the guard's first run is on the next displayed frame.
   int from = 0;
   // The passage's own undo frame: it disarms the guard.
   int undoAt = 0;
   // What the undo frame takes back, run on the body clip.
-  display::Script undo;
+  display::Script undo{};
 };
 
 // A row without a handler key or an undo, or whose undo frame is not after `from`, is an

@@ -67,24 +67,24 @@ enum class DefineRoute {
 
 // What one form frame sets up.
 struct FormSetup {
-  MoveTable moves;
-  std::vector<Face> faces;
-  std::vector<std::string> hurtSounds;      // 0 to 3 sounds; none: no defineHurtSound call
-  std::optional<std::string> hurtFlySound;  // none: no defineHurtFlySound call
-  std::optional<std::string> dieSound;      // none: no defineDieSound call
+  MoveTable moves{};
+  std::vector<Face> faces{};
+  std::vector<std::string> hurtSounds{};      // 0 to 3 sounds; none: no defineHurtSound call
+  std::optional<std::string> hurtFlySound{};  // none: no defineHurtFlySound call
+  std::optional<std::string> dieSound{};      // none: no defineDieSound call
   double speed = 0;
   double jumpPower = 0;
   double heavy = 0;
-  std::optional<int> defenseType;
-  std::optional<double> hp;      // written after defenseType
-  std::optional<double> energy;  // written after hp, or before it when energyBeforeHp
+  std::optional<int> defenseType{};
+  std::optional<double> hp{};      // written after defenseType
+  std::optional<double> energy{};  // written after hp, or before it when energyBeforeHp
   // The form writes energy before hp (a form that writes both may give them in either order).
   bool energyBeforeHp = false;
   // Statements of the form frame after initMc (a movie's own field resets); runs on the root clip.
-  display::Script afterInit;
+  display::Script afterInit{};
   // Statements of the form frame after its portraits and sounds and before its settings (a movie's own field
   // writes); runs on the root clip.
-  display::Script beforeSettings;
+  display::Script beforeSettings{};
 };
 
 // The same sound as hurt, hurt-fly and die sound.

@@ -114,10 +114,10 @@ bool inStandingSet(std::string_view label);
 // The opponent of a freeze. Each accessor reaches its object anew and stops the current run when it is
 // missing; a step uses it within one run and keeps nothing.
 struct FreezeTarget {
-  std::function<display::Clip&()> body;
-  std::function<api::FighterMcCtrler&()> mc;
-  std::function<api::EffectCtrler&()> effect;
-  std::function<api::Fighter&()> fighter;
+  std::function<display::Clip&()> body{};
+  std::function<api::FighterMcCtrler&()> mc{};
+  std::function<api::EffectCtrler&()> effect{};
+  std::function<api::Fighter&()> fighter{};
 };
 
 // How a time-stop clip reaches its controller and the opponent's controllers.

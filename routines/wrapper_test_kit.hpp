@@ -129,7 +129,9 @@ inline Visits tourBody(const std::string& movie, const std::vector<BodyRun>& run
       w.h.step();
       if (!r.steps && w.h.bodyFrame(1) == 1) break;
     }
-    if (!r.steps) EXPECT_EQ(w.h.bodyFrame(1), 1) << "the run from " << r.from << " ends standing";
+    if (!r.steps) {
+      EXPECT_EQ(w.h.bodyFrame(1), 1) << "the run from " << r.from << " ends standing";
+    }
     const auto& all = w.h.trace().entries();
     for (size_t i = from; i < all.size(); ++i) {
       const auto& e = all[i];

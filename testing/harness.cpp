@@ -2,7 +2,11 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <system_error>
+#include <utility>
+#include <vector>
 
 namespace testkit {
 
@@ -11,8 +15,41 @@ std::filesystem::path appRoot() {
   return std::filesystem::current_path();
 }
 
+namespace {
+
+// The scratch directories this process made, removed when it ends. Each is removed by the process that made
+// it only: a forked child that exits leaves its parent's to the parent.
+class ScratchDirs {
+ public:
+  ScratchDirs() = default;
+  ScratchDirs(const ScratchDirs&) = delete;
+  ScratchDirs& operator=(const ScratchDirs&) = delete;
+  ~ScratchDirs() {
+    for (const auto& [owner, dir] : dirs_) {
+      if (owner != ::getpid()) continue;
+      std::error_code ignored;  // a directory that cannot go is left, as it would be without this
+      std::filesystem::remove_all(dir, ignored);
+    }
+  }
+  void add(const std::filesystem::path& dir) {
+    const std::pair<pid_t, std::filesystem::path> entry{::getpid(), dir};
+    if (std::find(dirs_.begin(), dirs_.end(), entry) == dirs_.end()) dirs_.push_back(entry);
+  }
+
+ private:
+  std::vector<std::pair<pid_t, std::filesystem::path>> dirs_;
+};
+
+ScratchDirs& scratchDirs() {
+  static ScratchDirs dirs;
+  return dirs;
+}
+
+}  // namespace
+
 std::filesystem::path scratch(const std::string& name) {
   auto dir = std::filesystem::temp_directory_path() / (name + "." + std::to_string(::getpid()));
+  scratchDirs().add(dir);
   std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir);
   return dir;

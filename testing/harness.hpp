@@ -15,7 +15,8 @@ namespace testkit {
 // The app root the build lays out (FC_APP_ROOT, set by CTest), where movie modules and roster files are.
 std::filesystem::path appRoot();
 // A fresh directory of this test process under the system's temporary directory ("<name>.<pid>"), so that
-// test runs side by side (two builds, two checkouts) never write each other's files.
+// test runs side by side (two builds, two checkouts) never write each other's files. It is removed with all
+// it holds when the process ends.
 std::filesystem::path scratch(const std::string& name);
 // The movie module at a path relative to the app root.
 engine::Movie movie(const std::string& relative);

@@ -3,8 +3,16 @@
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
-#include <functional>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+
+#include "testing/harness.hpp"
 #include "testing/movie_test_kit.hpp"
 
 using testkit::Frames;
@@ -107,6 +115,25 @@ TEST(SetUp, SplitsTheMovesFromTheRestAndFailsAMoveAfterTheRestOrOnAnotherSide) {
   EXPECT_EQ(got.rest, rest);
   EXPECT_NE(failuresOf([&] { testkit::expectSetUp(got, rows, rest); }).find("a move was defined after another entry"),
             std::string::npos);
+}
+
+// A test's scratch directory goes with the process that made it: a child that makes one and ends leaves
+// nothing behind, and leaves the directory its parent made for the parent to remove.
+TEST(Scratch, TheDirectoriesAProcessMadeAreRemovedWhenItEndsAndOnlyByIt) {
+  const std::filesystem::path mine = testkit::scratch("fc_scratch_parent");
+  const pid_t child = ::fork();
+  ASSERT_NE(child, -1);
+  if (child == 0) {
+    const std::filesystem::path its = testkit::scratch("fc_scratch_child");
+    std::ofstream(its / "trace.jsonl") << "{}\n";
+    std::exit(std::filesystem::is_regular_file(its / "trace.jsonl") ? 0 : 3);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the child made its directory and file";
+  EXPECT_FALSE(
+      std::filesystem::exists(std::filesystem::temp_directory_path() / ("fc_scratch_child." + std::to_string(child))));
+  EXPECT_TRUE(std::filesystem::is_directory(mine));
 }
 
 }  // namespace

@@ -106,7 +106,7 @@ TEST(Launch, MatchIsDeterministicPerSeed) {
 }
 
 TEST(Launch, MatchWithAnAssistHasTheRandomPlayerCallItNowAndThen) {
-  auto file = (std::filesystem::temp_directory_path() / "fc_launch_assist.jsonl").string();
+  auto file = (testkit::scratch("fc_launch_assist") / "trace.jsonl").string();
   Result r = launch("match tirn tirn --seed 5 --frames 3000 --assist assets/test/contract_assist.so --trace " + file);
   ASSERT_EQ(r.status, 0) << r.out;
   std::ifstream in(file);

@@ -87,7 +87,9 @@ TEST(Lanvish, Frame59PressesATargetInsideTheSquareOf222AndSendsAnyOtherToTheEndi
     for (int i = 0; i < 300 && d.k.ended().empty(); ++i) d.k.h.step();
     EXPECT_EQ(d.k.ended(), "finish");
     EXPECT_EQ(d.k.ownFramesOf("finish"), std::vector<int>{224});
-    if (!c.inRange) EXPECT_TRUE(d.writeFrames().empty()) << "out of range the target is never touched";
+    if (!c.inRange) {
+      EXPECT_TRUE(d.writeFrames().empty()) << "out of range the target is never touched";
+    }
     d.k.expectNoScriptError();
   }
 }
@@ -107,7 +109,9 @@ TEST(Lanvish, AGroundedTargetIsPutBackOnItsFrame59PlaceOnEveryFrameFrom60To216An
   EXPECT_EQ(d.writeFrames(), assistkit::frames(60, 216)) << "157 runs";
   // Nothing but the target's place: no action of the target is touched.
   for (const auto& e : d.k.h.trace().entries())
-    if (e.clip == d.k.root->name() && e.recvSide == 2) EXPECT_TRUE(e.set == "x" || e.set == "y") << assistkit::text(e);
+    if (e.clip == d.k.root->name() && e.recvSide == 2) {
+      EXPECT_TRUE(e.set == "x" || e.set == "y") << assistkit::text(e);
+    }
   d.target().setX(holdX + 40);
   d.k.h.step(3);
   EXPECT_EQ(d.target().x(), holdX + 40) << "free after the press";

@@ -58,8 +58,12 @@ TEST(PelvastVelMoraB, ACallWithNothingBankedRunsItsFrameTableSignalsTheStopAndFi
   for (int f = 130; f <= 197; ++f) {
     k.runTo(f);
     ASSERT_TRUE(p.ownerSignals()) << "the marker stands in the owner's list after frame " << f;
-    if (f == 172) EXPECT_EQ(p.sound().volume(), 0);
-    if (f == 173) EXPECT_EQ(p.sound().volume(), 0.5) << "sound back on frame 173, as loud as before";
+    if (f == 172) {
+      EXPECT_EQ(p.sound().volume(), 0);
+    }
+    if (f == 173) {
+      EXPECT_EQ(p.sound().volume(), 0.5) << "sound back on frame 173, as loud as before";
+    }
   }
   k.runTo(198);
   EXPECT_FALSE(p.ownerSignals()) << "played out with the stop";

@@ -817,7 +817,7 @@ void Clip::updatePlacements(int from, int to) {
 
 // ---- Stage ---------------------------------------------------------------------------------------
 
-Stage::Stage() : DisplayObject("flash.display::Stage") {
+Stage::Stage() : DisplayObject(kStageClass) {
   setName("stage");
   isStage_ = true;
   stage_ = this;

@@ -48,6 +48,11 @@ struct Rect {
 class Clip;
 class Stage;
 
+// The class names an object reports when its maker gives none of its own.
+inline constexpr const char* kDisplayObjectClass = "display::DisplayObject";
+inline constexpr const char* kClipClass = "display::Clip";
+inline constexpr const char* kStageClass = "display::Stage";
+
 // Where the script runner reports what it had to stop (a goto loop, an unexpected error in a script).
 // Missing objects are not reported: they are the normal way a script gives up.
 class Diagnostics {
@@ -118,7 +123,7 @@ DisplayObject* currentRunner();
 
 class DisplayObject : public Object {
  public:
-  explicit DisplayObject(std::string className = "flash.display::DisplayObject");
+  explicit DisplayObject(std::string className = kDisplayObjectClass);
   ~DisplayObject() override;
   // Display objects made and gone so far in the process: a stretch that changes neither made no object and
   // lost none, not even one that came and went within it.
@@ -396,7 +401,7 @@ class Clip : public DisplayObject {
   // frame and the loop is reported.
   static constexpr int kMaxRunsPerFrame = 64;
 
-  explicit Clip(std::shared_ptr<const Timeline> timeline = nullptr, std::string className = "flash.display::MovieClip");
+  explicit Clip(std::shared_ptr<const Timeline> timeline = nullptr, std::string className = kClipClass);
   Clip* asClip() override { return this; }
 
   const Timeline& timeline() const { return *timeline_; }

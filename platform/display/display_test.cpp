@@ -580,7 +580,7 @@ TEST_F(DisplayTest, BoundsAndHitTestsInStageCoordinates) {
   body->setWidth(60);
   EXPECT_DOUBLE_EQ(body->scaleX, 2);
   EXPECT_DOUBLE_EQ(root->height(), 20);
-  EXPECT_EQ(root->className(), "flash.display::MovieClip");
+  EXPECT_EQ(root->className(), "display::Clip");
 }
 
 TEST_F(DisplayTest, PointsCarriedIntoAnotherSpaceAsThroughTheStage) {

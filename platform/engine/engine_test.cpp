@@ -816,8 +816,9 @@ TEST_F(Probe, TraceRecordsWhereAnAttackerMovesByItself) {
   display::Clip& shotClip = *static_cast<engine::AttackerImpl&>(*shot).clip;
   while (shotClip.currentFrame() < 3) {
     h.step();
-    if (shotClip.currentFrame() < 3)
+    if (shotClip.currentFrame() < 3) {
       EXPECT_TRUE(movedXs("shot").empty()) << "standing on frame " << shotClip.currentFrame();
+    }
   }
   h.step();
   EXPECT_FALSE(movedXs("shot").empty());
@@ -1640,11 +1641,15 @@ TEST(FightStart, EveryFighterPlaysItsOpeningBeforeAnySideTakesInput) {
       EXPECT_EQ(openings[0]->frame, 1u) << c.what;
       EXPECT_EQ(openings[0]->fields["label"], c.label) << c.what;
     }
-    if (c.through != nullptr) EXPECT_FALSE(h.bodyFramesOf(c.through).empty()) << c.what;
+    if (c.through != nullptr) {
+      EXPECT_FALSE(h.bodyFramesOf(c.through).empty()) << c.what;
+    }
     auto inputs = h.events("input");
     ASSERT_FALSE(inputs.empty()) << c.what;
     EXPECT_EQ(inputs[0]->frame, lastOpening + 1) << c.what;
-    if (c.label == nullptr && c.p2 == kTemplate) EXPECT_EQ(inputs[0]->frame, 1u) << c.what;
+    if (c.label == nullptr && c.p2 == kTemplate) {
+      EXPECT_EQ(inputs[0]->frame, 1u) << c.what;
+    }
     if (c.end != nullptr) {
       auto ends = h.calls(c.end, 1);
       ASSERT_FALSE(ends.empty()) << c.what;
@@ -1699,7 +1704,6 @@ TEST(RandomPlayer, GuardsForAWhileAgainstAttacksAndThrowsWithinReach) {
 // ---- hits dealt and taken -----------------------------------------------------------------------------
 
 namespace {
-
 
 // The hits that side `by` has landed so far.
 int hitsBy(Harness& h, int by) {
@@ -1784,7 +1788,9 @@ TEST(HitMemory, PelvastsCounterSuperIsNotCutByTheStrikeOfTheOpponentItHolds) {
     EXPECT_GT(hitsBy(h, 1), 10);
     const std::vector<int> idles = h.bodyFramesOf("idle", 1);
     EXPECT_FALSE(idles.empty()) << "the super never ended";
-    if (!idles.empty()) EXPECT_EQ(idles.back(), 1397) << "the super's end";
+    if (!idles.empty()) {
+      EXPECT_EQ(idles.back(), 1397) << "the super's end";
+    }
     EXPECT_TRUE(p.alive());
   }
 }

@@ -23,13 +23,13 @@ class Match;
 
 // What a side's player does on one frame.
 struct Input {
-  bool forward = false;            // walk towards the opponent
-  bool back = false;               // walk away; with the throw input, the second throw
-  bool guard = false;              // guards, in the guard pose, for as long as it is held
-  bool throwing = false;           // the throw input: throws an opponent within reach
-  bool transform = false;          // the transformation input: plays the body's transformation passage
-  std::optional<api::Slot> press;  // the input of an action slot
-  bool assist = false;             // calls the side's assist
+  bool forward = false;              // walk towards the opponent
+  bool back = false;                 // walk away; with the throw input, the second throw
+  bool guard = false;                // guards, in the guard pose, for as long as it is held
+  bool throwing = false;             // the throw input: throws an opponent within reach
+  bool transform = false;            // the transformation input: plays the body's transformation passage
+  std::optional<api::Slot> press{};  // the input of an action slot
+  bool assist = false;               // calls the side's assist
 };
 using InputSource = std::function<Input(Match&, int side)>;
 

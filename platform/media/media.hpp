@@ -122,7 +122,7 @@ class SoundChannel : public display::Object {
  public:
   using Handler = std::function<void(SoundChannel&)>;
 
-  std::string className() const override { return "flash.media::SoundChannel"; }
+  std::string className() const override { return "media::SoundChannel"; }
   int id() const { return id_; }
   const std::string& soundName() const { return sound_; }
   std::uint64_t startFrame() const { return start_; }

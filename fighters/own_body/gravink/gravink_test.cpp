@@ -296,7 +296,9 @@ TEST(GravinkCases, OnFrame210TheFiveBannedInputsPlayNothingAndTheOthersCutTheRus
     g.p1->gauges.setQi(300);
     ASSERT_TRUE(testkit::pressOn(g.h, "招2", 210, slot));
     EXPECT_EQ(g.h.bodyLabel(1), plays);
-    if (std::string(plays) == "招2") EXPECT_EQ(g.h.bodyFrame(1), 210) << "the rush plays on";
+    if (std::string(plays) == "招2") {
+      EXPECT_EQ(g.h.bodyFrame(1), 210) << "the rush plays on";
+    }
     EXPECT_EQ(testkit::timesAdded(g.h, kFigure), 1);
   }
 }

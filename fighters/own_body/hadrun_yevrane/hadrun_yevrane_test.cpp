@@ -292,8 +292,12 @@ TEST(HadrunYevraneFreeze, TheReleaseIdlesFromRestOrGuardLeavesTheFirstFiveHurtLa
     const bool hurt = api::label::isHurtLabel(c.label);
     const size_t runCalls = hurt ? 1 : 11;
     ASSERT_EQ(calls.size(), runCalls + (c.release.empty() ? 0 : 1));
-    if (hurt) EXPECT_EQ(calls.front(), "M.gotoAndPlay(" + std::to_string(c.frame) + ")");
-    if (!c.release.empty()) EXPECT_EQ(calls.back(), c.release);
+    if (hurt) {
+      EXPECT_EQ(calls.front(), "M.gotoAndPlay(" + std::to_string(c.frame) + ")");
+    }
+    if (!c.release.empty()) {
+      EXPECT_EQ(calls.back(), c.release);
+    }
   }
 }
 

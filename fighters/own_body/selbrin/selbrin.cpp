@@ -636,7 +636,6 @@ const PassageGuard& heldGuard() {
   return row;
 }
 
-Script add(const char* child) { return mc::addAttacker(child, kNoGravity); }
 // addAttacker's record that has the clip ride on the opponent, on x (with an offset when given) and y.
 api::AddAttackerOpts riding(std::optional<double> dx = std::nullopt, std::optional<double> dy = std::nullopt) {
   return {.x = api::Axis{.followTarget = true, .offset = dx},

@@ -366,7 +366,9 @@ TEST(SelbrinStrikeWindow, AHitOpensTheHiddenFormsForFiveFramesAndLeavingTheWindo
       else
         s.h.play(1, "砍1");  // the engine plays another move
       s.h.step();
-      if (c.bySpecial) EXPECT_EQ(s.h.bodyLabel(1), "招3隐藏") << "yc1 read on the special's first frame";
+      if (c.bySpecial) {
+        EXPECT_EQ(s.h.bodyLabel(1), "招3隐藏") << "yc1 read on the special's first frame";
+      }
       s.h.step();
     } else {
       ASSERT_TRUE(s.h.stepToBodyFrame(1, 399));
@@ -479,8 +481,9 @@ TEST(SelbrinTimeRewind, PlaysTheOpponentsBodyBackTwoFramesAFrameAndThenRestoresB
     EXPECT_EQ(runs.back(), firstRun + want.size() - 1) << "one run a frame";
     // The first run's frame is the one the body was held on, so that it only plays on from there; every later
     // one shows its frame (no even frame of the probe's stretch moves its body on).
-    if (start == 28)
+    if (start == 28) {
       EXPECT_EQ(std::vector<int>(shown.begin() + 1, shown.end()), std::vector<int>(want.begin() + 1, want.end()));
+    }
     // One run's calls on the opponent, after its playBodyFrom.
     const auto calls = s.byFrame("Quelmorn吃土");
     EXPECT_EQ(
@@ -758,7 +761,9 @@ TEST(SelbrinMark, 招2AgainDetonatesTheMarkOnceAndKblStaysClearedAfter招22) {
     ASSERT_TRUE(s.h.stepToBodyFrame(1, 1));
     ASSERT_TRUE(m->alive);
     ASSERT_EQ(m->clip->currentLabel(), "标记");
-    if (c.pressAt != 0) ASSERT_TRUE(s.toClipFrame("下u标记", c.pressAt - 1));
+    if (c.pressAt != 0) {
+      ASSERT_TRUE(s.toClipFrame("下u标记", c.pressAt - 1));
+    }
     auto blasts = [&s] {
       std::vector<std::uint64_t> out;
       for (const auto* e : s.h.events("hit"))
@@ -864,14 +869,18 @@ TEST(SelbrinQiBullet, ShutsTheSpecialWhileItFliesReopensItOnFrame207AndFallsToIt
     ASSERT_NE(bullet, nullptr);
     s.h.step(40);
     EXPECT_EQ(testkit::slotText(*s.p1, Slot::bisha), "-");
-    if (hit) EXPECT_EQ(bullet->clip->currentLabel(), "削");
+    if (hit) {
+      EXPECT_EQ(bullet->clip->currentLabel(), "削");
+    }
     s.h.play(1, "招3隐藏");  // busy in a long passage when the bullet ends
     for (int i = 0; i < 250 && bullet->alive; ++i) s.h.step();
     ASSERT_FALSE(bullet->alive);
     EXPECT_EQ(s.clipFramesOf("气弹", "setBisha"), std::vector<int>{207});
     EXPECT_EQ(s.clipFramesOf("气弹", "removeSelf"), std::vector<int>{208});
     EXPECT_EQ(testkit::slotText(*s.p1, Slot::bisha), "必杀") << "reopened in the middle of another passage";
-    if (!hit) EXPECT_EQ(s.clipFramesOf("气弹", "bisha").size(), 205u) << "frames 2 to 206, one run a frame";
+    if (!hit) {
+      EXPECT_EQ(s.clipFramesOf("气弹", "bisha").size(), 205u) << "frames 2 to 206, one run a frame";
+    }
   }
 }
 

@@ -348,7 +348,9 @@ TEST(TarbidenAirSpecial, WithTuSetFrame99PutsTheFighterAboveTheOpponentAndConsum
     t.p1->motion.setY(-100);
     t.playOut("跳招");
     EXPECT_EQ(t.h.bodyFramesOf("moveToTarget"), tu ? std::vector<int>{99} : std::vector<int>{});
-    if (tu) EXPECT_EQ(text(*t.h.calls("moveToTarget", 1).front()), "F.moveToTarget(0,-10,true)");
+    if (tu) {
+      EXPECT_EQ(text(*t.h.calls("moveToTarget", 1).front()), "F.moveToTarget(0,-10,true)");
+    }
     EXPECT_FALSE(t.flag("tu"));
     EXPECT_EQ(testkit::timesAdded(t.h, "d1"), 1) << "the landing adds its fire";
   }
@@ -604,8 +606,12 @@ TEST(TarbidenEffectClips, EachSourceShowsItsClipWhichEndsItselfOnItsFrameOrPlays
     EXPECT_EQ(clip->clip->className(), c.clip);
     const double x = clip->clip->x;
     t.h.step();
-    if (std::string(c.clip) == "特效16打_26") EXPECT_DOUBLE_EQ(clip->clip->x - x, -13) << "drifts backward";
-    if (std::string(c.clip) == "特效28光_32") EXPECT_DOUBLE_EQ(clip->clip->x, x) << "stands still";
+    if (std::string(c.clip) == "特效16打_26") {
+      EXPECT_DOUBLE_EQ(clip->clip->x - x, -13) << "drifts backward";
+    }
+    if (std::string(c.clip) == "特效28光_32") {
+      EXPECT_DOUBLE_EQ(clip->clip->x, x) << "stands still";
+    }
     t.h.step(c.endsOn + 5);
     EXPECT_EQ(testkit::droppedOf(t.h, c.source), std::make_pair(std::string(c.why), added + c.endsOn - 1));
   }
@@ -701,7 +707,9 @@ TEST(TarbidenEffectClips, TheSlowMotionClipBansZhao3From2To45AndLeavesItsSlowMot
     EXPECT_EQ(t.p2->fx->slow, slow);
     EXPECT_EQ(std::count(calls.begin(), calls.end(), "M.zhao3()"), c.standsAt45 ? 1 : 0)
         << "zhao3 reopened on frame 45 only when the owner stands";
-    if (c.standsAt45) EXPECT_EQ(testkit::slotText(*t.p1, Slot::zhao3), "招3");
+    if (c.standsAt45) {
+      EXPECT_EQ(testkit::slotText(*t.p1, Slot::zhao3), "招3");
+    }
     EXPECT_EQ(testkit::droppedOf(t.h, "bw"), std::make_pair(std::string("removeSelf"), frame45 + 2));
     if (c.standsAt45) continue;
     // The super goes on past the clip, slowed, and its idle on 1074 ends the owner's slow motion.

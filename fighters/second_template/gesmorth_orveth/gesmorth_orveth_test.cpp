@@ -313,7 +313,9 @@ TEST(GesmorthGrab, HoldsTheOpponentAtTheHoldPointOnEveryFrameOfTheWindowOnceUuHa
     ASSERT_TRUE(h.stepToBodyFrame(1, 482));
     std::vector<int> holds = h.bodyFramesOf("moveTarget");
     EXPECT_EQ(holds, hit ? testkit::range(461, 481) : std::vector<int>{});
-    if (hit) EXPECT_LT(std::abs(d.p2->motion.x() - d.p1->motion.x()), 100);
+    if (hit) {
+      EXPECT_LT(std::abs(d.p2->motion.x() - d.p1->motion.x()), 100);
+    }
   }
 }
 

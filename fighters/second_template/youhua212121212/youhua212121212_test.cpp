@@ -91,8 +91,12 @@ TEST(YouhuaSetUp, EachFormFrameDefinesItsMovesThenFacesCriesSettingsAndOnlyTheFi
     testkit::expectSetUp(testkit::setUpOf(h.trace(), 1), c.rows, c.rest);
     EXPECT_EQ(s.bodyClip()->className(), c.body);
     // The counter holds no number until frame 2 runs.
-    if (c.form != 2) EXPECT_TRUE(std::isnan(s.root->get("wu").number()));
-    if (c.form == 2) EXPECT_EQ(s.root->get("wu").number(), 0);
+    if (c.form != 2) {
+      EXPECT_TRUE(std::isnan(s.root->get("wu").number()));
+    }
+    if (c.form == 2) {
+      EXPECT_EQ(s.root->get("wu").number(), 0);
+    }
   }
 }
 
@@ -276,7 +280,9 @@ TEST_F(Youhua, TheCountedMoveTakesItsBranchOnTheFirstUseAndEveryThirdUseAfter) {
     branches.push_back(branch);
     counts.push_back(counter());
     // The branch adds no qi of frame 272; the plain path does.
-    if (branch) EXPECT_EQ(p1->gauges.qi(), qi) << "use " << use + 1;
+    if (branch) {
+      EXPECT_EQ(p1->gauges.qi(), qi) << "use " << use + 1;
+    }
   }
   EXPECT_EQ(branches, (std::vector<bool>{true, false, false, true, false, false, true}));
   EXPECT_EQ(counts, (std::vector<double>{1, 2, 0, 1, 2, 0, 1}));

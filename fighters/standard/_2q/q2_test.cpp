@@ -61,7 +61,8 @@ TEST_F(Q2, SetUpDefinesTheTableThenTwoPortraitsSoundsSettingsAndBindsTheBodyLast
   // not defined; checkDirect stands on sbs and sbs2 only, false.
   std::vector<std::string> differFromCore;
   for (const std::string& name : p1->profile.moves().order())
-    if (const routines::Move* core = routines::coreMove(name); core && !(core->def == p1->profile.moves().at(name)->def))
+    if (const routines::Move* core = routines::coreMove(name);
+        core && !(core->def == p1->profile.moves().at(name)->def))
       differFromCore.push_back(name);
   EXPECT_EQ(
       testkit::equalToCore(*p1),
@@ -288,7 +289,8 @@ TEST_F(Q2, SecondShotFiresTheProjectileThatLeavesTheBodyAndHitsWithZh2) {
   auto& shot = *p1->attackers[0];
   EXPECT_EQ(shot.name, "zh2atm");
   ASSERT_TRUE(shot.flight.fireOpts.has_value());
-  EXPECT_EQ(*shot.flight.fireOpts, (api::FireOpts{.x = {.start = 20, .hit = 5}, .y = 0, .hold = 2, .hits = 5, .hp = 200}));
+  EXPECT_EQ(*shot.flight.fireOpts,
+            (api::FireOpts{.x = {.start = 20, .hit = 5}, .y = 0, .hold = 2, .hits = 5, .hp = 200}));
   double x0 = shot.clip->x;
   h.step();
   EXPECT_DOUBLE_EQ(shot.clip->x - x0, 20) << "flies along the facing at its start speed";

@@ -452,8 +452,8 @@ TEST(UrskelReactions, TheBloodStrikeLeadsToTheFollowUpAndTheStanceAnswersHitsWit
       EXPECT_EQ(p1.actionState(), api::action_state::counter);
       ASSERT_TRUE(h.stepToBodyFrame(1, 974));
       EXPECT_EQ(h.bodyFramesOf("moveToTarget"), std::vector<int>{674});
-      EXPECT_LE(std::abs(p1.motion.x() - p2.motion.x()),
-                50);  // at the opponent, pushed apart to a body's width at most
+      // At the opponent, pushed apart to a body's width at most.
+      EXPECT_LE(std::abs(p1.motion.x() - p2.motion.x()), 50);
       h.step();
       EXPECT_EQ(h.bodyLabel(1), "站立");
     }

@@ -336,7 +336,8 @@ TEST_F(Zolbet, TransformationLeadsFormByFormToTheThirdWhichStays) {
   h.step(1636 - 1484 + 1);
   // The second form: its set's settings and moves, its body playing the entrance.
   EXPECT_EQ(p1->root->currentFrame(), 3);
-  EXPECT_EQ(std::make_tuple(p1->motion.speed(), p1->motion.jumpPower(), p1->motion.heavy(), p1->profile.defenseType()), std::make_tuple(12.0, 15.0, 4.0, 1));
+  EXPECT_EQ(std::make_tuple(p1->motion.speed(), p1->motion.jumpPower(), p1->motion.heavy(), p1->profile.defenseType()),
+            std::make_tuple(12.0, 15.0, 4.0, 1));
   EXPECT_EQ(p1->bodyClip()->className(), "zolbet全动作_2");
   EXPECT_EQ(h.bodyLabel(1), "出场");
   EXPECT_EQ(p1->profile.moves().at("kj21")->def.power, 190);

@@ -345,11 +345,15 @@ TEST(TesturskelFirstBody, EachArmedSlotHoldsItsLabelFromTheFrameThatArmsIt) {
     u.p2->fighter->setIsAllowBeHit(false);
     // A slot armed with its own default label ("跳招" on skillAIR, "招3" on zhao3) reads it before as well.
     const bool byDefault = api::defaultLabel(c.slot) == std::optional<std::string_view>(c.label);
-    if (!byDefault) EXPECT_NE(testkit::slotText(*u.p1, c.slot), c.label);
+    if (!byDefault) {
+      EXPECT_NE(testkit::slotText(*u.p1, c.slot), c.label);
+    }
     u.h.play(1, c.span);
     if (u.h.bodyFrame(1) < c.frame) {
       ASSERT_TRUE(u.h.stepToBodyFrame(1, c.frame - 1));
-      if (!byDefault) EXPECT_NE(testkit::slotText(*u.p1, c.slot), c.label);
+      if (!byDefault) {
+        EXPECT_NE(testkit::slotText(*u.p1, c.slot), c.label);
+      }
       u.h.step();
     }
     ASSERT_EQ(u.h.bodyFrame(1), c.frame);

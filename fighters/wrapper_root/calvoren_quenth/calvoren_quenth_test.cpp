@@ -300,12 +300,15 @@ TEST(QuenthContest, AgainstATimeStoppingOpponentTheCountLeavesAtBestTwoAgainstPe
     // pelvast's companion, out in its special, was stopped on frame 10 and plays on after the release.
     auto calls = c.calls("VELMORA", 0);
     auto has = [&](const std::string& call) { return std::find(calls.begin(), calls.end(), call) != calls.end(); };
-    if (std::string(opponent) == kPelvast) EXPECT_TRUE(has("A.stop()") && has("A.damping(1000,10000)"));
+    if (std::string(opponent) == kPelvast) {
+      EXPECT_TRUE(has("A.stop()") && has("A.damping(1000,10000)"));
+    }
     ASSERT_TRUE(c.stepToStopFrame(156));
     calls = c.calls("VELMORA", 0);
-    if (std::string(opponent) == kPelvast)
+    if (std::string(opponent) == kPelvast) {
       EXPECT_TRUE(std::any_of(calls.begin(), calls.end(),
                               [](const std::string& s) { return s.rfind("A.gotoAndPlay(", 0) == 0; }));
+    }
     // The stop lies beneath both fighters in their layer.
     const auto moved = c.h.events("child_index");
     ASSERT_FALSE(moved.empty());

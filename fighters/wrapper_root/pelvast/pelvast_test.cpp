@@ -283,7 +283,9 @@ TEST(PelvastCounter, AtFrame1374AnOpponentShowingAHurtLabelIsLeftAloneAndAnyOthe
     for (size_t i = from; i < all.size(); ++i)
       idles += all[i].isCall() && all[i].recvSide == 2 && all[i].call == "idle";
     EXPECT_EQ(idles, knocked ? 0 : 1);
-    if (knocked) EXPECT_TRUE(api::label::isHurtLabel(c.h.bodyLabel(2)));
+    if (knocked) {
+      EXPECT_TRUE(api::label::isHurtLabel(c.h.bodyLabel(2)));
+    }
   }
 }
 
@@ -338,7 +340,9 @@ TEST(PelvastCounter, ACounterCutOffBetweenTheHoldsEndAndTheReleaseStillTakesTheB
     const double thp = c.p1->bodyClip()->get("thp").number();
     const double bank = c.p1->bodyClip()->get("fthp").number();
     ASSERT_GT(bank, 0);
-    if (cutAt < 1364) EXPECT_FALSE(c.p2->bodyClip()->isPlaying()) << "the opponent is stopped on its held frame";
+    if (cutAt < 1364) {
+      EXPECT_FALSE(c.p2->bodyClip()->isPlaying()) << "the opponent is stopped on its held frame";
+    }
     c.p1->toStanding();
     EXPECT_DOUBLE_EQ(c.p2->gauges.hp(), thp - bank) << "the bank is taken once, at 1364 or at the cut";
     EXPECT_TRUE(c.p2->bodyClip()->isPlaying()) << "the opponent plays on";
