@@ -5,8 +5,12 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
+#include <regex>
+#include <set>
 #include <sstream>
 #include <string>
 
@@ -935,4 +939,230 @@ TEST(Launch, AMatchStartsWithTheOpenings) {
     if (!e.contains("event") && e.value("call", "") == "doZarvu") switchedOn = e["frame"].get<int>();
   EXPECT_GE(firstInput, switchedOn);
   EXPECT_GT(switchedOn, 400);
+}
+
+// Every example command of the README, run as it stands there with its pipeline's filter (grep -E, grep -c),
+// against what the README's text promises of it. A change of behaviour that makes the README wrong fails here.
+TEST(Launch, EveryReadmeExampleDoesWhatTheReadmeSays) {
+  struct Example {
+    const char* says;                          // the README's words
+    std::string args;                          // the command after ./launch; {file} is a trace file of the test's own
+    std::string filter;                        // the grep -E pattern of the pipeline (empty: every line)
+    std::vector<std::string> lines = {};       // regexes that filtered lines match, in this order
+    std::vector<std::string> absent = {};      // regexes that no filtered line matches
+    int count = -1;                            // the filtered lines' number (grep -c), when the README gives it
+    std::pair<int, int> everyFrame = {0, -1};  // each frame of the range has a filtered line
+    int status = 0;
+    bool file = false;  // the filtered text is the trace file, not the output
+  };
+  const std::string ld = R"("recv_side":2,"set":"isAllowBeHit","value":true)";
+  const std::vector<Example> examples = {
+      {"its chain step lands on frame 11 and the stance answers with its strike \"砍技12\"",
+       "play new_pelvast 168 --set 2.x=-60 --press 2.attack@3 --frames 40",
+       R"("event")",
+       {R"("frame":3,"side":2,"event":"input","slot":"attack")", R"("frame":11,"side":2,"event":"hit","to":1)",
+        R"("frame":11,"side":1,"event":"hurt".*"label":"砍技12")"}},
+      {"reaches the template fighter on its frame 30 and costs it 20 hit points a frame; the fifth, on frame 34, "
+       "takes the last ... armed on 325 (match frame 36), armed again on 326, finish() on 330 (match frame 41)",
+       "assist dwenlogas --set 2.hp=100",
+       R"(loseHp|"kill"|被打|isAllowBeHit|"assist_)",
+       {R"("frame":30,.*"loseHp","args":\[20\])", R"("frame":34,.*"loseHp","args":\[20\])",
+        R"("frame":34,.*"gotoAndPlay","args":\["kill"\])", R"("frame":36,.*"clip_frame":325,.*"args":\["被打"\])",
+        R"("frame":36,.*"clip_frame":325,.*)" + ld, R"("frame":37,.*"clip_frame":326,.*)" + ld,
+        R"("frame":41,"side":1,"event":"assist_ended","how":"finish")"},
+       {R"("frame":(29|35),.*loseHp)"},
+       -1,
+       {30, 34}},
+      {"at 100 the target keeps 70 and the call runs on to finish() on match frame 322",
+       "assist dwenlogas --set 2.hp=100 --set 2.x=400 --press attack@50 --touch k1atm@124-131",
+       R"("damage"|"kill"|"assist_ended"|loseHp)",
+       {R"("frame":58,"side":2,"event":"damage","amount":30.0,"hp":70.0)",
+        R"("frame":322,"side":1,"event":"assist_ended","how":"finish")"},
+       {"kill", "loseHp"}},
+      {"at 30 the step knocks it out and the kill follows on the next frame, 59",
+       "assist dwenlogas --set 2.hp=30 --set 2.x=400 --press attack@50 --touch k1atm@124-131",
+       R"("damage"|"kill"|"assist_ended")",
+       {R"("frame":58,"side":2,"event":"damage","amount":30.0,"hp":0.0)", R"("frame":59,.*"args":\["kill"\])",
+        R"("assist_ended")"}},
+      {"holds the standing template fighter on 36 frames, match frames 20 to 55",
+       "assist pelvastp4_ts",
+       R"("call":"stop")",
+       {R"(^\{"frame":20,)", R"(^\{"frame":55,)"},
+       {},
+       36,
+       {20, 55}},
+      {"and sends it to standing on 55", "assist pelvastp4_ts", R"("call":"idle")", {R"("frame":55,)"}, {}, 1},
+      {"with --remove 30 the engine takes the assist away after frame 30, whose frame 1 then releases the target",
+       "assist pelvastp4_ts --remove 30",
+       R"("call":"idle"|"assist_)",
+       {R"("frame":30,"side":1,"event":"assist_ended","how":"removed")",
+        R"("frame":30,.*"clip_frame":1,.*"recv_side":2,"call":"idle")", R"("frame":30,.*"assist_removed")"}},
+      {"marker in the owner's attacker list on 130 (dropped on 198); the chain step lands on 148, its 30 hit points "
+       "are handed back on 149 and taken at once on 198, and the hurt hold follows on 200",
+       "assist pelv --set 2.x=-90 --press attack@140 --touch k1atm@124-131",
+       R"("set":"hp"|"args":\["被打"\]|"event":"(hit|assist_|attacker_))",
+       {R"("frame":130,.*"attacker_added","name":"velmora")", R"("frame":148,.*"event":"hit")",
+        R"("frame":149,.*"set":"hp","value":1000)", R"("frame":198,.*"set":"hp","value":970)",
+        R"("frame":198,.*"attacker_dropped","name":"velmora")", R"("frame":200,.*"args":\["被打"\])"}},
+      {"At 250 it goes to \"requiem\": knocks the target down on 23 (its frame 181), sends it to get up and raises "
+       "its attack and speed on 237 (395) and finishes on 242 (400)",
+       "assist drumvel --set 1.hp=250",
+       R"("requiem"|goFrame|BuffCtrler|"assist_)",
+       {R"("frame":2,.*"gotoAndPlay","args":\["requiem"\])", R"("frame":23,.*"clip_frame":181,.*"goFrame")",
+        R"("frame":237,.*"clip_frame":395,.*"goFrame","args":\["击飞_起"\])",
+        R"("frame":237,.*"BuffCtrler".*"attackUp")", R"("frame":237,.*"BuffCtrler".*"speedUp")",
+        R"("frame":242,"side":1,"event":"assist_ended","how":"finish")"}},
+      {"At 251 the opening strike lands on frame 11, the barrage's blows on every frame of 22 to 128 and the heavy "
+       "one on 132, and the call finishes on 143",
+       "assist drumvel --set 1.hp=251",
+       R"re("event":"(hit|assist_ended)")re",
+       {R"(^\{"frame":11,.*"hit")", R"(^\{"frame":22,)", R"(^\{"frame":128,)", R"(^\{"frame":132,.*"hit")",
+        R"(^\{"frame":143,.*"assist_ended","how":"finish")"},
+       {R"(^\{"frame":(1[2-9]|2[01]|129|13[013-9]|14[0-2]),)"},
+       110,
+       {22, 128}},
+      {"dropped from 100 px up, the template fighter loses 2 hit points on each frame from 6 to 301",
+       "assist nesktarro --set 2.y=-100",
+       "loseHp",
+       {R"(^\{"frame":6,.*"args":\[2\])", R"(^\{"frame":301,.*"args":\[2\])"},
+       {},
+       296,
+       {6, 301}},
+      {"--draw 0.0499 kills on frame 66 (hit points 0)",
+       "assist kest --draw 0.0499",
+       R"("set":"hp"|"kill"|"miss")",
+       {R"("args":\["kill"\])", R"("clip_frame":66,.*"set":"hp","value":0)"},
+       {"miss"}},
+      {"--draw 0.05 goes to \"miss\" on frame 65",
+       "assist kest --draw 0.05",
+       R"("set":"hp"|"kill"|"miss")",
+       {R"(^\{"frame":65,.*"args":\["miss"\])"},
+       {"kill"}},
+      {"its strike costs 12 of 1000 on frame 11",
+       "assist wimbrala --set 2.x=-90 --set 1.attackRate=0.6",
+       R"("event":"damage")",
+       {R"("frame":11,"side":2,"event":"damage","amount":12.0,"hp":988.0)"}},
+      {"from match frame 76 the target is given 993, 998, 1003, then 1000",
+       "assist wimbrala --set 2.x=-90 --set 1.attackRate=0.6",
+       R"("set":"hp")",
+       {R"("frame":76,.*"value":993)", R"("frame":77,.*"value":998)", R"("frame":78,.*"value":1003)",
+        R"("frame":79,.*"value":1000)"},
+       {},
+       4},
+      {"holds a target 221 px from the assist (--set 2.x=71) from frame 60 to 216",
+       "assist lanvish --set 2.x=71",
+       R"("recv_side":2,"set":"x")",
+       {},
+       {R"(^\{"frame":(59|217),)"},
+       -1,
+       {60, 216}},
+      {"one 222 px away (--set 2.x=72) is left alone and the call plays its ending \"shit\"",
+       "assist lanvish --set 2.x=72",
+       R"("shit"|"finish")",
+       {R"("args":\["shit"\])", R"("event":"assist_ended","how":"finish")"}},
+      {"guards from match frame 100; the banked stop silences the game on 130 and holds the guarding fighter on its "
+       "guard frame 1198 from 131 to 197; its release on 198 sends it to standing; the sound comes back on 173",
+       "assist pelv --press 2.guard@100-300 --state --frames 320",
+       R"("event":"sound"|"frame":(100|130|131|197|198),"side":2,"event":"state"|"side":1.*"call":"idle")",
+       {R"("frame":100,"side":2,"event":"state","label":"防御")", R"("frame":130,.*"what":"volume","volume":0)",
+        R"("frame":131,"side":2,"event":"state","label":"防御","body_frame":1198,.*"held":true)",
+        R"("frame":173,.*"what":"volume","volume":1)",
+        R"("frame":197,"side":2,"event":"state","label":"防御","body_frame":1198,.*"held":true)",
+        R"("frame":198,.*"recv_side":2,"call":"idle")", R"("frame":198,"side":2,"event":"state",.*"held":false)"}},
+      {"(\"held\":true on 67 frames)",
+       "assist pelv --press 2.guard@100-300 --state --frames 320",
+       R"("side":2,"event":"state".*"held":true)",
+       {},
+       {},
+       67,
+       {131, 197}},
+      {"The wrapper-root fighter's companion cries out in its barrage (play on 4, stop on 40)",
+       "play Pelvast4 招3 --state --frames 60",
+       R"("event":"sound")",
+       {R"("frame":4,.*"what":"play","sound":"zh32")", R"("frame":40,.*"what":"stop","sound":"zh32")"},
+       {},
+       2},
+      {"a match gives the opponent a walk from match frame 60 to 330 in place of its random player's input",
+       "match tirn tirn --press 2.forward@60-330 --state --trace {file}",
+       R"("side":2,"event":"(input|state))",
+       {R"("frame":330,"side":2,"event":"state","label":"走")"},
+       {R"("frame":(6[0-9]|[7-9][0-9]|[12][0-9][0-9]|3[0-2][0-9]|330),"side":2,"event":"input")"},
+       -1,
+       {0, -1},
+       0,
+       true},
+      {"the template's special, pressed in the window that its chain step 1 opens on frame 133, plays \"必杀\"",
+       "play tirn 砍1 --set 1.qi=300 --press bisha@133",
+       R"("event":"input")",
+       {R"("slot":"bisha","label":"必杀")"}},
+      {"(without the qi it does not)", "play tirn 砍1 --press bisha@133", "", {}, {"必杀"}},
+      {"yavrosk's level-two form writes energy before hp, and its chase super adds qi on every frame it enters",
+       "play newyavrosk 超必杀 --form 4",
+       R"re("set":"(energy|hp)"|"addQi")re",
+       {R"("set":"energy")", R"("set":"hp")"},
+       {},
+       -1,
+       {0, 362}},
+      {"stop before the run with status 1 and `launch: fighter \"quenthblood\": ...`",
+       "match quenthblood tirn",
+       "",
+       {R"(^launch: fighter "quenthblood": its movie file assets/fighter/quenthblood\.so is not part of this build$)"},
+       {},
+       1,
+       {0, -1},
+       1},
+      {"`launch arcade N` passes over a stage fighter without a movie, printing `vs quenthblood: skipped: ...`",
+       "arcade 1 --frames 30",
+       "",
+       {R"(^  vs quenthblood: skipped: fighter "quenthblood": its movie file)", R"(^  vs kalzin: )"}},
+      {"Arcade designs 3 and 4 name ids that the roster does not hold at all (and a fighter id as their assist)",
+       "roster",
+       "",
+       {R"(design 3, .*names no fighter entry)", R"(stage assister "wimbral": design 4, .*is a fighter id)"}},
+      {"`launch` — a default match on the shipped roster, with its summary", "", "", {"^frames: ", "^winner: "}},
+  };
+  const auto file = (std::filesystem::temp_directory_path() / "fc_launch_readme.jsonl").string();
+  for (const Example& ex : examples) {
+    SCOPED_TRACE(std::string(ex.says) + "\n  ./launch " + ex.args);
+    std::string args = ex.args;
+    if (auto at = args.find("{file}"); at != std::string::npos) args.replace(at, 6, file);
+    std::filesystem::remove(file);
+    Result r = launch(args);
+    EXPECT_EQ(r.status, ex.status) << r.out;
+    std::string text = r.out;
+    if (ex.file) {
+      std::ifstream in(file);
+      text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+      EXPECT_FALSE(text.empty()) << "no trace in " << file;
+    }
+    const std::regex filter(ex.filter);
+    std::vector<std::string> kept;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+      if (ex.filter.empty() || std::regex_search(line, filter)) kept.push_back(line);
+
+    auto next = kept.begin();
+    for (const std::string& want : ex.lines) {
+      const std::regex re(want);
+      next = std::find_if(next, kept.end(), [&](const std::string& l) { return std::regex_search(l, re); });
+      if (next == kept.end()) {
+        ADD_FAILURE() << "no line (in order) matching " << want << "\n" << text.substr(0, 4000);
+        break;
+      }
+      ++next;
+    }
+    for (const std::string& no : ex.absent) {
+      const std::regex re(no);
+      for (const std::string& l : kept) EXPECT_FALSE(std::regex_search(l, re)) << no << ": " << l;
+    }
+    if (ex.count >= 0) {
+      EXPECT_EQ(static_cast<int>(kept.size()), ex.count);
+    }
+    std::set<int> frames;
+    const std::regex frameOf(R"(^\{"frame":(\d+),)");
+    for (const std::string& l : kept)
+      if (std::smatch m; std::regex_search(l, m, frameOf)) frames.insert(std::stoi(m[1]));
+    for (int f = ex.everyFrame.first; f <= ex.everyFrame.second; ++f) EXPECT_TRUE(frames.count(f)) << "frame " << f;
+  }
+  std::filesystem::remove(file);
 }
