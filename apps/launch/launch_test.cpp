@@ -401,6 +401,10 @@ TEST(Launch, BadArgumentsGetUsageAndStatus2) {
       {"play", "MOVIE is required"},
       {"match tirn", "P2 is required"},
       {"arcade 9", "N: Value 9 not in range 1 to 4"},
+      // An arcade run takes no trace, assist or map: an option it would ignore is refused.
+      {"arcade 1 --trace /tmp/a.jsonl", "not expected: /tmp/a.jsonl --trace"},
+      {"arcade 1 --map nosuch", "not expected: nosuch --map"},
+      {"arcade 1 --assist nosuch", "not expected: nosuch --assist"},
       {"play tirn 砍1 --press zhao9@3",
        "--press: unknown input \"zhao9\" in \"zhao9@3\", expected an action slot (attack, zhao1, bishaSUPER, ...) or "
        "forward, back, guard, throw"},

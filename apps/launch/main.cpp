@@ -527,7 +527,11 @@ int run(int argc, char** argv) {
   auto* arcade = app.add_subcommand("arcade", "run arcade design N stage by stage");
   arcade->add_option("N", design, "design number")->required()->check(CLI::Range(1, 4));
   arcade->add_option("--player", player, "the player's fighter (roster id or movie file)");
-  addCommon(arcade, arcadeOpts);
+  // An arcade run plays its stages without a trace, an assist or a map: it takes only the options it uses.
+  arcade->add_option("--frames", arcadeOpts.frames, "frames to run each stage match")
+      ->check(wholeNumberIn("a whole number of frames", 1, kMaxFrames));
+  arcade->add_option("--seed", arcadeOpts.seed, "seed of the first stage's random source")
+      ->check(wholeNumberIn("a whole number", 0, UINT64_MAX));
 
   engine::Scenario playScenario, assistScenario, matchScenario;
   try {
