@@ -1,9 +1,11 @@
 // Speed of the stand-in engine on the shipped content: the cost of a displayed frame in seeded matches and
 // with live attacker clips, heap allocations in steady frames, the slowest frame of a long match against
-// its median, module load and set-up (cold and warm), and the roster read. After the benchmarks, a table
-// of the goals with what this run measured (the instruction counts per frame are tools/callgrind's); with
-// FC_GOALS_OUT=FILE the goals are written to FILE instead, one a line (what, measured, at most, unit, by
-// tabs), for tools/bench, which prints them in one table with the instruction counts.
+// its median, module load and set-up (cold and warm), and the roster read. The allocations and the slowest
+// frame are measured for every ordered pair of built fighters, the warm set-up for every fighter module;
+// each names its worst case. After the benchmarks, what the sweeps found, then a table of the goals with
+// what this run measured (the instruction counts per frame are tools/callgrind's); with FC_GOALS_OUT=FILE
+// the goals are written to FILE instead, one a line (what, measured, at most, unit, by tabs), for
+// tools/bench, which prints them in one table with the instruction counts.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
@@ -88,6 +90,19 @@ std::map<std::string, Goal>& goals() {
 void measured(const std::string& key, std::string what, double value, double limit, std::string unit) {
   goals()[key] = {std::move(what), value, limit, std::move(unit)};
 }
+// What the sweeps found beyond their goal's figure (their worst cases), printed after the benchmarks.
+std::vector<std::string>& findings() {
+  static std::vector<std::string> f;
+  return f;
+}
+std::string fixed(double v, int digits) {
+  char b[64];
+  std::snprintf(b, sizeof b, "%.*f", digits, v);
+  return b;
+}
+std::string pairName(const std::string& p1, const std::string& p2) {
+  return bench::shortName(p1) + " vs " + bench::shortName(p2);
+}
 // The same for a figure measured in repetitions: the fastest counts (what the machine did meanwhile falls
 // out; what the code itself costs stays).
 void measuredFastest(const std::string& key, std::string what, double value, double limit, std::string unit) {
@@ -141,13 +156,16 @@ BENCHMARK(BM_AttackerFrame)->Arg(0)->Arg(8)->Unit(benchmark::kMicrosecond);
 
 // ---- heap allocations in steady frames ------------------------------------------------------------------
 
-// Steps `frames` frames; counts the allocations of each frame in which no display object came or went (not
-// even within the frame), every clip had started and no attacker clip was added or dropped (no clip started
-// or ended).
-void countSteady(benchmark::State& state, engine::Match& m, int frames, const std::string& key,
-                 const std::string& what) {
+// The allocations of the steady frames of a run: a frame is steady when no display object came or went in
+// it (not even within the frame), every clip had started and no attacker clip was added or dropped (no clip
+// started or ended).
+struct SteadyCount {
   int steady = 0, withAllocation = 0;
   std::uint64_t total = 0, worst = 0, worstFrame = 0;
+};
+
+SteadyCount countSteady(engine::Match& m, int frames) {
+  SteadyCount c;
   for (int i = 0; i < frames; ++i) {
     auto before = bench::TreeSnapshot::of(m);
     std::uint64_t a0 = g_allocations;
@@ -155,41 +173,73 @@ void countSteady(benchmark::State& state, engine::Match& m, int frames, const st
     std::uint64_t n = g_allocations - a0;
     auto after = bench::TreeSnapshot::of(m);
     if (!before.steadyUntil(after)) continue;
-    ++steady;
-    total += n;
-    if (n > 0) ++withAllocation;
-    if (n > worst) {
-      worst = n;
-      worstFrame = m.frame();
+    ++c.steady;
+    c.total += n;
+    if (n > 0) ++c.withAllocation;
+    if (n > c.worst) {
+      c.worst = n;
+      c.worstFrame = m.frame();
     }
   }
-  state.counters["steady_frames"] = steady;
-  state.counters["frames_with_allocation"] = withAllocation;
-  state.counters["allocations_per_steady_frame"] = steady ? static_cast<double>(total) / steady : 0;
-  state.counters["most_in_one_frame"] = static_cast<double>(worst);
-  state.counters["at_frame"] = static_cast<double>(worstFrame);
-  measured(key, what, static_cast<double>(worst), 0, "allocations");
+  return c;
 }
 
-void BM_SteadyFrameAllocations(benchmark::State& state, const char* p1, const char* p2) {
+void report(benchmark::State& state, const SteadyCount& c) {
+  state.counters["steady_frames"] = c.steady;
+  state.counters["frames_with_allocation"] = c.withAllocation;
+  state.counters["allocations_per_steady_frame"] = c.steady ? static_cast<double>(c.total) / c.steady : 0;
+  state.counters["most_in_one_frame"] = static_cast<double>(c.worst);
+  state.counters["at_frame"] = static_cast<double>(c.worstFrame);
+}
+
+// Every ordered pair of built fighters, a seeded match of kFrames frames each: the pair with the most
+// allocations in one steady frame (then the most steady frames that allocate) is the worst.
+void BM_SteadyFrameAllocations(benchmark::State& state) {
+  constexpr int kFrames = 6000;
+  const std::vector<std::string> movies = bench::builtFighters();
   for (auto _ : state) {
-    auto m = bench::seededMatch(p1, p2, 1, kLongHp);
-    countSteady(state, *m, 3000, std::string("allocations ") + p1 + ":" + p2,
-                std::string("heap allocations in a steady frame, ") + p1 + " vs " + p2);
+    struct Row {
+      std::string p1, p2;
+      SteadyCount c;
+    };
+    std::vector<Row> rows;
+    for (const std::string& p1 : movies)
+      for (const std::string& p2 : movies) {
+        auto m = bench::seededMatch(p1, p2, 1, kLongHp);
+        rows.push_back({p1, p2, countSteady(*m, kFrames)});
+      }
+    auto worse = [](const Row& a, const Row& b) {
+      return a.c.worst != b.c.worst ? a.c.worst > b.c.worst : a.c.withAllocation > b.c.withAllocation;
+    };
+    std::stable_sort(rows.begin(), rows.end(), worse);
+    const Row& w = rows.front();
+    auto allocating = std::count_if(rows.begin(), rows.end(), [](const Row& r) { return r.c.worst > 0; });
+    report(state, w.c);
+    state.counters["pairs"] = static_cast<double>(rows.size());
+    state.counters["pairs_allocating"] = static_cast<double>(allocating);
+    std::string name = pairName(w.p1, w.p2);
+    measured("allocations pairs",
+             "heap allocations in a steady frame, every ordered pair, " + std::to_string(kFrames) +
+                 " frames each (worst: " + name + ", frame " + std::to_string(w.c.worstFrame) + ")",
+             static_cast<double>(w.c.worst), 0, "allocations");
+    findings().push_back("steady-frame allocations: " + std::to_string(allocating) + " of " +
+                         std::to_string(rows.size()) + " pairs allocate in some steady frame");
+    for (size_t i = 0; i < rows.size() && i < 5 && rows[i].c.worst > 0; ++i)
+      findings().push_back("  " + pairName(rows[i].p1, rows[i].p2) + ": " + std::to_string(rows[i].c.worst) +
+                           " in frame " + std::to_string(rows[i].c.worstFrame) + ", " +
+                           std::to_string(rows[i].c.withAllocation) + " of " + std::to_string(rows[i].c.steady) +
+                           " steady frames allocate");
   }
 }
-BENCHMARK_CAPTURE(BM_SteadyFrameAllocations, template_vs_template, bench::kTemplate, bench::kTemplate)
-    ->Iterations(1)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_SteadyFrameAllocations, heaviest_pair, bench::kHeaviestPairP1, bench::kHeaviestPairP2)
-    ->Iterations(1)
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SteadyFrameAllocations)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void BM_SteadyFrameAllocationsAttackers(benchmark::State& state) {
   for (auto _ : state) {
     bench::AttackerScene scene(8);
-    countSteady(state, *scene.match, bench::AttackerScene::kAttackerLife - 2, "allocations attackers",
-                "heap allocations in a steady frame, eight live attacker clips");
+    SteadyCount c = countSteady(*scene.match, bench::AttackerScene::kAttackerLife - 2);
+    report(state, c);
+    measured("allocations attackers", "heap allocations in a steady frame, eight live attacker clips",
+             static_cast<double>(c.worst), 0, "allocations");
   }
 }
 BENCHMARK(BM_SteadyFrameAllocationsAttackers)->Iterations(1)->Unit(benchmark::kMillisecond);
@@ -249,39 +299,70 @@ BENCHMARK_CAPTURE(BM_MatchMemory, heaviest_pair_written, bench::kHeaviestPairP1,
 
 // ---- the slowest frame of a long match ------------------------------------------------------------------
 
-// A 10,000-frame seeded match, played five times: each frame's time is its fastest of the five (what the
-// machine did meanwhile falls out; what the frame itself does stays), then the slowest frame against the
-// median frame.
-void BM_SlowestFrameOverMedian(benchmark::State& state, const char* p1, const char* p2) {
-  constexpr int kFrames = 10000, kRuns = 5;
-  for (auto _ : state) {
-    std::vector<double> best(kFrames, 1e300);
-    for (int r = 0; r < kRuns; ++r) {
-      auto m = bench::seededMatch(p1, p2, 1, kLongHp);
-      for (int i = 0; i < kFrames; ++i) {
-        auto t0 = Clock::now();
-        m->step();
-        best[static_cast<size_t>(i)] = std::min(best[static_cast<size_t>(i)], micros(Clock::now() - t0));
-      }
+// A seeded match of kFrames frames, played `runs` times: each frame's time is its fastest of the runs (what
+// the machine did meanwhile falls out; what the frame itself does stays), then the slowest frame against
+// the median frame.
+struct Slowest {
+  double median = 0, slowest = 0;
+  int atFrame = 0;
+  double ratio() const { return slowest / median; }
+};
+
+Slowest slowestFrame(const std::string& p1, const std::string& p2, int runs) {
+  constexpr int kFrames = 10000;
+  std::vector<double> best(kFrames, 1e300);
+  for (int r = 0; r < runs; ++r) {
+    auto m = bench::seededMatch(p1, p2, 1, kLongHp);
+    for (int i = 0; i < kFrames; ++i) {
+      auto t0 = Clock::now();
+      m->step();
+      best[static_cast<size_t>(i)] = std::min(best[static_cast<size_t>(i)], micros(Clock::now() - t0));
     }
-    std::vector<double> sorted = best;
-    std::nth_element(sorted.begin(), sorted.begin() + kFrames / 2, sorted.end());
-    double median = sorted[kFrames / 2];
-    auto slowest = std::max_element(best.begin(), best.end());
-    state.counters["median_us"] = median;
-    state.counters["slowest_us"] = *slowest;
-    state.counters["at_frame"] = static_cast<double>(slowest - best.begin() + 1);
-    state.counters["slowest_over_median"] = *slowest / median;
-    measured(std::string("slowest ") + p1 + ":" + p2,
-             std::string("slowest frame / median, 10,000 frames, ") + p1 + " vs " + p2, *slowest / median, 10, "x");
+  }
+  std::vector<double> sorted = best;
+  std::nth_element(sorted.begin(), sorted.begin() + kFrames / 2, sorted.end());
+  auto slowest = std::max_element(best.begin(), best.end());
+  return {sorted[kFrames / 2], *slowest, static_cast<int>(slowest - best.begin() + 1)};
+}
+
+// Every ordered pair of built fighters in a 10,000-frame match. First pass: two runs a pair. A frame that
+// the machine held up in both runs can still stand out there, so the pairs of the highest ratios are
+// played again, kAgain of them with kRuns runs each, and their second figures count.
+void BM_SlowestFrameOverMedian(benchmark::State& state) {
+  constexpr int kFirstRuns = 2, kAgain = 6, kRuns = 5;
+  const std::vector<std::string> movies = bench::builtFighters();
+  for (auto _ : state) {
+    struct Row {
+      std::string p1, p2;
+      Slowest s;
+    };
+    std::vector<Row> rows;
+    for (const std::string& p1 : movies)
+      for (const std::string& p2 : movies) rows.push_back({p1, p2, slowestFrame(p1, p2, kFirstRuns)});
+    auto worse = [](const Row& a, const Row& b) { return a.s.ratio() > b.s.ratio(); };
+    std::stable_sort(rows.begin(), rows.end(), worse);
+    size_t again = std::min<size_t>(kAgain, rows.size());
+    for (size_t i = 0; i < again; ++i) rows[i].s = slowestFrame(rows[i].p1, rows[i].p2, kRuns);
+    std::stable_sort(rows.begin(), rows.begin() + static_cast<std::ptrdiff_t>(again), worse);
+    const Row& w = rows.front();
+    state.counters["median_us"] = w.s.median;
+    state.counters["slowest_us"] = w.s.slowest;
+    state.counters["at_frame"] = w.s.atFrame;
+    state.counters["slowest_over_median"] = w.s.ratio();
+    std::string name = pairName(w.p1, w.p2);
+    measured("slowest pairs",
+             "slowest frame / median, 10,000 frames, every ordered pair (worst: " + name + ", frame " +
+                 std::to_string(w.s.atFrame) + ")",
+             w.s.ratio(), 10, "x");
+    findings().push_back("slowest frame over the median, the pairs played again (" + std::to_string(kRuns) +
+                         " runs each):");
+    for (size_t i = 0; i < again; ++i)
+      findings().push_back("  " + pairName(rows[i].p1, rows[i].p2) + ": " + fixed(rows[i].s.ratio(), 2) + "x (" +
+                           fixed(rows[i].s.slowest, 1) + " us at frame " + std::to_string(rows[i].s.atFrame) +
+                           ", median " + fixed(rows[i].s.median, 2) + " us)");
   }
 }
-BENCHMARK_CAPTURE(BM_SlowestFrameOverMedian, template_vs_template, bench::kTemplate, bench::kTemplate)
-    ->Iterations(1)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_SlowestFrameOverMedian, heaviest_pair, bench::kHeaviestPairP1, bench::kHeaviestPairP2)
-    ->Iterations(1)
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SlowestFrameOverMedian)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // ---- module load, set-up and the roster -----------------------------------------------------------------
 
@@ -315,18 +396,60 @@ BENCHMARK(BM_LoadAndSetUpCold)->UseManualTime()->Iterations(5)->Unit(benchmark::
 
 // Warm: the module is open and its timelines built, as in a running game; the movie is looked up again
 // (roster id to module) and a fighter set up: root clip, controllers, form frame with every definition,
-// body bound. The match around it is made and dropped outside the time.
+// body bound. The match around it is made and dropped outside the time. Every built fighter module, each by
+// the first roster id that names its file (else by the file): kRepetitions of kSetUps set-ups each, the
+// fastest repetition's mean counts; the slowest module is the worst.
 void BM_LoadAndSetUpWarm(benchmark::State& state) {
-  bench::content().fighter(bench::kTemplate);
+  constexpr int kRepetitions = 5, kSetUps = 400;
+  struct Module {
+    std::string asked, shown;  // how it is looked up; how the table names it
+  };
+  std::vector<Module> modules;
+  for (const std::string& file : bench::builtFighters()) {
+    Module m{file, bench::shortName(file)};
+    for (const auto& e : bench::content().roster().fighters)
+      if (e.movieUrl == file) {
+        m = {e.id, m.shown + ", id " + e.id};
+        break;
+      }
+    modules.push_back(m);
+  }
   for (auto _ : state) {
-    engine::Match match;
-    auto t0 = Clock::now();
-    match.addFighter(1, bench::content().fighter(bench::kTemplate));
-    auto t = Clock::now() - t0;
-    state.SetIterationTime(std::chrono::duration<double>(t).count());
+    struct Row {
+      std::string name;
+      double us;
+    };
+    std::vector<Row> rows;
+    for (const Module& module : modules) {
+      engine::Match first;
+      first.addFighter(1, bench::content().fighter(module.asked));
+      double fastest = 1e300;
+      for (int r = 0; r < kRepetitions; ++r) {
+        Clock::duration sum{};
+        for (int i = 0; i < kSetUps; ++i) {
+          engine::Match match;
+          auto t0 = Clock::now();
+          match.addFighter(1, bench::content().fighter(module.asked));
+          sum += Clock::now() - t0;
+        }
+        fastest = std::min(fastest, micros(sum) / kSetUps);
+      }
+      rows.push_back({module.shown, fastest});
+    }
+    std::stable_sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) { return a.us > b.us; });
+    state.counters["slowest_us"] = rows.front().us;
+    state.counters["modules"] = static_cast<double>(rows.size());
+    measured("setup warm",
+             "warm module load and set-up, every fighter module, fastest of the repetitions (worst: " +
+                 rows.front().name + ")",
+             rows.front().us, 20, "us");
+    std::string line = "warm set-up, the slowest modules:";
+    for (size_t i = 0; i < rows.size() && i < 5; ++i) line += " " + rows[i].name + " " + fixed(rows[i].us, 1) + " us;";
+    line.pop_back();
+    findings().push_back(line);
   }
 }
-BENCHMARK(BM_LoadAndSetUpWarm)->UseManualTime()->Repetitions(5)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LoadAndSetUpWarm)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void BM_RosterRead(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(engine::roster::loadRoster(testkit::appRoot()));
@@ -341,9 +464,7 @@ class GoalReporter : public benchmark::ConsoleReporter {
       if (r.run_type != Run::RT_Iteration || r.error_occurred) continue;
       double us = r.GetAdjustedRealTime();  // in the benchmark's unit, microseconds here
       std::string name = r.benchmark_name();
-      if (name.rfind("BM_LoadAndSetUpWarm", 0) == 0)
-        measuredFastest("setup warm", "warm module load and set-up (tirn), fastest of the repetitions", us, 20, "us");
-      else if (name.rfind("BM_RosterRead", 0) == 0)
+      if (name.rfind("BM_RosterRead", 0) == 0)
         measuredFastest("roster", "roster read, fastest of the repetitions", us / 1000, 0.5, "ms");
     }
     ConsoleReporter::ReportRuns(runs);
@@ -358,6 +479,8 @@ int main(int argc, char** argv) {
   GoalReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
+  if (!findings().empty()) std::printf("\n");
+  for (const std::string& f : findings()) std::printf("%s\n", f.c_str());
   if (goals().empty()) return 0;
   if (const char* out = std::getenv("FC_GOALS_OUT"); out != nullptr && *out != '\0') {
     FILE* f = std::fopen(out, "w");

@@ -1,6 +1,7 @@
 #include "bench/scenes.hpp"
 
 #include <algorithm>
+#include <filesystem>
 #include <stdexcept>
 
 #include "platform/engine/side.hpp"
@@ -12,6 +13,19 @@ const engine::Content& content() {
   static const engine::Content c(testkit::appRoot());
   return c;
 }
+
+std::vector<std::string> builtFighters() {
+  std::vector<std::string> out;
+  const std::filesystem::path dir = content().appRoot() / "assets" / "fighter";
+  for (const auto& e : std::filesystem::directory_iterator(dir))
+    if (e.is_regular_file() && e.path().extension() == ".so")
+      out.push_back((std::filesystem::path("assets") / "fighter" / e.path().filename()).string());
+  std::sort(out.begin(), out.end());
+  if (out.empty()) throw std::runtime_error("bench: no fighter movie in " + dir.string());
+  return out;
+}
+
+std::string shortName(const std::string& path) { return std::filesystem::path(path).stem().string(); }
 
 std::unique_ptr<engine::Match> seededMatch(const std::string& p1, const std::string& p2, std::uint64_t seed,
                                            int hpRate) {

@@ -17,10 +17,16 @@ const engine::Content& content();
 inline constexpr const char* kTemplate = "tirn";
 // The fighter whose body's symbols make the attacker clips of the attacker scenes: Morvallo.
 inline constexpr const char* kHeaviest = "Morvallo";
-// The pair of built fighters with the most instructions a frame (tools/callgrind over the ordered pairs of
-// built fighters): the wrapper-root fighter pelvast on both sides.
+// A heavy pair for the time of a frame and the memory over a long match: the wrapper-root fighter pelvast on
+// both sides. (The goals of a frame hold for every pair: the sweeps find the worst.)
 inline constexpr const char* kHeaviestPairP1 = "Pelvast4";
 inline constexpr const char* kHeaviestPairP2 = "Pelvast4";
+
+// The fighter movies built into the app root (assets/fighter/*.so), as paths relative to it, in name order:
+// the fighters whose every ordered pair the sweeps play.
+std::vector<std::string> builtFighters();
+// How a sweep names a movie path: its file name without the folder and the ".so".
+std::string shortName(const std::string& path);
 
 // Hit-point rate that keeps a seeded match going for as long as a benchmark runs.
 inline constexpr int kLongHp = 1000;

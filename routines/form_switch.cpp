@@ -65,7 +65,10 @@ void addTransformationPassage(display::Timeline& body, const TransformationPassa
                       .from = *p.shakeAt,
                       .undoAt = p.switchAt,
                       .undo = fx::endShake()});
-  auto arm = [](const PassageGuard& g) { return [g](display::Clip& c) { armGuard(c, g); }; };
+  // Made once with the body: arming copies nothing.
+  auto arm = [](const PassageGuard& g) {
+    return [shared = std::make_shared<const PassageGuard>(g)](display::Clip& c) { armGuard(c, shared); };
+  };
   auto disarm = [](const PassageGuard& g) { return [g](display::Clip& c) { disarmGuard(c, g); }; };
 
   if (p.label) body.label(p.first, *p.label);

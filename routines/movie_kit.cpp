@@ -192,8 +192,9 @@ Part guard(PassageGuard row) {
   const int from = row.from, to = row.undoAt;
   return Part("the passage guard " + quoted(row.handler) + " on " + frames(from, to), from, to,
               [row = std::move(row)](display::Timeline& t, const PartContext&) {
-                t.at(row.from, [row](display::Clip& c) { armGuard(c, row); });
-                t.at(row.undoAt, [row](display::Clip& c) { disarmGuard(c, row); });
+                auto shared = std::make_shared<const PassageGuard>(row);
+                t.at(row.from, [shared](display::Clip& c) { armGuard(c, shared); });
+                t.at(row.undoAt, [shared](display::Clip& c) { disarmGuard(c, *shared); });
               });
 }
 

@@ -21,6 +21,7 @@
 //          at(817, fx::endBisha(), routines::showOpponent(true)), at(818, mc::idle())})
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "platform/display/display.hpp"
@@ -44,6 +45,8 @@ void checkGuard(const PassageGuard& row);
 // Arms the guard on the body clip (from a script of the movie's own, for a state that a test sets); arming an
 // armed guard changes nothing. A row that makes no sense is checkGuard's error.
 void armGuard(display::Clip& body, const PassageGuard& row);
+// The same for a row made once and shared (a body's timeline holds it): arming copies nothing.
+void armGuard(display::Clip& body, std::shared_ptr<const PassageGuard> row);
 // Disarms it; a guard not armed is left alone.
 void disarmGuard(display::Clip& body, const PassageGuard& row);
 // Is the guard armed on the body.

@@ -127,7 +127,13 @@ void WrapperBody::setUp() {
   if (row_->onStanding) row_->onStanding(*this);
   attachLogicIfOn();
   api::FighterCtrler& fc = r.fighter();
-  logic_.fill(row_->ai, fc.speed(), fc.jumpPower());
+  // The tables follow from the profile and the two figures alone, and nothing else writes them: a body that
+  // a standing lock sends back to this frame every other frame finds them written already.
+  const double speed = fc.speed(), jumpPower = fc.jumpPower();
+  if (!filledFor_ || filledFor_->first != speed || filledFor_->second != jumpPower) {
+    logic_.fill(row_->ai, speed, jumpPower);
+    filledFor_ = {speed, jumpPower};
+  }
   rect_ = wrapper::kDirectHitRect;
 }
 

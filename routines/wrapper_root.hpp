@@ -252,6 +252,7 @@ class WrapperBody : public display::Clip {
  private:
   std::shared_ptr<const WrapperBodyRow> row_;
   OpponentLogic logic_;
+  std::optional<std::pair<double, double>> filledFor_;  // the speed and jump power the tables were written for
   display::Rect rect_{};
 };
 

@@ -401,10 +401,10 @@ DisplayObject::Visibility& DisplayObject::Visibility::operator=(bool on) {
   return *this;
 }
 
-void DisplayObject::addFrameHandler(const std::string& key, std::function<void()> fn, DisplayObject* guard) {
-  if (hasFrameHandler(key)) return;
+void DisplayObject::addRun(std::shared_ptr<const Handler::Run> run, DisplayObject* guard) {
   Handler h;
-  h.run = std::make_shared<const Handler::Run>(Handler::Run{key, std::move(fn)});
+  h.run = std::move(run);
+  h.guardObject = guard != nullptr ? guard : this;
   if (guard != nullptr && guard != this) {
     h.guard = guard->weak_from_this();
     h.guarded = true;
@@ -417,9 +417,9 @@ void DisplayObject::addFrameHandler(const std::string& key, std::function<void()
 }
 
 void DisplayObject::removeFrameHandler(const std::string& key) {
-  handlers_.erase(
-      std::remove_if(handlers_.begin(), handlers_.end(), [&](const Handler& h) { return h.run->key == key; }),
-      handlers_.end());
+  handlers_.erase(std::remove_if(handlers_.begin(), handlers_.end(),
+                                 [&](const Handler& h) { return std::string_view(h.run->key) == key; }),
+                  handlers_.end());
 }
 
 namespace {
@@ -450,7 +450,7 @@ constexpr char kListenerSeparator = '\x1f';
 
 // The key of an object's stage listener on the stage: the listener's key, a separator and the object's
 // identity.
-std::string listenerKey(const std::string& key, const ListenerId& id) {
+std::string listenerKey(std::string_view key, const ListenerId& id) {
   std::string k;
   k.reserve(key.size() + 1 + id.view().size());
   k.append(key).push_back(kListenerSeparator);
@@ -460,29 +460,36 @@ std::string listenerKey(const std::string& key, const ListenerId& id) {
 
 // Is `full` the stage key of that listener? Compared piece by piece: asking whether a listener is there, or
 // taking it away, makes no key (a string that long would be a heap allocation on every frame that asks).
-bool isListenerKey(const std::string& full, const std::string& key, const ListenerId& id) {
+bool isListenerKey(std::string_view full, std::string_view key, const ListenerId& id) {
   const std::string_view f = full, i = id.view();
   return f.size() == key.size() + 1 + i.size() && f.starts_with(key) && f[key.size()] == kListenerSeparator &&
          f.ends_with(i);
 }
 }  // namespace
 
-bool DisplayObject::stageHasListener(const Stage& st, const std::string& key) const {
-  const ListenerId id(this);
-  const auto& hs = st.handlers_;
-  return std::any_of(hs.begin(), hs.end(), [&](const Handler& h) { return isListenerKey(h.run->key, key, id); });
+bool DisplayObject::stageHasListener(const Stage& st, std::string_view key) const {
+  // Only this object's listeners carry its identity in their keys, and each is guarded by it: the keys of the
+  // others are not looked at.
+  std::optional<ListenerId> id;
+  for (const Handler& h : st.handlers_) {
+    if (h.guardObject != this) continue;
+    if (!id) id.emplace(this);
+    if (isListenerKey(h.run->key, key, *id)) return true;
+  }
+  return false;
 }
 
-bool DisplayObject::addStageListener(const std::string& key, std::function<void()> fn) {
+bool DisplayObject::addStageListener(std::string_view key, std::function<void()> fn) {
   Stage* st = stage();
   if (st == nullptr) return false;
   if (stageHasListener(*st, key)) return true;
   st->addFrameHandler(listenerKey(key, ListenerId(this)), std::move(fn), this);
-  st->note({StageNote::Kind::ListenerAdded, *this, key});
+  const std::string name(key);
+  st->note({StageNote::Kind::ListenerAdded, *this, name});
   return true;
 }
 
-void DisplayObject::removeStageListener(const std::string& key) {
+void DisplayObject::removeStageListener(std::string_view key) {
   Stage* st = stage();
   if (st == nullptr) return;
   const ListenerId id(this);
@@ -491,16 +498,18 @@ void DisplayObject::removeStageListener(const std::string& key) {
       std::remove_if(hs.begin(), hs.end(), [&](const Handler& h) { return isListenerKey(h.run->key, key, id); });
   if (gone == hs.end()) return;  // no such listener: nothing to note
   hs.erase(gone, hs.end());
-  st->note({StageNote::Kind::ListenerRemoved, *this, key});
+  const std::string name(key);
+  st->note({StageNote::Kind::ListenerRemoved, *this, name});
 }
 
-bool DisplayObject::hasStageListener(const std::string& key) const {
+bool DisplayObject::hasStageListener(std::string_view key) const {
   const Stage* st = stage();
   return st != nullptr && stageHasListener(*st, key);
 }
 
 bool DisplayObject::hasFrameHandler(const std::string& key) const {
-  return std::any_of(handlers_.begin(), handlers_.end(), [&](const Handler& h) { return h.run->key == key; });
+  return std::any_of(handlers_.begin(), handlers_.end(),
+                     [&](const Handler& h) { return std::string_view(h.run->key) == key; });
 }
 
 // ---- Timeline ------------------------------------------------------------------------------------
@@ -873,8 +882,12 @@ void Stage::runHandlers() {
     DisplayObject* who = guard ? guard.get() : owner.get();
     // A stage listener's key carries its object's identity after a separator: the report names the key alone.
     runGuarded(
-        who, [&] { return who->name() + " handler " + run->key.substr(0, run->key.find(kListenerSeparator)); },
-        run->fn);
+        who,
+        [&] {
+          const std::string_view key = run->key;
+          return who->name() + " handler " + std::string(key.substr(0, key.find(kListenerSeparator)));
+        },
+        [&] { run->call(); });
   }
 }
 

@@ -233,7 +233,15 @@ class DisplayObject : public Object {
   // nothing, removing an absent key does nothing. `guard`, when given, is the object whose life bounds the
   // handler (a clip registering on the stage); by default it is this object. A handler runs only while
   // both this object and its guard are on the stage, and ends when either is removed.
-  void addFrameHandler(const std::string& key, std::function<void()> fn, DisplayObject* guard = nullptr);
+  // The handler is kept in a recycled block, with its key: adding one allocates nothing once handlers of
+  // its size have come and gone.
+  template <class F>
+  void addFrameHandler(const std::string& key, F&& fn, DisplayObject* guard = nullptr) {
+    if (hasFrameHandler(key)) return;
+    using Kept = RunOf<std::decay_t<F>>;
+    addRun(std::allocate_shared<Kept>(Recycling<Kept>{}, Handler::Key(key.data(), key.size()), std::forward<F>(fn)),
+           guard);
+  }
   void removeFrameHandler(const std::string& key);
   bool hasFrameHandler(const std::string& key) const;
   bool hasFrameHandlers() const { return !handlers_.empty(); }
@@ -244,9 +252,9 @@ class DisplayObject : public Object {
   // two objects attach listeners of one name side by side; attaching one twice changes nothing, detaching
   // an absent one does nothing; they end when this object leaves the stage. Off a stage nothing is attached
   // (false); detaching reaches the stage the object stands on now.
-  bool addStageListener(const std::string& key, std::function<void()> fn);
-  void removeStageListener(const std::string& key);
-  bool hasStageListener(const std::string& key) const;
+  bool addStageListener(std::string_view key, std::function<void()> fn);
+  void removeStageListener(std::string_view key);
+  bool hasStageListener(std::string_view key) const;
 
   virtual Clip* asClip() { return nullptr; }
 
@@ -261,21 +269,36 @@ class DisplayObject : public Object {
   friend class Clip;
   struct Handler {
     // The key and the body, shared so that a run outlives the handler's removal during it.
+    // Handlers come and go all match long: their runs and the room for their keys take recycled blocks.
+    using Key = std::basic_string<char, std::char_traits<char>, Recycling<char>>;
     struct Run {
-      std::string key;
-      std::function<void()> fn;
+      explicit Run(Key k) : key(std::move(k)) {}
+      virtual ~Run() = default;
+      virtual void call() const = 0;
+      Key key;
     };
     std::shared_ptr<const Run> run;
     std::weak_ptr<Object> guard;
+    // The object whose life bounds it (its guard, else its owner), compared by address only: for a stage
+    // listener, the object that attached it.
+    const DisplayObject* guardObject = nullptr;
     bool guarded = false;
     std::uint64_t seq = 0;
     std::uint64_t addedAt = 0;  // stage frame during which it was added
   };
+  // A handler's run with its callable kept by value.
+  template <class F>
+  struct RunOf final : Handler::Run {
+    RunOf(Handler::Key k, F f) : Run(std::move(k)), fn(std::move(f)) {}
+    void call() const override { fn(); }
+    mutable F fn;
+  };
+  void addRun(std::shared_ptr<const Handler::Run> run, DisplayObject* guard);
   void endHandlersTree();
   // Has this object a stage listener of that key on `st`?
-  bool stageHasListener(const Stage& st, const std::string& key) const;
+  bool stageHasListener(const Stage& st, std::string_view key) const;
   void attach(std::shared_ptr<DisplayObject> c, int index);
-  std::vector<Handler> handlers_;
+  std::vector<Handler, Recycling<Handler>> handlers_;  // recycled room: a clip that adds its first takes no heap
   std::vector<std::shared_ptr<DisplayObject>> children_;
   bool isStage_ = false;     // the top of a tree that counts frames (a plain test, not a cast, on every walk up)
   bool registered_ = false;  // has added a handler: the stage's list of handlers may name it
@@ -295,26 +318,34 @@ class DisplayObject : public Object {
   Rect content_;
   // Its nodes are recycled: a member first written in a steady frame takes the node of one gone before.
   using Members = std::map<std::string, Value, std::less<>, Recycling<std::pair<const std::string, Value>>>;
-  // The member of that name, or end. The last few found are tried first: names asked for again and again
-  // (a clip's controllers and flags, read in turn by its handlers every frame) are found with a comparison
-  // or two instead of a walk down the map of all members.
+  // The member of that name, or end. Members found before are tried first, in a small table by a cheap
+  // mark of the name (its length and three of its bytes): names asked for again and again (a clip's
+  // controllers and flags, read in turn by its handlers every frame) are found with one comparison instead
+  // of a walk down the map of all members, also on a root that reads a dozen of them every frame.
   Members::iterator findMember(std::string_view member) const {
-    for (std::size_t i = 0; i < found_; ++i)
-      if (recent_[i]->first == member) return recent_[i];
+    const std::size_t slot = slotOf(member);
+    if ((known_ >> slot) & 1u) {
+      if (recent_[slot]->first == member) return recent_[slot];
+    }
     auto it = const_cast<Members&>(members_).find(member);
     if (it != members_.end()) {
-      recent_[next_] = it;
-      next_ = (next_ + 1) % kRecent;
-      if (found_ < kRecent) ++found_;
+      recent_[slot] = it;
+      known_ = static_cast<std::uint16_t>(known_ | (1u << slot));
     }
     return it;
   }
-  void forgetRecent() { found_ = next_ = 0; }
-  static constexpr std::size_t kRecent = 8;
+  static std::size_t slotOf(std::string_view n) {
+    if (n.empty()) return 0;
+    const auto byte = [&](std::size_t i) { return static_cast<std::size_t>(static_cast<unsigned char>(n[i])); };
+    return (n.size() * 7 + byte(0) + byte(n.size() / 2) * 3 + byte(n.size() - 1) * 5) % kRecent;
+  }
+  void forgetRecent() { known_ = 0; }
+  static constexpr std::size_t kRecent = 16;
   Members members_;
-  // The members found last, kept while no member is taken away (map nodes stay where they are until then).
+  // The members found before, by slotOf, kept while no member is taken away (map nodes stay where they are
+  // until then); known_ marks the slots that hold one.
   mutable std::array<Members::iterator, kRecent> recent_{};
-  mutable std::size_t found_ = 0, next_ = 0;
+  mutable std::uint16_t known_ = 0;
   WriteWatch watch_;
 };
 

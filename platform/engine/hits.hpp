@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -27,24 +28,37 @@ class HitVOImpl : public api::HitVO {
   double damage = -1;  // what the hit dealt, once dealt
 };
 
-// Move definitions by name, with the order of their first definition. Kept in a list in name order (a
-// set-up defines a few dozen moves, one after another, and each frame looks names up): no node per move.
+// Move definitions by name, with the order of their first definition. The entries are kept in a list in the
+// order of their first definition, and beside it the entries' places in name order (a set-up defines a few
+// dozen moves, one after another, and each frame looks names up): no node per move, and a new name moves a
+// small number along instead of the entries. A redefinition that nothing but the table holds takes the new
+// definition in the record it has (as good as a new one, since nothing else can tell): setting up a form
+// again allocates nothing for its moves.
 class MoveTable {
  public:
   using Entry = std::pair<std::string, std::shared_ptr<HitVOImpl>>;
 
   // Defines a move, or redefines it in its first place.
   void define(const std::string& name, const api::MoveDef& def) {
-    if (moves_.empty()) {
-      moves_.reserve(kRoom);
+    if (entries_.empty()) {
+      entries_.reserve(kRoom);
+      byName_.reserve(kRoom);
       order_.reserve(kRoom);
     }
-    auto it = lower(name);
-    if (it == moves_.end() || it->first != name) {
-      it = moves_.insert(it, Entry{name, nullptr});
+    auto at = lower(name);
+    if (at != byName_.end() && entry(*at).first == name) {
+      std::shared_ptr<HitVOImpl>& held = entries_[*at].second;
+      if (held.use_count() == 1) {
+        held->def = def;
+        held->damage = -1;
+      } else {
+        held = std::make_shared<HitVOImpl>(name, def);
+      }
+    } else {
+      byName_.insert(at, static_cast<Index>(entries_.size()));
+      entries_.emplace_back(name, std::make_shared<HitVOImpl>(name, def));
       order_.push_back(name);
     }
-    it->second = std::make_shared<HitVOImpl>(name, def);
     const std::size_t k = kindOf(name);
     kinds_[k / 64] |= std::uint64_t{1} << (k % 64);
   }
@@ -54,8 +68,8 @@ class MoveTable {
     // a name of a kind that no move has is answered without a search.
     const std::size_t k = kindOf(name);
     if ((kinds_[k / 64] & (std::uint64_t{1} << (k % 64))) == 0) return nullptr;
-    auto it = lower(name);
-    return it == moves_.end() || it->first != name ? nullptr : it->second;
+    auto at = lower(name);
+    return at == byName_.end() || entry(*at).first != name ? nullptr : entry(*at).second;
   }
   // The move that a hit area of that name deals: the move named so, bare or with "atm" after it; or null.
   std::shared_ptr<HitVOImpl> forArea(std::string_view area) const {
@@ -69,23 +83,49 @@ class MoveTable {
   static constexpr std::size_t kRoom = 32;
   // Read as a map: by name, in name order. at() throws std::out_of_range for a name not defined.
   const std::shared_ptr<HitVOImpl>& at(const std::string& name) const {
-    auto it = lower(name);
-    if (it == moves_.end() || it->first != name) throw std::out_of_range("no move named " + name);
-    return it->second;
+    auto at = lower(name);
+    if (at == byName_.end() || entry(*at).first != name) throw std::out_of_range("no move named " + name);
+    return entry(*at).second;
   }
   std::size_t count(const std::string& name) const { return find(name) ? 1 : 0; }
-  std::vector<Entry>::const_iterator begin() const { return moves_.begin(); }
-  std::vector<Entry>::const_iterator end() const { return moves_.end(); }
+
+  using Index = std::uint32_t;
+  // The entries in name order.
+  class Iterator {
+   public:
+    using iterator_category = std::forward_iterator_tag;
+    using value_type = Entry;
+    using difference_type = std::ptrdiff_t;
+    using pointer = const Entry*;
+    using reference = const Entry&;
+    Iterator(const MoveTable* t, std::vector<Index>::const_iterator at) : table_(t), at_(at) {}
+    const Entry& operator*() const { return table_->entry(*at_); }
+    const Entry* operator->() const { return &table_->entry(*at_); }
+    Iterator& operator++() {
+      ++at_;
+      return *this;
+    }
+    Iterator operator++(int) {
+      Iterator was = *this;
+      ++at_;
+      return was;
+    }
+    bool operator==(const Iterator& o) const { return at_ == o.at_; }
+
+   private:
+    const MoveTable* table_;
+    std::vector<Index>::const_iterator at_;
+  };
+  Iterator begin() const { return {this, byName_.begin()}; }
+  Iterator end() const { return {this, byName_.end()}; }
 
  private:
-  // The first entry not before `name`.
-  template <class List>
-  static auto lowerIn(List& list, std::string_view name) {
-    return std::lower_bound(list.begin(), list.end(), name,
-                            [](const Entry& e, std::string_view n) { return std::string_view(e.first) < n; });
+  const Entry& entry(Index i) const { return entries_[i]; }
+  // The first place in name order whose entry is not before `name`.
+  std::vector<Index>::const_iterator lower(std::string_view name) const {
+    return std::lower_bound(byName_.begin(), byName_.end(), name,
+                            [this](Index i, std::string_view n) { return std::string_view(entry(i).first) < n; });
   }
-  std::vector<Entry>::iterator lower(std::string_view name) { return lowerIn(moves_, name); }
-  std::vector<Entry>::const_iterator lower(std::string_view name) const { return lowerIn(moves_, name); }
   // A name's kind, one of kKinds, from its length and its first, second and last bytes: with a few dozen
   // moves defined, a name that is none of theirs is nearly always of a kind that none of them has.
   static constexpr std::size_t kKinds = 1024;
@@ -95,7 +135,8 @@ class MoveTable {
     const std::size_t second = n.size() > 1 ? byte(1) : 0;
     return (n.size() * 131 + byte(0) * 31 + second * 7 + byte(n.size() - 1)) % kKinds;
   }
-  std::vector<Entry> moves_;  // in name order
+  std::vector<Entry> entries_;  // in the order of their first definition
+  std::vector<Index> byName_;   // places in entries_, in name order
   std::vector<std::string> order_;
   std::array<std::uint64_t, kKinds / 64> kinds_{};  // the kinds of the names defined, one bit each
 };
