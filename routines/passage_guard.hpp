@@ -11,7 +11,9 @@
 // never runs and the state stays. The guard closes that gap: armed on the frame that sets the state, it looks
 // at the body's frame on every displayed frame, and on the first run that finds it outside the passage
 // (frames `from` to `undoAt`) runs the undo and ends. The undo frame disarms it, so the undo runs once on
-// either road: there as the passage's own statements, or from the guard. A state of the fighter's root that
+// either road: there as the passage's own statements, or from the guard; a run that finds the body on the
+// undo frame without the disarm having run (a statement before it stopped the frame) holds, and the guard
+// undoes once the body leaves that frame. A state of the fighter's root that
 // must be taken back also when a change of form takes the body itself away (a pass-through) is guarded from
 // the root (`onRoot`): the handler lives on the body's root, the body counts as gone once it no longer stands
 // on that root, and the undo runs on the root.
@@ -19,11 +21,12 @@
 // A per-frame work that ends with its span (`work`): the arming frame `from` starts it (its first run is on
 // the next displayed frame), the end frame `undoAt` ends it after its run there, and it works only while the
 // body shows frames `from` to `undoAt` − 1. A run that finds the body elsewhere (the move was cut short, or
-// left by a cancel) ends it instead of working, so that no handler outlives its move.
+// left by a cancel), the end frame included, ends it instead of working, so that no handler outlives its move.
 //
 // A watch that ends when some condition holds (`until`): no frames; on each run the row's test, asked of the
-// clip the watch is armed on, says the step itself. A watch on the owner's root that waits for the clip it
-// guards to leave the fight, or for the owner to reach a state in which it may be made hittable again.
+// clip the watch is armed on, says the step itself. The time stops arm two on the owner's root: one that
+// waits for the stop clip to leave the fight early, one for the owner to reach a state in which it may be
+// made hittable again.
 //
 // A follow-up that a passage opens (a cancel window into another span) is entered by a goto that takes
 // effect at once, so the follow-up's first frame runs before the guard's next run: a follow-up that reads
@@ -34,7 +37,9 @@
 //   .span(549, 818, "超必杀", "the time rewind",
 //         {at(635, fx::bisha(true), routines::showOpponent(false)), guard(rewind),
 //          at(817, fx::endBisha(), routines::showOpponent(true)), at(818, mc::idle())})
-//   .span(440, 470, "锤", "the hammer", {guard({.handler = "reach", .from = 442, .undoAt = 462, .work = reach})})
+//   .span(442, 476, "招3", "hammer charge: strikes as soon as the opponent is within reach",
+//         {at(442, mc::move(15, 0)), guard({.handler = "xx", .from = 442, .undoAt = 462, .work = reachWatch}),
+//          label(462, "锤"), at(463, hammerStrike()), at(476, mc::idle())})
 #pragma once
 
 #include <functional>
