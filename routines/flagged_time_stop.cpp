@@ -8,6 +8,7 @@
 #include "engine_api/fighter.hpp"
 #include "engine_api/names.hpp"
 #include "routines/cooldown.hpp"
+#include "routines/passage_guard.hpp"
 #include "routines/time_stop.hpp"
 
 namespace routines {
@@ -68,25 +69,27 @@ bool hittableAfterRelease(int state) {
 constexpr const char* kHittableWatch = "velMoraHittableWatch";
 
 // A release that finds the owner in a state that keeps it unhittable (a dash, being hit ...) leaves it so;
-// nothing else would ever let it be hit again. This per-frame watch on the owner's root makes it hittable on
-// the first frame on which its state is one that a release makes hittable (it stands, attacks, guards ...),
-// unless a later run of the same owner holds by then: that run keeps the owner unhittable and its own
-// release decides. The watch lives on the root, so it outlives the stop clip and ends with the fighter's
-// root; it holds the owner's Fighter weakly and the root only as the object it runs on, and reads the state
-// without a call, so that the trace shows only its one write.
-void watchUntilHittable(display::Clip& root, const std::shared_ptr<api::Fighter>& own) {
-  display::Clip* on = &root;
+// nothing else would ever let it be hit again. This watch (a passage guard armed on the owner's root) makes it
+// hittable on the first frame on which its state is one that a release makes hittable (it stands, attacks,
+// guards ...), unless a later run of the same owner holds by then: that run keeps the owner unhittable and
+// its own release decides. The watch lives on the root, so it outlives the stop clip and ends with the
+// fighter's root; it holds the owner's Fighter weakly and reads the state without a call, so that the trace
+// shows only its one write.
+PassageGuard hittableWatch(const std::shared_ptr<api::Fighter>& own) {
   std::weak_ptr<api::Fighter> weak = own;
-  root.addFrameHandler(kHittableWatch, [on, weak] {
-    std::shared_ptr<api::Fighter> f = weak.lock();
-    if (!f || otherRunOf(nullptr, *on, false)) {
-      on->removeFrameHandler(kHittableWatch);
-      return;
-    }
-    if (!hittableAfterRelease(f->actionState())) return;
-    f->setIsAllowBeHit(true);
-    on->removeFrameHandler(kHittableWatch);
-  });
+  return {
+      .handler = kHittableWatch,
+      .undo =
+          [weak](display::Clip&) {
+            if (std::shared_ptr<api::Fighter> f = weak.lock()) f->setIsAllowBeHit(true);
+          },
+      .until =
+          [weak](display::Clip& root) {
+            std::shared_ptr<api::Fighter> f = weak.lock();
+            if (!f || otherRunOf(nullptr, root, false)) return GuardStep::end;
+            return hittableAfterRelease(f->actionState()) ? GuardStep::undo : GuardStep::keep;
+          },
+  };
 }
 
 // Runs a piece of the release on its own, so that a missing object ends that piece only.
@@ -110,7 +113,7 @@ void release(display::Clip& clip, FreezeTarget& opponent) {
     if (hittableAfterRelease(display::require(own, "getCurrentTarget").actionState()))
       own->setIsAllowBeHit(true);
     else
-      watchUntilHittable(root, own);
+      armGuard(root, hittableWatch(own));
   });
   piece(clip, "flagged time stop: opponent", [&] {
     releaseFreeze(

@@ -43,10 +43,10 @@
 //   leaves the opponent held, the owner unhittable and the flags set, and a run whose tail ends while a later
 //   one lives leaves shiting set; the last run releases. Without this the first run's release would let the
 //   opponent go (idle) and clear the flags while the later run still holds it.
-// - A release that leaves the own fighter unhittable by its state does not leave it so for good: a per-frame
-//   watch on the owner's root ("velMoraHittableWatch") makes it hittable on the first frame that finds it in a
-//   state the release makes hittable (it stands, attacks, guards ...). The watch ends there, or as soon as a
-//   later run of the same owner holds (that run's release decides), or with the root; it outlives the clip.
+// - A release that leaves the own fighter unhittable by its state does not leave it so for good: a watch on
+//   the owner's root (a passage guard watch, "velMoraHittableWatch") makes it hittable on the first frame that finds it
+//   in a state the release makes hittable (it stands, attacks, guards ...). The watch ends there, or as soon as a later
+//   run of the same owner holds (that run's release decides), or with the root; it outlives the clip.
 #pragma once
 
 #include <memory>

@@ -165,30 +165,11 @@ Part firedShot(std::string name, int frame, api::FireOpts opts, std::vector<disp
   return group({at(frame, std::move(scripts)), shot(std::move(name), frame)});
 }
 
-Part spanHandler(std::string key, int on, int off, std::function<void(display::Clip& body)> work) {
-  if (off <= on)
-    throw std::invalid_argument("the handler " + quoted(key) + " ends on frame " + std::to_string(off) +
-                                ", not after its start on " + std::to_string(on));
-  auto shared = std::make_shared<const std::function<void(display::Clip&)>>(std::move(work));
-  return group({
-      at(on,
-         [key, on, off, shared](display::Clip& c) {
-           display::Clip* body = &c;  // the handler lives on the body and ends with it
-           c.addFrameHandler(key, [body, key, on, off, shared] {
-             const int f = body->currentFrame();
-             if (f < on || f >= off) {
-               body->removeFrameHandler(key);
-               return;
-             }
-             (*shared)(*body);
-           });
-         }),
-      at(off, [key](display::Clip& c) { c.removeFrameHandler(key); }),
-  });
-}
-
 Part guard(PassageGuard row) {
   checkGuard(row);
+  if (row.until)
+    throw std::invalid_argument("passage guard " + row.handler +
+                                ": a watch has no frames for the kit to arm it on; a script arms it");
   const int from = row.from, to = row.undoAt;
   return Part("the passage guard " + quoted(row.handler) + " on " + frames(from, to), from, to,
               [row = std::move(row)](display::Timeline& t, const PartContext&) {

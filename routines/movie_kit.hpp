@@ -2,8 +2,9 @@
 //
 // A movie reads like its frame table. Its body is a list of spans, each one row of the table: the span's
 // frames, its label, what it is for, and the parts that play on it: frame scripts (at, each), labels of its
-// later stages (label), hit areas (area), the clips it starts or shows (clip) and a form-switch passage
-// (transformation, entrance). The kit adds what every body has: the hurt box "bdmn" (unless the body has
+// later stages (label), hit areas (area), the clips it starts or shows (clip), a form-switch passage
+// (transformation, entrance) and passage guards (guard: what a passage cut short takes back, and the per-frame
+// handlers that end with their span). The kit adds what every body has: the hurt box "bdmn" (unless the body has
 // none) and the marker "AImain" on every frame. A movie lists its symbols and its forms; the kit checks
 // every form's portraits and sounds against those symbols, builds the template root from the forms, and
 // FC_FIGHTER exports the module's entry.
@@ -173,8 +174,11 @@ Part entrance(EntrancePassage passage);
 // Parts made in a loop, standing in the span's list as one entry; each is checked and put as if listed.
 Part group(std::vector<Part> parts);
 // A passage guard (routines/passage_guard.hpp) on frames from..undoAt: armed on `from` after the statements
-// listed before it there, disarmed on `undoAt` before those listed after it. A row that makes no sense is the
-// guard's std::invalid_argument when the movie is built.
+// listed before it there, disarmed on `undoAt` before those listed after it. A row with an undo takes the
+// passage's state back when the body leaves it early; a row with a work is a per-frame handler of the span
+// (its first run on the frame after `from`, working while the body shows from..undoAt − 1), so that no
+// handler outlives its move. A row that makes no sense, or a watch (which has no frames), is an
+// std::invalid_argument when the movie is built.
 Part guard(PassageGuard row);
 
 // A projectile's box about its own place, and where a body's projectiles leave it.
@@ -186,12 +190,6 @@ inline constexpr display::Place kMuzzle{.x = 40, .y = -80};
 Part shot(std::string name, int frame, int frames = 60, display::Rect box = kShotBox, display::Place where = kMuzzle);
 // The fire call of `frame` (then the frame's other calls, `after`) and its shot.
 Part firedShot(std::string name, int frame, api::FireOpts opts, std::vector<display::Script> after = {});
-
-// A per-frame handler of the body on a span of its frames: `on`'s script registers it (its first run is on
-// the next frame) and `off`'s script removes it after its run there. A run that finds the body on a frame
-// outside on..off − 1 (the move was cut short, or left by a cancel) removes it instead of working, so that
-// the handler never outlives its move. The key names the handler and means nothing else.
-Part spanHandler(std::string key, int on, int off, std::function<void(display::Clip& body)> work);
 
 // The marker child that every fighter body carries on all its frames; no code reads it.
 inline constexpr const char* kAiMain = "AImain";

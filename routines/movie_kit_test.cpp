@@ -220,27 +220,3 @@ TEST(MovieKitMovie, AMissingOrRepeatedSymbolAndAFaultyBodyNameTheMovie) {
 }
 
 }  // namespace
-
-TEST(MovieKitParts, ASpanHandlerRunsOnItsSpanAndEndsItselfWhenTheBodyLeavesIt) {
-  using namespace routines;
-  // Registered by frame 3's script, removed by 8's: it works on the display frames that enter 4 to 8, while
-  // the body shows 3 to 7. A body sent elsewhere meanwhile (a cancel, a hit) ends it on the next run.
-  for (bool leave : {false, true}) {
-    std::vector<int> seen;
-    const auto t = Body("Body", 20)
-                       .span(1, 20, "a", "a move",
-                             {spanHandler("h", 3, 8, [&seen](Clip& body) { seen.push_back(body.currentFrame()); })})
-                       .timeline("kit");
-    display::Stage stage;
-    auto body = std::make_shared<Clip>(t, "kit::Body");
-    stage.addChild(body);
-    for (int i = 0; i < 5; ++i) stage.tick();  // frames 1 to 5
-    if (leave) body->gotoAndStop(15);
-    for (int i = 0; i < 10; ++i) stage.tick();
-    const std::vector<int> want = leave ? std::vector<int>{3, 4} : std::vector<int>{3, 4, 5, 6, 7};
-    EXPECT_EQ(seen, want) << leave;
-    EXPECT_FALSE(body->hasFrameHandler("h"));
-  }
-  EXPECT_NE(errorOf([] { spanHandler("h", 8, 8, [](Clip&) {}); }).find("\"h\" ends on frame 8, not after its start"),
-            std::string::npos);
-}

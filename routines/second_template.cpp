@@ -224,37 +224,34 @@ void addFirstFormEnding(Body& body, const FirstFormEnding& e) {
 
 // ---- guards of cut-short moves ---------------------------------------------------------------------------
 
-void armGuard(display::Clip& body, const std::string& key, int from, int to,
-              std::function<void(display::DisplayObject& root)> undo) {
-  display::DisplayObject& root = holder(body);
-  std::weak_ptr<display::Object> bodyRef = body.weak_from_this();
-  root.addFrameHandler(key, [&root, bodyRef, key, from, to, undo = std::move(undo)] {
-    auto* b = dynamic_cast<display::Clip*>(bodyRef.lock().get());
-    const bool inMove = b != nullptr && b->parent() == &root && b->currentFrame() >= from && b->currentFrame() <= to;
-    if (inMove) return;
-    root.removeFrameHandler(key);
-    undo(root);
+namespace {
+
+// The pass-through's guard on the root, over the dash's crossing frames.
+std::shared_ptr<const PassageGuard> crossGuard(int from, int to) {
+  return std::make_shared<const PassageGuard>(PassageGuard{
+      .handler = "crossGuard",
+      .from = from,
+      .undoAt = to,
+      .undo =
+          [](display::Clip& root) {
+            root.get(api::member::fighter_ctrler).need<api::FighterCtrler>(api::member::fighter_ctrler).setCross(false);
+          },
+      .onRoot = true,
   });
 }
 
-void endGuard(display::Clip& body, const std::string& key) { holder(body).removeFrameHandler(key); }
-
-namespace {
-constexpr const char* kCrossGuard = "crossGuard";
-}
+}  // namespace
 
 Script startCrossing(int from, int to) {
-  return [from, to](display::Clip& body) {
+  return [row = crossGuard(from, to)](display::Clip& body) {
     fighterCtrler(body).setCross(true);
-    armGuard(body, kCrossGuard, from, to, [](display::DisplayObject& root) {
-      root.get(api::member::fighter_ctrler).need<api::FighterCtrler>(api::member::fighter_ctrler).setCross(false);
-    });
+    armGuard(body, row);
   };
 }
 
-Script endCrossing() {
-  return [](display::Clip& body) {
-    endGuard(body, kCrossGuard);
+Script endCrossing(int from, int to) {
+  return [row = crossGuard(from, to)](display::Clip& body) {
+    disarmGuard(body, *row);
     fighterCtrler(body).setCross(false);
   };
 }
@@ -355,7 +352,7 @@ Body savrekZarvoBody() {
                 clip("zh10atm", 279, 285, box()),
                 label(286, "招12"),
                 area("zh1atm", 287, 291),
-                at(292, fc::setDirectToTarget(), endCrossing(), mc::dampingPercent(0.5, 0)),
+                at(292, fc::setDirectToTarget(), endCrossing(278, 292), mc::dampingPercent(0.5, 0)),
                 at(294, fx::endShadow()),
                 at(301, mc::setAttack("砍1")),
                 at(312, mc::idle()),
@@ -550,7 +547,7 @@ Body savrekTiskraBody() {
                 clip("zh10atm", 335, 339, box()),
                 label(340, "招12"),
                 area("zh1atm", 341, 344),
-                at(345, fc::setDirectToTarget(), endCrossing(), mc::dampingPercent(0.2, 0)),
+                at(345, fc::setDirectToTarget(), endCrossing(334, 345), mc::dampingPercent(0.2, 0)),
                 area("zh12atm", 346, 352),
                 at(351, fx::endShadow()),
                 at(357, mc::setBisha(), mc::setSkill2(), mc::setZhao3(), mc::setJump()),

@@ -144,18 +144,15 @@ inline int switchFrame(const FirstFormEnding& e) { return e.cutIn + 65 + e.switc
 // ---- guards of cut-short moves ---------------------------------------------------------------------------
 
 // What a move begins and one of its own later frames ends (a pass-through, a hidden opponent) must not outlast
-// the move when it is cut short by a hit, another move or a change of form. armGuard puts a guard on the
-// body's root: on each displayed frame it looks at the root's body, and once that is no longer `body` or shows
-// a frame outside [from, to], it runs `undo` on the root, once, and goes. endGuard takes it away on the move's
-// own ending frame. Arming it again while it is armed changes nothing.
-void armGuard(display::Clip& body, const std::string& key, int from, int to,
-              std::function<void(display::DisplayObject& root)> undo);
-void endGuard(display::Clip& body, const std::string& key);
+// the move when it is cut short by a hit, another move or a change of form: such a move carries a passage
+// guard on the body's root (routines/passage_guard.hpp, `onRoot`), which takes the state back on the root
+// once the root's body is no longer the move's or shows a frame outside the move's.
 
 // The dash-through of the later bodies: setCross(true) on frame `from`, guarded until frame `to`, whose
-// endCrossing() (setCross(false)) ends it; a dash cut short before `to` ends the pass-through as it leaves.
+// endCrossing(from, to) (setCross(false)) ends it; a dash cut short before `to` ends the pass-through as it
+// leaves.
 Script startCrossing(int from, int to);
-Script endCrossing();
+Script endCrossing(int from, int to);
 
 // ---- the shared bodies ---------------------------------------------------------------------------------
 

@@ -9,6 +9,7 @@
 #include "routines/assist.hpp"
 #include "routines/cooldown.hpp"
 #include "routines/owner.hpp"
+#include "routines/passage_guard.hpp"
 
 namespace routines {
 
@@ -325,40 +326,40 @@ constexpr const char* kLockWatchMember = "$lockWatch";
 // A standing-lock stop that leaves the fight before its end frame (the engine drops it, the owner's list is
 // cleared) would leave its owner's root flag set, the opponent's gravity as the lock wrote it and the owner in
 // the form it switched to for the stop, a form whose body may be one that no hit reaches. From the frame that
-// sets the flag, a watch on the stage (keyed by the clip, ending with the owner's root) looks on every frame
+// sets the flag, a watch on the owner's root (a passage guard, keyed by the clip) looks on every frame
 // whether the clip is still in the fight; once it is not, it makes the end that the clip did not: the flag
 // false, the opponent's gravity on, and the owner switched to the end's form frame unless it shows it. The
-// clip's own end frame ends the watch first.
-void watchForEarlyLeave(display::Clip& clip, display::Clip& ownerRoot, const StandingLockStop& row) {
+// clip's own end frame ends the watch first. A clip off any stage, or watched already, is left alone.
+void armEarlyLeave(display::Clip& clip, display::Clip& ownerRoot, const StandingLockStop& row) {
   display::Stage* stage = clip.stage();
   if (stage == nullptr || clip.get(kLockWatchMember).isText()) return;
   static std::uint64_t next = 0;  // one key per clip for its life, never reused
   const std::string key = "standingLockWatch" + std::to_string(++next);
   clip.set(kLockWatchMember, display::Value(key));
   std::weak_ptr<display::DisplayObject> weakClip = clip.self();
-  std::weak_ptr<display::DisplayObject> weakRoot = ownerRoot.self();
-  stage->addFrameHandler(
-      key,
-      [weakClip, weakRoot, stage, key, flag = row.ownerFlag, toForm = row.toForm] {
-        std::shared_ptr<display::DisplayObject> c = weakClip.lock();
-        if (c && c->stage() != nullptr) return;  // still in the fight
-        stage->removeFrameHandler(key);
-        std::shared_ptr<display::DisplayObject> rootObject = weakRoot.lock();
-        display::Clip* root = rootObject ? rootObject->asClip() : nullptr;
-        if (root == nullptr) return;
-        root->set(flag, display::Value(false));
-        api::FighterCtrler& owner =
-            root->get(api::member::fighter_ctrler).need<api::FighterCtrler>(api::member::fighter_ctrler);
-        if (root->currentFrame() != toForm) owner.doZarvu(toForm);
-        opponentOf(owner).mc().isApplyG(true);
-      },
-      &ownerRoot);
+  armGuard(ownerRoot,
+           PassageGuard{
+               .handler = key,
+               .undo =
+                   [flag = row.ownerFlag, toForm = row.toForm](display::Clip& root) {
+                     root.set(flag, display::Value(false));
+                     api::FighterCtrler& owner =
+                         root.get(api::member::fighter_ctrler).need<api::FighterCtrler>(api::member::fighter_ctrler);
+                     if (root.currentFrame() != toForm) owner.doZarvu(toForm);
+                     opponentOf(owner).mc().isApplyG(true);
+                   },
+               .until =
+                   [weakClip](display::Clip&) {
+                     std::shared_ptr<display::DisplayObject> c = weakClip.lock();
+                     return c && c->stage() != nullptr ? GuardStep::keep : GuardStep::undo;
+                   },
+           });
 }
 
-void endEarlyLeaveWatch(display::Clip& clip) {
+void endEarlyLeave(display::Clip& clip, display::Clip& ownerRoot) {
   const display::Value key = clip.get(kLockWatchMember);
   if (!key.isText()) return;
-  if (display::Stage* stage = clip.stage()) stage->removeFrameHandler(key.text());
+  disarmGuard(ownerRoot, PassageGuard{.handler = key.text()});
   clip.set(kLockWatchMember, display::Value(false));
 }
 
@@ -383,7 +384,7 @@ std::shared_ptr<display::Timeline> standingLockTimeline(const StandingLockStop& 
   t->at(2, [row, ownerRoot](display::Clip& c) {
     display::Clip& root = ownerRoot(c);
     root.set(row.ownerFlag, display::Value(true));
-    watchForEarlyLeave(c, root, row);
+    armEarlyLeave(c, root, row);
   });
   addTimeStop(*t, TimeStop{.handler = row.handler,
                            .freezeStart = 3,
@@ -391,8 +392,9 @@ std::shared_ptr<display::Timeline> standingLockTimeline(const StandingLockStop& 
                            .step = standingLockStep(row.lock),
                            .frames = row.freezeEnd + 2});
   t->at(row.freezeEnd + 1, [row, ownerRoot](display::Clip& c) {
-    endEarlyLeaveWatch(c);
-    ownerRoot(c).set(row.ownerFlag, display::Value(false));
+    display::Clip& root = ownerRoot(c);
+    endEarlyLeave(c, root);
+    root.set(row.ownerFlag, display::Value(false));
     api::FighterCtrler& owner = display::require(attackerCtrler(c).owner_fighter_ctrler(), "owner_fighter_ctrler");
     opponentOf(owner).mc().gotoAndPlay(row.endLabel);
     owner.doZarvu(row.toForm);

@@ -768,7 +768,7 @@ Body body() {
       .span(442, 476, "招3", "hammer charge: strikes as soon as the opponent is within reach",
             {
                 at(442, mc::move(15, 0)),
-                spanHandler(kXx, 442, 462, reachWatch),
+                guard({.handler = kXx, .from = 442, .undoAt = 462, .work = reachWatch}),
                 label(462, "锤"),
                 at(463, hammerStrike()),
                 at(476, mc::idle()),
@@ -780,9 +780,9 @@ Body body() {
             {
                 at(526, fx::bisha(false)),
                 at(555, fx::endBisha()),
-                spanHandler(kXld, 557, 581, fastBarrage),
+                guard({.handler = kXld, .from = 557, .undoAt = 581, .work = fastBarrage}),
                 at(557, fx::startShake(2, 2), mc::move(1, 0)),
-                spanHandler(kXxld, 557, 581, pin),
+                guard({.handler = kXxld, .from = 557, .undoAt = 581, .work = pin}),
                 label(558, "ld"),
                 at(558, barrageCry()),
                 at(579, onRoot([](DisplayObject& r) { raise(r, kLd, 1); })),

@@ -133,7 +133,7 @@ Body body() {
                 at(484, fx::bisha(false, "Savrek1")),
                 at(512, fx::endBisha()),
                 barrage(),
-                spanHandler("zd", 515, 572, rearm),
+                guard({.handler = "zd", .from = 515, .undoAt = 572, .work = rearm}),
                 at(576, mc::endAct()),
                 at(596, mc::idle()),
             })
@@ -161,7 +161,7 @@ Body body() {
             {
                 at(805, fx::bisha(true, "Savrek2")),
                 at(821, fx::endBisha()),
-                spanHandler("jg", 832, 852, rearm),
+                guard({.handler = "jg", .from = 832, .undoAt = 852, .work = rearm}),
                 at(851, mc::endAct()),
                 at(900, mc::idle()),
                 area("jiguang2atm", 833, 850),

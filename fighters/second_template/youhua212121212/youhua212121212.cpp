@@ -108,10 +108,6 @@ Script countUse() {
   };
 }
 
-// The frames between the hiding and the showing of the opponent.
-constexpr int kHideFrom = 764, kShowAt = 789;
-constexpr const char* kHideGuard = "hideGuard";
-
 // The opponent's root clip, through the fighter controller on the own root.
 display::Clip& opponentRoot(const display::DisplayObject& root) {
   auto& fighter = root.get(api::member::fighter_ctrler).need<api::FighterCtrler>(api::member::fighter_ctrler);
@@ -120,6 +116,17 @@ display::Clip& opponentRoot(const display::DisplayObject& root) {
 
 void showOpponent(display::DisplayObject& root) { opponentRoot(root).visible = true; }
 
+// The frames between the hiding and the showing of the opponent, and the guard on the root over them.
+constexpr int kHideFrom = 764, kShowAt = 789;
+const PassageGuard& hideGuard() {
+  static const PassageGuard row{.handler = "hideGuard",
+                                .from = kHideFrom,
+                                .undoAt = kShowAt,
+                                .undo = [](display::Clip& root) { showOpponent(root); },
+                                .onRoot = true};
+  return row;
+}
+
 // Hides the opponent's root clip once the holding hit has landed. The guard on the own root shows it again
 // as soon as the body has left the special's hidden frames without showing it (the special cut short by a
 // hit, a cancel or a change of form); the special's own last show ends the guard.
@@ -127,13 +134,13 @@ Script hideIfHeld() {
   return [](display::Clip& body) {
     if (!fighterCtrler(body).justHit("i1", false)) return;
     opponentRoot(holder(body)).visible = false;
-    st::armGuard(body, kHideGuard, kHideFrom, kShowAt, showOpponent);
+    armGuard(body, hideGuard());
   };
 }
 
 Script show(bool endsGuard) {
   return [endsGuard](display::Clip& body) {
-    if (endsGuard) st::endGuard(body, kHideGuard);
+    if (endsGuard) disarmGuard(body, hideGuard());
     showOpponent(holder(body));
   };
 }
