@@ -716,6 +716,12 @@ Body leftoverBody() {
 Movie movie() {
   return Movie("heavenQUENTH")
       .standardSymbols()
+      .missingName("I飞刀",
+                   "the intro body's special asks for its knife on frame 646; the body holds no such "
+                   "clip, so the special throws nothing")
+      .missingName("时停",
+                   "inside the stop the time-stop move shows its presentation only: the inside-stop body "
+                   "holds no clip 时停, so no new stop starts and the running one goes on")
       .sound("snd_hurt2", 20)
       .sound("snd_hurt3", 20)
       .sound("snd_hurt4", 20)

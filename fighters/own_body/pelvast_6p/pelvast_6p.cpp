@@ -964,6 +964,12 @@ Movie movie() {
   return Movie("pelvast_6P")
       .picture("bsface")
       .picture("bsface2")
+      .missingName("tsgj2",
+                   "chain step 4 asks for it on frame 206 beside its clip k4; no child of the body, so "
+                   "only k4 plays")
+      .missingName(
+          "zh3atm",
+          "zhao3 fires it on frame 562, after it hands over to the stand wu; no child of the body, so nothing is fired")
       .route(DefineRoute::controller)
       .rootField("pelvast", Value(true))
       .rootField("truvell_rembik_xz", Value(false))

@@ -462,6 +462,9 @@ Body levelTwoBody() {
 Movie movie() {
   return Movie("yavrosk")
       .standardSymbols()
+      .missingName("时删",
+                   "the movie carries no erase clip: both bodies' erase passage asks for it on frame 83 "
+                   "and only shakes the screen")
       .sound("snd_hurt2", 30)
       .rootField("shiting", false)
       .form(kFirstForm, firstForm(), firstBody())
