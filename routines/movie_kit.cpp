@@ -360,8 +360,8 @@ Movie& Movie::missingName(std::string name, std::string reason) {
   return *this;
 }
 
-Movie& Movie::areaWithoutMove(int form, std::string area, std::string reason) {
-  areasWithoutMove_.push_back({form, std::move(area), std::move(reason)});
+Movie& Movie::areasWithoutMove(int form, std::vector<std::string> areas, std::string reason) {
+  for (std::string& a : areas) areasWithoutMove_.push_back({form, std::move(a), reason});
   return *this;
 }
 

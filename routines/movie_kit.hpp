@@ -304,17 +304,18 @@ class Movie {
   // that this is harmless. Building the movie checks every body: a missing name not listed here, or a name
   // listed here that every body that names it holds, is an std::invalid_argument naming the movie.
   Movie& missingName(std::string name, std::string reason);
-  // A hit area that the body of the form on root frame `form` carries and that names no move the form
-  // defines, with the reason that this is harmless (the engine finds no move for it, so it never hits). The
-  // test of every movie compares them with the areas the form's body carries.
-  Movie& areaWithoutMove(int form, std::string area, std::string reason);
+  // Hit areas that the body of the form on root frame `form` carries and that name no move the form
+  // defines, with the reason that this is harmless (the engine finds no move for such an area, so it never
+  // hits). The test of every movie compares them with the areas that the form's body carries.
+  Movie& areasWithoutMove(int form, std::vector<std::string> areas, std::string reason);
 
+  // A row of either list, one name each.
   struct Listed {
     int form;  // 0 for a missing name
     std::string name, reason;
   };
-  const std::vector<Listed>& missingNames() const { return missing_; }
-  const std::vector<Listed>& areasWithoutMove() const { return areasWithoutMove_; }
+  const std::vector<Listed>& missingNameRows() const { return missing_; }
+  const std::vector<Listed>& areaWithoutMoveRows() const { return areasWithoutMove_; }
 
   const std::string& name() const { return name_; }
   const media::Library& library() const { return library_; }

@@ -199,6 +199,9 @@ Movie movie() {
       .picture("bsface1")
       .picture("bsface2")
       .sound("snd_hurt1", 20)
+      .areasWithoutMove(2, {"kj21atm"},
+                        "the second skill carries kj21atm after kj2atm, but this form's table defines no kj21 (the "
+                        "second-form set does): drawn, never hitting")
       .missingName("fenshen",
                    "the rush's follow-up asks for it on frame 243; no child of the body: the engine "
                    "ignores the call and the span plays on")
