@@ -123,7 +123,7 @@ std::set<std::string> movesDefined(Harness& h) {
 // ---- every built movie ----------------------------------------------------------------------------------
 
 TEST(Roster, ReadsAndNamesTheFightersTheBuildMakes) {
-  ASSERT_NO_THROW(engine::roster::loadRoster(testkit::appRoot()));
+  ASSERT_NO_THROW(roster::loadRoster(testkit::appRoot()));
   EXPECT_FALSE(testkit::builtFighters().empty()) << "no roster entry names a fighter movie that the build makes";
 }
 

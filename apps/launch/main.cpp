@@ -558,7 +558,7 @@ int run(int argc, char** argv) {
     engine::Content content(appRoot());
 
     if (*rosterCmd) {
-      engine::roster::printRoster(content.roster(), std::cout);
+      roster::printRoster(content.roster(), std::cout);
       return 0;
     }
 
@@ -699,7 +699,7 @@ int run(int argc, char** argv) {
   } catch (const engine::ScenarioError& e) {
     // Only a root member's type is known after the set-up; every other write was checked with the options.
     return usage(std::string("--root: ") + e.what());
-  } catch (const engine::roster::RosterError& e) {
+  } catch (const roster::RosterError& e) {
     std::cerr << "launch: roster: " << e.what() << "\n";
     return 1;
   } catch (const std::exception& e) {

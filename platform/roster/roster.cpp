@@ -21,7 +21,7 @@
 #include <unordered_set>
 #include <utility>
 
-namespace engine::roster {
+namespace roster {
 
 namespace {
 
@@ -1043,4 +1043,4 @@ int checkUntrustedInput(const std::uint8_t* data, std::size_t size) {
   return read;
 }
 
-}  // namespace engine::roster
+}  // namespace roster
