@@ -452,7 +452,7 @@ void BM_LoadAndSetUpWarm(benchmark::State& state) {
 BENCHMARK(BM_LoadAndSetUpWarm)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void BM_RosterRead(benchmark::State& state) {
-  for (auto _ : state) benchmark::DoNotOptimize(engine::roster::loadRoster(testkit::appRoot()));
+  for (auto _ : state) benchmark::DoNotOptimize(roster::loadRoster(testkit::appRoot()));
 }
 BENCHMARK(BM_RosterRead)->Repetitions(5)->Unit(benchmark::kMicrosecond);
 

@@ -274,4 +274,13 @@ class FrameRef {
   std::variant<int, std::string> value_;
 };
 
+// The geometry that the engine gives a part without bounds of its own, in a body's own coordinates: x along
+// the facing from the fighter's feet, y growing downward. engine::Rules starts from these figures, and the
+// kit draws its parts with them, so that a body drawn so behaves like one that leaves its geometry to the
+// engine.
+namespace geometry {
+inline constexpr display::Rect hitArea{0, -110, 90, 70};     // a hit area: in front of the body, chest high
+inline constexpr display::Rect hurtBox{-30, -160, 60, 160};  // the hurt box "bdmn": the standing body
+}  // namespace geometry
+
 }  // namespace api

@@ -272,6 +272,36 @@ std::shared_ptr<const display::Timeline> Body::timeline(const std::string& movie
   return t;
 }
 
+std::vector<Body::MissingName> Body::missingNames(const display::Timeline& body, const display::Timeline* root) {
+  auto placed = [](const display::Timeline& t, const std::string& name) {
+    const auto& ps = t.placements();
+    return std::any_of(ps.begin(), ps.end(), [&](const auto& p) { return p.name == name; });
+  };
+  std::vector<MissingName> out;
+  for (int f = 1; f <= body.totalFrames(); ++f) {
+    const std::vector<display::Script>* scripts = body.scriptsAt(f);
+    if (scripts == nullptr) continue;
+    for (const display::Script& s : *scripts)
+      for (ScriptName& n : namesOf(s)) {
+        bool held = false;
+        switch (n.kind) {
+          case ScriptName::Kind::label:
+            held = body.frameOf(n.name) != 0;
+            break;
+          case ScriptName::Kind::child:
+            held = placed(body, n.name);
+            break;
+          case ScriptName::Kind::attacker:
+            // Where the engine looks for the clip to start: the body on the script's frame, then the root.
+            held = body.placementAt(n.name, f) != nullptr || (root != nullptr && placed(*root, n.name));
+            break;
+        }
+        if (!held) out.push_back({f, std::move(n)});
+      }
+  }
+  return out;
+}
+
 // ---- the movie ------------------------------------------------------------------------------------------
 
 Movie::Movie(std::string name) : name_(std::move(name)), library_(name_) {}
@@ -306,6 +336,49 @@ Movie& Movie::rootField(std::string name, display::Value initial) {
   return *this;
 }
 
+Movie& Movie::missingName(std::string name, std::string reason) {
+  missing_.push_back({0, std::move(name), std::move(reason)});
+  return *this;
+}
+
+Movie& Movie::areasWithoutMove(int form, std::vector<std::string> areas, std::string reason) {
+  for (std::string& a : areas) areasWithoutMove_.push_back({form, std::move(a), reason});
+  return *this;
+}
+
+namespace {
+const char* kindText(ScriptName::Kind k) {
+  switch (k) {
+    case ScriptName::Kind::label:
+      return "the label";
+    case ScriptName::Kind::child:
+      return "the child";
+    case ScriptName::Kind::attacker:
+      return "the clip to start";
+  }
+  return "the name";
+}
+}  // namespace
+
+void Movie::checkNames(const std::vector<std::pair<const Body*, std::shared_ptr<const display::Timeline>>>& bodies,
+                       const display::Timeline& root) const {
+  std::vector<std::string> unused;
+  for (const Listed& l : missing_) unused.push_back(l.name);
+  for (const auto& [body, timeline] : bodies)
+    for (const Body::MissingName& m : Body::missingNames(*timeline, &root)) {
+      auto listed =
+          std::find_if(missing_.begin(), missing_.end(), [&](const Listed& l) { return l.name == m.name.name; });
+      if (listed == missing_.end())
+        throw std::invalid_argument("movie " + quoted(name_) + ", body " + quoted(body->className()) +
+                                    ": the script on " + frames(m.frame, m.frame) + " names " + kindText(m.name.kind) +
+                                    " " + quoted(m.name.name) + ", which the movie does not hold");
+      std::erase(unused, m.name.name);
+    }
+  if (!unused.empty())
+    throw std::invalid_argument("movie " + quoted(name_) + ": " + quoted(unused.front()) +
+                                " is listed as a missing name, but no script names it where the movie lacks it");
+}
+
 Movie& Movie::ownRoot(RootShape shape, Body body) {
   shape_ = std::move(shape);
   shapeBody_ = std::move(body);
@@ -319,22 +392,30 @@ std::shared_ptr<const display::Timeline> Movie::rootTimeline() const {
     std::shared_ptr<const display::Timeline> body = shapeBody_->timeline(name_);
     display::Factory make =
         shape_->body ? shape_->body(body, shapeBody_->className()) : clipOf(body, shapeBody_->className());
+    std::shared_ptr<const display::Timeline> root;
     try {
-      return shape_->timeline(std::move(make));
+      root = shape_->timeline(std::move(make));
     } catch (const std::invalid_argument& e) {
       throw std::invalid_argument("movie " + quoted(name_) + ": " + e.what());
     }
+    checkNames({{&*shapeBody_, body}}, *root);
+    return root;
   }
   std::vector<Form> forms;
+  std::vector<std::pair<const Body*, std::shared_ptr<const display::Timeline>>> bodies;
   for (const FormRow& f : forms_) {
     requireSymbols(f.setup, library_);
-    forms.push_back({.frame = f.frame, .setup = f.setup, .body = f.body.instances(f.body.timeline(name_))});
+    bodies.emplace_back(&f.body, f.body.timeline(name_));
+    forms.push_back({.frame = f.frame, .setup = f.setup, .body = f.body.instances(bodies.back().second)});
   }
+  std::shared_ptr<const display::Timeline> root;
   try {
-    return templateRootTimeline(std::move(forms), route_);
+    root = templateRootTimeline(std::move(forms), route_);
   } catch (const std::invalid_argument& e) {
     throw std::invalid_argument("movie " + quoted(name_) + ": " + e.what());
   }
+  checkNames(bodies, *root);
+  return root;
 }
 
 std::shared_ptr<display::Clip> Movie::newRoot(std::shared_ptr<const display::Timeline> timeline) const {

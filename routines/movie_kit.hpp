@@ -61,6 +61,7 @@
 #include "routines/routines.hpp"
 #include "routines/stance.hpp"
 #include "routines/time_stop.hpp"
+#include "routines/vocabulary.hpp"
 
 namespace routines {
 
@@ -234,6 +235,16 @@ class Body {
   // Makes instances of the body on that timeline, each with the body's members.
   display::Factory instances(std::shared_ptr<const display::Timeline> timeline) const;
 
+  // A name that a script of the body names and that the movie does not hold, on the frame of that script.
+  struct MissingName {
+    int frame;
+    ScriptName name;
+  };
+  // The names that the scripts of a body's timeline name (ScriptName) and that it does not hold: a label
+  // that the body lacks, a child that it never places, a clip to start that it does not place on that
+  // frame and the root (`root`, when given) never places.
+  static std::vector<MissingName> missingNames(const display::Timeline& body, const display::Timeline* root);
+
  private:
   std::string className_;
   int frames_;
@@ -287,6 +298,23 @@ class Movie {
   // A field of the movie's own on every new root clip, with the value it holds before any frame writes it.
   Movie& rootField(std::string name, display::Value initial);
 
+  // A name that the movie's scripts name and that it does not hold (Body::missingNames), with the reason
+  // that this is harmless. Building the movie checks every body: a missing name not listed here, or a name
+  // listed here that every body that names it holds, is an std::invalid_argument naming the movie.
+  Movie& missingName(std::string name, std::string reason);
+  // Hit areas that the body of the form on root frame `form` carries and that name no move the form
+  // defines, with the reason that this is harmless (the engine finds no move for such an area, so it never
+  // hits). The test of every movie compares them with the areas that the form's body carries.
+  Movie& areasWithoutMove(int form, std::vector<std::string> areas, std::string reason);
+
+  // A row of either list, one name each.
+  struct Listed {
+    int form;  // 0 for a missing name
+    std::string name, reason;
+  };
+  const std::vector<Listed>& missingNameRows() const { return missing_; }
+  const std::vector<Listed>& areaWithoutMoveRows() const { return areasWithoutMove_; }
+
   const std::string& name() const { return name_; }
   const media::Library& library() const { return library_; }
 
@@ -309,21 +337,27 @@ class Movie {
   std::vector<std::pair<std::string, display::Value>> rootFields_;
   std::optional<RootShape> shape_;
   std::optional<Body> shapeBody_;
+  std::vector<Listed> missing_, areasWithoutMove_;
+  // Throws for a missing name that is not listed and for a listed one that no body misses.
+  void checkNames(const std::vector<std::pair<const Body*, std::shared_ptr<const display::Timeline>>>& bodies,
+                  const display::Timeline& root) const;
 };
 
 }  // namespace routines
 
 // Exports a fighter module's entry for a function that returns its routines::Movie. The movie is described
 // when the module is first asked for its entry, and its timelines are built once, on the first root clip.
-#define FC_FIGHTER(movie_)                                                                          \
-  namespace {                                                                                       \
-  const ::routines::Movie& fcKitMovie() {                                                           \
-    static const ::routines::Movie movie = movie_();                                                \
-    return movie;                                                                                   \
-  }                                                                                                 \
-  std::shared_ptr<::display::Clip> fcKitCreateRoot() {                                              \
-    static const std::shared_ptr<const ::display::Timeline> timeline = fcKitMovie().rootTimeline(); \
-    return fcKitMovie().newRoot(timeline);                                                          \
-  }                                                                                                 \
-  }                                                                                                 \
+// The movie itself is exported too (fc_kit_movie), for the tests that read its rows.
+#define FC_FIGHTER(movie_)                                                                                            \
+  namespace {                                                                                                         \
+  const ::routines::Movie& fcKitMovie() {                                                                             \
+    static const ::routines::Movie movie = movie_();                                                                  \
+    return movie;                                                                                                     \
+  }                                                                                                                   \
+  std::shared_ptr<::display::Clip> fcKitCreateRoot() {                                                                \
+    static const std::shared_ptr<const ::display::Timeline> timeline = fcKitMovie().rootTimeline();                   \
+    return fcKitMovie().newRoot(timeline);                                                                            \
+  }                                                                                                                   \
+  }                                                                                                                   \
+  extern "C" __attribute__((visibility("default"))) const ::routines::Movie* fc_kit_movie() { return &fcKitMovie(); } \
   FC_MOVIE(::api::MovieKind::Fighter, fcKitMovie().name().c_str(), fcKitCreateRoot)

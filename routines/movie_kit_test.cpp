@@ -219,4 +219,81 @@ TEST(MovieKitMovie, AMissingOrRepeatedSymbolAndAFaultyBodyNameTheMovie) {
   EXPECT_EQ(frames.rfind("movie \"kit\": ", 0), 0u) << frames;
 }
 
+// A body whose span 1-9 "a" (with the later label "a2" on 5) carries a check child on 1-9 and the clip
+// "shot" on frame 5, and the parts under test on that span.
+struct NamesCase {
+  const char* what;
+  std::function<std::vector<routines::Part>()> parts;
+  std::vector<std::pair<std::string, std::string>> listed;  // missingName rows
+  std::string error;                                        // empty: builds
+};
+
+TEST(MovieKitMovie, TheNamesThatTheScriptsNameAreCheckedAgainstTheBodyAndTheMovieRows) {
+  using namespace routines;
+  static const api::FireOpts fire{.x = 1};
+  const NamesCase cases[] = {
+      {"labels, a child and a clip that the body holds",
+       [] {
+         return std::vector<Part>{
+             at(2, mc::setAttack("a2"), mc::gotoAndPlay("a"), mc::setHitTarget("check", "a2")),
+             at(3, mc::setAttack(), mc::setZhao1(nullptr), mc::gotoAndStop(4), mc::setHitTarget("check", nullptr)),
+             at(5, mc::addAttacker("shot"), mc::fire("shot", fire))};
+       },
+       {},
+       ""},
+      {"a slot's label the body lacks",
+       [] { return std::vector<Part>{at(2, mc::setAttack("砍2"))}; },
+       {},
+       "movie \"kit\", body \"First\": the script on frame 2 names the label \"砍2\", which the movie does not hold"},
+      {"a goto's label inside a seq",
+       [] { return std::vector<Part>{at(3, seq(mc::stop(), mc::gotoAndPlay("b")))}; },
+       {},
+       "frame 3 names the label \"b\""},
+      {"a watch's label",
+       [] { return std::vector<Part>{at(4, mc::setHitTarget("check", "b"))}; },
+       {},
+       "frame 4 names the label \"b\""},
+      {"a watched child the body never places",
+       [] { return std::vector<Part>{at(2, mc::setHitTarget("k0atm", "a"))}; },
+       {},
+       "frame 2 names the child \"k0atm\""},
+      {"a clip started on a frame that does not place it",
+       [] { return std::vector<Part>{at(6, mc::addAttacker("shot", kNoGravity))}; },
+       {},
+       "frame 6 names the clip to start \"shot\""},
+      {"a clip fired on every frame of a range",
+       [] { return std::vector<Part>{each(4, 5, mc::fire("shot", fire))}; },
+       {},
+       "frame 4 names the clip to start \"shot\""},
+      {"a missing clip on the movie's rows",
+       [] { return std::vector<Part>{at(2, mc::addAttacker("ULBR"))}; },
+       {{"ULBR", "the body holds no such clip"}},
+       ""},
+      {"a row for a name that the body holds",
+       [] { return std::vector<Part>{at(5, mc::addAttacker("shot"))}; },
+       {{"shot", "stale"}},
+       "movie \"kit\": \"shot\" is listed as a missing name"},
+      {"a row that no script names",
+       [] { return std::vector<Part>{}; },
+       {{"fenshen", "unused"}},
+       "\"fenshen\" is listed as a missing name"},
+  };
+  for (const NamesCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    Movie movie("kit");
+    movie.standardSymbols();
+    for (const auto& [name, reason] : c.listed) movie.missingName(name, reason);
+    std::vector<Part> parts = c.parts();
+    parts.push_back(label(5, "a2"));
+    parts.push_back(clip("shot", 5, 5, plain(3)));
+    movie.form(2, standardForm(),
+               Body("First", 9).onAllFrames("check", box({0, 0, 10, 10})).span(1, 9, "a", "", std::move(parts)));
+    const std::string error = errorOf([&] { movie.rootTimeline(); });
+    if (c.error.empty())
+      EXPECT_EQ(error, "no error");
+    else
+      EXPECT_NE(error.find(c.error), std::string::npos) << error;
+  }
+}
+
 }  // namespace

@@ -4,15 +4,17 @@
 #include <memory>
 #include <string>
 
+#include "engine_api/records.hpp"
 #include "platform/display/display.hpp"
 
 namespace routines {
 
 // Boxes in a body's own coordinates: x along the facing from the fighter's feet, y growing downward. They
-// are the sizes the engine assumes for parts without bounds, so a body drawn with them behaves like one
-// that leaves its geometry to the engine. A movie that draws its parts otherwise passes its own.
-inline constexpr display::Rect kHitAreaBox{0, -110, 90, 70};  // in front of the body, chest high
-inline constexpr display::Rect kHurtBox{-30, -160, 60, 160};  // the standing body
+// are the sizes the engine assumes for parts without bounds (api::geometry, where the engine's rules take
+// them from), so a body drawn with them behaves like one that leaves its geometry to the engine. A movie
+// that draws its parts otherwise passes its own.
+inline constexpr display::Rect kHitAreaBox = api::geometry::hitArea;  // in front of the body, chest high
+inline constexpr display::Rect kHurtBox = api::geometry::hurtBox;     // the standing body
 
 // Makes a child with no frames of its own and that content box: a hit area, a hurt box, a marker.
 display::Factory box(display::Rect bounds = kHitAreaBox, std::string className = display::kClipClass);

@@ -166,8 +166,17 @@ Movie secondTemplateMovie(std::string name) {
   return m;
 }
 
-Movie& withSharedSecondForm(Movie& movie) { return movie.form(kSecondFormFrame, secondFormSet(), savrekZarvoBody()); }
-Movie& withSharedThirdForm(Movie& movie) { return movie.form(kThirdFormFrame, thirdFormSet(), savrekTiskraBody()); }
+namespace {
+constexpr const char* kDashCheck = "the check clip of the shared body's crossing dash: watched, never hitting";
+}  // namespace
+Movie& withSharedSecondForm(Movie& movie) {
+  return movie.form(kSecondFormFrame, secondFormSet(), savrekZarvoBody())
+      .areasWithoutMove(kSecondFormFrame, {"zh10atm"}, kDashCheck);
+}
+Movie& withSharedThirdForm(Movie& movie) {
+  return movie.form(kThirdFormFrame, thirdFormSet(), savrekTiskraBody())
+      .areasWithoutMove(kThirdFormFrame, {"zh10atm"}, kDashCheck);
+}
 
 // ---- the body layout -----------------------------------------------------------------------------------
 

@@ -22,6 +22,9 @@ using routines::Body;
 using routines::Movie;
 namespace mc = routines::mc;
 
+// The layout's opening opens the air skill "跳招", which this small first body does not carry.
+constexpr const char* kNoAirSkill = "the test body carries the layout's opening, not the air skill it opens";
+
 constexpr st::FirstFormEnding kEnding{.posesFrom = 121, .firstPose = 130, .secondPose = 140, .cutIn = 145};
 
 // The first form: the layout's opening, a move that starts the form timer, the end poses and the passage.
@@ -45,7 +48,8 @@ routines::FormSetup firstForm() {
 
 const Movie& threeForms() {
   static const Movie m = [] {
-    Movie movie = st::secondTemplateMovie("test_second").form(2, firstForm(), firstBody());
+    Movie movie =
+        st::secondTemplateMovie("test_second").missingName("跳招", kNoAirSkill).form(2, firstForm(), firstBody());
     st::withSharedSecondForm(movie);
     st::withSharedThirdForm(movie);
     return movie;
@@ -54,7 +58,8 @@ const Movie& threeForms() {
 }
 
 const Movie& oneForm() {
-  static const Movie m = st::secondTemplateMovie("test_second_one").form(2, firstForm(), firstBody());
+  static const Movie m =
+      st::secondTemplateMovie("test_second_one").missingName("跳招", kNoAirSkill).form(2, firstForm(), firstBody());
   return m;
 }
 

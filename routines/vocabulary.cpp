@@ -18,14 +18,47 @@ Script onFc(F f) {
   return [f = std::move(f)](display::Clip& c) { f(fighterCtrler(c)); };
 }
 
-}  // namespace
+// A script of the vocabulary that names something: runs as the script it holds, and keeps the names for the
+// kit's check (namesOf finds it as the script's own target).
+struct Naming {
+  std::vector<ScriptName> names;
+  Script run;
+  void operator()(display::Clip& c) const { run(c); }
+};
+Script naming(std::vector<ScriptName> names, Script run) {
+  std::erase_if(names, [](const ScriptName& n) { return n.name.empty(); });
+  if (names.empty()) return run;
+  return Naming{std::move(names), std::move(run)};
+}
+ScriptName labelName(std::string label) { return {ScriptName::Kind::label, std::move(label)}; }
+ScriptName slotLabel(const api::SlotLabel& l) { return labelName(l.isLabel() ? l.label() : std::string()); }
+ScriptName frameLabel(const api::FrameRef& to) { return labelName(to.isLabel() ? to.label() : std::string()); }
+ScriptName childName(std::string child) { return {ScriptName::Kind::child, std::move(child)}; }
+ScriptName attackerName(std::string child) { return {ScriptName::Kind::attacker, std::move(child)}; }
 
-Script seq(std::vector<Script> scripts) {
-  return [scripts = std::move(scripts)](display::Clip& c) {
+// The scripts of a seq, run in order as the statements of one frame script.
+struct Sequence {
+  std::vector<Script> scripts;
+  void operator()(display::Clip& c) const {
     for (const Script& s : scripts)
       if (s) s(c);
-  };
+  }
+};
+
+}  // namespace
+
+std::vector<ScriptName> namesOf(const Script& script) {
+  if (const auto* n = script.target<Naming>()) return n->names;
+  std::vector<ScriptName> out;
+  if (const auto* s = script.target<Sequence>())
+    for (const Script& each : s->scripts) {
+      std::vector<ScriptName> names = namesOf(each);
+      out.insert(out.end(), names.begin(), names.end());
+    }
+  return out;
 }
+
+Script seq(std::vector<Script> scripts) { return Sequence{std::move(scripts)}; }
 
 Script empty() {
   return [](display::Clip&) {};
@@ -49,13 +82,16 @@ Script stop() {
   return onMc([](FighterMcCtrler& m) { m.stop(); });
 }
 Script loop(std::string label) {
-  return onMc([label = std::move(label)](FighterMcCtrler& m) { m.loop(label); });
+  std::vector<ScriptName> names{labelName(label)};
+  return naming(std::move(names), onMc([label = std::move(label)](FighterMcCtrler& m) { m.loop(label); }));
 }
 Script gotoAndPlay(api::FrameRef to) {
-  return onMc([to = std::move(to)](FighterMcCtrler& m) { m.gotoAndPlay(to); });
+  std::vector<ScriptName> names{frameLabel(to)};
+  return naming(std::move(names), onMc([to = std::move(to)](FighterMcCtrler& m) { m.gotoAndPlay(to); }));
 }
 Script gotoAndStop(api::FrameRef to) {
-  return onMc([to = std::move(to)](FighterMcCtrler& m) { m.gotoAndStop(to); });
+  std::vector<ScriptName> names{frameLabel(to)};
+  return naming(std::move(names), onMc([to = std::move(to)](FighterMcCtrler& m) { m.gotoAndStop(to); }));
 }
 
 Script move(double dx, std::optional<double> dy) {
@@ -92,15 +128,18 @@ Script moveTarget(api::MoveTargetOpts opts) {
   return onMc([opts = std::move(opts)](FighterMcCtrler& m) { m.moveTarget(opts); });
 }
 Script setTouchFloor(std::string label, std::optional<bool> flag) {
-  return onMc([label = std::move(label), flag](FighterMcCtrler& m) { m.setTouchFloor(label, flag); });
+  std::vector<ScriptName> names{labelName(label)};
+  return naming(std::move(names),
+                onMc([label = std::move(label), flag](FighterMcCtrler& m) { m.setTouchFloor(label, flag); }));
 }
 Script setSteelBody(bool on, std::optional<bool> flag) {
   return onMc([=](FighterMcCtrler& m) { m.setSteelBody(on, flag); });
 }
 
-#define FC_SLOT_SETTER(name)                                                        \
-  Script name(api::SlotLabel label) {                                               \
-    return onMc([label = std::move(label)](FighterMcCtrler& m) { m.name(label); }); \
+#define FC_SLOT_SETTER(name)                                                                                  \
+  Script name(api::SlotLabel label) {                                                                         \
+    std::vector<ScriptName> names{slotLabel(label)};                                                          \
+    return naming(std::move(names), onMc([label = std::move(label)](FighterMcCtrler& m) { m.name(label); })); \
   }
 FC_SLOT_SETTER(setAttack)
 FC_SLOT_SETTER(setAttackAIR)
@@ -121,10 +160,12 @@ FC_SLOT_SETTER(setZarvu)
 #undef FC_SLOT_SETTER
 
 Script setBisha(api::SlotLabel label, std::optional<double> qi) {
-  return onMc([label = std::move(label), qi](FighterMcCtrler& m) { m.setBisha(label, qi); });
+  std::vector<ScriptName> names{slotLabel(label)};
+  return naming(std::move(names), onMc([label = std::move(label), qi](FighterMcCtrler& m) { m.setBisha(label, qi); }));
 }
 Script setBishaUP(api::SlotLabel label, std::optional<double> n) {
-  return onMc([label = std::move(label), n](FighterMcCtrler& m) { m.setBishaUP(label, n); });
+  std::vector<ScriptName> names{slotLabel(label)};
+  return naming(std::move(names), onMc([label = std::move(label), n](FighterMcCtrler& m) { m.setBishaUP(label, n); }));
 }
 Script setAllAct() {
   return onMc([](FighterMcCtrler& m) { m.setAllAct(); });
@@ -137,26 +178,36 @@ Script zhao3() {
 }
 
 Script setHurtAction(std::string label) {
-  return onMc([label = std::move(label)](FighterMcCtrler& m) { m.setHurtAction(label); });
+  std::vector<ScriptName> names{labelName(label)};
+  return naming(std::move(names), onMc([label = std::move(label)](FighterMcCtrler& m) { m.setHurtAction(label); }));
 }
 Script setHitTarget(std::string child, api::NullableLabel label) {
-  return onMc(
-      [child = std::move(child), label = std::move(label)](FighterMcCtrler& m) { m.setHitTarget(child, label); });
+  std::vector<ScriptName> names{childName(child), labelName(label.value().value_or(""))};
+  return naming(std::move(names), onMc([child = std::move(child), label = std::move(label)](FighterMcCtrler& m) {
+                  m.setHitTarget(child, label);
+                }));
 }
 Script justHitToPlay(std::string move, std::string label, bool a, bool b) {
-  return onMc([move = std::move(move), label = std::move(label), a, b](FighterMcCtrler& m) {
-    m.justHitToPlay(move, label, a, b);
-  });
+  std::vector<ScriptName> names{labelName(label)};
+  return naming(std::move(names), onMc([move = std::move(move), label = std::move(label), a, b](FighterMcCtrler& m) {
+                  m.justHitToPlay(move, label, a, b);
+                }));
 }
 
 Script addAttacker(std::string child) {
-  return onMc([child = std::move(child)](FighterMcCtrler& m) { m.addAttacker(child); });
+  std::vector<ScriptName> names{attackerName(child)};
+  return naming(std::move(names), onMc([child = std::move(child)](FighterMcCtrler& m) { m.addAttacker(child); }));
 }
 Script addAttacker(std::string child, api::AddAttackerOpts opts) {
-  return onMc([child = std::move(child), opts = std::move(opts)](FighterMcCtrler& m) { m.addAttacker(child, opts); });
+  std::vector<ScriptName> names{attackerName(child)};
+  return naming(std::move(names), onMc([child = std::move(child), opts = std::move(opts)](FighterMcCtrler& m) {
+                  m.addAttacker(child, opts);
+                }));
 }
 Script fire(std::string child, api::FireOpts opts) {
-  return onMc([child = std::move(child), opts = std::move(opts)](FighterMcCtrler& m) { m.fire(child, opts); });
+  std::vector<ScriptName> names{attackerName(child)};
+  return naming(std::move(names),
+                onMc([child = std::move(child), opts = std::move(opts)](FighterMcCtrler& m) { m.fire(child, opts); }));
 }
 
 Script addQi(double n) {

@@ -27,6 +27,19 @@ namespace routines {
 
 using display::Script;
 
+// A name that a script of the vocabulary names, which the movie must hold for the script to do anything: a
+// label of the body that the script's controller drives, a child of that body (a check child it watches), or
+// a clip that it starts (addAttacker, fire). The kit checks them against the body when the movie is built.
+struct ScriptName {
+  enum class Kind { label, child, attacker };
+  Kind kind;
+  std::string name;
+  friend bool operator==(const ScriptName&, const ScriptName&) = default;
+};
+// The names that a script names, those of the scripts that a seq runs in their order; none for a script that
+// the vocabulary did not make.
+std::vector<ScriptName> namesOf(const Script& script);
+
 // One script that runs the given ones in order, as the statements of one frame script.
 Script seq(std::vector<Script> scripts);
 template <class... S>

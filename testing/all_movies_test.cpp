@@ -1,9 +1,13 @@
 // One test over every movie module that the build makes. Each built movie is named by a roster entry and
 // loads from it. Each built fighter, in each form frame of its root: the set-up binds the body and ends with
 // initMc; every labelled span of the body plays from its first frame to its end without a script error; every
-// hit area names a move that the form defines, or stands on the list below. Each built assist is called in a
+// hit area names a move that the form defines, or stands on the movie's own rows with its reason
+// (Movie::areasWithoutMove). Loading a movie checks the names that its scripts name (the kit's
+// Movie::missingName), so a name missing and not listed fails its load. Each built assist is called in a
 // match and plays without a script error. The movies come from the build, so the test grows with it.
 #include <gtest/gtest.h>
+
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -14,6 +18,7 @@
 #include "platform/display/display.hpp"
 #include "platform/engine/assist.hpp"
 #include "platform/engine/content.hpp"
+#include "routines/movie_kit.hpp"
 #include "testing/built_movies.hpp"
 
 using engine::Content;
@@ -24,125 +29,16 @@ using testkit::ScriptErrors;
 
 namespace {
 
-// Hit areas that name no move of the form whose body carries them, per movie and root frame. The engine finds
-// no move for such an area, so it never hits; each stands here with the reason it is harmless, and an entry
-// that no longer holds (the area went, or its move is now defined) fails the test too.
-struct AreaWithoutMove {
-  const char* movie;
-  int form;
-  const char* area;
-};
-const std::vector<AreaWithoutMove> kAreasWithoutMove = {
-    // The template body and the bodies drawn on it carry kj21atm in their second skill, after kj2atm, but their
-    // first form's table defines no kj21 (the second-form set does): the area is drawn and never hits.
-    {"assets/fighter/tobrask_template.so", 2, "kj21atm"},
-    {"assets/fighter/drembel.so", 2, "kj21atm"},
-    {"assets/fighter/tobrask.so", 2, "kj21atm"},
-    {"assets/fighter/tobrask_1.so", 2, "kj21atm"},
-    {"assets/fighter/_2q.so", 2, "kj21atm"},
-    // GesmorthOrveth's first body carries the hit areas of the later forms' bs, sbs and cbs, which its own table
-    // does not define; zh20atm is the check clip of its dash, xxx1atm the hold point of its grab, shuaiqiatm the
-    // check clip inside its crossing hit clips: watched or held, never hitting.
-    {"assets/fighter/oddren_guvrand.so", 2, "bsatm"},
-    {"assets/fighter/oddren_guvrand.so", 2, "cbsatm"},
-    {"assets/fighter/oddren_guvrand.so", 2, "sbsatm"},
-    {"assets/fighter/oddren_guvrand.so", 2, "shuaiqiatm"},
-    {"assets/fighter/oddren_guvrand.so", 2, "xxx1atm"},
-    {"assets/fighter/oddren_guvrand.so", 2, "zh20atm"},
-    // The shared later bodies: zh10atm is the check clip of their crossing dash.
-    {"assets/fighter/oddren_guvrand.so", 3, "zh10atm"},
-    {"assets/fighter/oddren_guvrand.so", 4, "zh10atm"},
-    // 优化212121212's first two bodies carry bsatm and sbsatm, whose moves only the third form defines, the check
-    // clip zh20atm and the hold point xxx1atm of the dash grab; its third body is the shared one.
-    {"assets/fighter/ulbre.so", 2, "bsatm"},
-    {"assets/fighter/ulbre.so", 2, "sbsatm"},
-    {"assets/fighter/ulbre.so", 2, "xxx1atm"},
-    {"assets/fighter/ulbre.so", 2, "zh20atm"},
-    {"assets/fighter/ulbre.so", 3, "bsatm"},
-    {"assets/fighter/ulbre.so", 3, "sbsatm"},
-    {"assets/fighter/ulbre.so", 3, "xxx1atm"},
-    {"assets/fighter/ulbre.so", 3, "zh20atm"},
-    {"assets/fighter/ulbre.so", 4, "zh10atm"},
-    // humbrek's first body carries zh20atm, which no move of the movie names and no script watches; its later
-    // bodies are the shared ones.
-    {"assets/fighter/humbrek.so", 2, "zh20atm"},
-    {"assets/fighter/humbrek.so", 3, "zh10atm"},
-    {"assets/fighter/humbrek.so", 4, "zh10atm"},
-    // Lorvand神父_Ferrund__gastrel's first body carries bsatm, whose move only its later forms define, and the
-    // hold point xxx1atm of its grab; its later bodies are the shared ones.
-    {"assets/fighter/lorvand_ferrund.so", 2, "bsatm"},
-    {"assets/fighter/lorvand_ferrund.so", 2, "xxx1atm"},
-    {"assets/fighter/lorvand_ferrund.so", 3, "zh10atm"},
-    {"assets/fighter/lorvand_ferrund.so", 4, "zh10atm"},
-    // heavenQUENTH's intro body carries the areas of its drawing that its 13-move form does not define (the
-    // throws sh*, tz, kj2, kj21, cbs, cbs3), the figure wu1's sbs and sbs2, and the summons su1 and wu1, named
-    // like moves of the main form; its main and inside-stop bodies carry L2, L3, sh1, sh12 and sh22 without a
-    // definition, and the main body's vanish clip si000000atm.
-    {"assets/fighter/heavenquenth.so", 2, "cbs3atm"},
-    {"assets/fighter/heavenquenth.so", 2, "cbsatm"},
-    {"assets/fighter/heavenquenth.so", 2, "kj21atm"},
-    {"assets/fighter/heavenquenth.so", 2, "kj2atm"},
-    {"assets/fighter/heavenquenth.so", 2, "sbs2atm"},
-    {"assets/fighter/heavenquenth.so", 2, "sbsatm"},
-    {"assets/fighter/heavenquenth.so", 2, "sh12atm"},
-    {"assets/fighter/heavenquenth.so", 2, "sh1atm"},
-    {"assets/fighter/heavenquenth.so", 2, "sh21atm"},
-    {"assets/fighter/heavenquenth.so", 2, "sh22atm"},
-    {"assets/fighter/heavenquenth.so", 2, "sh2atm"},
-    {"assets/fighter/heavenquenth.so", 2, "su1"},
-    {"assets/fighter/heavenquenth.so", 2, "tzatm"},
-    {"assets/fighter/heavenquenth.so", 2, "wu1"},
-    {"assets/fighter/heavenquenth.so", 3, "L2atm"},
-    {"assets/fighter/heavenquenth.so", 3, "L3atm"},
-    {"assets/fighter/heavenquenth.so", 3, "sh12atm"},
-    {"assets/fighter/heavenquenth.so", 3, "sh1atm"},
-    {"assets/fighter/heavenquenth.so", 3, "sh22atm"},
-    {"assets/fighter/heavenquenth.so", 3, "si000000atm"},
-    {"assets/fighter/heavenquenth.so", 4, "L2atm"},
-    {"assets/fighter/heavenquenth.so", 4, "L3atm"},
-    {"assets/fighter/heavenquenth.so", 4, "sh12atm"},
-    {"assets/fighter/heavenquenth.so", 4, "sh1atm"},
-    {"assets/fighter/heavenquenth.so", 4, "sh22atm"},
-    // pelvast_6P's first body carries k5satm, which its table does not define, the stand su's check area d2atm,
-    // and the puppet VI with the hits of the puppet form that the first form does not define; its puppet-form
-    // body carries zh10atm, which no form defines.
-    {"assets/fighter/pelvast_6p.so", 2, "d2atm"},
-    {"assets/fighter/pelvast_6p.so", 2, "k12"},
-    {"assets/fighter/pelvast_6p.so", 2, "k22"},
-    {"assets/fighter/pelvast_6p.so", 2, "k32"},
-    {"assets/fighter/pelvast_6p.so", 2, "k5satm"},
-    {"assets/fighter/pelvast_6p.so", 2, "zh11"},
-    {"assets/fighter/pelvast_6p.so", 2, "zh211atm"},
-    {"assets/fighter/pelvast_6p.so", 2, "zh31atm"},
-    {"assets/fighter/pelvast_6p.so", 3, "zh10atm"},
-    // highquenth's body watches its check clips kj0atm, zh20atm, bs0atm and cbs0atm with setHitTarget; no move
-    // is defined under their names.
-    {"assets/fighter/highquenth.so", 2, "bs0atm"},
-    {"assets/fighter/highquenth.so", 2, "cbs0atm"},
-    {"assets/fighter/highquenth.so", 2, "kj0atm"},
-    {"assets/fighter/highquenth.so", 2, "zh20atm"},
-    // testurskel's first body carries the check clip shitatm of its creeping grab (watched with setHitTarget)
-    // and zh30atm and 翻书防反atm, which no definition of either form names.
-    {"assets/fighter/new_urskel_2.so", 2, "shitatm"},
-    {"assets/fighter/new_urskel_2.so", 2, "zh30atm"},
-    {"assets/fighter/new_urskel_2.so", 2, "翻书防反atm"},
-    // yavrosk's first-form and level-two bodies carry children named like the hit areas of i, sh2, sh12, sh21,
-    // sh22, tk1 and tk2, moves that no form of the movie defines: drawn, never hitting.
-    {"assets/fighter/newyavrosk.so", 2, "iatm"},
-    {"assets/fighter/newyavrosk.so", 2, "sh12atm"},
-    {"assets/fighter/newyavrosk.so", 2, "sh21atm"},
-    {"assets/fighter/newyavrosk.so", 2, "sh22atm"},
-    {"assets/fighter/newyavrosk.so", 2, "sh2atm"},
-    {"assets/fighter/newyavrosk.so", 2, "tk1atm"},
-    {"assets/fighter/newyavrosk.so", 2, "tk2atm"},
-    {"assets/fighter/newyavrosk.so", 4, "iatm"},
-    {"assets/fighter/newyavrosk.so", 4, "sh12atm"},
-    {"assets/fighter/newyavrosk.so", 4, "sh21atm"},
-    {"assets/fighter/newyavrosk.so", 4, "sh22atm"},
-    {"assets/fighter/newyavrosk.so", 4, "sh2atm"},
-    {"assets/fighter/newyavrosk.so", 4, "tk1atm"},
-    {"assets/fighter/newyavrosk.so", 4, "tk2atm"},
-};
+// The movie that a built fighter module was written with on the kit, which its module exports, with its rows.
+const routines::Movie& kitMovie(const std::string& file) {
+  const std::string path = (testkit::appRoot() / file).string();
+  // The module stays loaded: the engine holds it too.
+  void* module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+  if (module == nullptr) throw std::runtime_error(path + ": " + dlerror());
+  auto movie = reinterpret_cast<const routines::Movie* (*)()>(dlsym(module, "fc_kit_movie"));
+  if (movie == nullptr) throw std::runtime_error(path + " exports no fc_kit_movie: it is not written on the kit");
+  return *movie();
+}
 
 // CTest runs this test once per built movie and names the movie in FC_MOVIE, so that a run loads that movie
 // only; run without it, the test covers every built movie.
@@ -227,7 +123,7 @@ std::set<std::string> movesDefined(Harness& h) {
 // ---- every built movie ----------------------------------------------------------------------------------
 
 TEST(Roster, ReadsAndNamesTheFightersTheBuildMakes) {
-  ASSERT_NO_THROW(engine::roster::loadRoster(testkit::appRoot()));
+  ASSERT_NO_THROW(roster::loadRoster(testkit::appRoot()));
   EXPECT_FALSE(testkit::builtFighters().empty()) << "no roster entry names a fighter movie that the build makes";
 }
 
@@ -303,6 +199,8 @@ TEST_P(BuiltFighter, EveryHitAreaNamesAMoveThatItsFormDefines) {
   // A child named after a move of any form, bare or with "atm", is a hit area to the engine.
   std::map<int, std::set<std::string>> defined, children;
   std::set<std::string> anyForm;
+  std::vector<routines::Movie::Listed> rows;
+  ASSERT_NO_THROW(rows = kitMovie(m.file).areaWithoutMoveRows());
   for (int form : forms) {
     Loaded l(m.id, form);
     ASSERT_NE(l.side->bodyClip(), nullptr) << m.file << " root frame " << form;
@@ -311,6 +209,9 @@ TEST_P(BuiltFighter, EveryHitAreaNamesAMoveThatItsFormDefines) {
     std::set<const display::Timeline*> seen;
     collectNames(l.side->bodyClip()->timeline(), children[form], seen);
   }
+  for (const auto& a : rows)
+    EXPECT_TRUE(defined.count(a.form)) << m.file << " lists the area " << a.name << " on root frame " << a.form
+                                       << ", which is no form frame of its root";
   for (int form : forms) {
     SCOPED_TRACE(m.file + " root frame " + std::to_string(form));
     std::set<std::string> without;
@@ -326,10 +227,10 @@ TEST_P(BuiltFighter, EveryHitAreaNamesAMoveThatItsFormDefines) {
       if (!defined[form].count(move)) without.insert(name);
     }
     std::set<std::string> listed;
-    for (const auto& a : kAreasWithoutMove)
-      if (m.file == a.movie && form == a.form) listed.insert(a.area);
-    EXPECT_EQ(without, listed) << "hit areas that name no move of this form (left) against those listed in "
-                                  "kAreasWithoutMove (right)";
+    for (const auto& a : rows)
+      if (form == a.form) listed.insert(a.name);
+    EXPECT_EQ(without, listed) << "hit areas that name no move of this form (left) against those that the movie "
+                                  "lists with Movie::areasWithoutMove (right)";
   }
 }
 

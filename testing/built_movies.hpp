@@ -39,7 +39,7 @@ inline std::string normalUrl(const std::string& url) {
 }
 
 // Every built movie with the entries that name it. Throws roster::RosterError when the roster cannot be read.
-inline std::vector<BuiltMovie> builtMoviesByRoster(const engine::roster::Roster& roster) {
+inline std::vector<BuiltMovie> builtMoviesByRoster(const roster::Roster& roster) {
   std::vector<BuiltMovie> out;
   for (const auto& file : builtMovies()) {
     BuiltMovie m{file, {}, {}};
@@ -62,7 +62,7 @@ inline void PrintTo(const RosterMovie& m, std::ostream* os) { *os << m.file << "
 inline std::vector<RosterMovie> builtRosterMovies(bool fighters) {
   std::vector<RosterMovie> out;
   try {
-    for (const auto& m : builtMoviesByRoster(engine::roster::loadRoster(appRoot()))) {
+    for (const auto& m : builtMoviesByRoster(roster::loadRoster(appRoot()))) {
       const auto& ids = fighters ? m.fighterIds : m.assistIds;
       if (!ids.empty()) out.push_back({m.file, ids.front()});
     }

@@ -54,7 +54,7 @@ int usage(const std::string& message) {
 
 // launch roster: the grids, maps and arcade runs, with the roster's warnings.
 int printRoster(engine::Content& content) {
-  engine::roster::printRoster(content.roster(), std::cout);
+  roster::printRoster(content.roster(), std::cout);
   return 0;
 }
 
@@ -98,7 +98,7 @@ int run(int argc, char** argv) {
   } catch (const engine::ScenarioError& e) {
     // Only a root member's type is known after the set-up; every other write was checked with the options.
     return usage(std::string("--root: ") + e.what());
-  } catch (const engine::roster::RosterError& e) {
+  } catch (const roster::RosterError& e) {
     std::cerr << "launch: roster: " << e.what() << "\n";
     return 1;
   } catch (const std::exception& e) {

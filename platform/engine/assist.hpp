@@ -85,7 +85,7 @@ class AssisterImpl : public api::AssisterCtrler {
   Side& owner;
   std::shared_ptr<display::Clip> clip;
   std::shared_ptr<EffectImpl> fx;
-  MoveTable moves;
+  DefinedMoves moves;
   Watches watches;     // hit-target watches of the root's children
   LandedMoves landed;  // moves that hit in this call
   bool calling = false;

@@ -1172,8 +1172,8 @@ TEST(MoveEffects, EndWhenTheBodyEndsItsMoveWithIdleUnlessTheRulesKeepThem) {
   }
 }
 
-TEST(MoveTable, NamesInOrderOfDefinitionLookUpsByNameAndRedefinitionInPlace) {
-  engine::MoveTable t;
+TEST(DefinedMoves, NamesInOrderOfDefinitionLookUpsByNameAndRedefinitionInPlace) {
+  engine::DefinedMoves t;
   api::MoveDef weak{}, strong{};
   weak.power = 5;
   strong.power = 40;

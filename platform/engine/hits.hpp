@@ -28,13 +28,13 @@ class HitVOImpl : public api::HitVO {
   double damage = -1;  // what the hit dealt, once dealt
 };
 
-// Move definitions by name, with the order of their first definition. The entries are kept in a list in the
-// order of their first definition, and beside it the entries' places in name order (a set-up defines a few
-// dozen moves, one after another, and each frame looks names up): no node per move, and a new name moves a
-// small number along instead of the entries. A redefinition that nothing but the table holds takes the new
-// definition in the record it has (as good as a new one, since nothing else can tell): setting up a form
-// again allocates nothing for its moves.
-class MoveTable {
+// The moves that a side has defined (defineAction), by name, with the order of their first definition. The entries are
+// kept in a list in the order of their first definition, and beside it the entries' places in name order (a set-up
+// defines a few dozen moves, one after another, and each frame looks names up): no node per move, and a new name moves
+// a small number along instead of the entries. A redefinition that nothing but the table holds takes the new definition
+// in the record it has (as good as a new one, since nothing else can tell): setting up a form again allocates nothing
+// for its moves.
+class DefinedMoves {
  public:
   using Entry = std::pair<std::string, std::shared_ptr<HitVOImpl>>;
 
@@ -98,7 +98,7 @@ class MoveTable {
     using difference_type = std::ptrdiff_t;
     using pointer = const Entry*;
     using reference = const Entry&;
-    Iterator(const MoveTable* t, std::vector<Index>::const_iterator at) : table_(t), at_(at) {}
+    Iterator(const DefinedMoves* t, std::vector<Index>::const_iterator at) : table_(t), at_(at) {}
     const Entry& operator*() const { return table_->entry(*at_); }
     const Entry* operator->() const { return &table_->entry(*at_); }
     Iterator& operator++() {
@@ -113,7 +113,7 @@ class MoveTable {
     bool operator==(const Iterator& o) const { return at_ == o.at_; }
 
    private:
-    const MoveTable* table_;
+    const DefinedMoves* table_;
     std::vector<Index>::const_iterator at_;
   };
   Iterator begin() const { return {this, byName_.begin()}; }

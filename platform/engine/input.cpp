@@ -178,35 +178,36 @@ InputSource randomInput() {
       in.guard = true;
       return in;
     }
+    const Rules::RandomPlayer& p = m.rules().randomPlayer;
     double gap = std::fabs(o.motion.x() - s.motion.x());
     double roll = r.uniform();
-    if (gap > 90) {
-      in.forward = roll < 0.8;
-      if (roll > 0.97) in.press = api::Slot::jump;
+    if (gap > p.walkInGap) {
+      in.forward = roll < p.walkInBelow;
+      if (roll > p.jumpAbove) in.press = api::Slot::jump;
       return in;
     }
     static constexpr api::Slot kPicks[] = {api::Slot::attack,  api::Slot::attack,     api::Slot::attack,
                                            api::Slot::zhao1,   api::Slot::zhao2,      api::Slot::zhao3,
                                            api::Slot::skill1,  api::Slot::skill2,     api::Slot::bisha,
                                            api::Slot::bishaUP, api::Slot::bishaSUPER, api::Slot::dash};
-    if (roll < 0.3) {
+    if (roll < p.pressBelow) {
       in.press = kPicks[r.below(static_cast<int>(std::size(kPicks)))];
-    } else if (roll < 0.305) {
+    } else if (roll < p.transformBelow) {
       in.transform = true;
-    } else if (roll < 0.35) {
-      // A standing player guards against an opponent that attacks, and holds the guard for a while, 8 to 23
-      // frames, not let go on the next.
+    } else if (roll < p.guardBelow) {
+      // A standing player guards against an opponent that attacks, and holds the guard for a while (8 to 23
+      // frames), not let go on the next.
       const int os = o.actionState();
       if (s.actionState() == api::action_state::standing && !s.motion.inAir() &&
           os >= api::action_state::normalAttack && os <= api::action_state::super) {
         in.guard = true;
-        guardLeft = 7 + r.below(16);
+        guardLeft = p.guardFramesMin - 1 + r.below(p.guardFramesSpread);
       }
-    } else if (roll < 0.4) {
+    } else if (roll < p.backBelow) {
       in.back = true;
-    } else if (roll < 0.42 && gap <= m.rules().throwReach) {
+    } else if (roll < p.throwBelow && gap <= m.rules().throwReach) {
       in.throwing = true;
-      in.back = roll >= 0.41;  // the second throw
+      in.back = roll >= p.secondThrowFrom;  // the second throw
     }
     return in;
   };

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "engine_api/names.hpp"
+#include "engine_api/records.hpp"
 #include "engine_api/slots.hpp"
 #include "platform/display/display.hpp"
 
@@ -69,8 +70,8 @@ struct Rules {
   std::string openingLabel = "开场";
 
   // --- geometry used where a hit area or hurt box has no bounds of its own ---
-  display::Rect hitArea{0, -110, 90, 70};     // a hit area: in front of the body, chest high
-  display::Rect hurtBox{-30, -160, 60, 160};  // the hurt box "bdmn", or a body without one: from the feet up
+  display::Rect hitArea = api::geometry::hitArea;  // a hit area: in front of the body, chest high
+  display::Rect hurtBox = api::geometry::hurtBox;  // the hurt box "bdmn", or a body without one: from the feet up
 
   // --- damage and hurt reactions ---
   double guardDamage = 0.1;   // share of a hit's damage that a guard lets through
@@ -114,6 +115,22 @@ struct Rules {
   // --- assists ---
   double assistCallChance = 0.01;  // a random player's chance, per frame it stands, to call its idle assist
   int assistCallFrames = 1800;     // the longest an assist call runs: one its movie never ends is ended then
+
+  // --- the random player (launch match, arcade, the soak): one draw a frame, compared with these figures ---
+  struct RandomPlayer {
+    double walkInGap = 90;          // farther from the opponent than this (px), it walks in:
+    double walkInBelow = 0.8;       //   forward on a draw below this,
+    double jumpAbove = 0.97;        //   jumping on a draw above this;
+    double pressBelow = 0.3;        // closer, it presses an action slot on a draw below this,
+    double transformBelow = 0.305;  //   transforms below this,
+    double guardBelow = 0.35;       //   guards below this (standing, against an opponent that attacks),
+    int guardFramesMin = 8;         //   holding the guard for guardFramesMin frames and up to
+    int guardFramesSpread = 16;     //   guardFramesSpread - 1 more,
+    double backBelow = 0.4;         //   backs off below this,
+    double throwBelow = 0.42;       //   throws below this within throwReach,
+    double secondThrowFrom = 0.41;  //   the second throw from this draw on.
+  };
+  RandomPlayer randomPlayer{};
 
   // The label a slot opens with no label given: its fixed default, or the engine's.
   std::string slotDefault(api::Slot s) const {

@@ -25,7 +25,7 @@ namespace engine {
 // and its defense type.
 class Profile {
  public:
-  const MoveTable& moves() const { return moves_; }
+  const DefinedMoves& moves() const { return moves_; }
   void defineMove(const std::string& name, const api::MoveDef& def) { moves_.define(name, def); }
   const std::map<std::string, std::string>& faces() const { return faces_; }
   void defineFace(const std::string& id, const std::string& picture) { faces_[id] = picture; }
@@ -39,7 +39,7 @@ class Profile {
   void setDefenseType(int v) { defenseType_ = v; }
 
  private:
-  MoveTable moves_;
+  DefinedMoves moves_;
   std::map<std::string, std::string> faces_;
   std::vector<std::string> hurtSounds_;
   std::string hurtFlySound_, dieSound_;

@@ -8,7 +8,7 @@
 
 #include "platform/roster/roster.hpp"
 
-namespace engine::roster::detail {
+namespace roster::detail {
 
 inline constexpr std::array<std::string_view, kRosterFileCount> kPaths{
     "assets/config/fighter.xml", "assets/config/assist.xml",  "assets/config/map.xml",  "assets/config/mission.xml",
@@ -21,4 +21,4 @@ inline constexpr std::string_view kRandom = "random";
 
 inline std::size_t indexOf(RosterFile file) { return static_cast<std::size_t>(file); }
 
-}  // namespace engine::roster::detail
+}  // namespace roster::detail

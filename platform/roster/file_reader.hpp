@@ -21,7 +21,7 @@
 #include "platform/roster/roster.hpp"
 #include "platform/roster/text.hpp"
 
-namespace engine::roster::detail {
+namespace roster::detail {
 
 // The reading of one file: its text, the parsed document and the warnings found in it.
 class FileReader {
@@ -355,4 +355,4 @@ class FileReader {
   mutable bool newlinesIndexed_ = false;
 };
 
-}  // namespace engine::roster::detail
+}  // namespace roster::detail

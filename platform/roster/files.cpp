@@ -15,7 +15,7 @@
 #include "platform/roster/constants.hpp"
 #include "platform/roster/roster.hpp"
 
-namespace engine::roster {
+namespace roster {
 
 using namespace detail;
 
@@ -82,4 +82,4 @@ std::filesystem::path resolvePath(const std::filesystem::path& appRoot, std::str
   return appRoot / std::filesystem::path(std::string(url));
 }
 
-}  // namespace engine::roster
+}  // namespace roster

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <unordered_set>
 
-namespace engine::roster {
+namespace roster {
 
 namespace {
 
@@ -107,4 +107,4 @@ void printRoster(const Roster& roster, std::ostream& out) {
   for (const Warning& w : roster.warnings) out << "  " << w.text() << '\n';
 }
 
-}  // namespace engine::roster
+}  // namespace roster

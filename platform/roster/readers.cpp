@@ -15,7 +15,7 @@
 #include "platform/roster/roster.hpp"
 #include "platform/roster/text.hpp"
 
-namespace engine::roster {
+namespace roster {
 
 using namespace detail;
 
@@ -297,4 +297,4 @@ void readRosterFile(RosterFile file, std::string_view text, Roster& into) {
                        std::make_move_iterator(warnings.end()));
 }
 
-}  // namespace engine::roster
+}  // namespace roster

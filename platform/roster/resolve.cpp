@@ -11,7 +11,7 @@
 #include "platform/roster/constants.hpp"
 #include "platform/roster/roster.hpp"
 
-namespace engine::roster {
+namespace roster {
 
 using namespace detail;
 
@@ -112,4 +112,4 @@ void resolveReferences(Roster& roster) {
   resolver.stages();
 }
 
-}  // namespace engine::roster
+}  // namespace roster

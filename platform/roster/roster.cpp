@@ -15,7 +15,7 @@
 
 #include "platform/roster/constants.hpp"
 
-namespace engine::roster {
+namespace roster {
 
 using namespace detail;
 
@@ -105,4 +105,4 @@ int checkUntrustedInput(const std::uint8_t* data, std::size_t size) {
   return read;
 }
 
-}  // namespace engine::roster
+}  // namespace roster

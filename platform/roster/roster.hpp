@@ -20,7 +20,7 @@
 #include <string_view>
 #include <vector>
 
-namespace engine::roster {
+namespace roster {
 
 // The seven files, in the order in which they are read.
 enum class RosterFile { Fighters, Assists, Maps, Missions, Select, Preload, Sounds };
@@ -228,4 +228,4 @@ void printRoster(const Roster& roster, std::ostream& out);
 // test.
 int checkUntrustedInput(const std::uint8_t* data, std::size_t size);
 
-}  // namespace engine::roster
+}  // namespace roster

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-namespace engine::roster {
+namespace roster {
 namespace {
 
 std::vector<std::filesystem::path> corpusFiles() {
@@ -46,4 +46,4 @@ TEST(RosterCorpus, EveryInputReadsOrFailsCleanly) {
 }
 
 }  // namespace
-}  // namespace engine::roster
+}  // namespace roster

@@ -5,6 +5,6 @@
 #include <cstdint>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  engine::roster::checkUntrustedInput(data, size);
+  roster::checkUntrustedInput(data, size);
   return 0;
 }

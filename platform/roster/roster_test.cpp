@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-namespace engine::roster {
+namespace roster {
 namespace {
 
 using ::testing::HasSubstr;
@@ -876,4 +876,4 @@ TEST(RosterLookup, DuplicateIdsFindTheFirstEntry) {
 }
 
 }  // namespace
-}  // namespace engine::roster
+}  // namespace roster

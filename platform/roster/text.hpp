@@ -17,7 +17,7 @@
 
 #include <fmt/format.h>
 
-namespace engine::roster::detail {
+namespace roster::detail {
 
 // The text content of an element: its character data and CDATA sections joined, comments skipped.
 inline std::string textOf(pugi::xml_node node) {
@@ -173,4 +173,4 @@ inline std::string describe(pugi::xml_node node) {
   return fmt::format("<{}>", node.name());
 }
 
-}  // namespace engine::roster::detail
+}  // namespace roster::detail

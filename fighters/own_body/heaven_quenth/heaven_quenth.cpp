@@ -716,10 +716,26 @@ Body leftoverBody() {
 Movie movie() {
   return Movie("heavenQUENTH")
       .standardSymbols()
+      .missingName("I飞刀",
+                   "the intro body's special asks for its knife on frame 646; the body holds no such "
+                   "clip, so the special throws nothing")
+      .missingName("时停",
+                   "inside the stop the time-stop move shows its presentation only: the inside-stop body "
+                   "holds no clip 时停, so no new stop starts and the running one goes on")
       .sound("snd_hurt2", 20)
       .sound("snd_hurt3", 20)
       .sound("snd_hurt4", 20)
       .sound("snd_hurt5", 20)
+      .areasWithoutMove(
+          2, {"cbs3atm", "cbsatm", "kj21atm", "kj2atm", "sh12atm", "sh1atm", "sh21atm", "sh22atm", "sh2atm", "tzatm"},
+          "areas of the drawing that the intro's 13-move form does not define: drawn, never hitting")
+      .areasWithoutMove(2, {"sbs2atm", "sbsatm"}, "the figure wu1's sbs and sbs2, which the intro form does not define")
+      .areasWithoutMove(2, {"su1", "wu1"}, "the summons su1 and wu1, named like moves of the main form")
+      .areasWithoutMove(3, {"L2atm", "L3atm", "sh12atm", "sh1atm", "sh22atm"},
+                        "areas that the main form does not define: drawn, never hitting")
+      .areasWithoutMove(3, {"si000000atm"}, "the main body's vanish clip, named like a hit area")
+      .areasWithoutMove(4, {"L2atm", "L3atm", "sh12atm", "sh1atm", "sh22atm"},
+                        "areas that the inside-stop form does not define: drawn, never hitting")
       .form(2, introForm(), introBody())
       .form(3, mainForm(), stopBody(false))
       .form(4, insideForm(), stopBody(true))

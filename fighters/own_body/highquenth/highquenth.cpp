@@ -617,6 +617,8 @@ Movie movie() {
       .rootField(time_stop_flag::shiting, false)
       .rootField(time_stop_flag::fd, false)
       .rootField("sucd", false)
+      .areasWithoutMove(2, {"bs0atm", "cbs0atm", "kj0atm", "zh20atm"},
+                        "check clips that the body watches with setHitTarget; no move is defined under their names")
       .form(2, form(), body());
 }
 

@@ -964,6 +964,12 @@ Movie movie() {
   return Movie("pelvast_6P")
       .picture("bsface")
       .picture("bsface2")
+      .missingName("tsgj2",
+                   "chain step 4 asks for it on frame 206 beside its clip k4; no child of the body, so "
+                   "only k4 plays")
+      .missingName(
+          "zh3atm",
+          "zhao3 fires it on frame 562, after it hands over to the stand wu; no child of the body, so nothing is fired")
       .route(DefineRoute::controller)
       .rootField("pelvast", Value(true))
       .rootField("truvell_rembik_xz", Value(false))
@@ -976,6 +982,11 @@ Movie movie() {
       .rootField("cswz4", Value(kNaN))
       .rootField("a", Value(kNaN))
       .rootField("b", Value(kNaN))
+      .areasWithoutMove(2, {"k5satm"}, "the first form's table does not define k5s: drawn, never hitting")
+      .areasWithoutMove(2, {"d2atm"}, "the check area of the stand su: watched, never hitting")
+      .areasWithoutMove(2, {"k12", "k22", "k32", "zh11", "zh211atm", "zh31atm"},
+                        "the puppet VI carries the hits of the puppet form, which the first form does not define")
+      .areasWithoutMove(3, {"zh10atm"}, "the puppet body carries it, and no form defines zh10")
       .form(2, firstForm(), firstBody())
       .form(3, puppetForm(), puppetBody());
 }

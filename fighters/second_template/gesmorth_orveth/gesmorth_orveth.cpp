@@ -279,9 +279,17 @@ Body firstBody() {
 }  // namespace
 
 Movie movie() {
-  Movie m = st::secondTemplateMovie("GesmorthOrveth")
-                .form(st::kFirstFormFrame, st::setup(firstFormMoves(), {.speed = 7, .jumpPower = 15, .heavy = 3}),
-                      firstBody());
+  Movie m =
+      st::secondTemplateMovie("GesmorthOrveth")
+          .form(st::kFirstFormFrame, st::setup(firstFormMoves(), {.speed = 7, .jumpPower = 15, .heavy = 3}),
+                firstBody())
+          .areasWithoutMove(st::kFirstFormFrame, {"bsatm", "cbsatm", "sbsatm"},
+                            "the hit areas of the later forms' bs, cbs and sbs, which this form's table does "
+                            "not define")
+          .areasWithoutMove(st::kFirstFormFrame, {"zh20atm"}, "the check clip of its dash: watched, never hitting")
+          .areasWithoutMove(st::kFirstFormFrame, {"xxx1atm"}, "the hold point of its grab: held, never hitting")
+          .areasWithoutMove(st::kFirstFormFrame, {"shuaiqiatm"},
+                            "the check clip inside its crossing hit clips: watched, never hitting");
   st::withSharedSecondForm(m);
   st::withSharedThirdForm(m);
   return m;

@@ -203,7 +203,9 @@ Body body() {
 // Frames 3 and 4 are the shared sets, which only the engine reaches: no script of this movie changes form.
 Movie movie() {
   Movie m = st::secondTemplateMovie("humbrek");
-  m.form(st::kFirstFormFrame, st::setup(moves(), {.speed = 7, .jumpPower = 16, .heavy = 3}), body());
+  m.form(st::kFirstFormFrame, st::setup(moves(), {.speed = 7, .jumpPower = 16, .heavy = 3}), body())
+      .areasWithoutMove(st::kFirstFormFrame, {"zh20atm"},
+                        "no move of the movie names it and no script watches it: drawn, never hitting");
   st::withSharedSecondForm(m);
   st::withSharedThirdForm(m);
   return m;

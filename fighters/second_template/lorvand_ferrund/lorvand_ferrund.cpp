@@ -240,7 +240,9 @@ Body body() {
 
 Movie movie() {
   Movie m = st::secondTemplateMovie("Lorvand神父_Ferrund__gastrel");
-  m.form(st::kFirstFormFrame, st::setup(moves(), {.speed = kFirstSpeed, .jumpPower = 15, .heavy = 3}), body());
+  m.form(st::kFirstFormFrame, st::setup(moves(), {.speed = kFirstSpeed, .jumpPower = 15, .heavy = 3}), body())
+      .areasWithoutMove(st::kFirstFormFrame, {"bsatm"}, "the area of bs, whose move only the later forms define")
+      .areasWithoutMove(st::kFirstFormFrame, {"xxx1atm"}, "the hold point of its grab: held, never hitting");
   st::withSharedSecondForm(m);
   st::withSharedThirdForm(m);
   return m;

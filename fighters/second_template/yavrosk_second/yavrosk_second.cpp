@@ -274,7 +274,12 @@ Body body() {
 // The second-template root, which here keeps a copy of defineAction that nothing calls: the form frame calls
 // defineAction on the fighter controller itself.
 Movie movie() {
-  return st::secondTemplateMovie("Yavrosk").route(DefineRoute::unusedCopy).form(st::kFirstFormFrame, form(), body());
+  return st::secondTemplateMovie("Yavrosk")
+      .route(DefineRoute::unusedCopy)
+      .missingName("打击特效",
+                   "the rush 砍技2 asks for this effect on frame 446; the body holds no such clip, so "
+                   "the rush plays on without it")
+      .form(st::kFirstFormFrame, form(), body());
 }
 
 }  // namespace yavrosk_second

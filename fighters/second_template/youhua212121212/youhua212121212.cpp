@@ -323,6 +323,10 @@ Movie movie() {
                 .rootField(kCounter, std::numeric_limits<double>::quiet_NaN())
                 .form(st::kFirstFormFrame, firstForm(), body(kFirst))
                 .form(st::kSecondFormFrame, secondForm(), body(kSecond));
+  for (int form : {st::kFirstFormFrame, st::kSecondFormFrame})
+    m.areasWithoutMove(form, {"bsatm", "sbsatm"}, "areas of bs and sbs, whose moves only the third form defines")
+        .areasWithoutMove(form, {"zh20atm"}, "the check clip of the dash: watched, never hitting")
+        .areasWithoutMove(form, {"xxx1atm"}, "the hold point of the dash grab: held, never hitting");
   st::withSharedThirdForm(m);
   return m;
 }

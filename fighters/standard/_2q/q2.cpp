@@ -195,7 +195,23 @@ Body body() {
 
 // One form on root frame 2: the table, two portraits, the one cry and the settings.
 Movie movie() {
-  return Movie("_2q").picture("bsface1").picture("bsface2").sound("snd_hurt1", 20).form(2, form(), body());
+  return Movie("_2q")
+      .picture("bsface1")
+      .picture("bsface2")
+      .sound("snd_hurt1", 20)
+      .areasWithoutMove(2, {"kj21atm"},
+                        "the second skill carries kj21atm after kj2atm, but this form's table defines no kj21 (the "
+                        "second-form set does): drawn, never hitting")
+      .missingName("fenshen",
+                   "the rush's follow-up asks for it on frame 243; no child of the body: the engine "
+                   "ignores the call and the span plays on")
+      .missingName("fenshen2",
+                   "the advancing skill asks for it on frame 248; no child of the body: the engine "
+                   "ignores the call and the span plays on")
+      .missingName("zh1atm",
+                   "the first shot of 招1 (frame 335) names no child of the body, so only the second "
+                   "shot shows")
+      .form(2, form(), body());
 }
 
 }  // namespace q2

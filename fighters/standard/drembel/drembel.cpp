@@ -585,6 +585,12 @@ Body thirdBody() {
 Movie movie() {
   return Movie("Drembel")
       .standardSymbols()
+      .areasWithoutMove(2, {"kj21atm"},
+                        "the second skill carries kj21atm after kj2atm, but this form's table defines no kj21 (the "
+                        "second-form set does): drawn, never hitting")
+      .missingName("ULBR",
+                   "the healing special's frame 668 asks for it; the body holds no such clip, so the "
+                   "engine adds nothing and the heal goes on")
       .form(2, standardSetup(firstFormMoves(), {.speed = 8, .jumpPower = 15, .heavy = 3}), firstBody())
       .form(kSecondFormFrame, standardSecondFormSet(), secondBody())
       .form(kThirdFormFrame, standardThirdFormSet(), thirdBody());

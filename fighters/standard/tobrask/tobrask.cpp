@@ -271,8 +271,12 @@ Body body() {
 // One form on root frame 2: the table, the four standard portraits (the body shows Tobrask1 and Tobrask2
 // only), the one cry and the settings.
 Movie movie() {
-  return Movie("tobrask").standardSymbols().form(2, standardSetup(moves(), {.speed = 9, .jumpPower = 15, .heavy = 3}),
-                                                 body());
+  return Movie("tobrask")
+      .standardSymbols()
+      .areasWithoutMove(2, {"kj21atm"},
+                        "the second skill carries kj21atm after kj2atm, but this form's table defines no kj21 (the "
+                        "second-form set does): drawn, never hitting")
+      .form(2, standardSetup(moves(), {.speed = 9, .jumpPower = 15, .heavy = 3}), body());
 }
 
 }  // namespace tobrask

@@ -315,6 +315,9 @@ Movie movie() {
   return Movie("tobrask_1")
       .picture("Danvoss2")
       .standardSymbols()
+      .areasWithoutMove(2, {"kj21atm"},
+                        "the second skill carries kj21atm after kj2atm, but this form's table defines no kj21 (the "
+                        "second-form set does): drawn, never hitting")
       .form(2, firstForm(), firstBody())
       .form(kSecondFormFrame, standardSecondFormSet(), secondBody());
 }

@@ -237,6 +237,9 @@ Body body() {
 Movie movie() {
   return Movie("恢复_恢复_恢复_Tobrask模板")
       .standardSymbols()
+      .areasWithoutMove(2, {"kj21atm"},
+                        "the second skill carries kj21atm after kj2atm, but this form's table defines no kj21 (the "
+                        "second-form set does): drawn, never hitting")
       .form(2, standardSetup(moves(), {.speed = 9, .jumpPower = 15, .heavy = 4}), body());
 }
 

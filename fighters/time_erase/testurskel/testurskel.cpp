@@ -326,6 +326,9 @@ Movie movie() {
       .sound("snd_hurt2", 20)
       .sound("snd_hurt3", 20)
       .rootField("shiting", display::Value(false))
+      .areasWithoutMove(kFirstForm, {"shitatm"}, "the check clip of its creeping grab, watched with setHitTarget")
+      .areasWithoutMove(kFirstForm, {"zh30atm", "翻书防反atm"},
+                        "no definition of either form names them: drawn, never hitting")
       .form(kFirstForm, firstForm(), firstBody())
       .form(kInsideEraseForm, insideEraseSetup(insideMoves()), insideEraseBody({.className = "时删内Urskel_148"}));
 }

@@ -459,11 +459,22 @@ Body levelTwoBody() {
 
 // The inside-erase form (root frame 3) is the lineage's, without moves: the shared set-up and the shared
 // body 时删内Urskel_107 without the zhao1 ring, its end poses held on 235 and 263.
+// The first-form and level-two bodies carry children named like the hit areas of moves that no form defines.
+constexpr const char* kNoSuchMoves =
+    "named like the areas of i, sh2, sh12, sh21, sh22, tk1 and tk2, moves that no form of the movie defines: drawn, "
+    "never hitting";
+
 Movie movie() {
   return Movie("yavrosk")
       .standardSymbols()
+      .missingName("时删",
+                   "the movie carries no erase clip: both bodies' erase passage asks for it on frame 83 "
+                   "and only shakes the screen")
       .sound("snd_hurt2", 30)
       .rootField("shiting", false)
+      .areasWithoutMove(kFirstForm, {"iatm", "sh12atm", "sh21atm", "sh22atm", "sh2atm", "tk1atm", "tk2atm"},
+                        kNoSuchMoves)
+      .areasWithoutMove(4, {"iatm", "sh12atm", "sh21atm", "sh22atm", "sh2atm", "tk1atm", "tk2atm"}, kNoSuchMoves)
       .form(kFirstForm, firstForm(), firstBody())
       .form(kInsideEraseForm, insideEraseSetup(),
             insideEraseBody({.className = "时删内Urskel_107", .zhao1Ring = false, .lostPose = 235, .wonPose = 263}))
