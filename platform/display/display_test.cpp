@@ -24,7 +24,10 @@ std::vector<int> range(int a, int b) {
 
 class DisplayTest : public ::testing::Test, public StageFixture {
  protected:
-  void TearDown() override { display::Diagnostics::instance().take(); }
+  void TearDown() override {
+    stage->diagnostics().take();
+    display::Diagnostics::offStage().take();
+  }
 };
 
 // A clip that loops over `frames` frames and notes every frame it enters.
@@ -112,7 +115,7 @@ TEST_F(DisplayTest, HandlersOfSeveralObjectsRunInTheOrderAddedWhileTheirObjectIs
     throw std::runtime_error("late");
   });
   run(2);
-  auto msgs = display::Diagnostics::instance().take();
+  auto msgs = stage->diagnostics().take();
   ASSERT_EQ(msgs.size(), 1u);
   EXPECT_NE(msgs[0].find("b handler fails: stopped by an error: late"), std::string::npos) << msgs[0];
 }
@@ -341,7 +344,7 @@ TEST_F(DisplayTest, MissingObjectStopsTheRestOfThatRunOnly) {
   run(2);
   EXPECT_EQ(log.entries(), (std::vector<std::string>{"1:first half", "1:other1", "2:next frame", "2:other2"}));
   EXPECT_EQ(handlerRuns, 2);  // runs again on every frame
-  EXPECT_TRUE(display::Diagnostics::instance().messages().empty());
+  EXPECT_TRUE(stage->diagnostics().messages().empty());
 }
 
 TEST_F(DisplayTest, OtherErrorsInAScriptAreReportedAndContained) {
@@ -353,7 +356,7 @@ TEST_F(DisplayTest, OtherErrorsInAScriptAreReportedAndContained) {
   stage->addChild(c);
   run(2);
   EXPECT_EQ(log.entries(), std::vector<std::string>{"2:two"});
-  auto msgs = display::Diagnostics::instance().take();
+  auto msgs = stage->diagnostics().take();
   ASSERT_EQ(msgs.size(), 1u);
   EXPECT_NE(msgs[0].find("boom"), std::string::npos);
   EXPECT_NE(msgs[0].find("c frame 1"), std::string::npos);
@@ -507,13 +510,13 @@ TEST_F(DisplayTest, GotoLoopWithinOneFrameIsStoppedAndReported) {
   stage->addChild(calm);
   run(2);
   EXPECT_EQ(runs, Clip::kMaxRunsPerFrame);
-  auto msgs = display::Diagnostics::instance().take();
+  auto msgs = stage->diagnostics().take();
   ASSERT_EQ(msgs.size(), 1u);
   EXPECT_NE(msgs[0].find("looper"), std::string::npos);
   EXPECT_EQ(log.framesOf("calm2"), std::vector<int>{2});  // the rest of the frame ran
   run(2);  // from frame 3 it wraps to 1, then enters 2 again: a fresh budget, stopped again
   EXPECT_EQ(runs, 2 * Clip::kMaxRunsPerFrame);
-  EXPECT_EQ(display::Diagnostics::instance().take().size(), 1u);
+  EXPECT_EQ(stage->diagnostics().take().size(), 1u);
 }
 
 TEST_F(DisplayTest, PlaybackStepsLoopsAndLabels) {
