@@ -1,7 +1,10 @@
 // Matches in one process keep to themselves: matches built side by side and stepped in turn, frame by frame,
 // each give the trace that they give when played alone. The pairs hold the movies whose routines keep state
-// between frames (flagged time stops, standing-lock stops, vanish clips, assists' time stops, the wrapper
-// root's opponent logic and its random draws), so that state shared by the matches shows in their traces.
+// between frames and draw at random: flagged time stops (highquenth, "lorvand yavrosk"), the standing-lock stop
+// of the time erase (newyavrosk), vanish clips (heavenquenth), the wrapper roots (pelvast, calvoren_quenth),
+// assists' time stops and draws (quenth_over_heaven, pelvast_vel_mora_a and _b, kestrin), so that state that
+// the matches shared would show in their traces. Each match waits a few turns of its own first, so that the
+// matches' frames differ.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -108,6 +111,8 @@ TEST(MatchesInTurn, GiveEachTheTraceItGivesAlone) {
       {"assets/fighter/pelvast.so", "assets/fighter/hadrunyevrane.so", "assets/fighter/fz/pelvast_vel_mora_a.so", 2, 12,
        3},
       {"assets/fighter/heavenquenth.so", "assets/fighter/newyavrosk.so", "assets/fighter/fz/kestrin.so", 1, 13, 7},
+      {"assets/fighter/lorvand yavrosk.so", "assets/fighter/calvoren_quenth.so",
+       "assets/fighter/fz/pelvast_vel_mora_b.so", 2, 14, 2},
   };
   const auto fighters = testkit::builtFighters(), assists = testkit::builtAssists();
   for (const Game& g : games)

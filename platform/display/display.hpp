@@ -520,11 +520,11 @@ class Stage : public DisplayObject {
 
   // What the script runner had to stop in the runs on this stage.
   Diagnostics& diagnostics() { return diagnostics_; }
-  // The source that random() draws from for the runs on this stage (the host's seeded source); without one,
+  // The source that display::random draws from for the runs on this stage (the host's seeded source); without one,
   // a fixed-seed source of the stage's own.
   void drawFrom(std::function<double()> draw) { draw_ = std::move(draw); }
   double draw();
-  // While it lives, random() on the stage draws from another source, then from the one before again.
+  // While it lives, display::random on the stage draws from another source, then from the one before again.
   class Drawing {
    public:
     Drawing(Stage& stage, std::function<double()> draw);
