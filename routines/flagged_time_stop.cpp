@@ -20,34 +20,48 @@ constexpr const char* kPending = "unbs";
 constexpr const char* kLanding = "落地";
 constexpr const char* kGuard = "防御";
 
-// The runs of flagged time stops that have started and not yet reached their tail end, over every owner:
-// what a release and a tail end ask to know whether a later run of the same owner still stops time.
+// The runs of one owner's flagged time stops that have started and not yet reached their tail end: what a
+// release and a tail end ask to know whether a later run of the same owner still stops time. The owner's
+// root keeps them (member "$flaggedRuns"), so that they live and end with the fighter.
 struct Run {
   std::weak_ptr<display::DisplayObject> clip;
-  std::weak_ptr<display::DisplayObject> ownerRoot;
   std::string handler;
   int tailEndAt = 0;
 };
-std::vector<Run>& runs() {
-  static std::vector<Run> list;
-  return list;
-}
+class Runs : public display::Object {
+ public:
+  std::string className() const override { return "routines::FlaggedTimeStopRuns"; }
+  std::vector<Run> list;
+};
+constexpr const char* kRunsMember = "$flaggedRuns";
 
-// Forgets the runs whose clip is gone or has left the display tree (the engine dropped it).
-void prune() {
-  std::erase_if(runs(), [](const Run& r) {
+// The owner's runs, with those forgotten whose clip is gone or has left the display tree (the engine dropped
+// it); null when the owner has started none.
+Runs* runsOf(const display::DisplayObject& ownerRoot) {
+  std::shared_ptr<Runs> runs = ownerRoot.get(kRunsMember).as<Runs>();
+  if (!runs) return nullptr;
+  std::erase_if(runs->list, [](const Run& r) {
     auto c = r.clip.lock();
     return !c || c->parent() == nullptr;
   });
+  return runs.get();  // the root keeps it
+}
+
+Runs& startedRunsOf(display::DisplayObject& ownerRoot) {
+  if (Runs* runs = runsOf(ownerRoot)) return *runs;
+  auto runs = std::make_shared<Runs>();
+  ownerRoot.set(kRunsMember, display::Value::keep(runs));
+  return *runs;
 }
 
 // Does a run of the same owner other than `clip` (none: any run) still hold the opponent (its step
 // registered), or, with `orTail`, still stand short of its tail end.
 bool otherRunOf(const display::Clip* clip, const display::DisplayObject& ownerRoot, bool orTail) {
-  prune();
-  for (const Run& r : runs()) {
+  Runs* runs = runsOf(ownerRoot);
+  if (runs == nullptr) return false;
+  for (const Run& r : runs->list) {
     auto c = r.clip.lock();
-    if (c.get() == clip || r.ownerRoot.lock().get() != &ownerRoot) continue;
+    if (c.get() == clip) continue;
     display::Clip* other = c->asClip();
     if (other == nullptr) continue;
     if (other->hasFrameHandler(r.handler)) return true;
@@ -164,8 +178,7 @@ void addFlaggedTimeStop(display::Timeline& timeline, const FlaggedTimeStop& row)
   addTimeStop(timeline, stopOf(row));
   timeline.at(row.startAt, [handler, tailEndAt](display::Clip& c) {
     display::Clip& root = ownerRoot(attackerCtrler(c));
-    prune();
-    runs().push_back({c.self(), root.self(), handler, tailEndAt});
+    startedRunsOf(root).list.push_back({c.self(), handler, tailEndAt});
     c.set(kPending, true);
     root.set(time_stop_flag::fd, true);
     root.set(time_stop_flag::shiting, true);

@@ -92,9 +92,9 @@ class Run {
   bool inAir(bool isSelf) { return flag(isSelf, "air"); }
   bool steel() { return flag(false, "steel"); }  // the opponent's super armour
 
-  static bool PRO(double p) { return display::random() < p; }
+  bool PRO(double p) { return display::random(body) < p; }
   // The draw times n, rounded to the nearest whole number, halves up.
-  static int random(int n) { return static_cast<int>(std::floor(display::random() * n + 0.5)); }
+  int random(int n) { return static_cast<int>(std::floor(display::random(body) * n + 0.5)); }
   bool range(Range x, Range y) { return fc().targetInRange(x, y); }
 
   bool normalState(bool isSelf = true) { return oneOf(labelOf(isSelf), {label::walk, label::standing}); }
@@ -337,7 +337,7 @@ void WrapperBody::doAction(int state, std::string label) {
     // A pseudo-label without a table is never asked for (its switch is off); asked anyway, nothing starts.
     if (!*table || (*table)->empty()) return;
     const auto& entries = **table;
-    label = entries[static_cast<size_t>(Run::random(static_cast<int>(entries.size()) - 1))];
+    label = entries[static_cast<size_t>(run.random(static_cast<int>(entries.size()) - 1))];
   }
   if (state == 12) run.mc().addQi(-100);
   if (state == 13 || state == 50) run.mc().addQi(-300);
@@ -409,19 +409,19 @@ void WrapperBody::CWLink() {
   const OpponentLogic& l = logic_;
   auto hit = [&run] { return run.state(false) == 21; };
   auto qi = [&run] { return run.number(true, "qi"); };
-  if (Run::PRO(l.PROK) && attack && hit()) return doAction(10, labelIn(Slot::attack));
-  if (Run::PRO(l.PROBs) && bisha && qi() >= 100 && hit()) return doAction(12, labelIn(Slot::bisha));
-  if (Run::PRO(l.PROSbs) && bishaUP && qi() >= 100 && hit()) return doAction(12, labelIn(Slot::bishaUP));
-  if (Run::PRO(l.PROKzbs) && bishaAIR && qi() >= 100 && hit()) return doAction(12, labelIn(Slot::bishaAIR));
-  if (Run::PRO(l.PROCbs) && bishaSUPER && qi() >= 300 && hit()) return doAction(13, labelIn(Slot::bishaSUPER));
-  if (Run::PRO(l.PROKj1) && skill1 && hit()) return doAction(11, labelIn(Slot::skill1));
-  if (Run::PRO(l.PROKj2) && skill2 && hit()) return doAction(11, labelIn(Slot::skill2));
-  if (Run::PRO(l.PROZh1) && zhao1 && hit()) return doAction(11, labelIn(Slot::zhao1));
-  if (Run::PRO(l.PROZh2) && zhao2 && hit()) return doAction(11, labelIn(Slot::zhao2));
-  if (Run::PRO(l.PROZh3) && zhao3 && hit()) return doAction(11, labelIn(Slot::zhao3));
-  if (Run::PRO(l.PROTz) && skillAIR) return doAction(11, labelIn(Slot::skillAIR));
-  if (Run::PRO(l.PROTk) && attackAIR && hit()) return doAction(10, labelIn(Slot::attackAIR));
-  if (Run::PRO(l.PROS) && dash && run.state(false) != 21) {
+  if (run.PRO(l.PROK) && attack && hit()) return doAction(10, labelIn(Slot::attack));
+  if (run.PRO(l.PROBs) && bisha && qi() >= 100 && hit()) return doAction(12, labelIn(Slot::bisha));
+  if (run.PRO(l.PROSbs) && bishaUP && qi() >= 100 && hit()) return doAction(12, labelIn(Slot::bishaUP));
+  if (run.PRO(l.PROKzbs) && bishaAIR && qi() >= 100 && hit()) return doAction(12, labelIn(Slot::bishaAIR));
+  if (run.PRO(l.PROCbs) && bishaSUPER && qi() >= 300 && hit()) return doAction(13, labelIn(Slot::bishaSUPER));
+  if (run.PRO(l.PROKj1) && skill1 && hit()) return doAction(11, labelIn(Slot::skill1));
+  if (run.PRO(l.PROKj2) && skill2 && hit()) return doAction(11, labelIn(Slot::skill2));
+  if (run.PRO(l.PROZh1) && zhao1 && hit()) return doAction(11, labelIn(Slot::zhao1));
+  if (run.PRO(l.PROZh2) && zhao2 && hit()) return doAction(11, labelIn(Slot::zhao2));
+  if (run.PRO(l.PROZh3) && zhao3 && hit()) return doAction(11, labelIn(Slot::zhao3));
+  if (run.PRO(l.PROTz) && skillAIR) return doAction(11, labelIn(Slot::skillAIR));
+  if (run.PRO(l.PROTk) && attackAIR && hit()) return doAction(10, labelIn(Slot::attackAIR));
+  if (run.PRO(l.PROS) && dash && run.state(false) != 21) {
     api::Fighter& me = run.self();
     me.setDirect(-me.direct());
     return doAction(15, labelIn(Slot::dash));
@@ -466,7 +466,7 @@ void WrapperBody::totalHandler() {
       if (logic_.tiaokan && run.inAir(true) && !finished &&
           run.range({logic_.aAIRLineLeft, logic_.aAIRLineRight}, {-logic_.aAIRLineUP, logic_.aAIRLineBottom}))
         doAction(10, "跳砍");
-    } else if (logic_.tiaozhao && Run::PRO(0.5) && run.inAir(true) && !finished &&
+    } else if (logic_.tiaozhao && run.PRO(0.5) && run.inAir(true) && !finished &&
                run.range({logic_.sAIRLineLeft, logic_.sAIRLineRight}, {-logic_.sAIRLineUP, logic_.sAIRLineBottom})) {
       doAction(11, "跳招");
     }
@@ -476,7 +476,7 @@ void WrapperBody::totalHandler() {
     auto opponentCtrler = run.opponent().getCtrler();
     auto opponentMc = opponentCtrler ? opponentCtrler->getMcCtrl() : nullptr;
     auto action = opponentMc ? opponentMc->getAction() : nullptr;
-    if (action && action->isDefenseHiting() && Run::PRO(0.5)) ghostStep();
+    if (action && action->isDefenseHiting() && run.PRO(0.5)) ghostStep();
   }
   // The second dodge, of a fighter in state 40, against an opponent that attacks or counters.
   if (run.state(true) == 40 && (run.targetAttack() || run.state(false) == 16)) ghostStep();

@@ -171,7 +171,7 @@ TEST(OpponentLogicChain, TheFirstOpenRowWhoseConditionsHoldIsTakenWithTheLabelIt
     l.p1->gauges.setEnergy(100);
     l.p2->setActionState(c.theirState);
     const int facing = l.p1->motion.direct();
-    const display::RandomSource draws([] { return 0.0; });
+    const display::Stage::Drawing draws(l.h.match().stage(), [] { return 0.0; });
     EXPECT_EQ(l.started([&] { l.body().CWLink(); }), c.started);
     EXPECT_EQ(l.p1->actionState(), c.ownState);
     EXPECT_EQ(l.p1->motion.direct(), c.ownState == 15 ? -facing : facing) << "only the dash turns round first";
@@ -224,7 +224,7 @@ TEST(OpponentLogicDecisions, OnTheGroundTheFirstBranchWhoseTestHoldsChoosesTheAc
     l.p1->gauges.setEnergy(100);
     l.p1->gauges.setQi(300);
     l.p2->setActionState(c.theirState);
-    const display::RandomSource draws([] { return 0.0; });
+    const display::Stage::Drawing draws(l.h.match().stage(), [] { return 0.0; });
     EXPECT_EQ(l.started([&] { l.body().totalHandler(); }), c.started);
     EXPECT_EQ(l.p1->actionState(), c.ownState);
   }

@@ -333,8 +333,7 @@ constexpr const char* kLockWatchMember = "$lockWatch";
 void armEarlyLeave(display::Clip& clip, display::Clip& ownerRoot, const StandingLockStop& row) {
   display::Stage* stage = clip.stage();
   if (stage == nullptr || clip.get(kLockWatchMember).isText()) return;
-  static std::uint64_t next = 0;  // one key per clip for its life, never reused
-  const std::string key = "standingLockWatch" + std::to_string(++next);
+  const std::string key = stage->uniqueKey("standingLockWatch");  // one per clip for its life
   clip.set(kLockWatchMember, display::Value(key));
   std::weak_ptr<display::DisplayObject> weakClip = clip.self();
   armGuard(ownerRoot,

@@ -18,16 +18,14 @@ class VanishState : public display::Object {
   std::string className() const override { return "routines::VanishState"; }
   std::weak_ptr<display::DisplayObject> opponent;
   bool hidden = false;
-  std::string watchKey;
+  std::string watchKey;  // its stage watch's, unique on the stage; empty until the watch is first added
 };
 
 constexpr const char* kStateMember = "$vanish";
 
 VanishState& stateOf(display::Clip& clip) {
   if (auto s = clip.get(kStateMember).as<VanishState>()) return *s;
-  static std::uint64_t next = 0;  // one key per clip for its life, never reused
   auto s = std::make_shared<VanishState>();
-  s->watchKey = "vanishWatch" + std::to_string(++next);
   clip.set(kStateMember, display::Value::keep(s));
   return *s;
 }
@@ -45,6 +43,7 @@ void hide(display::Clip& clip) {
   state.hidden = true;
   display::Stage* stage = clip.stage();
   if (stage == nullptr) return;
+  if (state.watchKey.empty()) state.watchKey = stage->uniqueKey("vanishWatch");  // one for the clip's life
   std::weak_ptr<display::Object> weakClip = clip.weak_from_this();
   std::shared_ptr<VanishState> shared = clip.get(kStateMember).as<VanishState>();
   stage->addFrameHandler(state.watchKey, [weakClip, shared, stage] {
@@ -62,7 +61,8 @@ void show(display::Clip& clip) {
   VanishState& state = stateOf(clip);
   root.visible = true;
   state.hidden = false;
-  if (display::Stage* stage = clip.stage()) stage->removeFrameHandler(state.watchKey);
+  if (display::Stage* stage = clip.stage(); stage != nullptr && !state.watchKey.empty())
+    stage->removeFrameHandler(state.watchKey);
 }
 
 }  // namespace

@@ -166,7 +166,7 @@ void WrapperBody::hitE(const std::string& move, int sx, int sy) {
   WrapperRoot& r = root();
   if (!r.JustHit(move, false)) return;
   // Any angle of the whole circle: 45 degrees times a draw from [0, 8).
-  const double turn = 45 * (display::random() * 8);
+  const double turn = 45 * (display::random(*this) * 8);
   spawn(*this, hitSparkClip(), "hit", [turn](display::DisplayObject& spark) {
     spark.alpha = 0.7;
     spark.rotation = turn;

@@ -276,7 +276,7 @@ std::vector<SpanCase> spanCases() {
       // A movie that does not load: the tests of every built movie name it.
     }
   }
-  display::Diagnostics::instance().take();
+  display::Diagnostics::offStage().take();  // the listing's own matches keep theirs
   return out;
 }
 

@@ -84,14 +84,16 @@ inline std::string caseName(const std::string& file) {
   return name;
 }
 
-// Script errors: the trace holds those of the match's steps (script_stopped); the display layer also keeps
-// those of scripts that run outside a step (the set-up, a move the test starts). Taken from a fresh start.
+// Script errors: the trace holds those of the runs on the match's stage (script_stopped), which its stage's
+// diagnostics keep too; the display layer keeps those of runs on no stage apart. Taken from a fresh start.
 class ScriptErrors {
  public:
-  ScriptErrors() { display::Diagnostics::instance().take(); }
+  ScriptErrors() { display::Diagnostics::offStage().take(); }
   // Every error since the start, each once.
   std::vector<std::string> take(Harness& h) {
-    std::vector<std::string> out = display::Diagnostics::instance().take();
+    std::vector<std::string> out = display::Diagnostics::offStage().take();
+    for (std::string& m : h.match().stage().diagnostics().take())
+      if (std::find(out.begin(), out.end(), m) == out.end()) out.push_back(std::move(m));
     for (const auto* e : h.events("script_stopped")) {
       std::string m = e->fields.value("message", std::string());
       if (std::find(out.begin(), out.end(), m) == out.end()) out.push_back(m);

@@ -38,7 +38,7 @@ routines::MoveTable moves() { return {{"kestrin", routines::moveDef(1, 10, 0, 0,
 
 // Frame 32: one draw per call, whatever the strike did.
 void draw(Clip& root) {
-  if (display::random() < kKillChance) routines::assisterCtrler(root).gotoAndPlay("kill");
+  if (display::random(root) < kKillChance) routines::assisterCtrler(root).gotoAndPlay("kill");
 }
 
 // The counter, on every frame while it waits.

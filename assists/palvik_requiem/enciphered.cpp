@@ -36,8 +36,9 @@ std::string shown(std::string_view text) {
 }
 
 void report(const std::string& where, std::string_view stored, const std::string& what) {
-  display::Diagnostics::instance().report(where + ": the enciphered name \"" + shown(stored) + "\" " + what +
-                                          "; its statement does nothing");
+  // To the stage of the run in progress (the clip's script), as the runner's own reports go.
+  display::Diagnostics::of(display::currentRunner())
+      .report(where + ": the enciphered name \"" + shown(stored) + "\" " + what + "; its statement does nothing");
 }
 
 template <class E, std::size_t N>

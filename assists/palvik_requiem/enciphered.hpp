@@ -14,8 +14,8 @@
 //             removeChild   the object gives up the argument, its child
 //
 // A stored text that cannot be deciphered, or whose name is not in its role's table, makes its statement do
-// nothing, and is reported to display::Diagnostics (the engine's trace shows it as "script_stopped") naming
-// the clip and frame, the stored text and what was wrong; the clip's other statements still run. An object of
+// nothing, and is reported to the diagnostics of the run's stage (the engine's trace shows it as "script_stopped")
+// naming the clip and frame, the stored text and what was wrong; the clip's other statements still run. An object of
 // the table that is not there (no time clip yet, a clip on no stage) stops the run, as a missing object does
 // in any script.
 #pragma once

@@ -248,8 +248,9 @@ constexpr const char* kQuoteNewline = "RvjcJ5DtDhg=";             // a"b, a line
 constexpr const char* kMuOtherKey = "8wBBTylsOZs=";               // mu under "otherkey"
 const std::string kWhere = "test frame 1";
 
+// The statements run here outside any script: their reports go to the diagnostics of runs on no stage.
 TEST(PalvikRequiemNames, EachRoleReadsOnlyTheNamesOfItsTableAndReportsEveryOtherText) {
-  display::Diagnostics::instance().take();
+  display::Diagnostics::offStage().take();
   using palvik_requiem::Method;
   using palvik_requiem::Number;
   using palvik_requiem::Object;
@@ -260,7 +261,7 @@ TEST(PalvikRequiemNames, EachRoleReadsOnlyTheNamesOfItsTableAndReportsEveryOther
   EXPECT_EQ(palvik_requiem::readNumber(kY, kKey, kWhere), Number::y);
   EXPECT_EQ(palvik_requiem::readMethod(kAddChild, kKey, kWhere), Method::addChild);
   EXPECT_EQ(palvik_requiem::readMethod(kRemoveChild, kKey, kWhere), Method::removeChild);
-  EXPECT_TRUE(display::Diagnostics::instance().take().empty());
+  EXPECT_TRUE(display::Diagnostics::offStage().take().empty());
 
   struct Case {
     const char* name;
@@ -286,14 +287,14 @@ TEST(PalvikRequiemNames, EachRoleReadsOnlyTheNamesOfItsTableAndReportsEveryOther
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     EXPECT_FALSE(c.reads());
-    EXPECT_EQ(display::Diagnostics::instance().take(), Strings{c.report});
+    EXPECT_EQ(display::Diagnostics::offStage().take(), Strings{c.report});
   }
 
   // Texts that do not decipher: another key's, and texts that are no Base64 of whole blocks.
   for (const char* stored : {kMuOtherKey, "bXU=", "not base64!", ""}) {
     SCOPED_TRACE(stored);
     EXPECT_FALSE(palvik_requiem::readObject(stored, kKey, kWhere).has_value());
-    Strings reports = display::Diagnostics::instance().take();
+    Strings reports = display::Diagnostics::offStage().take();
     ASSERT_EQ(reports.size(), 1u);
     EXPECT_TRUE(reports[0].starts_with(lead + stored + "\" cannot be deciphered with the key setting: ")) << reports[0];
     EXPECT_TRUE(reports[0].ends_with(tail)) << reports[0];
@@ -301,7 +302,7 @@ TEST(PalvikRequiemNames, EachRoleReadsOnlyTheNamesOfItsTableAndReportsEveryOther
 }
 
 TEST(PalvikRequiemNames, AStatementWithANameThatDoesNotReadIsLeftUndoneAndTheNextOneStillRuns) {
-  display::Diagnostics::instance().take();
+  display::Diagnostics::offStage().take();
   using palvik_requiem::Assignment;
   using palvik_requiem::Call;
   display::Stage stage;
@@ -316,7 +317,7 @@ TEST(PalvikRequiemNames, AStatementWithANameThatDoesNotReadIsLeftUndoneAndTheNex
   // mu.x = stage.hp: undone, reported once; mu.y = stage.y: done.
   palvik_requiem::assign(*root, Assignment{.object = kMu, .number = kX, .source = kStage, .sourceNumber = kHp}, kKey,
                          kWhere);
-  EXPECT_EQ(display::Diagnostics::instance().take().size(), 1u);
+  EXPECT_EQ(display::Diagnostics::offStage().take().size(), 1u);
   palvik_requiem::assign(*root, Assignment{.object = kMu, .number = kY, .source = kStage, .sourceNumber = kY}, kKey,
                          kWhere);
   EXPECT_EQ(mu->x, 5);
@@ -326,7 +327,7 @@ TEST(PalvikRequiemNames, AStatementWithANameThatDoesNotReadIsLeftUndoneAndTheNex
   palvik_requiem::call(*root, Call{.object = kStage, .method = kHp}, kMu, kKey, kWhere);
   palvik_requiem::call(*root, Call{.object = kStage, .method = kAddChild}, kMuOtherKey, kKey, kWhere);
   EXPECT_EQ(mu->parent(), nullptr);
-  EXPECT_EQ(display::Diagnostics::instance().take().size(), 2u);
+  EXPECT_EQ(display::Diagnostics::offStage().take().size(), 2u);
   palvik_requiem::call(*root, Call{.object = kStage, .method = kAddChild}, kMu, kKey, kWhere);
   EXPECT_EQ(mu->parent(), static_cast<display::DisplayObject*>(&stage));
 
@@ -334,11 +335,11 @@ TEST(PalvikRequiemNames, AStatementWithANameThatDoesNotReadIsLeftUndoneAndTheNex
   palvik_requiem::callWithSelf(*mu, Call{.object = kParent, .method = kAddChild}, kKey, kWhere);
   EXPECT_EQ(mu->parent(), static_cast<display::DisplayObject*>(&stage)) << "addChild of itself changes nothing";
   palvik_requiem::callWithSelf(*mu, Call{.object = kParent, .method = kY}, kKey, kWhere);
-  EXPECT_EQ(display::Diagnostics::instance().take().size(), 1u);
+  EXPECT_EQ(display::Diagnostics::offStage().take().size(), 1u);
   EXPECT_EQ(mu->parent(), static_cast<display::DisplayObject*>(&stage));
   palvik_requiem::callWithSelf(*mu, Call{.object = kParent, .method = kRemoveChild}, kKey, kWhere);
   EXPECT_EQ(mu->parent(), nullptr);
-  EXPECT_TRUE(display::Diagnostics::instance().take().empty());
+  EXPECT_TRUE(display::Diagnostics::offStage().take().empty());
 }
 
 // --- The settings file ---

@@ -14,8 +14,12 @@ namespace display {
 namespace {
 
 std::uint64_t g_handlerSeq = 0;
-std::uint64_t g_lastTick = 0;           // frame of the stage that ticked last, for objects off any stage
-std::vector<DisplayObject*> g_runners;  // the script and handler runs in progress, innermost last
+// The script and handler runs in progress, innermost last, each with the stage it belongs to (stageOfRun).
+struct Running {
+  DisplayObject* who;
+  Stage* stage;
+};
+std::vector<Running> g_runners;
 // Every handler added and not yet seen gone, in the order added (by its seq), with its owner: a frame finds
 // the due ones in this order, without a walk of the tree or a sort. An entry whose handler has gone drops
 // out the next time a frame looks; an owner's entries go with the owner.
@@ -28,13 +32,11 @@ std::vector<Registration>& registrations() {
   return *r;
 }
 
-// Objects attached to a parent so far. Only an attach brings a clip that has not started onto a stage, so a
-// stage whose last walk found none to start needs no walk until the count moves.
-std::uint64_t g_attaches = 0;
-
+// The displayed frame an object lives in: its stage's, or for an object off any stage, the frame of the stage
+// whose run is in progress (a clip that a script makes and starts before it adds it), else none (0).
 std::uint64_t frameOf(const DisplayObject& o) {
-  Stage* s = o.stage();
-  return s ? s->frame() : g_lastTick;
+  Stage* s = stageOfRun(&o);
+  return s ? s->frame() : 0;
 }
 
 struct Matrix {
@@ -98,9 +100,14 @@ Rect Rect::united(const Rect& o) const {
 
 // ---- diagnostics and the runner ------------------------------------------------------------------
 
-Diagnostics& Diagnostics::instance() {
+Diagnostics& Diagnostics::offStage() {
   static Diagnostics d;
   return d;
+}
+
+Diagnostics& Diagnostics::of(const DisplayObject* who) {
+  Stage* s = stageOfRun(who);
+  return s ? s->diagnostics() : offStage();
 }
 
 void Diagnostics::report(std::string message) {
@@ -118,39 +125,46 @@ std::vector<std::string> Diagnostics::take() {
 }
 
 void runGuarded(DisplayObject* who, FunctionRef<std::string()> where, FunctionRef<void()> body) {
-  g_runners.push_back(who);
+  runGuarded(who, nullptr, where, body);
+}
+
+void runGuarded(DisplayObject* who, Stage* home, FunctionRef<std::string()> where, FunctionRef<void()> body) {
+  // The run belongs to the stage it starts on, also if the body takes its object off that stage.
+  Stage* stage = stageOfRun(who);
+  if (stage == nullptr) stage = home;
+  g_runners.push_back({who, stage});
   try {
     body();
   } catch (const MissingObject&) {
     // The script reached for something that is not there: the rest of this run is skipped.
   } catch (const std::exception& e) {
-    Diagnostics::instance().report(where() + ": stopped by an error: " + e.what());
+    (stage ? stage->diagnostics() : Diagnostics::offStage()).report(where() + ": stopped by an error: " + e.what());
   } catch (...) {
-    Diagnostics::instance().report(where() + ": stopped by an unknown error");
+    (stage ? stage->diagnostics() : Diagnostics::offStage()).report(where() + ": stopped by an unknown error");
   }
   g_runners.pop_back();
 }
 
-DisplayObject* currentRunner() { return g_runners.empty() ? nullptr : g_runners.back(); }
+DisplayObject* currentRunner() { return g_runners.empty() ? nullptr : g_runners.back().who; }
+
+Stage* stageOfRun(const DisplayObject* who) {
+  if (who != nullptr && who->stage() != nullptr) return who->stage();
+  return g_runners.empty() ? nullptr : g_runners.back().stage;
+}
 
 namespace {
-std::function<double()>& randomDraw() {
-  static std::function<double()> draw;
-  return draw;
-}
-}  // namespace
-
-double random() {
-  if (auto& d = randomDraw()) return d();
-  static std::uint64_t state = 0x853C49E6748FEA9Bull;  // a fixed seed: runs repeat
+// One step of the fixed-seed source (a linear congruential generator): a uniform number in [0, 1).
+double fixedSeedDraw(std::uint64_t& state) {
   state = state * 6364136223846793005ull + 1442695040888963407ull;
   return static_cast<double>(state >> 11) * 0x1.0p-53;
 }
+}  // namespace
 
-RandomSource::RandomSource(std::function<double()> draw) : previous_(std::move(draw)) {
-  std::swap(previous_, randomDraw());
+double random(const DisplayObject& who) {
+  if (Stage* s = stageOfRun(&who)) return s->draw();
+  static std::uint64_t offStage = 0x853C49E6748FEA9Bull;  // objects of no stage: a fixed seed, runs repeat
+  return fixedSeedDraw(offStage);
 }
-RandomSource::~RandomSource() { std::swap(previous_, randomDraw()); }
 
 // ---- DisplayObject -------------------------------------------------------------------------------
 
@@ -230,7 +244,7 @@ void DisplayObject::attach(std::shared_ptr<DisplayObject> c, int index) {
   c->setStageTree(stage_);
   index = std::clamp(index, 0, numChildren());
   children_.insert(children_.begin() + index, std::move(c));
-  ++g_attaches;
+  if (stage_ != nullptr) ++stage_->attaches_;
   for (DisplayObject* up = this; up != nullptr; up = up->parent_) up->mayHoldUnstarted_ = true;
 }
 
@@ -725,9 +739,9 @@ bool Clip::budget() {
   if (exhausted_) return false;
   if (++runs_ > kMaxRunsPerFrame) {
     exhausted_ = true;
-    Diagnostics::instance().report("clip \"" + name() + "\" (" + className() + ") ran more than " +
-                                   std::to_string(kMaxRunsPerFrame) + " frame scripts in one frame, at frame " +
-                                   std::to_string(current_) + ": stopped for this frame");
+    Diagnostics::of(this).report("clip \"" + name() + "\" (" + className() + ") ran more than " +
+                                 std::to_string(kMaxRunsPerFrame) + " frame scripts in one frame, at frame " +
+                                 std::to_string(current_) + ": stopped for this frame");
     return false;
   }
   return true;
@@ -832,9 +846,17 @@ Stage::Stage() : DisplayObject(kStageClass) {
   stage_ = this;
 }
 
+double Stage::draw() { return draw_ ? draw_() : fixedSeedDraw(ownDraws_); }
+
+Stage::Drawing::Drawing(Stage& stage, std::function<double()> draw) : stage_(stage), previous_(std::move(draw)) {
+  std::swap(previous_, stage_.draw_);
+}
+Stage::Drawing::~Drawing() { std::swap(previous_, stage_.draw_); }
+
+std::string Stage::uniqueKey(std::string_view prefix) { return std::string(prefix) + std::to_string(++keys_); }
+
 void Stage::tick(const std::function<void()>& host) {
   ++frame_;
-  g_lastTick = frame_;
   phase_ = Phase::Handlers;
   runHandlers();
   phase_ = Phase::Scripts;
@@ -924,13 +946,13 @@ void Stage::startTree(DisplayObject& node, bool& any) {
 }
 
 void Stage::startNew() {
-  if (startedAll_ == g_attaches) return;  // nothing came since a walk found every clip started
+  if (startedAll_ == attaches_) return;  // nothing came since a walk found every clip started
   for (int pass = 0; pass < 16; ++pass) {
     bool any = false;
     startTree(*this, any);
     if (!any) {
       // A walk that started nothing ran no script, so it saw the whole tree as it stands.
-      startedAll_ = g_attaches;
+      startedAll_ = attaches_;
       return;
     }
   }

@@ -46,6 +46,7 @@ struct Rect {
 };
 
 class Clip;
+class DisplayObject;
 class Stage;
 
 // The class names an object reports when its maker gives none of its own.
@@ -54,10 +55,14 @@ inline constexpr const char* kClipClass = "display::Clip";
 inline constexpr const char* kStageClass = "display::Stage";
 
 // Where the script runner reports what it had to stop (a goto loop, an unexpected error in a script).
-// Missing objects are not reported: they are the normal way a script gives up.
+// Missing objects are not reported: they are the normal way a script gives up. Each stage has its own
+// (Stage::diagnostics), so that what stops in one match is reported to that match alone.
 class Diagnostics {
  public:
-  static Diagnostics& instance();
+  // Where a run of `who` reports: the diagnostics of its stage (stageOfRun), or offStage() without one.
+  static Diagnostics& of(const DisplayObject* who);
+  // The reports of runs that belong to no stage (a clip played on its own, off any stage).
+  static Diagnostics& offStage();
   void report(std::string message);
   std::vector<std::string> take();
   const std::vector<std::string>& messages() const { return messages_; }
@@ -74,20 +79,10 @@ class Diagnostics {
 
 class DisplayObject;
 
-// A uniform random number in [0, 1) for scripts, drawn from the source the host installs (the running
-// match's seeded source); without one, from a fixed-seed source of the display layer.
-double random();
-// Installs a source for random() for the scope of the object.
-class RandomSource {
- public:
-  explicit RandomSource(std::function<double()> draw);
-  ~RandomSource();
-  RandomSource(const RandomSource&) = delete;
-  RandomSource& operator=(const RandomSource&) = delete;
-
- private:
-  std::function<double()> previous_;
-};
+// A uniform random number in [0, 1) for a script or handler of `who`, drawn from the source of its stage
+// (stageOfRun; the match's seeded source, Stage::drawFrom); an object that belongs to no stage draws from a
+// fixed-seed source of the display layer.
+double random(const DisplayObject& who);
 
 // A reference to something callable, for the length of a call: no copy, no allocation.
 template <class F>
@@ -112,6 +107,9 @@ class FunctionRef<R(A...)> {
 // error ends it too and is reported naming the run, whose name `where` makes only then. Nothing escapes to
 // the caller.
 void runGuarded(DisplayObject* who, FunctionRef<std::string()> where, FunctionRef<void()> body);
+// The same for a run that belongs to `home` when `who` stands on no stage and no run is in progress (a
+// sound's completion handler, whose owner may have left its stage or be none).
+void runGuarded(DisplayObject* who, Stage* home, FunctionRef<std::string()> where, FunctionRef<void()> body);
 inline void runGuarded(DisplayObject* who, const std::string& where, FunctionRef<void()> body) {
   runGuarded(
       who, [&] { return where; }, body);
@@ -120,6 +118,9 @@ inline void runGuarded(DisplayObject* who, const std::string& where, FunctionRef
 // The object whose frame script or per-frame handler runs now (the innermost one), or null between runs.
 // The engine's trace names the caller with it.
 DisplayObject* currentRunner();
+// The stage that a run of `who` belongs to: the stage it stands on, else the stage on which the innermost run
+// in progress started (a body that a form switch took off the stage while its script runs on), else null.
+Stage* stageOfRun(const DisplayObject* who);
 
 class DisplayObject : public Object {
  public:
@@ -517,14 +518,44 @@ class Stage : public DisplayObject {
   // Starts every clip on the stage that has not shown its first frame yet.
   void startNew();
 
+  // What the script runner had to stop in the runs on this stage.
+  Diagnostics& diagnostics() { return diagnostics_; }
+  // The source that display::random draws from for the runs on this stage (the host's seeded source); without one,
+  // a fixed-seed source of the stage's own.
+  void drawFrom(std::function<double()> draw) { draw_ = std::move(draw); }
+  double draw();
+  // While it lives, display::random on the stage draws from another source, then from the one before again.
+  class Drawing {
+   public:
+    Drawing(Stage& stage, std::function<double()> draw);
+    ~Drawing();
+    Drawing(const Drawing&) = delete;
+    Drawing& operator=(const Drawing&) = delete;
+
+   private:
+    Stage& stage_;
+    std::function<double()> previous_;
+  };
+  // A key that no other call on this stage gives: `prefix` and a number (per-frame handlers that clips keep
+  // on the stage, one for each clip's life).
+  std::string uniqueKey(std::string_view prefix);
+
  private:
+  friend class DisplayObject;
   void runHandlers();
   void advanceTree(DisplayObject& node);
   void startTree(DisplayObject& node, bool& any);
   std::uint64_t frame_ = 0;
   Phase phase_ = Phase::Idle;
+  // Objects attached to a parent on this stage so far. Only such an attach brings a clip that has not
+  // started onto the stage, so a stage whose last walk found none to start needs no walk until it moves.
+  std::uint64_t attaches_ = 0;
   std::uint64_t startedAll_ = ~std::uint64_t{0};  // the attach count when a walk last found no clip to start
   std::function<void(const StageNote&)> watch_;
+  Diagnostics diagnostics_;
+  std::function<double()> draw_;
+  std::uint64_t ownDraws_ = 0x853C49E6748FEA9Bull;  // the fixed-seed source without the host's: runs repeat
+  std::uint64_t keys_ = 0;
 };
 
 }  // namespace display

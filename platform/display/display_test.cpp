@@ -24,7 +24,10 @@ std::vector<int> range(int a, int b) {
 
 class DisplayTest : public ::testing::Test, public StageFixture {
  protected:
-  void TearDown() override { display::Diagnostics::instance().take(); }
+  void TearDown() override {
+    stage->diagnostics().take();
+    display::Diagnostics::offStage().take();
+  }
 };
 
 // A clip that loops over `frames` frames and notes every frame it enters.
@@ -112,7 +115,7 @@ TEST_F(DisplayTest, HandlersOfSeveralObjectsRunInTheOrderAddedWhileTheirObjectIs
     throw std::runtime_error("late");
   });
   run(2);
-  auto msgs = display::Diagnostics::instance().take();
+  auto msgs = stage->diagnostics().take();
   ASSERT_EQ(msgs.size(), 1u);
   EXPECT_NE(msgs[0].find("b handler fails: stopped by an error: late"), std::string::npos) << msgs[0];
 }
@@ -341,7 +344,7 @@ TEST_F(DisplayTest, MissingObjectStopsTheRestOfThatRunOnly) {
   run(2);
   EXPECT_EQ(log.entries(), (std::vector<std::string>{"1:first half", "1:other1", "2:next frame", "2:other2"}));
   EXPECT_EQ(handlerRuns, 2);  // runs again on every frame
-  EXPECT_TRUE(display::Diagnostics::instance().messages().empty());
+  EXPECT_TRUE(stage->diagnostics().messages().empty());
 }
 
 TEST_F(DisplayTest, OtherErrorsInAScriptAreReportedAndContained) {
@@ -353,10 +356,70 @@ TEST_F(DisplayTest, OtherErrorsInAScriptAreReportedAndContained) {
   stage->addChild(c);
   run(2);
   EXPECT_EQ(log.entries(), std::vector<std::string>{"2:two"});
-  auto msgs = display::Diagnostics::instance().take();
+  auto msgs = stage->diagnostics().take();
   ASSERT_EQ(msgs.size(), 1u);
   EXPECT_NE(msgs[0].find("boom"), std::string::npos);
   EXPECT_NE(msgs[0].find("c frame 1"), std::string::npos);
+}
+
+// Two stages in one process (two matches) keep to themselves: an object that comes onto a stage lives in that
+// stage's frames, whatever another stage has ticked, and each stage has its own reports, draws and keys.
+TEST_F(DisplayTest, TwoStagesKeepTheirFramesReportsDrawsAndKeysApart) {
+  auto other = std::make_shared<Stage>();
+  for (int i = 0; i < 5; ++i) other->tick();  // far ahead of this stage, which has shown no frame yet
+  // Made off any stage, between frames: its handler runs from this stage's next frame on.
+  auto late = std::make_shared<DisplayObject>();
+  late->setName("late");
+  late->addFrameHandler("h", [&] { log.note("late"); });
+  stage->addChild(late);
+  run(1);
+  EXPECT_EQ(log.framesOf("late"), std::vector<int>{1});
+
+  // A script on each stage draws and then fails: from its own stage's source, into its own stage's reports.
+  stage->drawFrom([] { return 0.25; });
+  other->drawFrom([] { return 0.75; });
+  std::vector<double> drawn;
+  auto failing = [&](const std::string& name) {
+    auto t = std::make_shared<Timeline>(1);
+    t->at(1, [&drawn](Clip& c) {
+      drawn.push_back(display::random(c));
+      throw std::runtime_error("failed on " + c.name());
+    });
+    return clip(t, name);
+  };
+  stage->addChild(failing("here"));
+  other->addChild(failing("there"));
+  other->tick();
+  run(1);
+  EXPECT_EQ(drawn, (std::vector<double>{0.75, 0.25}));
+  const auto here = stage->diagnostics().take(), there = other->diagnostics().take();
+  ASSERT_EQ(here.size(), 1u);
+  ASSERT_EQ(there.size(), 1u);
+  EXPECT_NE(here[0].find("failed on here"), std::string::npos) << here[0];
+  EXPECT_NE(there[0].find("failed on there"), std::string::npos) << there[0];
+  EXPECT_TRUE(display::Diagnostics::offStage().messages().empty());
+
+  // A body that its own script takes off the stage still reports to the stage its run started on.
+  auto leaving = std::make_shared<Timeline>(1);
+  leaving->at(1, [](Clip& c) {
+    c.removeFromParent();
+    throw std::runtime_error("left");
+  });
+  stage->addChild(clip(leaving, "leaving"));
+  run(1);
+  EXPECT_EQ(stage->diagnostics().take().size(), 1u);
+  EXPECT_TRUE(display::Diagnostics::offStage().take().empty());
+
+  // Without a source of its host a stage draws from a fixed seed of its own: two such stages draw alike.
+  Stage a, b;
+  const double first = a.draw();
+  EXPECT_EQ(b.draw(), first);
+  EXPECT_NE(a.draw(), first);
+
+  // Each stage numbers its keys on its own.
+  EXPECT_EQ(stage->uniqueKey("watch"), "watch1");
+  EXPECT_EQ(other->uniqueKey("watch"), "watch1");
+  EXPECT_EQ(stage->uniqueKey("watch"), "watch2");
 }
 
 TEST_F(DisplayTest, ClipHandlersEndWithItIncludingStageHandlersItGuards) {
@@ -507,13 +570,13 @@ TEST_F(DisplayTest, GotoLoopWithinOneFrameIsStoppedAndReported) {
   stage->addChild(calm);
   run(2);
   EXPECT_EQ(runs, Clip::kMaxRunsPerFrame);
-  auto msgs = display::Diagnostics::instance().take();
+  auto msgs = stage->diagnostics().take();
   ASSERT_EQ(msgs.size(), 1u);
   EXPECT_NE(msgs[0].find("looper"), std::string::npos);
   EXPECT_EQ(log.framesOf("calm2"), std::vector<int>{2});  // the rest of the frame ran
   run(2);  // from frame 3 it wraps to 1, then enters 2 again: a fresh budget, stopped again
   EXPECT_EQ(runs, 2 * Clip::kMaxRunsPerFrame);
-  EXPECT_EQ(display::Diagnostics::instance().take().size(), 1u);
+  EXPECT_EQ(stage->diagnostics().take().size(), 1u);
 }
 
 TEST_F(DisplayTest, PlaybackStepsLoopsAndLabels) {

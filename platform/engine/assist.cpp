@@ -43,15 +43,11 @@ void Match::callAssist(int n) {
 
 void Match::removeAssist(int n) {
   if (!hasSide(n) || !side(n).attackers.assister()) return;
-  // The movie's scripts run here as within a frame: on the match's sound service and random source, with
-  // what the runner has to stop in the trace.
+  // The movie's scripts run here as within a frame, on the match's sound service, with what the runner has to
+  // stop in the trace; they draw from the seeded source itself, past any forced draws.
   media::SoundService::Use use(sound_);
-  display::RandomSource draws([this] { return random_.uniform(); });
-  auto previous = display::Diagnostics::instance().setSink([this](const std::string& m) {
-    traceEvent("script_stopped", std::nullopt, {{"message", m}});
-  });
+  display::Stage::Drawing draws(*stage_, [this] { return random_.uniform(); });
   takeAssistAway(n);
-  display::Diagnostics::instance().setSink(std::move(previous));
 }
 
 void Match::takeAssistAway(int n) {

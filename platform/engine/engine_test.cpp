@@ -879,11 +879,11 @@ TEST(MatchPlatform, ScriptsDrawFromTheMatchSourceAndStoppedRunsAreTraced) {
     Harness h(seed);
     h.load(1, kProbe);
     std::vector<double> out;
-    h.match().stage().addFrameHandler("draw", [&] { out.push_back(display::random()); });
+    h.match().stage().addFrameHandler("draw", [&] { out.push_back(display::random(h.match().stage())); });
     h.match().stage().addFrameHandler("boom", [] { throw std::runtime_error("boom"); });
     h.step(3);
     EXPECT_EQ(h.events("script_stopped").size(), 3u);
-    display::Diagnostics::instance().take();
+    EXPECT_EQ(h.match().stage().diagnostics().take().size(), 3u);
     return out;
   };
   auto a = draws(3), b = draws(3), c = draws(4);
@@ -902,7 +902,7 @@ TEST(MatchPlatform, ForcedDrawsComeFirstInOrderThenTheSeededSourceAndABadOneIsRe
     h.load(1, kProbe);
     h.match().forceDraws(forced);
     std::vector<double> out;
-    h.match().stage().addFrameHandler("draw", [&] { out.push_back(display::random()); });
+    h.match().stage().addFrameHandler("draw", [&] { out.push_back(display::random(h.match().stage())); });
     h.step(4);
     return out;
   };
@@ -924,7 +924,7 @@ TEST(MatchPlatform, ForcedDrawsComeFirstInOrderThenTheSeededSourceAndABadOneIsRe
     }
   }
   std::vector<double> out;
-  h.match().stage().addFrameHandler("draw", [&] { out.push_back(display::random()); });
+  h.match().stage().addFrameHandler("draw", [&] { out.push_back(display::random(h.match().stage())); });
   h.step();
   EXPECT_NE(out.at(0), 0.5) << "a list with a bad value is refused whole";
 }

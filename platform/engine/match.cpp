@@ -73,6 +73,13 @@ Match::Match(MatchOptions options)
   stage_->addChild(gameView_);
   gameView_->addChild(world_);
   world_->addChild(fightLayer_);
+  // The stage's scripts and handlers draw from the match's source (forced draws first), what the script runner
+  // has to stop on it shows in the match's trace, and its sounds' completion handlers run on it.
+  stage_->drawFrom([this] { return scriptDraw(); });
+  stage_->diagnostics().setSink([this](const std::string& m) {
+    traceEvent("script_stopped", std::nullopt, {{"message", m}});
+  });
+  sound_.runsOn(stage_.get());
   // Stage listeners attached and detached, and clips moved to another depth, show in the trace.
   stage_->watch([this](const display::StageNote& n) {
     if (!tracingEvents()) return;
@@ -88,6 +95,9 @@ Match::Match(MatchOptions options)
 
 Match::~Match() {
   stage_->watch({});
+  stage_->drawFrom(nullptr);
+  stage_->diagnostics().setSink(nullptr);
+  sound_.runsOn(nullptr);
   sound_.onEvent(nullptr);
   // Clips first: their scripts and handlers may refer to the sides' controllers.
   for (auto& s : sides_)
@@ -147,7 +157,7 @@ Side& Match::addFighter(int n, const Movie& movie, int form) {
   traceEvent("fighter_loaded", n, {{"movie", movie.info->name}, {"from", movie.label}, {"form", form}});
   // The form's set-up binds the body, whose standing frame may draw at random: from the match's source, so
   // that a seed gives the same match from the first frame on.
-  display::RandomSource draws([this] { return random_.uniform(); });
+  display::Stage::Drawing draws(*stage_, [this] { return random_.uniform(); });
   s.enterForm(form, false);
   if (s.bodyClip() == nullptr) traceEvent("no_body", n, {{"form", form}});
   return s;
@@ -170,17 +180,13 @@ void Match::showBackdrop(bool on) {
 }
 
 void Match::step() {
-  // Scripts of this match draw from its random source, play on its sound service, and what the script
-  // runner has to stop shows in its trace.
+  // Scripts of this match play on its sound service (they draw from its random source, and what the script
+  // runner has to stop shows in its trace, through its stage).
   media::SoundService::Use use(sound_);
-  display::RandomSource draws([this] { return scriptDraw(); });
   // A fighter that stood again gets its locked slots back now, before the frame's handlers: a ban that
   // still runs closes them again before any input is taken.
   for (auto& s : sides_)
     if (s) s->windows.reopenLocksIfDue(s->actionState() == api::action_state::standing);
-  auto previous = display::Diagnostics::instance().setSink([this](const std::string& m) {
-    traceEvent("script_stopped", std::nullopt, {{"message", m}});
-  });
   // The frame's start: held writes, then the sounds that complete, whose handlers may end an assist's call.
   // It belongs to the frame that it starts, in the trace too: a call that a sound ends is over on that frame.
   {
@@ -194,7 +200,6 @@ void Match::step() {
   }
   stage_->tick([this] { engineStep(); });
   if (states_) traceStateRecords();
-  display::Diagnostics::instance().setSink(std::move(previous));
 }
 
 void Match::traceStates(bool on) {

@@ -184,8 +184,7 @@ void Side::playMove(const api::FrameRef& from, const std::function<void()>& read
   match.traceEvent("play", index, {{"from", from.trace()}});
   if (ready) ready();
   // The move's first frame runs here, outside the match's step: its scripts, and those of the clips it adds,
-  // draw from the match's source (forced draws first), as they would in a step.
-  display::RandomSource draws([this] { return match.scriptDraw(); });
+  // draw from the match's source (forced draws first) through its stage, as they would in a step.
   if (from.isFrame())
     b->gotoAndPlay(from.frame());
   else

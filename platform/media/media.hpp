@@ -142,7 +142,8 @@ class SoundChannel : public display::Object {
   // nothing, and a handler may remove itself or others while it runs. `owner`, when given, is the object
   // the handler works for: it is the current runner while the handler runs (the engine's trace names it),
   // and the handler is skipped once the owner is gone. A handler that reaches a missing object stops
-  // there silently; any other error ends it and is reported to display::Diagnostics.
+  // there silently; any other error ends it and is reported to the diagnostics of the owner's stage, or of
+  // the stage that the service runs on (runsOn) when the owner stands on none.
   void addCompleteHandler(const std::string& key, Handler fn, display::DisplayObject* owner = nullptr);
   void removeCompleteHandler(const std::string& key);
   bool hasCompleteHandler(const std::string& key) const;
@@ -157,7 +158,7 @@ class SoundChannel : public display::Object {
     bool owned = false;
   };
   SoundChannel(SoundService* service, int id, std::string sound, std::uint64_t start, std::uint64_t end);
-  void runCompleteHandlers();
+  void runCompleteHandlers(display::Stage* home);
 
   SoundService* service_;  // null once the channel is over or the service is gone
   int id_;
@@ -207,6 +208,9 @@ class SoundService {
    private:
     SoundService* previous_;
   };
+
+  // The stage whose match the service plays for: its channels' completion handlers belong to it.
+  void runsOn(display::Stage* stage) { stage_ = stage; }
 
   std::uint64_t frame() const { return frame_; }
   // Advances one frame, then completes, in the order they were started, the channels whose length has
@@ -258,6 +262,7 @@ class SoundService {
 
   int max_;
   std::uint64_t frame_;
+  display::Stage* stage_ = nullptr;  // runsOn
   double volume_ = 1;
   double volumeBeforeSilence_ = 1;
   std::vector<const void*> silence_;  // the holders, in the order they came

@@ -398,7 +398,10 @@ TEST(CompleteHandlers, HandlerMayPlayAndStopOnTheSameTick) {
 
 TEST(CompleteHandlers, OwnerIsTheRunnerAndErrorsStayInside) {
   Library lib = testLibrary();
+  // The owner stands on no stage: its handlers' reports go to the stage that the service runs on.
+  display::Stage stage;
   SoundService service;
+  service.runsOn(&stage);
   auto owner = std::make_shared<display::DisplayObject>("quenth::Root");
   auto ch = lib.newSound("pg1")->play(service);
   display::DisplayObject* runner = nullptr;
@@ -425,11 +428,11 @@ TEST(CompleteHandlers, OwnerIsTheRunnerAndErrorsStayInside) {
         runner = display::currentRunner();
       },
       owner.get());
-  display::Diagnostics::instance().take();
   EXPECT_NO_THROW(service.tick());
   EXPECT_THAT(ran, ElementsAre("missing", "broken", "owned"));
   EXPECT_EQ(runner, owner.get());
-  auto reports = display::Diagnostics::instance().take();
+  EXPECT_TRUE(display::Diagnostics::offStage().messages().empty());
+  auto reports = stage.diagnostics().take();
   ASSERT_EQ(reports.size(), 1u);  // the missing object is silent, the error is reported
   EXPECT_THAT(reports[0], HasSubstr("boom"));
   EXPECT_THAT(reports[0], HasSubstr("broken"));

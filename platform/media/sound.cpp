@@ -58,7 +58,7 @@ bool SoundChannel::hasCompleteHandler(const std::string& key) const {
   return std::any_of(handlers_.begin(), handlers_.end(), [&](const Entry& e) { return e.key == key; });
 }
 
-void SoundChannel::runCompleteHandlers() {
+void SoundChannel::runCompleteHandlers(display::Stage* home) {
   // Handlers may add or remove handlers while they run: walk a copy of the keys and run each one that is
   // still registered when its turn comes.
   std::vector<std::string> keys;
@@ -74,8 +74,9 @@ void SoundChannel::runCompleteHandlers() {
       if (!owner) continue;
     }
     auto* who = dynamic_cast<display::DisplayObject*>(owner.get());
-    display::runGuarded(who, "sound complete handler '" + key + "' of " + sound_ + " #" + std::to_string(id_),
-                        [&] { fn(*this); });
+    display::runGuarded(
+        who, home, [&] { return "sound complete handler '" + key + "' of " + sound_ + " #" + std::to_string(id_); },
+        [&] { fn(*this); });
   }
 }
 
@@ -197,7 +198,7 @@ void SoundService::tick() {
     c->state_ = SoundChannel::State::Completed;
     record(SoundEvent::Kind::Complete, c->sound_, c->id_);
     release(*c);
-    c->runCompleteHandlers();
+    c->runCompleteHandlers(stage_);
   }
   due_.clear();
 }

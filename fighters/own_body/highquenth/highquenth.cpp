@@ -163,14 +163,14 @@ Maker drainMarker() {
 }
 
 // A draw of 1 or 2 with equal chance: a number in [0, 1) rounded to the nearest whole, plus one.
-int oneOrTwo() { return static_cast<int>(std::floor(display::random() + 0.5)) + 1; }
+int oneOrTwo(const Clip& who) { return static_cast<int>(std::floor(display::random(who) + 0.5)) + 1; }
 
 // The short effect Timeline_6: one of two variants, frames 1 to 10 or from its label "2" (frame 11) to 25.
 Maker shortEffect() {
   auto t = std::make_shared<display::Timeline>(25);
   t->label(11, "2");
   t->at(1, [](Clip& c) {
-    if (oneOrTwo() == 1) attackerCtrler(c).gotoAndPlay(api::FrameRef("2"));
+    if (oneOrTwo(c) == 1) attackerCtrler(c).gotoAndPlay(api::FrameRef("2"));
   });
   t->at(10, onAttacker([](api::AttackerCtrler& a) { a.removeSelf(); }));
   t->at(25, onAttacker([](api::AttackerCtrler& a) { a.removeSelf(); }));
@@ -233,7 +233,7 @@ void drain(Clip& body) {
 }
 
 void winDraw(Clip& body) {
-  if (oneOrTwo() == 1) mcCtrler(body).gotoAndPlay(api::FrameRef("胜利2"));
+  if (oneOrTwo(body) == 1) mcCtrler(body).gotoAndPlay(api::FrameRef("胜利2"));
 }
 
 // The opponent is moved in front of itself: its own controller's moveToTarget.

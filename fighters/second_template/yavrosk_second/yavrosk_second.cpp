@@ -86,7 +86,7 @@ constexpr int kSequenceStops[] = {1200, 1242, 1266, 1286, 1299, 1327, 1339, 1361
 // The stance draw of the standing frame: a number in [0, 1) rounded to the nearest whole (0.5 goes up) plus
 // one; 1 (a number below 0.5) plays the dodge stance, 2 leaves the plain stance.
 void drawStance(Clip& body) {
-  const int n = static_cast<int>(std::floor(display::random() + 0.5)) + 1;
+  const int n = static_cast<int>(std::floor(display::random(body) + 0.5)) + 1;
   if (n == 1) mcCtrler(body).gotoAndPlay(std::string("random_stand"));
 }
 

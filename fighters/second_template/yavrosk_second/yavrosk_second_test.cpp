@@ -215,7 +215,7 @@ TEST_F(Yavrosk, TheStandingFrameDrawsTheDodgeStanceBelowOneHalfAndThePlainStance
   for (Case c : {Case{0.0, true}, {0.4999, true}, {0.5, false}, {0.9999, false}}) {
     h.match().trace().clear();
     {
-      display::RandomSource source([&] { return c.draw; });
+      display::Stage::Drawing source(h.match().stage(), [&] { return c.draw; });
       display::Clip& b = *p1->bodyClip();
       for (const auto& script : *b.timeline().scriptsAt(1)) script(b);
     }

@@ -652,7 +652,7 @@ Body body() {
                     655,
                     [](Clip& c) {
                       display::runGuarded(&c, "上必杀 frame 655", [&] {
-                        if (display::random() < 0.7) mcCtrler(c).endAct();
+                        if (display::random(c) < 0.7) mcCtrler(c).endAct();
                         if (auto sp = mcCtrler(c).getAttacker("SP")) sp->gotoAndPlay("end");
                       });
                     },
@@ -679,7 +679,8 @@ Body body() {
       .span(937, 1047, "胜利", "victory: against a PELVAST body, \"win\" seven times in ten",
             {
                 at(937, wrap([](WrapperRoot& r) {
-                     if (opponentCarries(r, wrapper::PELVAST) && display::random() < 0.7) r.mcCtrl().gotoAndPlay("win");
+                     if (opponentCarries(r, wrapper::PELVAST) && display::random(r) < 0.7)
+                       r.mcCtrl().gotoAndPlay("win");
                    })),
                 at(1047, mc::stop()),
             })

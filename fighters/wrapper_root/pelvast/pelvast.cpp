@@ -549,7 +549,7 @@ Body body() {
                 at(
                     649,
                     [](Clip& c) {
-                      if (display::random() < 0.3) mcCtrler(c).endAct();
+                      if (display::random(c) < 0.3) mcCtrler(c).endAct();
                     },
                     fx::bisha(false, "")),
                 at(672, fx::endBisha()),
