@@ -160,6 +160,10 @@ void Side::handleInput(const Input& in) {
   }
 }
 
+// The random player's chance, on a frame aloft in its own jump, to press an air slot: a jump lasts about 30
+// frames, so most jumps carry an air move, started at any height.
+constexpr double kAirPressChance = 0.08;
+
 InputSource randomInput() {
   // The frames for which the player still holds the guard it took.
   int guardLeft = 0;
@@ -176,6 +180,13 @@ InputSource randomInput() {
     if (guardLeft > 0) {
       --guardLeft;
       in.guard = true;
+      return in;
+    }
+    // Aloft in its own jump (standing ready, not knocked flying), the player now and then presses one of the
+    // air slots. Only airborne frames draw for it, so the draws of the frames on the floor are as they were.
+    if (s.motion.inAir() && s.standsReady() && r.uniform() < kAirPressChance) {
+      static constexpr api::Slot kAirPicks[] = {api::Slot::attackAIR, api::Slot::skillAIR, api::Slot::bishaAIR};
+      in.press = kAirPicks[r.below(static_cast<int>(std::size(kAirPicks)))];
       return in;
     }
     double gap = std::fabs(o.motion.x() - s.motion.x());
