@@ -182,9 +182,10 @@ InputSource randomInput() {
       in.guard = true;
       return in;
     }
-    // Aloft in its own jump (standing ready, not knocked flying), the player now and then presses one of the
-    // air slots. Only airborne frames draw for it, so the draws of the frames on the floor are as they were.
-    if (s.motion.inAir() && s.standsReady() && r.uniform() < kAirPressChance) {
+    // In the air by its own jump or move (not knocked flying), the player now and then presses one of the air
+    // slots: aloft in its jump it starts an air move, in an air move it takes the window the move opened. Only
+    // such airborne frames draw for it, so the draws of the frames on the floor are as they were.
+    if (s.motion.inAir() && !s.hits.flying() && r.uniform() < kAirPressChance) {
       static constexpr api::Slot kAirPicks[] = {api::Slot::attackAIR, api::Slot::skillAIR, api::Slot::bishaAIR};
       in.press = kAirPicks[r.below(static_cast<int>(std::size(kAirPicks)))];
       return in;
@@ -218,6 +219,8 @@ InputSource randomInput() {
     } else if (roll < 0.42 && gap <= m.rules().throwReach) {
       in.throwing = true;
       in.back = roll >= 0.41;  // the second throw
+    } else if (roll >= 0.42 && roll < 0.44) {
+      in.press = api::Slot::jump;  // a jump up close, so that the air moves can reach the opponent
     }
     return in;
   };
