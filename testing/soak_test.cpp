@@ -2,7 +2,8 @@
 // some of them. A match fails on any script error; under the sanitizers any report ends the process, and so
 // fails its case. The normal build plays every ordered pair; the sanitizer build (FC_SANITIZE) a seeded
 // sample in which every fighter plays on both sides, or every pair with FC_SOAK_ALL=1. A sample of matches is
-// played twice and must give the same trace. The pairs come from the build, so the soak grows with it.
+// played twice and must give the same trace. The pairs come from the build, so the soak grows with it. The
+// labelled spans that no match of a fighter entered are the ones the README names, with the reason.
 #include <gtest/gtest.h>
 
 #include <algorithm>
