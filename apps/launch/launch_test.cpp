@@ -1125,7 +1125,8 @@ TEST(Launch, EveryReadmeExampleDoesWhatTheReadmeSays) {
        {R"(design 3, .*names no fighter entry)", R"(stage assister "wimbral": design 4, .*is a fighter id)"}},
       {"`launch` — a default match on the shipped roster, with its summary", "", "", {"^frames: ", "^winner: "}},
   };
-  const auto file = (std::filesystem::temp_directory_path() / "fc_launch_readme.jsonl").string();
+  // A scratch directory of this process's own: two test runs at once (two checkouts) must not share the file.
+  const auto file = (testkit::scratch("fc_launch_readme") / "trace.jsonl").string();
   for (const Example& ex : examples) {
     SCOPED_TRACE(std::string(ex.says) + "\n  ./launch " + ex.args);
     std::string args = ex.args;
