@@ -9,7 +9,11 @@
 namespace testkit {
 
 const std::vector<Waiver>& waivers() {
-  static const std::vector<Waiver> list = {};
+  static const std::vector<Waiver> list = {
+      {"pelvast_6P", "Timeline_77", rule::effectOutlives, "armour",
+       "the puppet form's standing and walking poses switch super armour on (body frames 1, 3, 10 and 13): "
+       "the fighter stands armoured for as long as it keeps that form"},
+  };
   return list;
 }
 
@@ -22,9 +26,13 @@ PlayRules::PlayRules(engine::Match& m, bool inputWatch, Limits limits)
 
 bool PlayRules::waived(int side, const char* r, const std::string& effect) const {
   if (!m_.hasSide(side)) return false;
-  const std::string movie = m_.side(side).movie.info->name;
+  const engine::Side& s = m_.side(side);
+  const std::string movie = s.movie.info->name;
+  const display::Clip* b = s.bodyClip();
   for (const Waiver& w : waivers())
-    if (movie == w.movie && std::string(r) == w.rule && (*w.effect == '\0' || effect == w.effect)) return true;
+    if (movie == w.movie && (*w.body == '\0' || (b != nullptr && b->className() == w.body)) &&
+        std::string(r) == w.rule && (*w.effect == '\0' || effect == w.effect))
+      return true;
   return false;
 }
 

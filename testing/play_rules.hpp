@@ -34,6 +34,7 @@ struct RuleBreak {
 // A rule waived for one movie, with the reason its own description gives for it.
 struct Waiver {
   const char* movie;  // the movie's name as its module gives it (MovieInfo::name)
+  const char* body;   // the class of the form body it holds for ("" for every body of the movie)
   const char* rule;
   const char* effect;  // for rule::effectOutlives: the one effect waived ("" for every effect)
   const char* reason;

@@ -2,13 +2,15 @@
 // some of them. A match fails on any script error; under the sanitizers any report ends the process, and so
 // fails its case. The normal build plays every ordered pair; the sanitizer build (FC_SANITIZE) a seeded
 // sample in which every fighter plays on both sides, or every pair with FC_SOAK_ALL=1. A sample of matches is
-// played twice and must give the same trace. The pairs come from the build, so the soak grows with it.
+// played twice and must give the same trace. The pairs come from the build, so the soak grows with it. The
+// labelled spans that no match of a fighter entered are the ones the README names, with the reason.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <map>
 #include <optional>
@@ -283,18 +285,116 @@ INSTANTIATE_TEST_SUITE_P(Sample, SoakTwice, ::testing::ValuesIn(determinismSampl
                          [](const auto& info) { return caseName(info.param); });
 GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(SoakTwice);
 
+// The README's section "Spans no match enters": a table whose rows each name a movie file, a form with its
+// body class, the labels (each in backticks, or "every label" of that body) and the reason. The soak test
+// reads it from the source tree.
+constexpr const char* kReachSection = "## Spans no match enters";
+
+struct UnreachedRow {
+  int line = 0;  // in the README
+  std::string file;
+  int form = 0;
+  std::string body;
+  bool everyLabel = false;
+  std::vector<std::string> labels;
+};
+
+// The text of each `...` in a table cell, in order.
+std::vector<std::string> inBackticks(const std::string& cell) {
+  std::vector<std::string> out;
+  for (size_t at = cell.find('`'); at != std::string::npos; at = cell.find('`', at)) {
+    size_t end = cell.find('`', at + 1);
+    if (end == std::string::npos) break;
+    out.push_back(cell.substr(at + 1, end - at - 1));
+    at = end + 1;
+  }
+  return out;
+}
+
+std::string trimmed(const std::string& s) {
+  size_t a = s.find_first_not_of(' '), b = s.find_last_not_of(' ');
+  return a == std::string::npos ? std::string() : s.substr(a, b - a + 1);
+}
+
+struct ReachTable {
+  std::vector<UnreachedRow> rows;
+  std::vector<std::string> faults;  // rows that do not read as the table says
+};
+
+// The table's rows; a row that does not read as movie, form and body, labels and reason is a fault.
+ReachTable readReachTable() {
+  ReachTable t;
+  const std::filesystem::path readme = std::filesystem::path(FC_SOURCE_DIR) / "README.md";
+  std::ifstream in(readme);
+  if (!in) {
+    t.faults.push_back("cannot read " + readme.string());
+    return t;
+  }
+  bool inSection = false, sawSection = false;
+  int n = 0;
+  for (std::string line; std::getline(in, line);) {
+    ++n;
+    if (line.rfind("## ", 0) == 0) {
+      inSection = line == kReachSection;
+      sawSection = sawSection || inSection;
+      continue;
+    }
+    if (!inSection || line.rfind("|", 0) != 0) continue;
+    std::vector<std::string> cells;
+    for (size_t at = 1, bar; (bar = line.find('|', at)) != std::string::npos; at = bar + 1)
+      cells.push_back(trimmed(line.substr(at, bar - at)));
+    if (cells.size() != 4) {
+      t.faults.push_back("README line " + std::to_string(n) + ": a row of " + std::to_string(cells.size()) +
+                         " cells, not movie | form and body | labels | reason");
+      continue;
+    }
+    if (cells[0] == "movie" || cells[0].find_first_not_of("-: ") == std::string::npos) continue;  // head
+    UnreachedRow r;
+    r.line = n;
+    const std::vector<std::string> file = inBackticks(cells[0]), body = inBackticks(cells[1]);
+    char* rest = nullptr;
+    r.form = static_cast<int>(std::strtol(cells[1].c_str(), &rest, 10));
+    r.everyLabel = cells[2] == "every label";
+    r.labels = inBackticks(cells[2]);
+    if (file.size() != 1 || body.size() != 1 || rest == cells[1].c_str() || r.form < 2 ||
+        (!r.everyLabel && r.labels.empty()) || cells[3].empty()) {
+      t.faults.push_back("README line " + std::to_string(n) +
+                         ": not `movie file` | form `body class` | `label`, ... or every label | reason");
+      continue;
+    }
+    r.file = file[0];
+    r.body = body[0];
+    t.rows.push_back(std::move(r));
+  }
+  if (!sawSection) t.faults.push_back(readme.string() + " has no section \"" + kReachSection + "\"");
+  return t;
+}
+
+const ReachTable& reachTable() {
+  static const ReachTable t = readReachTable();
+  return t;
+}
+
 // Every labelled span of a fighter's bodies is entered in some match of the fighter against every other on
-// either side, or is listed as one that no input of the stand-in and no script reaches.
+// either side, or the README names it among the spans that no match enters, with the reason. The check runs
+// where the plan plays every ordered pair (the normal build, or FC_SOAK_ALL=1): the sanitizer build's sample
+// enters fewer spans, and there the test only reports them.
 struct SoakReach : ::testing::TestWithParam<RosterMovie> {};
 
-TEST_P(SoakReach, EntersEveryLabelledSpan) {
+TEST_P(SoakReach, EntersEveryLabelledSpanOrTheReadmeSaysWhyNot) {
   const RosterMovie& f = GetParam();
   std::map<std::string, std::set<std::string>> shown;
   for (const Pairing& p : thePlan())
     if (p.p1.file == f.file || p.p2.file == f.file)
       for (auto& [body, labels] : play(p).shown) shown[body].insert(labels.begin(), labels.end());
   const std::string file = std::filesystem::path(f.file).filename().string();
-  std::vector<std::string> missed;
+  const ReachTable& table = reachTable();
+  const bool check = !playsSample();
+  if (check) {
+    ASSERT_TRUE(table.faults.empty()) << testkit::joined(table.faults);
+  }
+  std::vector<std::string> missed, stale, wrong;
+  std::set<int> formsSeen;
   for (int form = 2;; ++form) {
     engine::Match m(engine::MatchOptions{.seed = 1});
     try {
@@ -302,18 +402,61 @@ TEST_P(SoakReach, EntersEveryLabelledSpan) {
     } catch (const std::invalid_argument&) {
       break;  // past the root's last form frame
     }
+    formsSeen.insert(form);
     const display::Clip* b = m.side(1).bodyClip();
     if (b == nullptr) continue;
+    const std::string where = file + " form " + std::to_string(form) + " " + b->className() + " ";
+    std::set<std::string> bodyLabels;
+    for (const auto& [frame, label] : b->timeline().labels()) bodyLabels.insert(label);
+    // The labels the README names for this form, and those it names that the body lacks.
+    std::set<std::string> named;
+    for (const UnreachedRow& r : table.rows) {
+      if (r.file != file || r.form != form) continue;
+      if (r.body != b->className()) {
+        wrong.push_back("README line " + std::to_string(r.line) + ": form " + std::to_string(form) + " of " + file +
+                        " shows " + b->className() + ", not " + r.body);
+        continue;
+      }
+      if (r.everyLabel) named.insert(bodyLabels.begin(), bodyLabels.end());
+      for (const std::string& l : r.labels) {
+        if (!bodyLabels.count(l))
+          wrong.push_back("README line " + std::to_string(r.line) + ": " + where + "has no label " + l);
+        named.insert(l);
+      }
+    }
     const auto& seen = shown[file + "\t" + b->className()];
-    for (const auto& [frame, label] : b->timeline().labels())
-      if (!seen.count(label)) missed.push_back("form " + std::to_string(form) + " " + b->className() + " " + label);
+    for (const std::string& label : bodyLabels) {
+      if (!seen.count(label) && !named.count(label)) missed.push_back(where + label);
+      if (seen.count(label) && named.count(label)) stale.push_back(where + label);
+    }
+    if (!check)
+      for (const std::string& label : bodyLabels)
+        if (!seen.count(label)) std::cout << "UNREACHED\t" << where << label << "\n";
   }
-  for (const auto& m : missed) std::cout << "UNREACHED\t" << file << "\t" << m << "\n";
+  for (const UnreachedRow& r : table.rows)
+    if (r.file == file && !formsSeen.count(r.form))
+      wrong.push_back("README line " + std::to_string(r.line) + ": " + file + " has no form " + std::to_string(r.form));
+  if (!check) return;
+  EXPECT_TRUE(missed.empty()) << "spans that no match entered and the README's \"" << kReachSection + 3
+                              << "\" does not name:" << testkit::joined(missed);
+  EXPECT_TRUE(stale.empty())
+      << "spans that the README names as entered by no match, and that a match entered (stale rows):"
+      << testkit::joined(stale);
+  EXPECT_TRUE(wrong.empty()) << testkit::joined(wrong);
 }
 
 INSTANTIATE_TEST_SUITE_P(Fighters, SoakReach, ::testing::ValuesIn(testkit::builtFighters()),
                          [](const auto& info) { return testkit::caseName(info.param.file); });
 GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(SoakReach);
+
+// Every movie that the README's table of spans no match enters names is a built fighter.
+TEST(SoakReachTable, NamesBuiltFightersOnly) {
+  ASSERT_TRUE(reachTable().faults.empty()) << testkit::joined(reachTable().faults);
+  std::set<std::string> built;
+  for (const auto& f : testkit::builtFighters()) built.insert(std::filesystem::path(f.file).filename().string());
+  for (const UnreachedRow& r : reachTable().rows)
+    EXPECT_TRUE(built.count(r.file)) << "README line " << r.line << ": " << r.file << " is no built fighter";
+}
 
 // Every built fighter plays on both sides, and every built assist is called, in this build's matches.
 TEST(SoakPlan, CoversEveryBuiltFighterOnBothSidesAndEveryBuiltAssist) {

@@ -111,7 +111,7 @@ TEST(Launch, MatchIsDeterministicPerSeed) {
 
 TEST(Launch, MatchWithAnAssistHasTheRandomPlayerCallItNowAndThen) {
   auto file = (testkit::scratch("fc_launch_assist") / "trace.jsonl").string();
-  Result r = launch("match tirn tirn --seed 5 --frames 3000 --assist assets/test/contract_assist.so --trace " + file);
+  Result r = launch("match tirn tirn --seed 6 --frames 3000 --assist assets/test/contract_assist.so --trace " + file);
   ASSERT_EQ(r.status, 0) << r.out;
   std::ifstream in(file);
   std::string text(std::istreambuf_iterator<char>(in), {});
@@ -1087,7 +1087,7 @@ TEST(Launch, EveryReadmeExampleDoesWhatTheReadmeSays) {
        {},
        2},
       {"a match gives the opponent a walk from match frame 60 to 330 in place of its random player's input",
-       "match tirn tirn --press 2.forward@60-330 --state --trace {file}",
+       "match tirn tirn --seed 4 --press 2.forward@60-330 --state --trace {file}",
        R"("side":2,"event":"(input|state))",
        {R"("frame":330,"side":2,"event":"state","label":"走")"},
        {R"("frame":(6[0-9]|[7-9][0-9]|[12][0-9][0-9]|3[0-2][0-9]|330),"side":2,"event":"input")"},

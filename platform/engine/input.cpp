@@ -179,6 +179,14 @@ InputSource randomInput() {
       return in;
     }
     const Rules::RandomPlayer& p = m.rules().randomPlayer;
+    // In the air by its own jump or move (not knocked flying), the player now and then presses one of the air
+    // slots: aloft in its jump it starts an air move, in an air move it takes the window the move opened. Only
+    // such airborne frames draw for it, so the draws of the frames on the floor are as they were.
+    if (s.motion.inAir() && !s.hits.flying() && r.uniform() < p.airPressBelow) {
+      static constexpr api::Slot kAirPicks[] = {api::Slot::attackAIR, api::Slot::skillAIR, api::Slot::bishaAIR};
+      in.press = kAirPicks[r.below(static_cast<int>(std::size(kAirPicks)))];
+      return in;
+    }
     double gap = std::fabs(o.motion.x() - s.motion.x());
     double roll = r.uniform();
     if (gap > p.walkInGap) {
@@ -208,6 +216,8 @@ InputSource randomInput() {
     } else if (roll < p.throwBelow && gap <= m.rules().throwReach) {
       in.throwing = true;
       in.back = roll >= p.secondThrowFrom;  // the second throw
+    } else if (roll >= p.throwBelow && roll < p.closeJumpBelow) {
+      in.press = api::Slot::jump;  // a jump up close, so that the air moves can reach the opponent
     }
     return in;
   };

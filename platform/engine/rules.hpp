@@ -128,7 +128,11 @@ struct Rules {
     int guardFramesSpread = 16;     //   guardFramesSpread - 1 more,
     double backBelow = 0.4;         //   backs off below this,
     double throwBelow = 0.42;       //   throws below this within throwReach,
-    double secondThrowFrom = 0.41;  //   the second throw from this draw on.
+    double secondThrowFrom = 0.41;  //   the second throw from this draw on;
+    double closeJumpBelow = 0.44;   //   from throwBelow up to this it jumps.
+    // In the air by its own jump or move, it presses an air slot on a draw below this: a jump lasts about 30
+    // frames, so most jumps carry an air move, started at any height.
+    double airPressBelow = 0.08;
   };
   RandomPlayer randomPlayer{};
 
