@@ -125,6 +125,11 @@ AssistMovie& AssistMovie::rootField(std::string name, display::Value initial) {
   return *this;
 }
 
+AssistMovie& AssistMovie::beforeEachRoot(std::function<void()> check) {
+  check_ = std::move(check);
+  return *this;
+}
+
 AssistMovie& AssistMovie::span(int first, int last, std::string label, std::string purpose, std::vector<Part> parts) {
   reel_.span(first, last, std::move(label), std::move(purpose), std::move(parts));
   return *this;

@@ -26,6 +26,7 @@
 // written; the frames a row part is checked against are those of the call.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -87,6 +88,12 @@ class AssistMovie {
   AssistMovie& rest(display::Script resets);
   // A field of the root with the value it holds before any frame writes it.
   AssistMovie& rootField(std::string name, display::Value initial);
+  // Work run before each new root is made, and before the root timeline is first built: a movie that reads
+  // a file of its own reads it there, so that a file that cannot be read fails the root, naming the file.
+  AssistMovie& beforeEachRoot(std::function<void()> check);
+  void readyRoot() const {
+    if (check_) check_();
+  }
   // One row of the root's frame table, on frames 2 and after.
   AssistMovie& span(int first, int last, std::string label, std::string purpose, std::vector<Part> parts = {});
 
@@ -103,6 +110,7 @@ class AssistMovie {
   Reel reel_;
   MoveTable moves_;
   display::Script rest_;
+  std::function<void()> check_;
   std::vector<std::pair<std::string, display::Value>> fields_;
 };
 
@@ -118,6 +126,7 @@ class AssistMovie {
     return movie;                                                                                    \
   }                                                                                                  \
   std::shared_ptr<::display::Clip> fcKitCreateAssistRoot() {                                         \
+    fcKitAssist().readyRoot();                                                                       \
     static const std::shared_ptr<const ::display::Timeline> timeline = fcKitAssist().rootTimeline(); \
     return fcKitAssist().newRoot(timeline);                                                          \
   }                                                                                                  \
