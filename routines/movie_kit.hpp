@@ -230,16 +230,21 @@ struct Span {
 
 // A clip of the movie's own that is not a fighter body: an attacker clip, an effect clip, an assist's root.
 // It is written as a body is, a list of spans and their parts, and checked the same way when the movie is
-// built; it carries nothing besides its rows (no hurt box, no marker). Its class name is given where it is
-// placed (clip with attacker() or own()), or by the assist movie for its root.
+// built; it carries nothing besides its rows (no hurt box, no marker). Its class name is the kit's where it
+// is placed (clip with attacker() or own(): "<movie>::<instance>", or "<movie>::<symbol>" with Maker::as),
+// or the assist movie's for its root; a clip that is a library symbol of a name of its own, as a body is,
+// carries that name (Reel("下j_14", 50)).
 class Reel {
  public:
   explicit Reel(int frames);
+  Reel(std::string className, int frames);
   // One row of the clip's frame table, as Body::span.
   Reel& span(int first, int last, std::string label, std::string purpose, std::vector<Part> parts = {});
 
   int frames() const { return frames_; }
   const std::vector<Span>& spans() const { return spans_; }
+  // The class name of its own; empty: the kit's.
+  const std::string& className() const { return className_; }
 
   // Checks the rows and builds the clip's timeline; errors name `movie` and the clip's class.
   std::shared_ptr<display::Timeline> timeline(const std::string& movie, const std::string& className) const;
@@ -248,6 +253,7 @@ class Reel {
   void putOn(display::Timeline& t, const std::string& movie, const std::string& className, int firstFrame = 1) const;
 
  private:
+  std::string className_;
   int frames_;
   std::vector<Span> spans_;
 };
@@ -387,3 +393,6 @@ class Movie {
   }                                                                                                 \
   }                                                                                                 \
   FC_MOVIE(::api::MovieKind::Fighter, fcKitMovie().name().c_str(), fcKitCreateRoot)
+
+// The rest of the kit: the shared rows as parts, the clips made of them, and the assist movie.
+#include "routines/clip_kit.hpp"  // IWYU pragma: export
