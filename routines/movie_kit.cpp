@@ -318,7 +318,6 @@ void putSpans(display::Timeline& t, const std::vector<Span>& spans, const std::s
 }  // namespace
 
 Reel::Reel(int frames) : frames_(frames) {}
-Reel::Reel(std::string className, int frames) : className_(std::move(className)), frames_(frames) {}
 
 Reel& Reel::span(int first, int last, std::string label, std::string purpose, std::vector<Part> parts) {
   spans_.push_back(makeSpan(first, last, std::move(label), std::move(purpose), parts));
@@ -341,15 +340,13 @@ std::shared_ptr<display::Timeline> Reel::timeline(const std::string& movie, cons
 }
 
 Maker attacker(Reel reel) {
-  return Maker::inMovie([reel = std::move(reel)](const std::string& movie, const std::string& kitName) {
-    const std::string& className = reel.className().empty() ? kitName : reel.className();
+  return Maker::inMovie([reel = std::move(reel)](const std::string& movie, const std::string& className) {
     return attackerClipOf(reel.timeline(movie, className), className);
   });
 }
 
 Maker own(Reel reel) {
-  return Maker::inMovie([reel = std::move(reel)](const std::string& movie, const std::string& kitName) {
-    const std::string& className = reel.className().empty() ? kitName : reel.className();
+  return Maker::inMovie([reel = std::move(reel)](const std::string& movie, const std::string& className) {
     return clipOf(reel.timeline(movie, className), className);
   });
 }

@@ -236,20 +236,16 @@ struct Span {
 // A clip of the movie's own that is not a fighter body: an attacker clip, an effect clip, an assist's root.
 // It is written as a body is, a list of spans and their parts, and checked the same way when the movie is
 // built; it carries nothing besides its rows (no hurt box, no marker). Its class name is the kit's where it
-// is placed (clip with attacker() or own(): "<movie>::<instance>", or "<movie>::<symbol>" with Maker::as),
-// or the assist movie's for its root; a clip that is a library symbol of a name of its own, as a body is,
-// carries that name (Reel("下j_14", 50)).
+// is placed (clip with attacker() or own(): "<movie>::<instance>", "<movie>::<symbol>" with Maker::as, or a
+// name given whole with Maker::asClass), or the assist movie's for its root.
 class Reel {
  public:
   explicit Reel(int frames);
-  Reel(std::string className, int frames);
   // One row of the clip's frame table, as Body::span.
   Reel& span(int first, int last, std::string label, std::string purpose, std::vector<Part> parts = {});
 
   int frames() const { return frames_; }
   const std::vector<Span>& spans() const { return spans_; }
-  // The class name of its own; empty: the kit's.
-  const std::string& className() const { return className_; }
 
   // Checks the rows and builds the clip's timeline; errors name `movie` and the clip's class.
   std::shared_ptr<display::Timeline> timeline(const std::string& movie, const std::string& className) const;
@@ -258,7 +254,6 @@ class Reel {
   void putOn(display::Timeline& t, const std::string& movie, const std::string& className, int firstFrame = 1) const;
 
  private:
-  std::string className_;
   int frames_;
   std::vector<Span> spans_;
 };

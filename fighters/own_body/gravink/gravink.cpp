@@ -80,13 +80,14 @@ const Cooldown& rushBan() {
 
 // 连打攻击对象_13: the ban over its 64 frames, and the two strikes of the rush.
 Maker rushFigure() {
-  return attacker(Reel("连打攻击对象_13", lastScriptedFrame(rushBan()))
+  return attacker(Reel(lastScriptedFrame(rushBan()))
                       .span(1, lastScriptedFrame(rushBan()), "", "the ban and the two strikes of the rush",
                             {
                                 cooldown(rushBan()),
                                 area("su1atm", 10, 20),
                                 area("su2atm", 36, 46),
-                            }));
+                            }))
+      .asClass("连打攻击对象_13");
 }
 
 // ---- the body ---------------------------------------------------------------------------------------------

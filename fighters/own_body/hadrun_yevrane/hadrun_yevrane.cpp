@@ -89,12 +89,13 @@ display::Factory skill2Cooldown() {
 // A freeze clip: the pause freeze with release (frame 3 to `release`, routines/time_stop.hpp); its hit area
 // strikes on the three frames after the release, and the clip then plays out.
 Maker freezeClip(int release, const char* hit, const char* className) {
-  return attacker(Reel(className, release + 3)
+  return attacker(Reel(release + 3)
                       .span(1, release + 3, "", "the freeze, released, then its strike",
                             {
                                 timeStop(pauseFreezeWithRelease(release, release + 3)),
                                 area(hit, release + 1, release + 3, kEverywhere),
-                            }));
+                            }))
+      .asClass(className);
 }
 
 // ---- scripts of the body's own ----------------------------------------------------------------------------

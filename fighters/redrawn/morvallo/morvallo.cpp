@@ -97,7 +97,7 @@ const Cooldown& trapRow() {
 
 Maker trapClip() {
   // The ban runs over the whole clip, wait and strike: one span, the strike's label a part of it.
-  return attacker(Reel("拉链2_gif_17", kTrapFrames)
+  return attacker(Reel(kTrapFrames)
                       .span(1, kTrapFrames, "", "the ban, the wait for a touch and the strike",
                             {
                                 cooldown(trapRow()),
@@ -105,12 +105,13 @@ Maker trapClip() {
                                 at(2, [](Clip& c) { attackerCtrler(c).setHitTarget("挡", "放"); }),
                                 area("挡", 1, kTrapWaitEnd, {-45, -30, 90, 30}),
                                 area("下j", 330, 345, {-45, -90, 90, 90}),
-                            }));
+                            }))
+      .asClass("拉链2_gif_17");
 }
 
 // The caption clip: nothing but the controller setter and an empty frame 1; it plays out.
 Maker captionClip() {
-  return attacker(Reel("zubozubo字幕_5", 40).span(1, 40, "", "the caption, which plays out", {at(1, empty())}));
+  return attacker(Reel(40).span(1, 40, "", "the caption, which plays out", {at(1, empty())})).asClass("zubozubo字幕_5");
 }
 
 // The dodge stance: on frames 2 to 296 every hit on the owner plays "必杀闪".

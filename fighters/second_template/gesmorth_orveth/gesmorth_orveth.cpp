@@ -74,17 +74,18 @@ Maker crossingClip(const Crossing& c) {
   parts.push_back(area("shuaiqiatm", 2, hitFrom - 1, kClipBox));
   parts.push_back(area(c.area, 2, c.frames, kClipBox));
   parts.push_back(label(hitFrom, "hit"));
-  return attacker(Reel(c.className, c.frames).span(1, c.frames, "", "the crossing run, its hit on a touch", parts));
+  return attacker(Reel(c.frames).span(1, c.frames, "", "the crossing run, its hit on a touch", parts))
+      .asClass(c.className);
 }
 
 // 元件6_10: the weak hit oo for 183 frames, then removeSelf().
 Maker weakHitClip() {
-  return attacker(Reel("元件6_10", 183)
-                      .span(1, 183, "", "the weak hit, then removeSelf()",
-                            {
-                                area("oo", 1, 183, kClipBox),
-                                at(183, onAttacker([](api::AttackerCtrler& a) { a.removeSelf(); })),
-                            }));
+  return attacker(Reel(183).span(1, 183, "", "the weak hit, then removeSelf()",
+                                 {
+                                     area("oo", 1, 183, kClipBox),
+                                     at(183, onAttacker([](api::AttackerCtrler& a) { a.removeSelf(); })),
+                                 }))
+      .asClass("元件6_10");
 }
 
 const Crossing kStanding{"元件31_18", "i1", 0, std::nullopt, 60};

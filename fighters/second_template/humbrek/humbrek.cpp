@@ -65,13 +65,13 @@ api::AddAttackerOpts xAtOpponent(double offset) {
 // wi__8, the whirlwind: an attacker clip whose two flame hit areas strike as "huoyan" and "huoyan1" while it
 // runs; an empty script on frame 1, no other, and it never removes itself.
 Maker whirlwind() {
-  return attacker(Reel("wi__8", 60)
-                      .span(1, 60, "", "the whirlwind and its two flames",
-                            {
-                                at(1, empty()),
-                                area("huoyanatm", 5, 40),
-                                area("huoyan1atm", 45, 55),
-                            }));
+  return attacker(Reel(60).span(1, 60, "", "the whirlwind and its two flames",
+                                {
+                                    at(1, empty()),
+                                    area("huoyanatm", 5, 40),
+                                    area("huoyan1atm", 45, 55),
+                                }))
+      .asClass("wi__8");
 }
 
 const display::Script kShine = fx::shine(st::kPassageShine);

@@ -63,20 +63,20 @@ Maker timeClip() {
                      .step = pauseFreezeStep({.spares = HurtList::all, .playOnWhenSpared = true}),
                      .release = releaseStep({.guard = FreezeRelease::Guard::beginsWith, .spares = HurtList::firstFive}),
                      .frames = 97};
-  return attacker(Reel("元件26复制_18", 97)
-                      .span(1, 97, "", "the freeze, the opponent sent to standing, the release",
-                            {
-                                timeStop(row),
-                                at(96, [](Clip& c) { opponentOf(attackerCtrler(c)).mc().idle(); }),
-                                at(97, onAttacker([](api::AttackerCtrler& a) { a.removeSelf(); })),
-                            }));
+  return attacker(Reel(97).span(1, 97, "", "the freeze, the opponent sent to standing, the release",
+                                {
+                                    timeStop(row),
+                                    at(96, [](Clip& c) { opponentOf(attackerCtrler(c)).mc().idle(); }),
+                                    at(97, onAttacker([](api::AttackerCtrler& a) { a.removeSelf(); })),
+                                }))
+      .asClass("元件26复制_18");
 }
 
 // 元件19_7, the moving hit clip (the body's jj): it flies forward at 25 a frame, free to leave the map, and
 // watches its check clip zubo; without a touch it removes itself on 37; a touch sends it to "hit" (40), whose
 // hit areas carry the owner's kj and kj21, braked hard on 53 and removed on 80.
 Maker movingHitClip() {
-  return attacker(Reel("元件19_7", 203)
+  return attacker(Reel(203)
                       .span(1, 39, "", "the flight, watching its check clip",
                             {
                                 at(1, onAttacker([](api::AttackerCtrler& a) {
@@ -97,7 +97,8 @@ Maker movingHitClip() {
                                 at(80, onAttacker([](api::AttackerCtrler& a) { a.removeSelf(); })),
                                 area("kj", 42, 46),
                                 area("kj21atm", 48, 52),
-                            }));
+                            }))
+      .asClass("元件19_7");
 }
 
 // cc rides along above the opponent and strikes with "oo"; fen stands at the opponent and holds it with si1

@@ -84,7 +84,8 @@ constexpr display::Rect kClipBox{-60, -100, 120, 100};
 Maker crossingClip(const char* className, std::vector<const char*> areas, int frames = 30) {
   std::vector<Part> parts{at(1, onAttacker([](api::AttackerCtrler& a) { a.setCrossMap(true); }))};
   for (const char* name : areas) parts.push_back(area(name, 2, frames, kClipBox));
-  return attacker(Reel(className, frames).span(1, frames, "", "free of the map, its hit areas", std::move(parts)));
+  return attacker(Reel(frames).span(1, frames, "", "free of the map, its hit areas", std::move(parts)))
+      .asClass(className);
 }
 
 // The instance name under which every spawn of the bodies runs its clip.

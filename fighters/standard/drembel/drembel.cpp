@@ -50,14 +50,14 @@ Maker rapidHitFigure() {
     if (!target) display::missing("the opponent's root clip");
     target->get(api::member::effect_ctrler).need<api::EffectCtrler>(api::member::effect_ctrler).shadow(255, 255, 255);
   });
-  return attacker(Reel("下j_14", 50)
-                      .span(1, 50, "", "the rapid hits and the opponent's trail",
-                            {
-                                area("连打", 5, 45),
-                                at(1, empty()),
-                                at(34, whiteTrailOnOpponent),
-                                at(45, whiteTrailOnOpponent),
-                            }));
+  return attacker(Reel(50).span(1, 50, "", "the rapid hits and the opponent's trail",
+                                {
+                                    area("连打", 5, 45),
+                                    at(1, empty()),
+                                    at(34, whiteTrailOnOpponent),
+                                    at(45, whiteTrailOnOpponent),
+                                }))
+      .asClass("下j_14");
 }
 
 // The first body. Up to frame 79 the standard layout, but the dash starts no trail. Scripts name "走", "砍2"

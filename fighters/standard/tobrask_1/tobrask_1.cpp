@@ -73,7 +73,7 @@ constexpr display::Rect kAroundBox{-90, -110, 180, 70};
 // The trap 陷阱_21: it holds on frame 2 with a watch on its touch area "陷阱"; when the opponent touches it,
 // the clip plays its stab from "刺", whose "刺" hit area strikes, and plays out.
 Maker trap() {
-  return attacker(Reel("陷阱_21", 24)
+  return attacker(Reel(24)
                       .span(1, 2, "", "the wait for a touch",
                             {
                                 at(1, empty()),
@@ -85,7 +85,8 @@ Maker trap() {
                                    }),
                                 area("陷阱", 1, 2, kTrapTouchBox),
                             })
-                      .span(3, 24, "刺", "the stab", {area("刺", 6, 14, kSpikeBox)}));
+                      .span(3, 24, "刺", "the stab", {area("刺", 6, 14, kSpikeBox)}))
+      .asClass("陷阱_21");
 }
 
 // The first body, one span per row of its frame table. The code names "走", "砍2", "砍3", "砍4" and "跳招";

@@ -74,14 +74,15 @@ const Cooldown& maskStance() {
 }
 
 Maker maskStanceClip() {
-  return attacker(Reel("面具_56", lastScriptedFrame(maskStance()))
+  return attacker(Reel(lastScriptedFrame(maskStance()))
                       .span(1, lastScriptedFrame(maskStance()), "", "the mask stance and the root flag zhanli",
                             {
                                 cooldown(maskStance()),
                                 at(1, setZhanli(true)),
                                 at(198, setZhanli(false)),
                                 at(200, setZhanli(false)),
-                            }));
+                            }))
+      .asClass("面具_56");
 }
 
 // Standing: while the mask stance runs, the standing span plays the masked pose instead; on its last frame
@@ -111,7 +112,7 @@ Maker strike(const char* className, int removeSelfAt, int dismissAt, const std::
   };
   if (dismissAt > 0) parts.push_back(label(dismissAt, kDismissLabel));
   for (const Area& a : areas) parts.push_back(area(a.name, a.from, a.to));
-  return attacker(Reel(className, removeSelfAt).span(1, removeSelfAt, "", "the strike", std::move(parts)));
+  return attacker(Reel(removeSelfAt).span(1, removeSelfAt, "", "the strike", std::move(parts))).asClass(className);
 }
 
 // Starts a child as an attacker clip 25 ahead of the fighter, without gravity.

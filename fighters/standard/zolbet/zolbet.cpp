@@ -79,7 +79,7 @@ Part barrage() {
 //   frames 1-79   flight: label "strat" on 1; 2 sets the speed and the watch; shizi on 2-79; 79 loops
 //   frames 80-100 hit: label "hit" on 80, which slows it; gj on 82-88, bao on 90-96
 Maker projectile() {
-  return attacker(Reel("shizi_gif_28", 100)
+  return attacker(Reel(100)
                       .span(1, 79, "strat", "flight",
                             {
                                 at(1, empty()),
@@ -95,7 +95,8 @@ Maker projectile() {
                                 at(80, onAttacker([](api::AttackerCtrler& a) { a.move(3, 0); })),
                                 area("gj", 82, 88),
                                 area("bao", 90, 96),
-                            }));
+                            }))
+      .asClass("shizi_gif_28");
 }
 
 // The first body. Scripts name "走", "跳招", "砍2", "砍3", "砍4" and "招32"; the rest are the engine's
