@@ -8,16 +8,18 @@
 // its controller (assist::gotoAndPlay) and ends a call with finish() or removeSelf(), or plays out back to
 // frame 1. Fields, children and per-frame handlers live on from call to call.
 //
-//   std::shared_ptr<display::Clip> createRoot() {
-//     static const auto timeline = [] {
-//       auto t = routines::assistTimeline(120);
-//       routines::addCutInOpening(*t);
-//       t->at(60, routines::assist::addAttacker("dwenlo", {.x = api::Axis{.moveToTarget = true, .offset = -40},
-//                                                          .applyG = false}));
-//       return t;
-//     }();
-//     return routines::newAssistRoot(timeline, "pesvarn::MainTimeline", moves());
+// A movie is written with the clip kit (routines/clip_kit.hpp): an AssistMovie of spans and parts, exported
+// with FC_ASSIST; the routines below are what its rows are made of.
+//
+//   routines::AssistMovie movie() {
+//     using namespace routines;
+//     return AssistMovie("pesvarn", 90)
+//         .moves(moves())
+//         .span(16, 44, "", "the cut-in opening", {cutIn()})
+//         .span(60, 60, "", "the barrage", {clip("dwenlo", 60, 60, barrage({...}).as("Timeline_1")),
+//                                           at(60, assist::addAttacker("dwenlo", {...}))});
 //   }
+//   FC_ASSIST(pesvarn::movie)
 //
 // Per-frame handlers that an assist registers on its root (display::DisplayObject::addFrameHandler), however
 // its code calls the registration (weak or strong), run until the movie removes them, also between calls,

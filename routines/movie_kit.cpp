@@ -24,12 +24,44 @@ std::string symbolName(const std::string& movie, const std::string& name) { retu
 Maker::Maker(display::Factory ready) : ready_(std::move(ready)) {}
 
 Maker Maker::named(Named make) {
+  return inMovie(
+      [make = std::move(make)](const std::string&, const std::string& className) { return make(className); });
+}
+
+Maker Maker::inMovie(InMovie make) {
   Maker m;
   m.named_ = std::move(make);
   return m;
 }
 
-display::Factory Maker::make(const std::string& className) const { return named_ ? named_(className) : ready_; }
+Maker Maker::as(std::string symbol) const {
+  Maker m = *this;
+  m.symbol_ = std::move(symbol);
+  return m;
+}
+
+Maker Maker::asClass(std::string className) const {
+  Maker m = *this;
+  m.whole_ = std::move(className);
+  return m;
+}
+
+std::string Maker::className(const std::string& movie, const std::string& instance) const {
+  if (!whole_.empty()) return whole_;
+  return symbolName(movie, symbol_.empty() ? instance : symbol_);
+}
+
+display::Factory Maker::make(const std::string& movie, const std::string& instance) const {
+  if (!named_ && !symbol_.empty())
+    throw std::invalid_argument("the symbol " + quoted(symbol_) + " given to a ready factory");
+  if (!named_ && !whole_.empty())
+    throw std::invalid_argument("the class name " + quoted(whole_) + " given to a ready factory");
+  return named_ ? named_(movie, className(movie, instance)) : ready_;
+}
+
+display::Factory Maker::make(const std::string& className) const {
+  return named_ ? named_(className.substr(0, className.find("::")), className) : ready_;
+}
 
 void placeAreas(display::Timeline& t, const std::vector<Area>& areas, display::Rect box) {
   for (const Area& a : areas) t.place(a.name, a.from, a.to, routines::box(box));
@@ -50,6 +82,10 @@ Maker carrier(int frames, std::vector<Area> areas, display::Rect box) {
 Maker ownClip(std::shared_ptr<const display::Timeline> timeline) {
   return Maker::named(
       [timeline = std::move(timeline)](const std::string& className) { return clipOf(timeline, className); });
+}
+
+Maker boxed(display::Rect bounds) {
+  return Maker::named([bounds](const std::string& className) { return box(bounds, className); });
 }
 
 // ---- records and scripts --------------------------------------------------------------------------------
@@ -119,8 +155,25 @@ Part clip(std::string name, int from, int to, Maker make, display::Place where) 
   return Part(
       std::move(what), from, to,
       [name = std::move(name), from, to, make = std::move(make), where](display::Timeline& t, const PartContext& c) {
-        t.place(name, from, to, make.make(symbolName(c.movie, name)), where);
+        t.place(name, from, to, make.make(c.movie, name), where);
       });
+}
+
+Part keep(std::string name, int from, int to, display::Place where) {
+  std::string what = "the clip " + quoted(name) + " kept on " + frames(from, to);
+  return Part(std::move(what), from, to,
+              [name = std::move(name), from, to, where](display::Timeline& t, const PartContext&) {
+                t.keep(name, from, to, where);
+              });
+}
+
+Part blows(std::string name, int first, int count, int every, display::Rect box) {
+  std::string what = "the blows " + quoted(name) + " from frame " + std::to_string(first);
+  const int last = first + std::max(count, 0) * std::max(every, 0) - 1;
+  return Part(std::move(what), first, std::max(first, last),
+              [name = std::move(name), first, count, every, box](display::Timeline& t, const PartContext&) {
+                placeBlows(t, name, first, count, every, box);
+              });
 }
 
 namespace {
@@ -179,11 +232,13 @@ Part guard(PassageGuard row) {
               });
 }
 
-// ---- the body -------------------------------------------------------------------------------------------
+// ---- spans ----------------------------------------------------------------------------------------------
 
-Body::Body(std::string className, int frames) : className_(std::move(className)), frames_(frames) {}
+namespace {
 
-Body& Body::span(int first, int last, std::string label, std::string purpose, std::vector<Part> parts) {
+using Fail = std::function<void(const std::string&)>;
+
+Span makeSpan(int first, int last, std::string label, std::string purpose, const std::vector<Part>& parts) {
   Span s{first, last, std::move(label), std::move(purpose), {}};
   // Groups are spliced in where they stand, so that every part is checked and put on its own.
   std::function<void(const Part&)> add = [&](const Part& p) {
@@ -194,7 +249,95 @@ Body& Body::span(int first, int last, std::string label, std::string purpose, st
     for (const Part& m : p.members()) add(m);
   };
   for (const Part& p : parts) add(p);
-  spans_.push_back(std::move(s));
+  return s;
+}
+
+std::string spanText(const Span& s) {
+  return "the span " + std::to_string(s.first) + "-" + std::to_string(s.last) +
+         (s.label.empty() ? "" : " " + quoted(s.label));
+}
+
+// A clip's frame count, its spans inside frames firstFrame..frames, none of two sharing a frame, and every part
+// inside its span.
+void checkSpans(const std::vector<Span>& spans, int frames, int firstFrame, const std::string& clip, const Fail& fail) {
+  if (frames < 1) fail(std::to_string(frames) + " frames (a " + clip + " has 1 or more)");
+  for (const Span& s : spans) {
+    if (s.last < s.first) fail(spanText(s) + " ends before it begins");
+    if (s.first < firstFrame || s.last > frames)
+      fail(spanText(s) + " lies outside the " + clip + "'s frames " + std::to_string(firstFrame) + "-" +
+           std::to_string(frames));
+    for (const Part& p : s.parts) {
+      if (p.to() < p.from()) fail(p.what() + " ends before it begins");
+      if (p.from() < s.first || p.to() > s.last) fail(p.what() + " lies outside " + spanText(s));
+    }
+  }
+  std::vector<const Span*> byFrame;
+  for (const Span& s : spans) byFrame.push_back(&s);
+  std::stable_sort(byFrame.begin(), byFrame.end(), [](const Span* a, const Span* b) { return a->first < b->first; });
+  for (size_t i = 1; i < byFrame.size(); ++i)
+    if (byFrame[i]->first <= byFrame[i - 1]->last)
+      fail(spanText(*byFrame[i]) + " overlaps " + spanText(*byFrame[i - 1]) + " on frame " +
+           std::to_string(byFrame[i]->first));
+}
+
+// The labels of all spans, then each span's parts in order.
+void putSpans(display::Timeline& t, const std::vector<Span>& spans, const std::string& movie, const Fail& fail) {
+  for (const Span& s : spans)
+    if (!s.label.empty()) t.label(s.first, s.label);
+  for (const Span& s : spans) {
+    const PartContext context{movie, s.first, s.label};
+    for (const Part& p : s.parts) {
+      try {
+        p.put(t, context);
+      } catch (const std::invalid_argument& e) {
+        fail(p.what() + ": " + e.what());
+      }
+    }
+  }
+}
+
+}  // namespace
+
+Reel::Reel(int frames) : frames_(frames) {}
+
+Reel& Reel::span(int first, int last, std::string label, std::string purpose, std::vector<Part> parts) {
+  spans_.push_back(makeSpan(first, last, std::move(label), std::move(purpose), parts));
+  return *this;
+}
+
+void Reel::putOn(display::Timeline& t, const std::string& movie, const std::string& className, int firstFrame) const {
+  const std::string where = "movie " + quoted(movie) + ", clip " + quoted(className) + ": ";
+  const Fail fail = [&](const std::string& why) { throw std::invalid_argument(where + why); };
+  checkSpans(spans_, frames_, firstFrame, "clip", fail);
+  if (t.totalFrames() != frames_)
+    fail("its rows of " + std::to_string(frames_) + " frames put on a timeline of " + std::to_string(t.totalFrames()));
+  putSpans(t, spans_, movie, fail);
+}
+
+std::shared_ptr<display::Timeline> Reel::timeline(const std::string& movie, const std::string& className) const {
+  auto t = std::make_shared<display::Timeline>(std::max(frames_, 1));
+  putOn(*t, movie, className);
+  return t;
+}
+
+Maker attacker(Reel reel) {
+  return Maker::inMovie([reel = std::move(reel)](const std::string& movie, const std::string& className) {
+    return attackerClipOf(reel.timeline(movie, className), className);
+  });
+}
+
+Maker own(Reel reel) {
+  return Maker::inMovie([reel = std::move(reel)](const std::string& movie, const std::string& className) {
+    return clipOf(reel.timeline(movie, className), className);
+  });
+}
+
+// ---- the body -------------------------------------------------------------------------------------------
+
+Body::Body(std::string className, int frames) : className_(std::move(className)), frames_(frames) {}
+
+Body& Body::span(int first, int last, std::string label, std::string purpose, std::vector<Part> parts) {
+  spans_.push_back(makeSpan(first, last, std::move(label), std::move(purpose), parts));
   return *this;
 }
 
@@ -230,45 +373,14 @@ Body& Body::onAllFrames(std::string name, Maker make, display::Place where) {
 
 std::shared_ptr<const display::Timeline> Body::timeline(const std::string& movie) const {
   const std::string where = "movie " + quoted(movie) + ", body " + quoted(className_) + ": ";
-  auto fail = [&](const std::string& why) { throw std::invalid_argument(where + why); };
-  auto spanText = [](const Span& s) {
-    return "the span " + std::to_string(s.first) + "-" + std::to_string(s.last) +
-           (s.label.empty() ? "" : " " + quoted(s.label));
-  };
-
-  if (frames_ < 1) fail(std::to_string(frames_) + " frames (a body has 1 or more)");
-  for (const Span& s : spans_) {
-    if (s.last < s.first) fail(spanText(s) + " ends before it begins");
-    if (s.first < 1 || s.last > frames_)
-      fail(spanText(s) + " lies outside the body's frames 1-" + std::to_string(frames_));
-    for (const Part& p : s.parts) {
-      if (p.to() < p.from()) fail(p.what() + " ends before it begins");
-      if (p.from() < s.first || p.to() > s.last) fail(p.what() + " lies outside " + spanText(s));
-    }
-  }
-  std::vector<const Span*> byFrame;
-  for (const Span& s : spans_) byFrame.push_back(&s);
-  std::stable_sort(byFrame.begin(), byFrame.end(), [](const Span* a, const Span* b) { return a->first < b->first; });
-  for (size_t i = 1; i < byFrame.size(); ++i)
-    if (byFrame[i]->first <= byFrame[i - 1]->last)
-      fail(spanText(*byFrame[i]) + " overlaps " + spanText(*byFrame[i - 1]) + " on frame " +
-           std::to_string(byFrame[i]->first));
+  const Fail fail = [&](const std::string& why) { throw std::invalid_argument(where + why); };
+  checkSpans(spans_, frames_, 1, "body", fail);
 
   auto t = std::make_shared<display::Timeline>(frames_);
   if (hurtBox_) t->place(api::member::bdmn, 1, frames_, box(kHurtBox));
   t->place(kAiMain, 1, frames_, box({}));
-  for (const Everywhere& e : everywhere_) t->place(e.name, 1, frames_, e.make.make(symbolName(movie, e.name)), e.where);
-  for (const Span& s : spans_) {
-    if (!s.label.empty()) t->label(s.first, s.label);
-    const PartContext context{movie, s.first, s.label};
-    for (const Part& p : s.parts) {
-      try {
-        p.put(*t, context);
-      } catch (const std::invalid_argument& e) {
-        fail(p.what() + ": " + e.what());
-      }
-    }
-  }
+  for (const Everywhere& e : everywhere_) t->place(e.name, 1, frames_, e.make.make(movie, e.name), e.where);
+  putSpans(*t, spans_, movie, fail);
   return t;
 }
 

@@ -38,11 +38,15 @@
 // outside its span is an std::invalid_argument naming the movie, the body and the frame. Rows are data
 // fixed in the movie, and its tests build it.
 //
-// How the rows become the body's timeline: spans in the order written, and in each span its label, then its
-// parts in the order written. Scripts of one frame therefore run in the order the span lists them, and the
-// children of a span stand in the order it lists them (a later one above an earlier one), above bdmn and
-// AImain. Since a part never leaves its span and spans never overlap, the order of the spans themselves
-// changes nothing that plays.
+// How the rows become the body's timeline: first the labels of all spans, then the spans in the order
+// written, in each span its parts in the order written. Scripts of one frame therefore run in the order the
+// span lists them, and the children of a span stand in the order it lists them (a later one above an earlier
+// one), above bdmn and AImain. Since a part never leaves its span and spans never overlap, the order of the
+// spans themselves changes nothing that plays; a part that checks a label of a later span (a jump target)
+// finds it there.
+//
+// Clips other than bodies (attacker clips, effect clips, an assist's root) are written the same way as a
+// Reel; the assist movie and the shared rows as parts are in routines/clip_kit.hpp.
 #pragma once
 
 #include <functional>
@@ -70,20 +74,36 @@ namespace routines {
 // The class name of a symbol of the movie's own: "<movie>::<name>".
 std::string symbolName(const std::string& movie, const std::string& name);
 
-// How a placed child is made. A ready factory keeps the class name it was made with (a box, a cooldown clip
-// of a named class); the makers below make clips of the movie's own, whose class name "<movie>::<instance>"
-// the kit gives them when the movie is built.
+// How a placed child is made. A ready factory keeps the class name it was made with (a generic box); the
+// makers below make clips of the movie's own, whose class name "<movie>::<instance>" the kit gives them when
+// the movie is built, or "<movie>::<symbol>" for a maker given its symbol with as().
 class Maker {
  public:
   using Named = std::function<display::Factory(const std::string& className)>;
+  // A maker that also needs the movie's name (a clip of spans, whose errors name the movie).
+  using InMovie = std::function<display::Factory(const std::string& movie, const std::string& className)>;
   Maker(display::Factory ready);  // NOLINT(google-explicit-constructor): a factory is a maker as it stands
   static Maker named(Named make);
+  static Maker inMovie(InMovie make);
+  // The same maker under the movie's symbol `symbol` in place of the instance name. A ready factory has a
+  // class name of its own: giving it a symbol is an std::invalid_argument when the movie is built.
+  Maker as(std::string symbol) const;
+  // The same maker under the class name `className` given whole, outside the movie's namespace (a clip class
+  // that the movie has always named so). As with as(), a ready factory given one is an std::invalid_argument
+  // when the movie is built.
+  Maker asClass(std::string className) const;
+  // The class name of an instance `instance` of the movie `movie`, and a factory of it.
+  std::string className(const std::string& movie, const std::string& instance) const;
+  display::Factory make(const std::string& movie, const std::string& instance) const;
+  // A factory under a class name given whole (a clip nested in another, named after it).
   display::Factory make(const std::string& className) const;
 
  private:
   Maker() = default;
   display::Factory ready_;
-  Named named_;
+  InMovie named_;
+  std::string symbol_;
+  std::string whole_;
 };
 
 // A hit area on frames from..to of a clip; its name is its move's, bare or with "atm".
@@ -102,6 +122,9 @@ Maker plain(int frames);
 Maker carrier(int frames, std::vector<Area> areas, display::Rect box = kHitAreaBox);
 // A clip of the movie's own on a timeline the movie built.
 Maker ownClip(std::shared_ptr<const display::Timeline> timeline);
+// A child with no frames of its own and that content box, of the movie's own class (a drawn area that a
+// script tests, a marker).
+Maker boxed(display::Rect bounds);
 
 // ---- records and scripts that many movies pass ----------------------------------------------------------
 
@@ -169,6 +192,12 @@ Part areas(std::string name, std::vector<int> frames, display::Rect box = kHitAr
 // A child on frames from..to: a clip the span starts with addAttacker or fire (placed on the frame that starts
 // it), an effect it shows, a hold point or marker (a box).
 Part clip(std::string name, int from, int to, Maker make, display::Place where = {});
+// The child `name` placed on the frames just before `from` stays on from..to, moved to `where` (a later
+// keyframe of the same instance).
+Part keep(std::string name, int from, int to, display::Place where);
+// A run of `count` blows of the hit area `name`: the first from frame `first`, each standing `every` frames
+// and the next following at once, each a new instance, so that each can hit once.
+Part blows(std::string name, int first, int count, int every, display::Rect box = kHitAreaBox);
 // The form-switch passages of routines/form_switch.hpp; the span's own label stands for the passage's.
 Part transformation(TransformationPassage passage);
 Part entrance(EntrancePassage passage);
@@ -194,6 +223,45 @@ Part firedShot(std::string name, int frame, api::FireOpts opts, std::vector<disp
 
 // The marker child that every fighter body carries on all its frames; no code reads it.
 inline constexpr const char* kAiMain = "AImain";
+
+// One row of a clip's frame table: frames first..last, the label on `first` (none when empty), what the span
+// is for, and its parts.
+struct Span {
+  int first, last;
+  std::string label, purpose;
+  std::vector<Part> parts;
+};
+
+// A clip of the movie's own that is not a fighter body: an attacker clip, an effect clip, an assist's root.
+// It is written as a body is, a list of spans and their parts, and checked the same way when the movie is
+// built; it carries nothing besides its rows (no hurt box, no marker). Its class name is the kit's where it
+// is placed (clip with attacker() or own(): "<movie>::<instance>", "<movie>::<symbol>" with Maker::as, or a
+// name given whole with Maker::asClass), or the assist movie's for its root.
+class Reel {
+ public:
+  explicit Reel(int frames);
+  // One row of the clip's frame table, as Body::span.
+  Reel& span(int first, int last, std::string label, std::string purpose, std::vector<Part> parts = {});
+
+  int frames() const { return frames_; }
+  const std::vector<Span>& spans() const { return spans_; }
+
+  // Checks the rows and builds the clip's timeline; errors name `movie` and the clip's class.
+  std::shared_ptr<display::Timeline> timeline(const std::string& movie, const std::string& className) const;
+  // The same on a timeline of frames() frames made elsewhere, which may carry scripts already (an assist's
+  // root with its rest on frame 1); spans that begin before `firstFrame` are refused.
+  void putOn(display::Timeline& t, const std::string& movie, const std::string& className, int firstFrame = 1) const;
+
+ private:
+  int frames_;
+  std::vector<Span> spans_;
+};
+
+// An attacker clip of the movie's own on those rows: each instance has the callable member
+// "setAttackerCtrler", which stores its argument in "$attacker_ctrler".
+Maker attacker(Reel reel);
+// A clip of the movie's own on those rows, without the attacker member (an effect, a drawing).
+Maker own(Reel reel);
 
 // A body clip class: its frames and its spans.
 class Body {
@@ -221,11 +289,7 @@ class Body {
   //         })
   Body& span(int first, int last, std::string label, std::string purpose, std::vector<Part> parts = {});
 
-  struct Span {
-    int first, last;
-    std::string label, purpose;
-    std::vector<Part> parts;
-  };
+  using Span = routines::Span;
   const std::string& className() const { return className_; }
   int frames() const { return frames_; }
   const std::vector<Span>& spans() const { return spans_; }
@@ -361,3 +425,6 @@ class Movie {
   }                                                                                                                   \
   extern "C" __attribute__((visibility("default"))) const ::routines::Movie* fc_kit_movie() { return &fcKitMovie(); } \
   FC_MOVIE(::api::MovieKind::Fighter, fcKitMovie().name().c_str(), fcKitCreateRoot)
+
+// The rest of the kit: the shared rows as parts, the clips made of them, and the assist movie.
+#include "routines/clip_kit.hpp"  // IWYU pragma: export

@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include "routines/clip_kit.hpp"
+
 namespace {
 
 using display::Clip;
@@ -167,6 +169,155 @@ TEST(MovieKitRows, APassageGivesWayToTheSpanLabelOnItsFirstFrame) {
                            {transformation({.first = 20, .label = "mine", .switchAt = 40})})
                      .timeline("kit");
   EXPECT_EQ(t->labels(), (std::vector<std::pair<int, std::string>>{{1, "变身"}, {20, "other"}, {20, "mine"}}));
+}
+
+// ---- clips other than bodies ----------------------------------------------------------------------------
+
+// A 60-frame assist "kit" with one good span (2-9) and the row under test; its errors name the movie and the
+// clip, and a clip nested in it its own class as well.
+struct FaultyClip {
+  const char* what;
+  std::function<void(routines::AssistMovie&)> add;
+  std::vector<std::string> message;  // each must be in the error
+};
+
+TEST(MovieKitClips, AClipRowThatCannotBeBuiltFailsNamingTheMovieTheClipAndTheFrame) {
+  using namespace routines;
+  const display::Script s = [](Clip&) {};
+  const FaultyClip rows[] = {
+      {"a span on the rest frame 1",
+       [&](AssistMovie& m) { m.span(1, 1, "", "", {at(1, s)}); },
+       {"the span 1-1 lies outside the clip's frames 2-60"}},
+      {"a span past the clip's end", [&](AssistMovie& m) { m.span(50, 61, "end", ""); }, {"frames 2-60"}},
+      {"a shared row running past its span",
+       [&](AssistMovie& m) {
+         m.span(20, 30, "kill", "", {instantKill({.name = "k", .frame = 25, .armAgainAt = 26, .endAt = 31})});
+       },
+       {"the instant kill \"k\" on frames 25-31 lies outside the span 20-30 \"kill\""}},
+      {"a shared row that its own check rejects",
+       [&](AssistMovie& m) { m.span(10, 50, "", "", {cutIn({.bishaAt = 40, .endBishaAt = 20, .shineAt = 44})}); },
+       {"the cut-in opening on frames 20-44: "}},
+      {"two spans sharing a frame",
+       [&](AssistMovie& m) { m.span(9, 12, "b", ""); },
+       {"the span 9-12 \"b\" overlaps the span 2-9 on frame 9"}},
+      {"an attacker clip whose own row leaves its span",
+       [&](AssistMovie& m) {
+         m.span(10, 10, "", "",
+                {clip("ld", 10, 10, attacker(Reel(20).span(1, 5, "", "", {at(6, s)})).as("Timeline_2"))});
+       },
+       {"the clip \"ld\" on frame 10: ", "movie \"kit\", clip \"kit::Timeline_2\": ",
+        "the script on frame 6 lies outside the span 1-5"}},
+      {"an attacker clip of no frames",
+       [&](AssistMovie& m) { m.span(10, 10, "", "", {clip("ld", 10, 10, attacker(Reel(0)))}); },
+       {"clip \"kit::ld\": 0 frames (a clip has 1 or more)"}},
+      {"a symbol for a ready factory",
+       [&](AssistMovie& m) { m.span(10, 10, "", "", {clip("x", 10, 10, Maker(box()).as("X"))}); },
+       {"the symbol \"X\" given to a ready factory"}},
+      {"a class name for a ready factory",
+       [&](AssistMovie& m) { m.span(10, 10, "", "", {clip("x", 10, 10, Maker(box()).asClass("X_1"))}); },
+       {"the class name \"X_1\" given to a ready factory"}},
+      {"a vanish row running past its attacker clip's span",
+       [&](AssistMovie& m) {
+         m.span(10, 10, "", "",
+                {clip("gone", 10, 10,
+                      attacker(Reel(30).span(1, 20, "", "", {vanish({.hideAt = {2}, .showAt = {9}, .endAt = 25})}))
+                          .asClass("Gone_3"))});
+       },
+       {"clip \"Gone_3\": the vanish on frames 2-25 lies outside the span 1-20"}},
+  };
+  for (const FaultyClip& row : rows) {
+    const std::string message = errorOf([&] {
+      AssistMovie movie("kit", 60);
+      movie.span(2, 9, "", "opening");
+      row.add(movie);
+      movie.rootTimeline();
+    });
+    EXPECT_EQ(message.rfind("movie \"kit\", clip \"kit::MainTimeline\": ", 0), 0u) << row.what << ": " << message;
+    for (const std::string& part : row.message)
+      EXPECT_NE(message.find(part), std::string::npos) << row.what << ": " << message;
+  }
+}
+
+TEST(MovieKitClips, AnAssistRootRestsOnFrame1AndItsClipsTakeTheKitsClassNames) {
+  using namespace routines;
+  ScriptLog log;
+  const AssistMovie movie =
+      AssistMovie("kit", 40)
+          .rest(log.note("rest"))
+          .rootField("count", display::Value(0))
+          .span(2, 20, "", "the field, whose kill label is a later span's",
+                {
+                    clip("cloud", 2, 20, boxed({0, -10, 10, 10}).as("Cloud")),
+                    fieldDamage({.name = "f", .from = 3, .to = 20, .test = touching("cloud"), .loss = 1}),
+                    clip("ld", 5, 5, attacker(Reel(8).span(1, 8, "go", "", {at(8, log.note("ld 8"))}))),
+                    clip("dust", 6, 6,
+                         barrage({.frames = 10,
+                                  .blow = "b",
+                                  .firstBlow = 2,
+                                  .count = 2,
+                                  .every = 2,
+                                  .finisher = "c",
+                                  .finisherFrom = 8,
+                                  .finisherTo = 9})
+                             .as("Timeline_1")),
+                })
+          .span(30, 40, "kill", "the kill", {instantKill({.name = "k", .frame = 31, .armAgainAt = 32, .endAt = 40})});
+  const auto t = movie.rootTimeline();
+  EXPECT_EQ(t->labels(), (std::vector<std::pair<int, std::string>>{{30, "kill"}}));
+  ASSERT_NE(t->scriptsAt(1), nullptr);
+  EXPECT_EQ(t->scriptsAt(1)->size(), 2u);  // the stop, then the movie's resets
+
+  const auto root = movie.newRoot(t);
+  EXPECT_EQ(root->className(), "kit::MainTimeline");
+  EXPECT_EQ(root->get("count").number(), 0);
+  EXPECT_TRUE(root->get("setAssistCtrler").isCallable());
+
+  EXPECT_EQ(t->placementAt("cloud", 2)->make()->className(), "kit::Cloud");
+  auto ld = std::dynamic_pointer_cast<Clip>(t->placementAt("ld", 5)->make());
+  ASSERT_NE(ld, nullptr);
+  EXPECT_EQ(ld->className(), "kit::ld");
+  EXPECT_EQ(ld->timeline().frameOf("go"), 1);
+  EXPECT_TRUE(ld->get("setAttackerCtrler").isCallable());
+  EXPECT_EQ(t->placementAt("dust", 6)->make()->className(), "kit::Timeline_1");
+}
+
+TEST(MovieKitClips, AClassNameGivenWholeStandsOutsideTheMoviesNamespace) {
+  using namespace routines;
+  ScriptLog log;
+  const AssistMovie movie = AssistMovie("kit", 20).span(
+      2, 20, "", "three attacker clips of classes named whole",
+      {
+          clip("ld", 5, 5, attacker(Reel(8).span(1, 8, "go", "", {at(8, log.note("ld 8"))})).asClass("T_30")),
+          clip("lock", 6, 6, standingLockOf({.freezeEnd = 10}).asClass("时停_125")),
+          clip("gone", 7, 7,
+               attacker(Reel(20).span(1, 20, "", "", {vanish({.hideAt = {1}, .showAt = {10}, .endAt = 20})}))
+                   .asClass("敌人消失_12")),
+          clip("dust", 8, 8, plain(4).as("Dust").asClass("Dust_2")),
+      });
+  const auto t = movie.rootTimeline();
+  auto clipAt = [&](const char* name, int frame) {
+    auto c = std::dynamic_pointer_cast<Clip>(t->placementAt(name, frame)->make());
+    EXPECT_NE(c, nullptr) << name;
+    return c;
+  };
+  const auto ld = clipAt("ld", 5);
+  EXPECT_EQ(ld->className(), "T_30");
+  EXPECT_EQ(ld->timeline().frameOf("go"), 1);
+  EXPECT_TRUE(ld->get("setAttackerCtrler").isCallable());
+
+  const auto lock = clipAt("lock", 6);
+  EXPECT_EQ(lock->className(), "时停_125");
+  EXPECT_EQ(lock->totalFrames(), 12);  // freezeEnd + 2
+  EXPECT_TRUE(lock->get("setAttackerCtrler").isCallable());
+
+  // The vanish row's scripts: the hide on 1, the show on 10, the end on 20, nothing between.
+  const auto gone = clipAt("gone", 7);
+  EXPECT_EQ(gone->className(), "敌人消失_12");
+  for (int f : {1, 10, 20}) EXPECT_NE(gone->timeline().scriptsAt(f), nullptr) << f;
+  EXPECT_EQ(gone->timeline().scriptsAt(5), nullptr);
+
+  // Given whole, the class name stands over a symbol given before it.
+  EXPECT_EQ(clipAt("dust", 8)->className(), "Dust_2");
 }
 
 // ---- the movie ------------------------------------------------------------------------------------------

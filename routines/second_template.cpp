@@ -650,12 +650,15 @@ display::Factory formTimer(const FormTimer& t) {
   if (t.at < 2 || t.at > t.frames)
     throw std::invalid_argument("form timer: its switch on frame " + std::to_string(t.at) + " lies outside its " +
                                 std::to_string(t.frames) + " frames");
-  auto timeline = std::make_shared<display::Timeline>(t.frames);
-  timeline->at(1, empty());
-  timeline->at(t.at, onAttacker([to = t.toForm](api::AttackerCtrler& a) {
-                 display::require(a.owner_fighter_ctrler(), "the owner's fighter controller").doZarvu(to);
-               }));
-  return attackerClipOf(std::move(timeline), "元件50_30");
+  const Reel reel = Reel(t.frames).span(
+      1, t.frames, "", "the form timer",
+      {
+          at(1, empty()),
+          at(t.at, onAttacker([to = t.toForm](api::AttackerCtrler& a) {
+               display::require(a.owner_fighter_ctrler(), "the owner's fighter controller").doZarvu(to);
+             })),
+      });
+  return attackerClipOf(reel.timeline("second template", "元件50_30"), "元件50_30");
 }
 
 }  // namespace routines::second_template

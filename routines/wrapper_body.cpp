@@ -275,52 +275,63 @@ Body wrapperBody(int frames) {
 
 // ---- arena clips ----------------------------------------------------------------------------------------
 
+// The arena clips are the family's own: their rows are checked as a movie's are, under the family's name.
+namespace {
+constexpr const char* kFamily = "wrapper body";
+
+display::Factory arenaClip(const Reel& reel, const std::string& className) {
+  return attackerClipOf(reel.timeline(kFamily, className), className);
+}
+}  // namespace
+
 display::Factory hitSparkClip() {
-  static const display::Factory make = [] {
-    auto t = std::make_shared<display::Timeline>(12);
-    t->at(1, onAttacker([](api::AttackerCtrler& a) {
-            a.setCrossMap(true);
-            a.moveToTarget(0, -34);
-            WrapperRoot& r = ownerRoot(a);
-            ownerEffect(a).shake(r.number(wrapper::shakeX), r.number(wrapper::shakeY));
-          }));
-    return attackerClipOf(t, "hitEE");
-  }();
+  static const display::Factory make =
+      arenaClip(Reel(12).span(1, 12, "", "the spark at the opponent, with the hit's shake",
+                              {at(1, onAttacker([](api::AttackerCtrler& a) {
+                                    a.setCrossMap(true);
+                                    a.moveToTarget(0, -34);
+                                    WrapperRoot& r = ownerRoot(a);
+                                    ownerEffect(a).shake(r.number(wrapper::shakeX), r.number(wrapper::shakeY));
+                                  }))}),
+                "hitEE");
   return make;
 }
 
 display::Factory wallTouchClip() {
-  static const display::Factory make = [] {
-    auto t = std::make_shared<display::Timeline>(15);
-    t->at(1, onAttacker([](api::AttackerCtrler& a) {
-            ownerEffect(a).shake(5, 3);
-            a.moveToTarget(0, 0);
-          }));
-    return attackerClipOf(t, "TouchWall");
-  }();
+  static const display::Factory make =
+      arenaClip(Reel(15).span(1, 15, "", "the touch of a wall", {at(1, onAttacker([](api::AttackerCtrler& a) {
+                                                                      ownerEffect(a).shake(5, 3);
+                                                                      a.moveToTarget(0, 0);
+                                                                    }))}),
+                "TouchWall");
   return make;
 }
 
 display::Factory edgeProbeClip(bool left) {
   auto build = [](bool leftProbe) {
-    auto t = std::make_shared<display::Timeline>(3);
-    t->at(2, [leftProbe](display::Clip& c) {
-      api::AttackerCtrler& a = attackerCtrler(c);
-      WrapperRoot& r = ownerRoot(a);
-      api::FighterCtrler& fc = display::require(a.owner_fighter_ctrler(), "owner_fighter_ctrler");
-      api::Fighter& own =
-          display::require(display::require(fc.getTargetSP(), "getTargetSP").getCurrentTarget(), "getCurrentTarget");
-      // Facing right the left probe stands at the left limit; facing left the body is mirrored and it stands
-      // at the right one.
-      const bool measuresLeft = (own.direct() == 1) == leftProbe;
-      const char* flag = measuresLeft ? wrapper::leftLine : wrapper::rightLine;
-      const char* line = measuresLeft ? wrapper::left_line : wrapper::right_line;
-      if (r.isOn(flag)) return;
-      r.set(line, c.x);
-      r.set(flag, true);
-    });
-    t->at(3, onAttacker([](api::AttackerCtrler& a) { a.removeSelf(); }));
-    return attackerClipOf(t, leftProbe ? "lineLeft" : "lineRight");
+    return arenaClip(Reel(3).span(1, 3, "", "the measure of the map's limit on that side",
+                                  {
+                                      at(2,
+                                         [leftProbe](display::Clip& c) {
+                                           api::AttackerCtrler& a = attackerCtrler(c);
+                                           WrapperRoot& r = ownerRoot(a);
+                                           api::FighterCtrler& fc =
+                                               display::require(a.owner_fighter_ctrler(), "owner_fighter_ctrler");
+                                           api::Fighter& own = display::require(
+                                               display::require(fc.getTargetSP(), "getTargetSP").getCurrentTarget(),
+                                               "getCurrentTarget");
+                                           // Facing right the left probe stands at the left limit; facing left the body
+                                           // is mirrored and it stands at the right one.
+                                           const bool measuresLeft = (own.direct() == 1) == leftProbe;
+                                           const char* flag = measuresLeft ? wrapper::leftLine : wrapper::rightLine;
+                                           const char* line = measuresLeft ? wrapper::left_line : wrapper::right_line;
+                                           if (r.isOn(flag)) return;
+                                           r.set(line, c.x);
+                                           r.set(flag, true);
+                                         }),
+                                      at(3, onAttacker([](api::AttackerCtrler& a) { a.removeSelf(); })),
+                                  }),
+                     leftProbe ? "lineLeft" : "lineRight");
   };
   static const display::Factory leftMake = build(true);
   static const display::Factory rightMake = build(false);

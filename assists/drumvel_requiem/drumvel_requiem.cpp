@@ -27,11 +27,8 @@
 #include <memory>
 
 #include "engine_api/fighter.hpp"
-#include "engine_api/movie.hpp"
 #include "engine_api/names.hpp"
-#include "routines/assist.hpp"
-#include "routines/barrage.hpp"
-#include "routines/parts.hpp"
+#include "routines/clip_kit.hpp"
 
 namespace drumvel_requiem {
 
@@ -41,20 +38,6 @@ constexpr int kFrames = 400;
 constexpr const char* kOn = "drumvelOn";
 constexpr display::Rect kReach{20, -130, 300, 100};
 constexpr double kRequiemShare = 0.25;
-
-routines::MoveTable moves() {
-  using routines::moveDef;
-  return {{"drumvel0", moveDef(30, 6, 1, 0, 1000, 0, false)},
-          {"drumvel1", moveDef(2, 1, 0, 0, 1000, 0, false)},
-          {"drumvel2", moveDef(50, 1, 5, 0, 0, 1, false)},
-          {"requiem", moveDef(0, 10, 0, 0, 0, 0, false)}};
-}
-
-const routines::BarrageWindow& window() {
-  static const routines::BarrageWindow row{
-      .name = "drumvel_requiem", .move = "drumvel1", .from = 23, .to = 129, .energyPerHit = 0, .offAt = 130};
-  return row;
-}
 
 api::FighterMc& targetBody(api::AssisterCtrler& a) {
   return display::require(routines::targetMc(a).getFighterMc(), "getFighterMc");
@@ -93,34 +76,44 @@ void getUp(Clip& root) {
   buffs.speedUp(0.5, 5);
 }
 
-std::shared_ptr<Clip> createRoot() {
-  static const auto timeline = [] {
-    auto t = routines::assistTimeline(kFrames, rest);
-    t->label(160, "requiem");
-    t->at(2, choosePath);
-    t->place("drumvel0", 11, 13, routines::box(kReach));
-    t->each(12, 14, [](Clip& root) {
-      if (routines::assisterCtrler(root).justHit("drumvel0")) root.set(kOn, true);
-    });
-    t->at(20, [](Clip& root) {
-      if (!root.get(kOn).isTrue()) routines::assisterCtrler(root).finish();
-    });
-    // A new blow on each frame, so that each frame of contact lands a hit.
-    routines::placeBlows(*t, "drumvel1", window().from - 1, window().to - window().from + 1, 1, kReach);
-    routines::addBarrageWindow(*t, window());
-    t->place("drumvel2", 132, 137, routines::box(kReach));
-    t->at(143, routines::assist::finish());
-    t->at(174, routines::assist::moveToTarget(50, 0));
-    t->at(181, knockDown);
-    t->at(395, getUp);
-    t->at(kFrames, routines::assist::finish());
-    return t;
-  }();
-  auto root = routines::newAssistRoot(timeline, "drumvel_requiem::MainTimeline", moves());
-  root->set(kOn, false);
-  return root;
+routines::AssistMovie movie() {
+  using namespace routines;
+  const BarrageWindow window{
+      .name = "drumvel_requiem", .move = "drumvel1", .from = 23, .to = 129, .energyPerHit = 0, .offAt = 130};
+  return AssistMovie("drumvel_requiem", kFrames)
+      .moves({{"drumvel0", moveDef(30, 6, 1, 0, 1000, 0, false)},
+              {"drumvel1", moveDef(2, 1, 0, 0, 1000, 0, false)},
+              {"drumvel2", moveDef(50, 1, 5, 0, 0, 1, false)},
+              {"requiem", moveDef(0, 10, 0, 0, 0, 0, false)}})
+      .rest(rest)
+      .rootField(kOn, display::Value(false))
+      .span(2, 159, "", "the opening blow, and on a hit the barrage and its last blow",
+            {
+                at(2, choosePath),
+                area("drumvel0", 11, 13, kReach),
+                each(12, 14,
+                     [](Clip& root) {
+                       if (assisterCtrler(root).justHit("drumvel0")) root.set(kOn, true);
+                     }),
+                at(20,
+                   [](Clip& root) {
+                     if (!root.get(kOn).isTrue()) assisterCtrler(root).finish();
+                   }),
+                // A new blow on each frame, so that each frame of contact lands a hit.
+                blows("drumvel1", window.from - 1, window.to - window.from + 1, 1, kReach),
+                barrageWindow(window),
+                area("drumvel2", 132, 137, kReach),
+                at(143, assist::finish()),
+            })
+      .span(160, kFrames, "requiem", "the requiem: the target knocked down, then up again and stronger",
+            {
+                at(174, assist::moveToTarget(50, 0)),
+                at(181, knockDown),
+                at(395, getUp),
+                at(kFrames, assist::finish()),
+            });
 }
 
 }  // namespace drumvel_requiem
 
-FC_MOVIE(api::MovieKind::Assist, "drumvel_requiem", drumvel_requiem::createRoot)
+FC_ASSIST(drumvel_requiem::movie)

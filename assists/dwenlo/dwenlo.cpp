@@ -11,11 +11,7 @@
 //   "kill" 323     the kill of a drained target: 325 body held on "被打", armed; 326 armed again; 330 finish()
 //
 // The hit area "nesktarro" covers the cloud over the kill, where the target has no hit points left.
-#include <memory>
-
-#include "engine_api/movie.hpp"
-#include "routines/assist.hpp"
-#include "routines/field_damage.hpp"
+#include "routines/clip_kit.hpp"
 #include "routines/parts.hpp"
 
 namespace dwenlo {
@@ -33,35 +29,43 @@ constexpr double kCloudX = -40;
 constexpr int kRollFrom = 19, kRollTo = 37;        // the frames on which it rolls out, and stands from
 constexpr double kRollStart = 1, kRollStep = 0.2;  // its stretch on frame 19, and what each frame adds
 
-routines::MoveTable moves() { return {{"nesktarro", routines::moveDef(1, 10, 0, 0, 0, 1, false)}}; }
+Place stretch(int f) { return Place{.x = kCloudX, .scaleX = kRollStart + kRollStep * (f - kRollFrom)}; }
 
-std::shared_ptr<display::Clip> createRoot() {
-  static const auto timeline = [] {
-    auto t = routines::assistTimeline(kFrames);
-    t->label(323, "kill");
-    // The cloud: on the stage from 19 to 319, stretched a little more on each frame of its roll.
-    auto stretch = [](int f) { return Place{.x = kCloudX, .scaleX = kRollStart + kRollStep * (f - kRollFrom)}; };
-    t->place(kCloud, kRollFrom, kRollFrom, routines::box(kCloudBox, "dwenlo::Zemblik"), stretch(kRollFrom));
-    for (int f = kRollFrom + 1; f < kRollTo; ++f) t->keep(kCloud, f, f, stretch(f));
-    t->keep(kCloud, kRollTo, 319, stretch(kRollTo));
-    routines::addFieldDamage(
-        *t,
-        {.name = "dwenlo", .from = 19, .to = 319, .test = routines::touching(kCloud), .loss = 20, .killLabel = "kill"});
-    t->at(322, routines::assist::finish());
-    // The kill: the target's hit points are 0 already, so it is only held and armed.
-    routines::addInstantKill(*t, {.name = "dwenlo",
-                                  .frame = 325,
-                                  .zeroHp = false,
-                                  .armAgainAt = 326,
-                                  .endAt = 330,
-                                  .end = routines::CallEnd::finish});
-    const double reach = kCloudBox.width * stretch(kRollTo).scaleX;
-    t->place("nesktarro", 325, 329, routines::box({kCloudX, kCloudBox.y, reach, kCloudBox.height}));
-    return t;
-  }();
-  return routines::newAssistRoot(timeline, "dwenlo::MainTimeline", moves());
+// The cloud: on the stage from 19 to 319, stretched a little more on each frame of its roll.
+routines::Part cloud() {
+  std::vector<routines::Part> parts{
+      routines::clip(kCloud, kRollFrom, kRollFrom, routines::boxed(kCloudBox).as("Zemblik"), stretch(kRollFrom))};
+  for (int f = kRollFrom + 1; f < kRollTo; ++f) parts.push_back(routines::keep(kCloud, f, f, stretch(f)));
+  parts.push_back(routines::keep(kCloud, kRollTo, 319, stretch(kRollTo)));
+  return routines::group(std::move(parts));
+}
+
+routines::AssistMovie movie() {
+  using namespace routines;
+  const double reach = kCloudBox.width * stretch(kRollTo).scaleX;
+  return AssistMovie("dwenlo", kFrames)
+      .moves({{"nesktarro", moveDef(1, 10, 0, 0, 0, 1, false)}})
+      .span(
+          kRollFrom, 322, "", "the cloud and its field damage, then the normal end",
+          {
+              cloud(),
+              fieldDamage(
+                  {.name = "dwenlo", .from = 19, .to = 319, .test = touching(kCloud), .loss = 20, .killLabel = "kill"}),
+              at(322, assist::finish()),
+          })
+      // The kill: the target's hit points are 0 already, so it is only held and armed.
+      .span(323, kFrames, "kill", "the kill of a drained target",
+            {
+                instantKill({.name = "dwenlo",
+                             .frame = 325,
+                             .zeroHp = false,
+                             .armAgainAt = 326,
+                             .endAt = 330,
+                             .end = CallEnd::finish}),
+                area("nesktarro", 325, 329, {kCloudX, kCloudBox.y, reach, kCloudBox.height}),
+            });
 }
 
 }  // namespace dwenlo
 
-FC_MOVIE(api::MovieKind::Assist, "dwenlo", dwenlo::createRoot)
+FC_ASSIST(dwenlo::movie)

@@ -9,11 +9,7 @@
 //   frame 51       the ghost step ended
 //   frames 52-64   the contact test, the same on each frame
 //   frame 80       finish()
-#include <memory>
-
-#include "engine_api/movie.hpp"
-#include "routines/assist.hpp"
-#include "routines/parts.hpp"
+#include "routines/clip_kit.hpp"
 
 namespace fulbrick {
 
@@ -22,10 +18,8 @@ using display::Clip;
 constexpr int kFrames = 80;
 constexpr const char* kCheck = "tembrol";
 constexpr const char* kDone = "tembroled";
-// The check clip in the assist's coordinates (x along its facing from its feet, y growing downward).
 constexpr display::Rect kCheckBox{0, -150, 360, 150};
 
-// One frame of the contact test: the first contact of the call knocks the target away.
 void contact(Clip& root) {
   api::AssisterCtrler& a = routines::assisterCtrler(root);
   if (!routines::touchesTarget(root, a, kCheck) || root.get(kDone).isTrue()) return;
@@ -35,21 +29,20 @@ void contact(Clip& root) {
   root.set(kDone, true);
 }
 
-std::shared_ptr<Clip> createRoot() {
-  static const auto timeline = [] {
-    auto t = routines::assistTimeline(kFrames);
-    t->at(
-        2, [](Clip& root) { root.set(kDone, false); }, routines::assist::fx::ghostStep(),
-        routines::assist::fx::endShadow());
-    t->place(kCheck, 40, 70, routines::box(kCheckBox, "fulbrick::Tembrol"));
-    t->at(51, routines::assist::fx::endGhostStep());
-    t->each(52, 64, contact);
-    t->at(kFrames, routines::assist::finish());
-    return t;
-  }();
-  return routines::newAssistRoot(timeline, "fulbrick::MainTimeline", {});
+routines::AssistMovie movie() {
+  using namespace routines;
+  return AssistMovie("fulbrick", kFrames)
+      .span(2, kFrames, "", "the ghost step and the contact check",
+            {
+                at(
+                    2, [](Clip& root) { root.set(kDone, false); }, assist::fx::ghostStep(), assist::fx::endShadow()),
+                clip(kCheck, 40, 70, boxed(kCheckBox).as("Tembrol")),
+                at(51, assist::fx::endGhostStep()),
+                each(52, 64, contact),
+                at(kFrames, assist::finish()),
+            });
 }
 
 }  // namespace fulbrick
 
-FC_MOVIE(api::MovieKind::Assist, "fulbrick", fulbrick::createRoot)
+FC_ASSIST(fulbrick::movie)

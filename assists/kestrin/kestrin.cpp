@@ -15,14 +15,9 @@
 // between calls too, until the target's action state reads 10 to 13 (normal attack, skill, special,
 // super); then it shines black, ends the target's action, knocks it flying backwards, plays its voice 1 and
 // removes itself.
-#include <memory>
-
 #include "engine_api/fighter.hpp"
-#include "engine_api/movie.hpp"
 #include "engine_api/names.hpp"
-#include "routines/assist.hpp"
-#include "routines/parts.hpp"
-#include "routines/time_stop.hpp"
+#include "routines/clip_kit.hpp"
 
 namespace kestrin {
 
@@ -34,14 +29,10 @@ constexpr double kKillChance = 0.05;
 constexpr const char* kCounter = "luckyKestrin";
 constexpr api::Rgb kBlack = 0;
 
-routines::MoveTable moves() { return {{"kestrin", routines::moveDef(1, 10, 0, 0, 0, 1, true)}}; }
-
-// Frame 32: one draw per call, whatever the strike did.
 void draw(Clip& root) {
   if (display::random(root) < kKillChance) routines::assisterCtrler(root).gotoAndPlay("kill");
 }
 
-// The counter, on every frame while it waits.
 void counter(Clip& root) {
   api::AssisterCtrler& a = routines::assisterCtrler(root);
   // The target's presentation through its root clip's "$effect_ctrler", as the owner's controller finds it.
@@ -56,25 +47,28 @@ void counter(Clip& root) {
   root.removeFrameHandler(kCounter);
 }
 
-std::shared_ptr<Clip> createRoot() {
-  static const auto timeline = [] {
-    auto t = routines::assistTimeline(kFrames);
-    t->label(kKillAt, "kill");
-    t->label(kMissLabelAt, "miss");
-    t->place("kestrin", 20, 31, routines::box());
-    t->at(kDrawAt, draw);
-    t->at(kMissAt, routines::startRootHandler(kCounter, counter), routines::assist::gotoAndPlay("miss"));
-    routines::addInstantKill(*t, {.name = "kestrin",
-                                  .frame = kKillAt,
-                                  .firstSteps = routines::assist::fx::shine(kBlack),
-                                  .zeroHp = true,
-                                  .armAgainAt = kKillAt + 1,
-                                  .endAt = std::nullopt});
-    return t;
-  }();
-  return routines::newAssistRoot(timeline, "kestrin::MainTimeline", moves());
+routines::AssistMovie movie() {
+  using namespace routines;
+  return AssistMovie("kestrin", kFrames)
+      .moves({{"kestrin", moveDef(1, 10, 0, 0, 0, 1, true)}})
+      .span(20, kMissAt, "", "the strike and the draw; a miss starts the counter",
+            {
+                area("kestrin", 20, 31),
+                at(kDrawAt, draw),
+                at(kMissAt, startRootHandler(kCounter, counter), assist::gotoAndPlay("miss")),
+            })
+      .span(kKillAt, kMissLabelAt - 1, "kill", "the kill of a lucky draw, which plays out",
+            {
+                instantKill({.name = "kestrin",
+                             .frame = kKillAt,
+                             .firstSteps = assist::fx::shine(kBlack),
+                             .zeroHp = true,
+                             .armAgainAt = kKillAt + 1,
+                             .endAt = std::nullopt}),
+            })
+      .span(kMissLabelAt, kFrames, "miss", "the rest of a miss, which plays out");
 }
 
 }  // namespace kestrin
 
-FC_MOVIE(api::MovieKind::Assist, "kestrin", kestrin::createRoot)
+FC_ASSIST(kestrin::movie)

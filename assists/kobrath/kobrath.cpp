@@ -15,19 +15,11 @@
 // the clip's closing frames, which the uppercut also plays into.
 //
 // The assist keeps no state from one call to the next.
-#include <memory>
 #include <string>
 
-#include "engine_api/movie.hpp"
-#include "routines/assist.hpp"
-#include "routines/cooldown.hpp"
-#include "routines/movie_kit.hpp"
-#include "routines/parts.hpp"
+#include "routines/clip_kit.hpp"
 
 namespace kobrath {
-
-using display::Clip;
-using display::Timeline;
 
 constexpr int kFrames = 132;
 constexpr int kGrabFrom = 45, kGrabTo = 56;
@@ -38,67 +30,67 @@ constexpr int kHitPathAt = 67;
 constexpr int kBarrageAt = 69;
 constexpr int kHandOverAt = kFrames;
 
-routines::MoveTable moves() {
-  using routines::moveDef;
-  return {
-      {"ssq", moveDef(50, 4, -15, 0, 2000, 0, false)}, {"nappu", moveDef(5, 2, 0, 0, 2000, 0, false)},
-      {"jf", moveDef(70, 3, 10, -7, 0, 1, true)},      {"lz", moveDef(50, 4, 0, 0, 2000, 0, false)},
-      {"sgq", moveDef(100, 3, 10, -7, 0, 1, true)},
-  };
-}
-
-// Both clips are spawned where they stand in the assist, without gravity.
 const api::AddAttackerOpts kWhereItStands{.x = api::Axis{.moveToTarget = false, .offset = 0}, .applyG = false};
 
-// The barrage "ld": a hit-area holder, twelve blows "nappu" one after another and then the knock-away "jf".
-std::shared_ptr<const Timeline> barrage() {
-  return routines::barrageTimeline({.frames = 52,
-                                    .blow = "nappuatm",
-                                    .firstBlow = 4,
-                                    .count = 12,
-                                    .every = 3,
-                                    .finisher = "jfatm",
-                                    .finisherFrom = 44,
-                                    .finisherTo = 47});
-}
-
-// The hold-and-uppercut clip "lzz".
 constexpr const char* kUppercut = "上勾拳";
 constexpr const char* kRelease = "A";
 constexpr int kHoldTo = 8, kUppercutAt = 9, kReleaseAt = 25, kHoldFrames = 32;
-std::shared_ptr<const Timeline> holdAndUppercut() {
-  auto t = std::make_shared<Timeline>(kHoldFrames);
-  t->label(kUppercutAt, kUppercut).label(kReleaseAt, kRelease);
-  t->place("lzatm", 1, kHoldTo, routines::box());
-  t->place("sgqatm", 11, 14, routines::box());
-  t->each(2, kHoldTo - 1, routines::onAttacker([](api::AttackerCtrler& a) {
-            if (a.justHit("lz")) a.gotoAndPlay(kUppercut);
-          }));
-  t->at(kHoldTo,
-        routines::onAttacker([](api::AttackerCtrler& a) { a.gotoAndPlay(a.justHit("lz") ? kUppercut : kRelease); }));
-  return t;
+
+routines::Reel holdAndUppercut() {
+  using namespace routines;
+  return Reel(kHoldFrames)
+      .span(1, kHoldTo, "", "the hold, which a hit sends to the uppercut",
+            {
+                area("lzatm", 1, kHoldTo),
+                each(2, kHoldTo - 1, onAttacker([](api::AttackerCtrler& a) {
+                       if (a.justHit("lz")) a.gotoAndPlay(kUppercut);
+                     })),
+                at(kHoldTo,
+                   onAttacker([](api::AttackerCtrler& a) { a.gotoAndPlay(a.justHit("lz") ? kUppercut : kRelease); })),
+            })
+      .span(kUppercutAt, kReleaseAt - 1, kUppercut, "the uppercut", {area("sgqatm", 11, 14)})
+      .span(kReleaseAt, kHoldFrames, kRelease, "the release");
 }
 
-std::shared_ptr<Clip> createRoot() {
-  static const auto timeline = [] {
-    auto t = routines::assistTimeline(kFrames);
-    t->label(kHitPathAt, kHitPath);
-    routines::addCutInOpening(*t);
-    t->place("ssq", kGrabFrom, kGrabTo, routines::box());
-    t->each(kWindowFrom, kWindowTo, [](Clip& root) {
-      api::AssisterCtrler& a = routines::assisterCtrler(root);
-      if (a.justHit("ssq")) a.gotoAndPlay(kHitPath);
-    });
-    t->at(kMissEnd, routines::assist::removeSelf());
-    t->place("ld", kBarrageAt, kBarrageAt, routines::attackerClipOf(barrage(), "kobrath::Timeline_2"));
-    t->at(kBarrageAt, routines::assist::addAttacker("ld", kWhereItStands));
-    t->place("lzz", kHandOverAt, kHandOverAt, routines::attackerClipOf(holdAndUppercut(), "kobrath::Timeline_3"));
-    t->at(kHandOverAt, routines::assist::removeSelf(), routines::assist::addAttacker("lzz", kWhereItStands));
-    return t;
-  }();
-  return routines::newAssistRoot(timeline, "kobrath::MainTimeline", moves());
+routines::AssistMovie movie() {
+  using namespace routines;
+  return AssistMovie("kobrath", kFrames)
+      .moves({
+          {"ssq", moveDef(50, 4, -15, 0, 2000, 0, false)},
+          {"nappu", moveDef(5, 2, 0, 0, 2000, 0, false)},
+          {"jf", moveDef(70, 3, 10, -7, 0, 1, true)},
+          {"lz", moveDef(50, 4, 0, 0, 2000, 0, false)},
+          {"sgq", moveDef(100, 3, 10, -7, 0, 1, true)},
+      })
+      .span(16, 44, "", "the cut-in opening", {cutIn()})
+      .span(kGrabFrom, kMissEnd, "", "the grab; a hit in its window takes the hit path, a miss ends the call",
+            {
+                area("ssq", kGrabFrom, kGrabTo),
+                each(kWindowFrom, kWindowTo,
+                     [](display::Clip& root) {
+                       api::AssisterCtrler& a = assisterCtrler(root);
+                       if (a.justHit("ssq")) a.gotoAndPlay(kHitPath);
+                     }),
+                at(kMissEnd, assist::removeSelf()),
+            })
+      .span(kHitPathAt, kHandOverAt, kHitPath, "the barrage, then the hold handed over",
+            {
+                clip("ld", kBarrageAt, kBarrageAt,
+                     barrage({.frames = 52,
+                              .blow = "nappuatm",
+                              .firstBlow = 4,
+                              .count = 12,
+                              .every = 3,
+                              .finisher = "jfatm",
+                              .finisherFrom = 44,
+                              .finisherTo = 47})
+                         .as("Timeline_2")),
+                at(kBarrageAt, assist::addAttacker("ld", kWhereItStands)),
+                clip("lzz", kHandOverAt, kHandOverAt, attacker(holdAndUppercut()).as("Timeline_3")),
+                at(kHandOverAt, assist::removeSelf(), assist::addAttacker("lzz", kWhereItStands)),
+            });
 }
 
 }  // namespace kobrath
 
-FC_MOVIE(api::MovieKind::Assist, "kobrath", kobrath::createRoot)
+FC_ASSIST(kobrath::movie)

@@ -16,11 +16,9 @@
 // position is where it is then); a target whose body shows the landing label "落地" settles freely and is
 // followed; any other target is put back on the hold position.
 #include <cmath>
-#include <memory>
 
 #include "engine_api/fighter.hpp"
-#include "engine_api/movie.hpp"
-#include "routines/assist.hpp"
+#include "routines/clip_kit.hpp"
 
 namespace lanvish {
 
@@ -37,7 +35,6 @@ void follow(Clip& root, const api::Fighter& t) {
   root.set("fy", t.y());
 }
 
-// The press, on every frame while it runs.
 void press(Clip& root) {
   api::AssisterCtrler& a = routines::assisterCtrler(root);
   api::Fighter& t = routines::target(a);
@@ -52,7 +49,6 @@ void press(Clip& root) {
   }
 }
 
-// Frame 59: the hold position, then the range test against the assist's own position.
 void rangeTest(Clip& root) {
   api::AssisterCtrler& a = routines::assisterCtrler(root);
   api::Fighter& t = routines::target(a);
@@ -63,18 +59,18 @@ void rangeTest(Clip& root) {
     a.gotoAndPlay("shit");
 }
 
-std::shared_ptr<Clip> createRoot() {
-  static const auto timeline = [] {
-    auto t = routines::assistTimeline(kFrames, routines::stopRootHandler(kPress));
-    t->label(kShitAt, "shit");
-    t->at(kTestAt, rangeTest);
-    t->at(kPressEnd, routines::stopRootHandler(kPress));
-    t->at(kFrames, routines::assist::finish());
-    return t;
-  }();
-  return routines::newAssistRoot(timeline, "lanvish::MainTimeline", {});
+routines::AssistMovie movie() {
+  using namespace routines;
+  return AssistMovie("lanvish", kFrames)
+      .rest(stopRootHandler(kPress))
+      .span(kTestAt, kPressEnd, "", "the range test and the press",
+            {
+                at(kTestAt, rangeTest),
+                at(kPressEnd, stopRootHandler(kPress)),
+            })
+      .span(kShitAt, kFrames, "shit", "the end of the call", {at(kFrames, assist::finish())});
 }
 
 }  // namespace lanvish
 
-FC_MOVIE(api::MovieKind::Assist, "lanvish", lanvish::createRoot)
+FC_ASSIST(lanvish::movie)

@@ -13,13 +13,9 @@
 //
 // A target that never gives an opening (one that stands still) would hold the call for ever on the loop;
 // after kMaxWaits passes, about five seconds, the call ends with finish() as the strike's end would.
-#include <memory>
-
 #include "engine_api/fighter.hpp"
-#include "engine_api/movie.hpp"
 #include "engine_api/names.hpp"
-#include "routines/assist.hpp"
-#include "routines/parts.hpp"
+#include "routines/clip_kit.hpp"
 
 namespace morvallo_assist {
 
@@ -32,9 +28,6 @@ constexpr int kTestAt = 49;
 constexpr int kStrikeFrom = 53, kStrikeTo = 58;
 constexpr int kMaxWaits = 20;  // a pass of the loop is 8 frames
 
-routines::MoveTable moves() { return {{"morvallo", routines::moveDef(120, 3, 4, 0, 1500, 0, true)}}; }
-
-// Blocking a hit whatever it does, or attacking with its hurt box on.
 bool opening(Clip&, api::AssisterCtrler& a) {
   if (display::require(routines::targetMc(a).getAction(), "getAction").isDefenseHiting()) return true;
   const int state = routines::target(a).actionState();
@@ -42,24 +35,24 @@ bool opening(Clip&, api::AssisterCtrler& a) {
          routines::targetBody(a).childByName(api::member::bdmn) != nullptr;
 }
 
-std::shared_ptr<Clip> createRoot() {
-  static const auto timeline = [] {
-    auto t = routines::assistTimeline(kFrames);
-    t->label(kWaitAt, kWait);
-    routines::addWaitForOpening(*t, {.name = "morvallo",
-                                     .testAt = kTestAt,
-                                     .waitLabel = kWait,
-                                     .opening = opening,
-                                     .onOpening = routines::assist::moveToTarget(30, 0, true),
-                                     .maxWaits = kMaxWaits,
-                                     .giveUp = routines::CallEnd::finish});
-    t->place("morvallo", kStrikeFrom, kStrikeTo, routines::box());
-    t->at(kFrames, routines::assist::finish());
-    return t;
-  }();
-  return routines::newAssistRoot(timeline, "morvallo::MainTimeline", moves());
+routines::AssistMovie movie() {
+  using namespace routines;
+  return AssistMovie("morvallo", kFrames)
+      .moves({{"morvallo", moveDef(120, 3, 4, 0, 1500, 0, true)}})
+      .span(kWaitAt, kFrames, kWait, "the wait for an opening, then the strike",
+            {
+                waitForOpening({.name = "morvallo",
+                                .testAt = kTestAt,
+                                .waitLabel = kWait,
+                                .opening = opening,
+                                .onOpening = assist::moveToTarget(30, 0, true),
+                                .maxWaits = kMaxWaits,
+                                .giveUp = CallEnd::finish}),
+                area("morvallo", kStrikeFrom, kStrikeTo),
+                at(kFrames, assist::finish()),
+            });
 }
 
 }  // namespace morvallo_assist
 
-FC_MOVIE(api::MovieKind::Assist, "morvallo", morvallo_assist::createRoot)
+FC_ASSIST(morvallo_assist::movie)

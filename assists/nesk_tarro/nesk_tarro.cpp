@@ -10,44 +10,40 @@
 //   "kill" 305     the hurt hold: 307 body held on "被打", armed; 308 armed again; 312 finish()
 //
 // The hit area "nesktarro" covers the stage over the hurt hold, so that the target armed there takes its hit.
-#include <memory>
-
-#include "engine_api/movie.hpp"
-#include "routines/assist.hpp"
-#include "routines/field_damage.hpp"
-#include "routines/parts.hpp"
+#include "routines/clip_kit.hpp"
 
 namespace nesk_tarro {
 
 constexpr int kFrames = 312;
 constexpr display::Rect kEverywhere{-1000, -400, 2000, 400};
 
-routines::MoveTable moves() { return {{"nesktarro", routines::moveDef(1, 10, 0, 0, 0, 1, false)}}; }
-
-std::shared_ptr<display::Clip> createRoot() {
-  static const auto timeline = [] {
-    auto t = routines::assistTimeline(kFrames);
-    t->label(305, "kill");
-    routines::addFieldDamage(*t, {.name = "nesk_tarro",
-                                  .from = 3,
-                                  .to = 301,
-                                  .test = routines::belowHighestPoint("fy", 10),
-                                  .loss = 2,
-                                  .killLabel = "kill",
-                                  .recordAt = 2});
-    t->at(304, routines::assist::finish());
-    routines::addInstantKill(*t, {.name = "nesk_tarro",
-                                  .frame = 307,
-                                  .zeroHp = false,
-                                  .armAgainAt = 308,
-                                  .endAt = 312,
-                                  .end = routines::CallEnd::finish});
-    t->place("nesktarro", 307, 311, routines::box(kEverywhere));
-    return t;
-  }();
-  return routines::newAssistRoot(timeline, "nesk_tarro::MainTimeline", moves());
+routines::AssistMovie movie() {
+  using namespace routines;
+  return AssistMovie("nesk_tarro", kFrames)
+      .moves({{"nesktarro", moveDef(1, 10, 0, 0, 0, 1, false)}})
+      .span(2, 304, "", "the field damage, then the normal end",
+            {
+                fieldDamage({.name = "nesk_tarro",
+                             .from = 3,
+                             .to = 301,
+                             .test = belowHighestPoint("fy", 10),
+                             .loss = 2,
+                             .killLabel = "kill",
+                             .recordAt = 2}),
+                at(304, assist::finish()),
+            })
+      .span(305, kFrames, "kill", "the kill of a drained target",
+            {
+                instantKill({.name = "nesk_tarro",
+                             .frame = 307,
+                             .zeroHp = false,
+                             .armAgainAt = 308,
+                             .endAt = 312,
+                             .end = CallEnd::finish}),
+                area("nesktarro", 307, 311, kEverywhere),
+            });
 }
 
 }  // namespace nesk_tarro
 
-FC_MOVIE(api::MovieKind::Assist, "nesk_tarro", nesk_tarro::createRoot)
+FC_ASSIST(nesk_tarro::movie)

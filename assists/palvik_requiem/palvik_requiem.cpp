@@ -31,15 +31,12 @@
 #include "assists/palvik_requiem/enciphered.hpp"
 #include "assists/palvik_requiem/settings.hpp"
 #include "engine_api/fighter.hpp"
-#include "engine_api/movie.hpp"
 #include "engine_api/names.hpp"
-#include "routines/assist.hpp"
-#include "routines/parts.hpp"
+#include "routines/clip_kit.hpp"
 
 namespace palvik_requiem {
 
 using display::Clip;
-namespace assist = routines::assist;
 
 constexpr int kFrames = 126;
 constexpr int kTimeClipFrames = 119;
@@ -59,28 +56,25 @@ constexpr std::string_view parent = "5brbcn/7CsI=";
 constexpr std::string_view removeChild = "8sLDG2CHbXLEXIEJOOCZdA==";
 }  // namespace stored
 
-routines::MoveTable moves() {
-  return {{"requiem", routines::moveDef(0, 10, 0, 0, 0, 0, false)},
-          {"requiem2", routines::moveDef(80, 2, 4, 0, 0, 0, false)},
-          {"requiem3", routines::moveDef(120, 3, 15, 0, 0, 1, false)}};
-}
-
 bool requiemed(const Clip& root) { return root.get(kRequiemed).isTrue(); }
 
 // The time clip, on the stage for its 119 frames: the last one takes it off.
 std::shared_ptr<Clip> newTimeClip() {
-  static const auto timeline = [] {
-    auto t = std::make_shared<display::Timeline>(kTimeClipFrames);
-    t->at(kTimeClipFrames, [](Clip& self) {
-      callWithSelf(self, {.object = stored::parent, .method = stored::removeChild}, settings().key,
-                   "palvik_requiem::PALVIK frame 119");
-    });
-    return t;
-  }();
-  return std::make_shared<Clip>(timeline, "palvik_requiem::PALVIK");
+  static const std::string className = routines::symbolName("palvik_requiem", "PALVIK");
+  static const auto timeline =
+      routines::Reel(kTimeClipFrames)
+          .span(kTimeClipFrames, kTimeClipFrames, "", "the clip takes itself off the stage",
+                {
+                    routines::at(kTimeClipFrames,
+                                 [](Clip& self) {
+                                   callWithSelf(self, {.object = stored::parent, .method = stored::removeChild},
+                                                settings().key, "palvik_requiem::PALVIK frame 119");
+                                 }),
+                })
+          .timeline("palvik_requiem", className);
+  return std::make_shared<Clip>(timeline, className);
 }
 
-// Frame 57: an attacking target is knocked flying before the strike is tested.
 void knockBackAnAttacker(Clip& root) {
   api::AssisterCtrler& a = routines::assisterCtrler(root);
   const int state = routines::target(a).actionState();
@@ -132,41 +126,57 @@ void startSequence(Clip& root) {
   call(root, {.object = stored::stage, .method = stored::addChild}, stored::mu, key, where);
 }
 
-std::shared_ptr<Clip> createRoot() {
-  // The settings first: a movie whose key cannot be read does not load, and the error names the file.
-  settings();
-  static const auto timeline = [] {
-    auto t = routines::assistTimeline(kFrames, rest);
-    t->label(45, "requiem").label(61, "hit").label(64, "miss").label(75, "attack");
-    t->at(2, [](Clip& root) {
-      if (requiemed(root)) routines::assisterCtrler(root).gotoAndPlay("requiem");
-    });
-    t->at(30, assist::fx::bisha(false), assist::fx::endBisha());
-    t->at(44, assist::fx::shine(0));
-    t->at(52, assist::moveToTarget(-70, 0, true));
-    t->at(54, assist::move(17, 0));
-    t->place("requiem", 55, 60, routines::box());
-    t->at(57, knockBackAnAttacker);
-    t->at(59, [](Clip& root) { routines::assisterCtrler(root).justHit("requiem", "hit", false); });
-    t->at(60, assist::gotoAndPlay("miss"));
-    t->at(61, strikeLanded);
-    t->at(63, [](Clip& root) {
-      if (!requiemed(root)) routines::assisterCtrler(root).gotoAndPlay("attack");
-    });
-    t->at(
-        64, [](Clip& root) { root.set(kRequiemed, true); }, assist::damping(1700, 0));
-    t->at(74, assist::removeSelf());
-    t->at(78, startSequence);
-    t->place("requiem2", 84, 95, routines::box());
-    t->place("requiem3", 110, 120, routines::box());
-    t->at(126, endCrossing, assist::gotoAndPlay("miss"));
-    return t;
-  }();
-  auto root = routines::newAssistRoot(timeline, "palvik_requiem::MainTimeline", moves());
-  root->set(kRequiemed, false);
-  return root;
+routines::AssistMovie movie() {
+  using namespace routines;
+  return AssistMovie("palvik_requiem", kFrames)
+      .moves({{"requiem", moveDef(0, 10, 0, 0, 0, 0, false)},
+              {"requiem2", moveDef(80, 2, 4, 0, 0, 0, false)},
+              {"requiem3", moveDef(120, 3, 15, 0, 0, 1, false)}})
+      // The settings first: a movie whose key cannot be read does not load, and the error names the file.
+      .beforeEachRoot([] { settings(); })
+      .rest(rest)
+      .rootField(kRequiemed, display::Value(false))
+      .span(2, 44, "", "the path, the presentation and the shine",
+            {
+                at(2,
+                   [](Clip& root) {
+                     if (requiemed(root)) assisterCtrler(root).gotoAndPlay("requiem");
+                   }),
+                at(30, assist::fx::bisha(false), assist::fx::endBisha()),
+                at(44, assist::fx::shine(0)),
+            })
+      .span(45, 60, "requiem", "the strike",
+            {
+                at(52, assist::moveToTarget(-70, 0, true)),
+                at(54, assist::move(17, 0)),
+                area("requiem", 55, 60),
+                at(57, knockBackAnAttacker),
+                at(59, [](Clip& root) { assisterCtrler(root).justHit("requiem", "hit", false); }),
+                at(60, assist::gotoAndPlay("miss")),
+            })
+      .span(61, 63, "hit", "a landed strike",
+            {
+                at(61, strikeLanded),
+                at(63,
+                   [](Clip& root) {
+                     if (!requiemed(root)) assisterCtrler(root).gotoAndPlay("attack");
+                   }),
+            })
+      .span(64, 74, "miss", "the end of the first call",
+            {
+                at(
+                    64, [](Clip& root) { root.set(kRequiemed, true); }, assist::damping(1700, 0)),
+                at(74, assist::removeSelf()),
+            })
+      .span(75, kFrames, "attack", "the sequence of the time clip",
+            {
+                at(78, startSequence),
+                area("requiem2", 84, 95),
+                area("requiem3", 110, 120),
+                at(126, endCrossing, assist::gotoAndPlay("miss")),
+            });
 }
 
 }  // namespace palvik_requiem
 
-FC_MOVIE(api::MovieKind::Assist, "palvik_requiem", palvik_requiem::createRoot)
+FC_ASSIST(palvik_requiem::movie)

@@ -12,42 +12,29 @@
 // The blows "feldrosk0" stand on frames 67 to 170, a new one on each frame, so that the barrage lands a hit on
 // every frame of contact; a hit in the engine step of frame f is found by the question of frame f + 1. Both
 // hit areas reach from just in front of the figure to 320 px ahead, chest high.
-#include <memory>
-
-#include "engine_api/movie.hpp"
-#include "routines/assist.hpp"
-#include "routines/barrage.hpp"
-#include "routines/parts.hpp"
+#include "routines/clip_kit.hpp"
 
 namespace pelvast_fel_drosk {
 
 constexpr int kFrames = 219;
 constexpr display::Rect kReach{20, -130, 300, 100};
 
-routines::MoveTable moves() {
-  using routines::moveDef;
-  return {{"feldrosk0", moveDef(5, 2, 0.25, 0, 1000, 0, false)}, {"feldrosk", moveDef(30, 3, 5, 0, 0, 1, false)}};
-}
-
-const routines::BarrageWindow& window() {
-  static const routines::BarrageWindow row{
+routines::AssistMovie movie() {
+  using namespace routines;
+  const BarrageWindow window{
       .name = "pelvast_fel_drosk", .move = "feldrosk0", .from = 68, .to = 171, .energyPerHit = 4, .offAt = 172};
-  return row;
-}
-
-std::shared_ptr<display::Clip> createRoot() {
-  static const auto timeline = [] {
-    auto t = routines::assistTimeline(kFrames);
-    // A new blow on each frame, so that each frame of contact lands a hit.
-    routines::placeBlows(*t, "feldrosk0", window().from - 1, window().to - window().from + 1, 1, kReach);
-    routines::addBarrageWindow(*t, window());
-    t->place("feldrosk", 175, 180, routines::box(kReach));
-    t->at(kFrames, routines::assist::finish());
-    return t;
-  }();
-  return routines::newAssistRoot(timeline, "pelvast_fel_drosk::MainTimeline", moves());
+  return AssistMovie("pelvast_fel_drosk", kFrames)
+      .moves({{"feldrosk0", moveDef(5, 2, 0.25, 0, 1000, 0, false)}, {"feldrosk", moveDef(30, 3, 5, 0, 0, 1, false)}})
+      .span(window.from - 1, kFrames, "", "the barrage and its last blow",
+            {
+                // A new blow on each frame, so that each frame of contact lands a hit.
+                blows("feldrosk0", window.from - 1, window.to - window.from + 1, 1, kReach),
+                barrageWindow(window),
+                area("feldrosk", 175, 180, kReach),
+                at(kFrames, assist::finish()),
+            });
 }
 
 }  // namespace pelvast_fel_drosk
 
-FC_MOVIE(api::MovieKind::Assist, "pelvast_fel_drosk", pelvast_fel_drosk::createRoot)
+FC_ASSIST(pelvast_fel_drosk::movie)

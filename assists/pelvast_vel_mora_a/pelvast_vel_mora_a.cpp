@@ -12,44 +12,33 @@
 //   frame 64   removeSelf()
 //
 // Whether the freeze runs is only whether its handler is registered on the root.
-#include <memory>
-
-#include "engine_api/movie.hpp"
-#include "routines/assist.hpp"
-#include "routines/time_stop.hpp"
+#include "routines/clip_kit.hpp"
 
 namespace pelvast_vel_mora_a {
-
-namespace fx = routines::assist::fx;
-using routines::HurtList;
 
 constexpr int kFrames = 64;
 constexpr api::Rgb kShine = 0xFFCCFF;  // a pale pink
 
-const routines::TimeStop& timeStop() {
-  static const routines::TimeStop row{
-      .handler = "velMoraHandler",
-      .reach = routines::Reach::assist,
-      .freezeStart = 19,
-      .freezeEnd = 55,
-      .step = routines::pauseFreezeStep({.spares = HurtList::firstFive, .playOnWhenSpared = false}),
-      .release = routines::releaseStep({.guard = routines::FreezeRelease::Guard::none, .spares = std::nullopt}),
-  };
-  return row;
-}
-
-std::shared_ptr<display::Clip> createRoot() {
-  static const auto timeline = [] {
-    auto t = routines::assistTimeline(kFrames);
-    routines::addTimeStop(*t, timeStop());
-    t->at(19, fx::shine(kShine));
-    t->at(55, fx::shine(kShine));
-    t->at(64, routines::assist::removeSelf());
-    return t;
-  }();
-  return routines::newAssistRoot(timeline, "pelvast_vel_mora_a::MainTimeline", {});
+routines::AssistMovie movie() {
+  using namespace routines;
+  namespace fx = assist::fx;
+  return AssistMovie("pelvast_vel_mora_a", kFrames)
+      .span(19, kFrames, "", "the time stop with its shines",
+            {
+                timeStop({
+                    .handler = "velMoraHandler",
+                    .reach = Reach::assist,
+                    .freezeStart = 19,
+                    .freezeEnd = 55,
+                    .step = pauseFreezeStep({.spares = HurtList::firstFive, .playOnWhenSpared = false}),
+                    .release = releaseStep({.guard = FreezeRelease::Guard::none, .spares = std::nullopt}),
+                }),
+                at(19, fx::shine(kShine)),
+                at(55, fx::shine(kShine)),
+                at(kFrames, assist::removeSelf()),
+            });
 }
 
 }  // namespace pelvast_vel_mora_a
 
-FC_MOVIE(api::MovieKind::Assist, "pelvast_vel_mora_a", pelvast_vel_mora_a::createRoot)
+FC_ASSIST(pelvast_vel_mora_a::movie)

@@ -21,55 +21,34 @@
 // The marker plays 69 frames from frame 130, the stop's span, and the engine drops it when it has played out
 // after the release; it has no script and no hit area, and the move "velmora" that bears its name is dealt
 // by nothing.
-#include <memory>
-
-#include "engine_api/movie.hpp"
-#include "routines/assist.hpp"
-#include "routines/banked_time_stop.hpp"
-#include "routines/cooldown.hpp"
-#include "routines/moves.hpp"
-#include "routines/time_stop.hpp"
+#include "routines/clip_kit.hpp"
 
 namespace pelvast_vel_mora_b {
-
-namespace fx = routines::assist::fx;
 
 constexpr int kFrames = 214;
 constexpr int kMarkerAt = 130;
 constexpr int kMarkerFrames = 69;  // frames 130 to 198 of the root
 
-routines::MoveTable moves() { return {{"velmora", routines::moveDef(1, 10, 0, 0, 0, 1, true)}}; }
-
-const routines::BankedTimeStop& timeStop() {
-  static const routines::BankedTimeStop row{.setupAt = 2,
-                                            .onSteps = {kMarkerAt},
-                                            .soundBackAt = 173,
-                                            .releaseAt = 198,
-                                            .emptyBankEndAt = 199,
-                                            .hurtShow = {.frame = 200, .armAgainAt = 201, .endAt = 214}};
-  return row;
-}
-
-// The marker: frames and nothing else.
-std::shared_ptr<const display::Timeline> marker() {
-  static const auto t = std::make_shared<const display::Timeline>(kMarkerFrames);
-  return t;
-}
-
-std::shared_ptr<display::Clip> createRoot() {
-  static const auto timeline = [] {
-    auto t = routines::assistTimeline(kFrames);
-    routines::addBankedTimeStop(*t, timeStop());
-    t->at(2, fx::ghostStep(), fx::endShadow());
-    t->at(124, fx::endGhostStep());
-    t->place(routines::kTimeStopSignal, kMarkerAt, kMarkerAt,
-             routines::attackerClipOf(marker(), "pelvast_vel_mora_b::velmora"));
-    t->at(kMarkerAt, routines::assist::addAttacker(routines::kTimeStopSignal, {.applyG = false}));
-    return t;
-  }();
-  return routines::newAssistRoot(timeline, "pelvast_vel_mora_b::MainTimeline", moves());
+routines::AssistMovie movie() {
+  using namespace routines;
+  namespace fx = assist::fx;
+  return AssistMovie("pelvast_vel_mora_b", kFrames)
+      .moves({{"velmora", moveDef(1, 10, 0, 0, 0, 1, true)}})
+      .span(2, kFrames, "", "the banked time stop, signalled by its marker",
+            {
+                bankedTimeStop({.setupAt = 2,
+                                .onSteps = {kMarkerAt},
+                                .soundBackAt = 173,
+                                .releaseAt = 198,
+                                .emptyBankEndAt = 199,
+                                .hurtShow = {.frame = 200, .armAgainAt = 201, .endAt = 214}}),
+                at(2, fx::ghostStep(), fx::endShadow()),
+                at(124, fx::endGhostStep()),
+                clip(kTimeStopSignal, kMarkerAt, kMarkerAt, attacker(Reel(kMarkerFrames))),
+                at(kMarkerAt, assist::addAttacker(kTimeStopSignal, {.applyG = false})),
+            });
 }
 
 }  // namespace pelvast_vel_mora_b
 
-FC_MOVIE(api::MovieKind::Assist, "pelvast_vel_mora_b", pelvast_vel_mora_b::createRoot)
+FC_ASSIST(pelvast_vel_mora_b::movie)

@@ -7,49 +7,35 @@
 //   90            the last frame: the clip plays out and comes back to rest on frame 1
 //
 // The assist keeps no state from one call to the next.
-#include <memory>
-
-#include "engine_api/movie.hpp"
-#include "routines/assist.hpp"
-#include "routines/cooldown.hpp"
+#include "routines/clip_kit.hpp"
 
 namespace pesvarn {
-
-using display::Clip;
-using display::Timeline;
 
 constexpr int kFrames = 90;
 constexpr int kSpawnAt = 60;
 
-routines::MoveTable moves() {
-  using routines::moveDef;
-  return {{"gj", moveDef(10, 2, 0, 0, 2000, 0, false)}, {"gj2", moveDef(20, 3, 4, 0, 2000, 0, true)}};
-}
-
-// The barrage: a hit-area holder, eight blows "gj" and the last one "gj2".
-std::shared_ptr<const Timeline> barrage() {
-  return routines::barrageTimeline({.frames = 45,
-                                    .blow = "gjatm",
-                                    .firstBlow = 5,
-                                    .count = 8,
-                                    .every = 3,
-                                    .finisher = "gj2atm",
-                                    .finisherFrom = 34,
-                                    .finisherTo = 37});
-}
-
-std::shared_ptr<Clip> createRoot() {
-  static const auto timeline = [] {
-    auto t = routines::assistTimeline(kFrames);
-    routines::addCutInOpening(*t);
-    t->place("dwenlo", kSpawnAt, kSpawnAt, routines::attackerClipOf(barrage(), "pesvarn::Timeline_1"));
-    t->at(kSpawnAt, routines::assist::addAttacker(
-                        "dwenlo", {.x = api::Axis{.moveToTarget = true, .offset = -40}, .applyG = false}));
-    return t;
-  }();
-  return routines::newAssistRoot(timeline, "pesvarn::MainTimeline", moves());
+routines::AssistMovie movie() {
+  using namespace routines;
+  return AssistMovie("pesvarn", kFrames)
+      .moves({{"gj", moveDef(10, 2, 0, 0, 2000, 0, false)}, {"gj2", moveDef(20, 3, 4, 0, 2000, 0, true)}})
+      .span(16, 44, "", "the cut-in opening", {cutIn()})
+      .span(kSpawnAt, kSpawnAt, "", "the barrage, started at the target",
+            {
+                clip("dwenlo", kSpawnAt, kSpawnAt,
+                     barrage({.frames = 45,
+                              .blow = "gjatm",
+                              .firstBlow = 5,
+                              .count = 8,
+                              .every = 3,
+                              .finisher = "gj2atm",
+                              .finisherFrom = 34,
+                              .finisherTo = 37})
+                         .as("Timeline_1")),
+                at(kSpawnAt, assist::addAttacker(
+                                 "dwenlo", {.x = api::Axis{.moveToTarget = true, .offset = -40}, .applyG = false})),
+            });
 }
 
 }  // namespace pesvarn
 
-FC_MOVIE(api::MovieKind::Assist, "pesvarn", pesvarn::createRoot)
+FC_ASSIST(pesvarn::movie)

@@ -27,10 +27,8 @@
 #include <memory>
 #include <string>
 
-#include "engine_api/movie.hpp"
 #include "platform/media/media.hpp"
-#include "routines/assist.hpp"
-#include "routines/parts.hpp"
+#include "routines/clip_kit.hpp"
 
 namespace pindrask {
 
@@ -48,9 +46,6 @@ const media::Library& library() {
   return lib;
 }
 
-routines::MoveTable moves() { return {{"atm1", routines::moveDef(25, 7, 7, -4, 0, 1, false)}}; }
-
-// The target's root clip, where the crawler reads the target's position.
 display::Clip& targetRoot(api::AssisterCtrler& a) {
   return display::require(display::require(a.owner_fighter_ctrler(), "owner_fighter_ctrler").target(), "target");
 }
@@ -117,31 +112,37 @@ void explode(Clip& root) {
   stopSound(root);
 }
 
-std::shared_ptr<Clip> createRoot() {
-  static const auto timeline = [] {
-    auto t = routines::assistTimeline(kFrames, rest);
-    t->label(3, "start").label(44, "hit");
-    // The probe at the crawler's front, on the ground; the explosion around it.
-    t->place("wrenmal2", 2, 37, routines::box({0, -40, 30, 40}));
-    t->place("atm1", 45, 49, routines::box({-60, -120, 150, 120}));
-    t->at(2, startCall);
-    t->at(3, hopDecision);
-    t->at(24, [](Clip& root) { root.set(kJumping, false); });
-    t->at(37, routines::assist::gotoAndPlay(std::string("start")));
-    t->at(44, explode);
-    t->at(50, [](Clip& root) { root.set("isHuman", routines::assisterCtrler(root).justHit("atm1")); });
-    t->at(76, [](Clip& root) {
-      root.set("sound2", Value::keep(library().newSound("snd2")));
-      if (!root.get("isHuman").isTrue()) root.get("sound2").need<media::Sound>("sound2").play();
-    });
-    t->at(kFrames, startCrawling, routines::assist::gotoAndPlay(std::string("start")));
-    return t;
-  }();
-  auto root = routines::newAssistRoot(timeline, "pindrask::MainTimeline", moves());
-  root->set(kJumping, false);
-  return root;
+routines::AssistMovie movie() {
+  using namespace routines;
+  return AssistMovie("pindrask", kFrames)
+      .moves({{"atm1", moveDef(25, 7, 7, -4, 0, 1, false)}})
+      .rest(rest)
+      .rootField(kJumping, Value(false))
+      // The probe at the crawler's front, on the ground, over the crawl loop.
+      .span(2, 43, "", "the crawl and its hops",
+            {
+                area("wrenmal2", 2, 37, {0, -40, 30, 40}),
+                label(3, "start"),
+                at(2, startCall),
+                at(3, hopDecision),
+                at(24, [](Clip& root) { root.set(kJumping, false); }),
+                at(37, assist::gotoAndPlay(std::string("start"))),
+            })
+      // The explosion around the probe.
+      .span(44, kFrames, "hit", "the explosion, its sound unless a fighter was hit, and the crawl again",
+            {
+                area("atm1", 45, 49, {-60, -120, 150, 120}),
+                at(44, explode),
+                at(50, [](Clip& root) { root.set("isHuman", assisterCtrler(root).justHit("atm1")); }),
+                at(76,
+                   [](Clip& root) {
+                     root.set("sound2", Value::keep(library().newSound("snd2")));
+                     if (!root.get("isHuman").isTrue()) root.get("sound2").need<media::Sound>("sound2").play();
+                   }),
+                at(kFrames, startCrawling, assist::gotoAndPlay(std::string("start"))),
+            });
 }
 
 }  // namespace pindrask
 
-FC_MOVIE(api::MovieKind::Assist, "pindrask", pindrask::createRoot)
+FC_ASSIST(pindrask::movie)

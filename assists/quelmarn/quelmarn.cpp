@@ -12,14 +12,9 @@
 //   frame 1754    the clinging removed, then the instant kill; 1757 armed again; 1780 removeSelf()
 //
 // The hit area wrenmal3atm stands over the kill, where the assist stands on the target.
-#include <memory>
-#include <string>
-
 #include "engine_api/fighter.hpp"
-#include "engine_api/movie.hpp"
 #include "engine_api/names.hpp"
-#include "routines/assist.hpp"
-#include "routines/parts.hpp"
+#include "routines/clip_kit.hpp"
 
 namespace quelmarn {
 
@@ -30,15 +25,11 @@ constexpr const char* kCap = "wrenmal3ban";
 constexpr const char* kCling = "follow1";
 constexpr double kFzqiCap = 99;
 
-routines::MoveTable moves() { return {{"wrenmal3atm", routines::moveDef(1, 7, 0, 0, 0, 1, false)}}; }
-
-// The cap, on every frame: an owner's fzqi of 99 or more is 99.
 void cap(Clip& root) {
   api::Fighter& owner = routines::owner(routines::assisterCtrler(root));
   if (owner.fzqi() >= kFzqiCap) owner.setFzqi(kFzqiCap);
 }
 
-// The clinging, on every frame from 72 on: on the target; a skill, special or super of the owner ends the call.
 void cling(Clip& root) {
   api::AssisterCtrler& a = routines::assisterCtrler(root);
   a.moveToTarget(0, 0);
@@ -49,13 +40,11 @@ void cling(Clip& root) {
   }
 }
 
-// Frame 1's resets: the cap on for good, the clinging off.
 void rest(Clip& root) {
   routines::startRootHandler(kCap, cap)(root);
   root.removeFrameHandler(kCling);
 }
 
-// Frame 59: both fighters back to their starting state, step by step, the target before the owner.
 void resetBoth(Clip& root) {
   api::AssisterCtrler& a = routines::assisterCtrler(root);
   api::Fighter& t = routines::target(a);
@@ -74,24 +63,26 @@ void resetBoth(Clip& root) {
   o.sayIntro();
 }
 
-std::shared_ptr<Clip> createRoot() {
-  static const auto timeline = [] {
-    auto t = routines::assistTimeline(kFrames, rest);
-    t->at(59, resetBoth);
-    t->at(71, routines::startRootHandler(kCling, cling));
-    routines::addInstantKill(*t, {.name = "quelmarn",
-                                  .frame = 1754,
-                                  .firstSteps = [](Clip& root) { root.removeFrameHandler(kCling); },
-                                  .zeroHp = true,
-                                  .armAgainAt = 1757,
-                                  .endAt = 1780,
-                                  .end = routines::CallEnd::removeSelf});
-    t->place("wrenmal3atm", 1754, 1779, routines::box());
-    return t;
-  }();
-  return routines::newAssistRoot(timeline, "quelmarn::MainTimeline", moves());
+routines::AssistMovie movie() {
+  using namespace routines;
+  return AssistMovie("quelmarn", kFrames)
+      .moves({{"wrenmal3atm", moveDef(1, 7, 0, 0, 0, 1, false)}})
+      .rest(rest)
+      .span(59, kFrames, "", "the reset of both fighters, the clinging and the kill after it",
+            {
+                at(59, resetBoth),
+                at(71, startRootHandler(kCling, cling)),
+                instantKill({.name = "quelmarn",
+                             .frame = 1754,
+                             .firstSteps = [](Clip& root) { root.removeFrameHandler(kCling); },
+                             .zeroHp = true,
+                             .armAgainAt = 1757,
+                             .endAt = 1780,
+                             .end = CallEnd::removeSelf}),
+                area("wrenmal3atm", 1754, 1779),
+            });
 }
 
 }  // namespace quelmarn
 
-FC_MOVIE(api::MovieKind::Assist, "quelmarn", quelmarn::createRoot)
+FC_ASSIST(quelmarn::movie)

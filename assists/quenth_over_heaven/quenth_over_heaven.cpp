@@ -20,12 +20,9 @@
 #include <string>
 
 #include "engine_api/fighter.hpp"
-#include "engine_api/movie.hpp"
 #include "engine_api/names.hpp"
 #include "platform/media/media.hpp"
-#include "routines/assist.hpp"
-#include "routines/banked_time_stop.hpp"
-#include "routines/parts.hpp"
+#include "routines/clip_kit.hpp"
 
 namespace quenth_over_heaven {
 
@@ -55,18 +52,6 @@ const media::Library& library() {
                                         .sound("heaven7", 72)
                                         .sound("heaven8", 96);
   return lib;
-}
-
-routines::MoveTable moves() { return {{"konoquenthda", routines::moveDef(1, 10, 0, 0, 0, 1, true)}}; }
-
-const routines::BankedTimeStop& timeStop() {
-  static const routines::BankedTimeStop row{.setupAt = 251,
-                                            .onSteps = {255, 256, 257, 258},
-                                            .soundBackAt = 453,
-                                            .releaseAt = 525,
-                                            .emptyBankEndAt = 526,
-                                            .hurtShow = {.frame = 527, .armAgainAt = 528, .endAt = 545}};
-  return row;
 }
 
 std::string voiceLineField(int n) { return "sound" + std::to_string(n); }
@@ -108,35 +93,44 @@ void choose(Clip& root) {
   a.gotoAndPlay(std::string("heaven"));
 }
 
-std::shared_ptr<Clip> createRoot() {
-  static const auto timeline = [] {
-    auto t = routines::assistTimeline(kFrames, makeVoiceLines);
-    t->label(27, "loop").label(150, "heaven").label(251, "velmora");
-    t->at(24, choose);
-    t->at(26, routines::assist::gotoAndPlay(std::string("loop")));
-    // The wait for the completion of the voice line.
-    t->at(40, routines::assist::gotoAndPlay(std::string("loop")));
-
-    t->at(150, fx::endGhostStep());
-    routines::addInstantKill(*t, {.name = "heaven",
-                                  .frame = 151,
-                                  .firstSteps = fx::shine(0),
-                                  .zeroHp = true,
-                                  .armAgainAt = 152,
-                                  .endAt = 179,
-                                  .end = routines::CallEnd::removeSelf});
-    t->place("konoquenthda", 151, 178, routines::box(kHurtShowArea));
-
-    t->at(251, fx::endGhostStep());
-    routines::addBankedTimeStop(*t, timeStop());
-    t->place("konoquenthda", 527, 544, routines::box(kHurtShowArea));
-    return t;
-  }();
-  auto root = routines::newAssistRoot(timeline, "quenth_over_heaven::MainTimeline", moves());
-  root->set(kCount, 0);
-  return root;
+routines::AssistMovie movie() {
+  using namespace routines;
+  return AssistMovie("quenth_over_heaven", kFrames)
+      .moves({{"konoquenthda", moveDef(1, 10, 0, 0, 0, 1, true)}})
+      .rest(makeVoiceLines)
+      .rootField(kCount, Value(0))
+      .span(24, 26, "", "the choice of a path",
+            {
+                at(24, choose),
+                at(26, assist::gotoAndPlay(std::string("loop"))),
+            })
+      // The wait for the completion of the voice line.
+      .span(27, 149, "loop", "the wait for the voice line", {at(40, assist::gotoAndPlay(std::string("loop")))})
+      .span(150, 250, "heaven", "the kill of the ninth call",
+            {
+                at(150, fx::endGhostStep()),
+                instantKill({.name = "heaven",
+                             .frame = 151,
+                             .firstSteps = fx::shine(0),
+                             .zeroHp = true,
+                             .armAgainAt = 152,
+                             .endAt = 179,
+                             .end = CallEnd::removeSelf}),
+                area("konoquenthda", 151, 178, kHurtShowArea),
+            })
+      .span(251, kFrames, "velmora", "the banked time stop",
+            {
+                at(251, fx::endGhostStep()),
+                bankedTimeStop({.setupAt = 251,
+                                .onSteps = {255, 256, 257, 258},
+                                .soundBackAt = 453,
+                                .releaseAt = 525,
+                                .emptyBankEndAt = 526,
+                                .hurtShow = {.frame = 527, .armAgainAt = 528, .endAt = 545}}),
+                area("konoquenthda", 527, 544, kHurtShowArea),
+            });
 }
 
 }  // namespace quenth_over_heaven
 
-FC_MOVIE(api::MovieKind::Assist, "quenth_over_heaven", quenth_over_heaven::createRoot)
+FC_ASSIST(quenth_over_heaven::movie)

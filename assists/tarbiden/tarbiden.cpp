@@ -17,19 +17,13 @@
 // its height sends it to "remove" (frame 88); 88-96 move(0, 0); 98 removeSelf(). It starts 40 px in front of
 // the figure, at the figure's height: on the floor it travels level until it removes itself; above the floor
 // it falls, and the first of its test frames after the fall removes it.
-#include <memory>
+#include <string>
 
-#include "engine_api/movie.hpp"
-#include "routines/assist.hpp"
-#include "routines/cooldown.hpp"
-#include "routines/movie_kit.hpp"
-#include "routines/parts.hpp"
+#include "routines/clip_kit.hpp"
 
 namespace tarbiden {
 
 using display::Clip;
-using display::Timeline;
-namespace assist = routines::assist;
 
 constexpr int kFrames = 73;
 constexpr int kProjectileFrames = 98;
@@ -37,30 +31,26 @@ constexpr int kEffectFrames = 20;
 constexpr const char* kProjectile = "zubo1";
 constexpr const char* kHeight = "fy";
 
-routines::MoveTable moves() {
-  using routines::moveDef;
-  return {{"tarbiden1", moveDef(20, 9, 0, 0, 2000, 0, false)},
-          {"tarbiden2", moveDef(50, 6, 0, 0, 2000, 0, false)},
-          {"tarbiden3", moveDef(150, 7, 4, 6, 0, 1, false)}};
-}
-
-// The projectile: its hit area rides with it, chest high.
-std::shared_ptr<const Timeline> projectile() {
-  static const auto timeline = [] {
-    auto t = std::make_shared<Timeline>(kProjectileFrames);
-    t->label(88, "remove");
-    t->place("tarbiden1", 1, 87, routines::box({-20, -110, 40, 60}));
-    t->at(1, routines::onAttacker([](api::AttackerCtrler& a) { a.move(12, 0); }));
-    t->at(2, [](Clip& self) { self.set(kHeight, self.y); });
-    t->each(3, 87, [](Clip& self) {
-      api::AttackerCtrler& a = routines::attackerCtrler(self);
-      if (a.justHit("tarbiden1") || self.y != self.get(kHeight).number()) a.gotoAndPlay(std::string("remove"));
-    });
-    t->each(88, 96, routines::onAttacker([](api::AttackerCtrler& a) { a.move(0, 0); }));
-    t->at(98, routines::onAttacker([](api::AttackerCtrler& a) { a.removeSelf(); }));
-    return t;
-  }();
-  return timeline;
+routines::Reel projectile() {
+  using namespace routines;
+  return Reel(kProjectileFrames)
+      .span(1, 87, "", "the flight, which a hit or a change of height ends",
+            {
+                area("tarbiden1", 1, 87, {-20, -110, 40, 60}),
+                at(1, onAttacker([](api::AttackerCtrler& a) { a.move(12, 0); })),
+                at(2, [](Clip& self) { self.set(kHeight, self.y); }),
+                each(3, 87,
+                     [](Clip& self) {
+                       api::AttackerCtrler& a = attackerCtrler(self);
+                       if (a.justHit("tarbiden1") || self.y != self.get(kHeight).number())
+                         a.gotoAndPlay(std::string("remove"));
+                     }),
+            })
+      .span(88, kProjectileFrames, "remove", "the end of the projectile",
+            {
+                each(88, 96, onAttacker([](api::AttackerCtrler& a) { a.move(0, 0); })),
+                at(98, onAttacker([](api::AttackerCtrler& a) { a.removeSelf(); })),
+            });
 }
 
 void hitTest(Clip& root) {
@@ -73,30 +63,39 @@ void goneTest(Clip& root) {
   if (!display::require(a.owner_mc_ctrler(), "owner_mc_ctrler").getAttacker(kProjectile)) a.finish();
 }
 
-std::shared_ptr<Clip> createRoot() {
-  static const auto timeline = [] {
-    auto t = routines::assistTimeline(kFrames);
-    t->label(19, "loopstart").label(27, "snovrel");
-    t->place("effect1", 2, 2, routines::plainClip(kEffectFrames, "tarbiden::effect1"));
-    t->at(2, assist::fx::bisha(), assist::fx::endBisha(), assist::addAttacker("effect1", {.applyG = false}));
-    t->place(kProjectile, 11, 11, routines::attackerClipOf(projectile(), "tarbiden::元件2_2"), {.x = 40});
-    t->at(11, hitTest, assist::addAttacker(kProjectile, {.applyG = true}));
-    t->each(12, 18, hitTest);
-    t->each(19, 25, [](Clip& root) {
-      hitTest(root);
-      goneTest(root);
-    });
-    t->at(26, assist::gotoAndPlay(std::string("loopstart")));
-    t->at(35, [](Clip& root) { display::require(routines::assisterCtrler(root).effect(), "effect").dash(); });
-    t->at(36, assist::moveToTarget(60, 0, true));
-    t->place("tarbiden2", 40, 47, routines::box());
-    t->place("tarbiden3", 52, 59, routines::box());
-    t->at(kFrames, assist::finish());
-    return t;
-  }();
-  return routines::newAssistRoot(timeline, "tarbiden::MainTimeline", moves());
+routines::AssistMovie movie() {
+  using namespace routines;
+  return AssistMovie("tarbiden", kFrames)
+      .moves({{"tarbiden1", moveDef(20, 9, 0, 0, 2000, 0, false)},
+              {"tarbiden2", moveDef(50, 6, 0, 0, 2000, 0, false)},
+              {"tarbiden3", moveDef(150, 7, 4, 6, 0, 1, false)}})
+      .span(2, 18, "", "the effect and the projectile",
+            {
+                clip("effect1", 2, 2, plain(kEffectFrames)),
+                at(2, assist::fx::bisha(), assist::fx::endBisha(), assist::addAttacker("effect1", {.applyG = false})),
+                clip(kProjectile, 11, 11, attacker(projectile()).as("元件2_2"), {.x = 40}),
+                at(11, hitTest, assist::addAttacker(kProjectile, {.applyG = true})),
+                each(12, 18, hitTest),
+            })
+      .span(19, 26, "loopstart", "the wait for a hit or for the projectile's end",
+            {
+                each(19, 25,
+                     [](Clip& root) {
+                       hitTest(root);
+                       goneTest(root);
+                     }),
+                at(26, assist::gotoAndPlay(std::string("loopstart"))),
+            })
+      .span(27, kFrames, "snovrel", "the dash and its two blows",
+            {
+                at(35, [](Clip& root) { display::require(assisterCtrler(root).effect(), "effect").dash(); }),
+                at(36, assist::moveToTarget(60, 0, true)),
+                area("tarbiden2", 40, 47),
+                area("tarbiden3", 52, 59),
+                at(kFrames, assist::finish()),
+            });
 }
 
 }  // namespace tarbiden
 
-FC_MOVIE(api::MovieKind::Assist, "tarbiden", tarbiden::createRoot)
+FC_ASSIST(tarbiden::movie)

@@ -19,12 +19,10 @@
 // "loop" again; either way the stone's watch is armed again for "kill". Frames 61-72 are reached by no path:
 // the cycle jumps back from 60, and the touch jumps to 73.
 #include <cmath>
-#include <memory>
+#include <string>
 
 #include "engine_api/fighter.hpp"
-#include "engine_api/movie.hpp"
-#include "routines/assist.hpp"
-#include "routines/parts.hpp"
+#include "routines/clip_kit.hpp"
 
 namespace tesk_manvor {
 
@@ -35,13 +33,8 @@ constexpr int kWalkAt = 31, kLoopAt = 32, kCycleEnd = 60, kKillAt = 73;
 constexpr double kNear = 100, kStep = 4;
 constexpr const char* kWalk = "teskManvor";
 constexpr const char* kStone = "stone";
-// The stone, on both sides of the figure, from its feet up, so that a target beside it at the distance where
-// the walk stops is touched; one far above or below is not.
 constexpr display::Rect kStoneBox{-120, -100, 240, 100};
 
-routines::MoveTable moves() { return {{"teskmanvor", routines::moveDef(1, 10, 0, 0, 0, 1, false)}}; }
-
-// The walk, on every frame while it runs.
 void walk(Clip& root) {
   api::AssisterCtrler& a = routines::assisterCtrler(root);
   if (std::fabs(routines::target(a).x() - root.x) > kNear) {
@@ -54,30 +47,33 @@ void walk(Clip& root) {
   a.setHitTarget(kStone, std::string("kill"));
 }
 
-std::shared_ptr<Clip> createRoot() {
-  static const auto timeline = [] {
-    auto t = routines::assistTimeline(kFrames, [](Clip& root) {
-      routines::assisterCtrler(root).move(0, 0);
-      root.removeFrameHandler(kWalk);
-    });
-    t->label(kLoopAt, "loop");
-    t->label(kKillAt, "kill");
-    t->place(kStone, kWalkAt, kKillAt, routines::box(kStoneBox, "tesk_manvor::Stone"));
-    t->at(kWalkAt, routines::startRootHandler(kWalk, walk));
-    t->at(kCycleEnd, routines::assist::gotoAndPlay("loop"));
-    routines::addInstantKill(*t, {.name = "tesk_manvor",
-                                  .frame = kKillAt,
-                                  .firstSteps = routines::stopRootHandler(kWalk),
-                                  .zeroHp = true,
-                                  .armAgainAt = std::nullopt,
-                                  .endAt = kFrames,
-                                  .end = routines::CallEnd::finish});
-    t->place("teskmanvor", kKillAt, kFrames - 1, routines::box());
-    return t;
-  }();
-  return routines::newAssistRoot(timeline, "tesk_manvor::MainTimeline", moves());
+routines::AssistMovie movie() {
+  using namespace routines;
+  // The stone stands from the walk to the kill, over the loop's label: one span, its labels as parts.
+  return AssistMovie("tesk_manvor", kFrames)
+      .moves({{"teskmanvor", moveDef(1, 10, 0, 0, 0, 1, false)}})
+      .rest([](Clip& root) {
+        assisterCtrler(root).move(0, 0);
+        root.removeFrameHandler(kWalk);
+      })
+      .span(kWalkAt, kFrames, "", "the rolling stone, its loop and the kill of a target it reaches",
+            {
+                clip(kStone, kWalkAt, kKillAt, boxed(kStoneBox).as("Stone")),
+                label(kLoopAt, "loop"),
+                label(kKillAt, "kill"),
+                at(kWalkAt, startRootHandler(kWalk, walk)),
+                at(kCycleEnd, assist::gotoAndPlay("loop")),
+                instantKill({.name = "tesk_manvor",
+                             .frame = kKillAt,
+                             .firstSteps = stopRootHandler(kWalk),
+                             .zeroHp = true,
+                             .armAgainAt = std::nullopt,
+                             .endAt = kFrames,
+                             .end = CallEnd::finish}),
+                area("teskmanvor", kKillAt, kFrames - 1),
+            });
 }
 
 }  // namespace tesk_manvor
 
-FC_MOVIE(api::MovieKind::Assist, "tesk_manvor", tesk_manvor::createRoot)
+FC_ASSIST(tesk_manvor::movie)

@@ -8,55 +8,44 @@
 //   140           the last frame: the clip plays out and comes back to rest on frame 1
 //
 // The assist keeps no state from one call to the next.
-#include <memory>
-
-#include "engine_api/movie.hpp"
-#include "routines/assist.hpp"
-#include "routines/cooldown.hpp"
+#include "routines/clip_kit.hpp"
 
 namespace ulbrulbr {
-
-using display::Clip;
-using display::Timeline;
-namespace fx = routines::assist::fx;
 
 constexpr int kFrames = 140;
 constexpr int kSpawnAt = 127;
 
-routines::MoveTable moves() {
-  using routines::moveDef;
-  return {{"krubo", moveDef(5, 2, 0, 0, 2000, 0, false)}, {"krubo2", moveDef(50, 3, 20, -5, 0, 1, true)}};
-}
-
-// The barrage: a hit-area holder, sixteen blows "krubo" and the last one "krubo2".
-std::shared_ptr<const Timeline> barrage() {
-  return routines::barrageTimeline({.frames = 50,
-                                    .blow = "krubo",
-                                    .firstBlow = 3,
-                                    .count = 16,
-                                    .every = 2,
-                                    .finisher = "krubo2",
-                                    .finisherFrom = 40,
-                                    .finisherTo = 43});
-}
-
-std::shared_ptr<Clip> createRoot() {
-  static const auto timeline = [] {
-    auto t = routines::assistTimeline(kFrames);
-    t->at(2, fx::bisha(false));
-    t->at(50, fx::endBisha());
-    t->at(64, fx::bisha(false));
-    t->at(85, fx::endBisha());
-    t->place("krubokrubokrubo", kSpawnAt, kSpawnAt, routines::attackerClipOf(barrage(), "UlbrUlbr::Timeline_1"));
-    t->at(kSpawnAt,
-          routines::assist::addAttacker("krubokrubokrubo", {.x = api::Axis{.moveToTarget = true, .offset = -35},
-                                                            .y = api::Axis{.moveToTarget = true, .offset = -80},
-                                                            .applyG = false}));
-    return t;
-  }();
-  return routines::newAssistRoot(timeline, "UlbrUlbr::MainTimeline", moves());
+routines::AssistMovie movie() {
+  using namespace routines;
+  namespace fx = assist::fx;
+  return AssistMovie("UlbrUlbr", kFrames)
+      .moves({{"krubo", moveDef(5, 2, 0, 0, 2000, 0, false)}, {"krubo2", moveDef(50, 3, 20, -5, 0, 1, true)}})
+      .span(2, 85, "", "two presentations",
+            {
+                at(2, fx::bisha(false)),
+                at(50, fx::endBisha()),
+                at(64, fx::bisha(false)),
+                at(85, fx::endBisha()),
+            })
+      .span(
+          kSpawnAt, kSpawnAt, "", "the barrage, started at the target",
+          {
+              clip("krubokrubokrubo", kSpawnAt, kSpawnAt,
+                   barrage({.frames = 50,
+                            .blow = "krubo",
+                            .firstBlow = 3,
+                            .count = 16,
+                            .every = 2,
+                            .finisher = "krubo2",
+                            .finisherFrom = 40,
+                            .finisherTo = 43})
+                       .as("Timeline_1")),
+              at(kSpawnAt, assist::addAttacker("krubokrubokrubo", {.x = api::Axis{.moveToTarget = true, .offset = -35},
+                                                                   .y = api::Axis{.moveToTarget = true, .offset = -80},
+                                                                   .applyG = false})),
+          });
 }
 
 }  // namespace ulbrulbr
 
-FC_MOVIE(api::MovieKind::Assist, "UlbrUlbr", ulbrulbr::createRoot)
+FC_ASSIST(ulbrulbr::movie)

@@ -15,12 +15,8 @@
 // it past the record for one frame); a living target at or above the record is set to it and the
 // restoration ends; a target knocked out is set to 0 and the restoration ends. A later call's frame 11
 // records anew, and a running restoration works toward that record from then on.
-#include <memory>
-
 #include "engine_api/fighter.hpp"
-#include "engine_api/movie.hpp"
-#include "routines/assist.hpp"
-#include "routines/parts.hpp"
+#include "routines/clip_kit.hpp"
 
 namespace wimbral_mol_vask {
 
@@ -32,9 +28,6 @@ constexpr const char* kHit = "molvask1";
 constexpr const char* kRestoration = "molvaskRecovery";
 constexpr double kGain = 5;
 
-routines::MoveTable moves() { return {{"molvask", routines::moveDef(20, 2, 0, 0, 100, 0, false)}}; }
-
-// The restoration, on every frame while it runs.
 void restore(Clip& root) {
   api::Fighter& t = routines::target(routines::assisterCtrler(root));
   const double record = root.get(kRecord).number();
@@ -49,22 +42,24 @@ void restore(Clip& root) {
   }
 }
 
-std::shared_ptr<Clip> createRoot() {
-  static const auto timeline = [] {
-    auto t = routines::assistTimeline(kFrames);
-    t->at(8, routines::assist::fx::bisha(false), routines::assist::fx::endBisha());
-    t->at(11, [](Clip& root) { root.set(kRecord, routines::target(routines::assisterCtrler(root)).hp()); });
-    t->place("molvask", 11, 12, routines::box());
-    t->at(13, [](Clip& root) { root.set(kHit, routines::assisterCtrler(root).justHit("molvask")); });
-    t->at(75, [](Clip& root) {
-      if (root.get(kHit).isTrue()) routines::startRootHandler(kRestoration, restore)(root);
-    });
-    t->at(85, routines::assist::removeSelf());
-    return t;
-  }();
-  return routines::newAssistRoot(timeline, "wimbral_mol_vask::MainTimeline", moves());
+routines::AssistMovie movie() {
+  using namespace routines;
+  return AssistMovie("wimbral_mol_vask", kFrames)
+      .moves({{"molvask", moveDef(20, 2, 0, 0, 100, 0, false)}})
+      .span(8, kFrames, "", "the presentation, the strike and the restoration after a hit",
+            {
+                at(8, assist::fx::bisha(false), assist::fx::endBisha()),
+                at(11, [](Clip& root) { root.set(kRecord, target(assisterCtrler(root)).hp()); }),
+                area("molvask", 11, 12),
+                at(13, [](Clip& root) { root.set(kHit, assisterCtrler(root).justHit("molvask")); }),
+                at(75,
+                   [](Clip& root) {
+                     if (root.get(kHit).isTrue()) startRootHandler(kRestoration, restore)(root);
+                   }),
+                at(kFrames, assist::removeSelf()),
+            });
 }
 
 }  // namespace wimbral_mol_vask
 
-FC_MOVIE(api::MovieKind::Assist, "wimbral_mol_vask", wimbral_mol_vask::createRoot)
+FC_ASSIST(wimbral_mol_vask::movie)

@@ -3,7 +3,7 @@
 // 大聪明_1, whose chain, rush, contact special, counter stance and hit-tested special each open what follows
 // with single calls; and the rush figure 连打攻击对象_13, which the body adds from its child SU_stand, which
 // carries the hit areas of su1 and su2 and keeps five of its owner's slots shut while it fights.
-#include "routines/movie_kit.hpp"
+#include "routines/clip_kit.hpp"
 
 namespace gravink {
 
@@ -11,7 +11,6 @@ namespace {
 
 using namespace routines;
 using api::Slot;
-using display::Timeline;
 
 // ---- the root ---------------------------------------------------------------------------------------------
 
@@ -81,12 +80,14 @@ const Cooldown& rushBan() {
 
 // 连打攻击对象_13: the ban over its 64 frames, and the two strikes of the rush.
 Maker rushFigure() {
-  static const std::shared_ptr<const Timeline> timeline = [] {
-    std::shared_ptr<Timeline> t = cooldownTimeline(rushBan());
-    placeAreas(*t, {{"su1atm", 10, 20}, {"su2atm", 36, 46}});
-    return t;
-  }();
-  return attackerClipOf(timeline, "连打攻击对象_13");
+  return attacker(Reel(lastScriptedFrame(rushBan()))
+                      .span(1, lastScriptedFrame(rushBan()), "", "the ban and the two strikes of the rush",
+                            {
+                                cooldown(rushBan()),
+                                area("su1atm", 10, 20),
+                                area("su2atm", 36, 46),
+                            }))
+      .asClass("连打攻击对象_13");
 }
 
 // ---- the body ---------------------------------------------------------------------------------------------

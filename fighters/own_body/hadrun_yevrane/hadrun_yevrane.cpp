@@ -5,7 +5,7 @@
 // an opponent whose root carries the flag pelvast, a fist clash instead), a fake time stop and a freeze
 // strike that costs the fighter 110 hit points; the skill2 cooldown 冷却_12, the freeze clips 大蛛网_gif_30
 // and 定_31, and a 31-move table.
-#include "routines/movie_kit.hpp"
+#include "routines/clip_kit.hpp"
 
 namespace hadrun_yevrane {
 
@@ -88,10 +88,14 @@ display::Factory skill2Cooldown() {
 
 // A freeze clip: the pause freeze with release (frame 3 to `release`, routines/time_stop.hpp); its hit area
 // strikes on the three frames after the release, and the clip then plays out.
-display::Factory freezeClip(int release, const char* hit, const char* className) {
-  std::shared_ptr<display::Timeline> t = timeStopTimeline(pauseFreezeWithRelease(release, release + 3));
-  t->place(hit, release + 1, release + 3, box(kEverywhere));
-  return attackerClipOf(std::move(t), className);
+Maker freezeClip(int release, const char* hit, const char* className) {
+  return attacker(Reel(release + 3)
+                      .span(1, release + 3, "", "the freeze, released, then its strike",
+                            {
+                                timeStop(pauseFreezeWithRelease(release, release + 3)),
+                                area(hit, release + 1, release + 3, kEverywhere),
+                            }))
+      .asClass(className);
 }
 
 // ---- scripts of the body's own ----------------------------------------------------------------------------

@@ -415,28 +415,28 @@ api::EffectCtrler& ownerEffect(api::AttackerCtrler& a) {
   return ownerRoot(a).get(api::member::effect_ctrler).need<api::EffectCtrler>(api::member::effect_ctrler);
 }
 
-std::shared_ptr<display::Timeline> timeline(int frames) { return std::make_shared<display::Timeline>(frames); }
 Script removeSelf() {
   return onAttacker([](api::AttackerCtrler& a) { a.removeSelf(); });
 }
 // A clip that only shows an effect and ends itself on its last frame.
-display::Factory effectOnly(int endAt, const char* className) {
-  auto t = timeline(endAt);
-  t->at(endAt, removeSelf());
-  return attackerClipOf(std::move(t), className);
+Maker effectOnly(int endAt, const char* className) {
+  return attacker(Reel(endAt).span(1, endAt, "", "the effect, which ends itself", {at(endAt, removeSelf())}))
+      .asClass(className);
 }
 
 // 特效1电_6: the electric clip. sb set on frame 3 with a shake, cleared on 79; ends on 80.
-display::Factory electric() {
-  auto t = timeline(80);
-  t->at(3, onAttacker([](api::AttackerCtrler& a) {
-          ownerRoot(a).set(kSb, true);
-          ownerEffect(a).shake(2, 2);
-        }));
-  t->at(79, onAttacker([](api::AttackerCtrler& a) { ownerRoot(a).set(kSb, false); }));
-  t->at(80, removeSelf());
-  t->place("bwd", 3, 30, box());
-  return attackerClipOf(std::move(t), "特效1电_6");
+Maker electric() {
+  return attacker(Reel(80).span(1, 80, "", "the flag sb and the hit bwd",
+                                {
+                                    at(3, onAttacker([](api::AttackerCtrler& a) {
+                                         ownerRoot(a).set(kSb, true);
+                                         ownerEffect(a).shake(2, 2);
+                                       })),
+                                    at(79, onAttacker([](api::AttackerCtrler& a) { ownerRoot(a).set(kSb, false); })),
+                                    at(80, removeSelf()),
+                                    area("bwd", 3, 30),
+                                }))
+      .asClass("特效1电_6");
 }
 
 // 特效21电_29: the electric projectile. Its travel loop ("ohk", frames 2 to 7) moves it 8 a frame across the
@@ -446,48 +446,60 @@ display::Factory electric() {
 // runs frame 2 at once: 1200 in all, more than a stage's width), instead of travelling on for ever.
 constexpr int kProjectilePasses = 30;
 constexpr const char* kPasses = "passes";  // on the clip: passes of the travel loop so far
-display::Factory electricProjectile() {
-  auto t = timeline(31);
-  t->label(2, "ohk").label(8, "me");
-  t->at(2, [](Clip& c) {
-    api::AttackerCtrler& a = attackerCtrler(c);
-    a.move(8, 0);
-    a.setCrossMap(true);
-    if (display::require(a.owner_fighter_ctrler(), "owner_fighter_ctrler").justHit("qaq", false)) {
-      a.gotoAndPlay(api::FrameRef("me"));
-      return;
-    }
-    const double passes = (c.get(kPasses).isNumber() ? c.get(kPasses).number() : 0) + 1;
-    c.set(kPasses, passes);
-    if (passes >= kProjectilePasses) a.removeSelf();
-  });
-  t->at(7, onAttacker([](api::AttackerCtrler& a) { a.gotoAndPlay(api::FrameRef("ohk")); }));
-  t->at(8, onAttacker([](api::AttackerCtrler& a) {
-          FreezeTarget opponent = opponentOf(a);
-          opponent.mc().addQi(-30);
-          a.move(0, 0);
-          opponent.mc().idle();
-        }));
-  t->at(31, removeSelf());
-  t->place("qaq", 2, 7, box(kShotBox));
-  t->place("dz", 9, 14, box(kShotBox));
-  return attackerClipOf(std::move(t), "特效21电_29");
+Maker electricProjectile() {
+  return attacker(Reel(31)
+                      .span(2, 7, "ohk", "the travel loop, testing the probe qaq",
+                            {
+                                at(2,
+                                   [](Clip& c) {
+                                     api::AttackerCtrler& a = attackerCtrler(c);
+                                     a.move(8, 0);
+                                     a.setCrossMap(true);
+                                     if (display::require(a.owner_fighter_ctrler(), "owner_fighter_ctrler")
+                                             .justHit("qaq", false)) {
+                                       a.gotoAndPlay(api::FrameRef("me"));
+                                       return;
+                                     }
+                                     const double passes =
+                                         (c.get(kPasses).isNumber() ? c.get(kPasses).number() : 0) + 1;
+                                     c.set(kPasses, passes);
+                                     if (passes >= kProjectilePasses) a.removeSelf();
+                                   }),
+                                at(7, onAttacker([](api::AttackerCtrler& a) { a.gotoAndPlay(api::FrameRef("ohk")); })),
+                                area("qaq", 2, 7, kShotBox),
+                            })
+                      .span(8, 31, "me", "the burst and its hit dz",
+                            {
+                                at(8, onAttacker([](api::AttackerCtrler& a) {
+                                     FreezeTarget opponent = opponentOf(a);
+                                     opponent.mc().addQi(-30);
+                                     a.move(0, 0);
+                                     opponent.mc().idle();
+                                   })),
+                                at(31, removeSelf()),
+                                area("dz", 9, 14, kShotBox),
+                            }))
+      .asClass("特效21电_29");
 }
 
 // 特效30气_33: the hits ci and tiao, and a light shake on every frame from 6 to 69 (the handler zd, attached
 // on 5, detached on 69); ends on 79.
-display::Factory qiBurst() {
-  auto t = timeline(79);
-  t->at(5, [](Clip& c) {
-    Clip* clip = &c;
-    c.addFrameHandler("zd", [clip] { ownerEffect(attackerCtrler(*clip)).shake(1, 1); });
-  });
-  t->at(69, [](Clip& c) { c.removeFrameHandler("zd"); });
-  t->at(79, removeSelf());
-  t->place("cc", 1, 79, box({}));
-  t->place("ci", 6, 30, box());
-  t->place("tiao", 40, 50, box());
-  return attackerClipOf(std::move(t), "特效30气_33");
+Maker qiBurst() {
+  return attacker(Reel(79).span(1, 79, "", "the shake handler zd and the hits ci and tiao",
+                                {
+                                    at(5,
+                                       [](Clip& c) {
+                                         Clip* clip = &c;
+                                         c.addFrameHandler("zd",
+                                                           [clip] { ownerEffect(attackerCtrler(*clip)).shake(1, 1); });
+                                       }),
+                                    at(69, [](Clip& c) { c.removeFrameHandler("zd"); }),
+                                    at(79, removeSelf()),
+                                    area("cc", 1, 79, {}),
+                                    area("ci", 6, 30),
+                                    area("tiao", 40, 50),
+                                }))
+      .asClass("特效30气_33");
 }
 
 // 特效42光_39: the slow-motion clip, a cooldown clip for zhao3. The ban (lq2) runs from frame 2 to 45; frame
@@ -495,7 +507,7 @@ display::Factory qiBurst() {
 // fighters, and puts the clip 10 from the opponent; frame 45 ends the ban and reopens zhao3 with the plain
 // zhao3() if the owner stands; the clip ends on 47. The clip leaves the slow motion running: like every slow
 // motion of a move, each fighter's ends when its body next ends a move with idle().
-display::Factory slowMotion() {
+Maker slowMotion() {
   static const Cooldown row{
       .handler = "lq2",
       .slots = {Slot::zhao3},
@@ -507,80 +519,82 @@ display::Factory slowMotion() {
       .removeSelfAt = {47},
       .frames = 47,
   };
-  auto t = cooldownTimeline(row);
-  t->label(9, "kai");
-  t->at(2, onAttacker([](api::AttackerCtrler& a) {
-          if (isTrue(ownerRoot(a), kCy)) a.gotoAndPlay(api::FrameRef("kai"));
-        }));
-  t->at(8, [](Clip& c) {
-    api::AttackerCtrler& a = attackerCtrler(c);
-    library().newSound("djs")->play();
-    ownerEffect(a).slowDown(0.5);
-    FreezeTarget opponent = opponentOf(a);
-    opponent.effect().slowDown(0.5);
-    a.stopFollowTarget();
-    a.moveToTarget(10, 0);
-    opponent.effect().slowDown(0.5);
-  });
-  return attackerClipOf(std::move(t), "特效42光_39");
+  // The ban runs over the whole clip: one span, the label "kai" a part of it.
+  return attacker(Reel(row.frames)
+                      .span(1, row.frames, "", "the ban, the slow motion and kai",
+                            {
+                                cooldown(row),
+                                label(9, "kai"),
+                                at(2, onAttacker([](api::AttackerCtrler& a) {
+                                     if (isTrue(ownerRoot(a), kCy)) a.gotoAndPlay(api::FrameRef("kai"));
+                                   })),
+                                at(8,
+                                   [](Clip& c) {
+                                     api::AttackerCtrler& a = attackerCtrler(c);
+                                     library().newSound("djs")->play();
+                                     ownerEffect(a).slowDown(0.5);
+                                     FreezeTarget opponent = opponentOf(a);
+                                     opponent.effect().slowDown(0.5);
+                                     a.stopFollowTarget();
+                                     a.moveToTarget(10, 0);
+                                     opponent.effect().slowDown(0.5);
+                                   }),
+                            }))
+      .asClass("特效42光_39");
 }
 
 // 特效59光_62: the power-up, given once on frame 2: the owner's speed +3, attack +1 and defence +2, the
 // opponent's attack −0.5, each for 18; the clip ends on 305.
-display::Factory powerUp() {
-  auto t = timeline(305);
-  t->at(2, onAttacker([](api::AttackerCtrler& a) {
-          api::FighterCtrler& owner = display::require(a.owner_fighter_ctrler(), "owner_fighter_ctrler");
-          api::BuffCtrler& own = display::require(ownFighter(owner).getBuffCtrl(), "getBuffCtrl");
-          own.speedUp(3, 18);
-          own.attackUp(1, 18);
-          own.defenseUp(2, 18);
-          api::BuffCtrler& opponent =
-              display::require(ownFighter(opponentFighterCtrler(owner)).getBuffCtrl(), "getBuffCtrl");
-          opponent.attackDown(0.5, 18);
-        }));
-  t->at(305, removeSelf());
-  return attackerClipOf(std::move(t), "特效59光_62");
+Maker powerUp() {
+  return attacker(Reel(305).span(1, 305, "", "the power-up, given once",
+                                 {
+                                     at(2, onAttacker([](api::AttackerCtrler& a) {
+                                          api::FighterCtrler& owner =
+                                              display::require(a.owner_fighter_ctrler(), "owner_fighter_ctrler");
+                                          api::BuffCtrler& own =
+                                              display::require(ownFighter(owner).getBuffCtrl(), "getBuffCtrl");
+                                          own.speedUp(3, 18);
+                                          own.attackUp(1, 18);
+                                          own.defenseUp(2, 18);
+                                          api::BuffCtrler& opponent = display::require(
+                                              ownFighter(opponentFighterCtrler(owner)).getBuffCtrl(), "getBuffCtrl");
+                                          opponent.attackDown(0.5, 18);
+                                        })),
+                                     at(305, removeSelf()),
+                                 }))
+      .asClass("特效59光_62");
 }
 
 // 特效16打_26: a blow's trace drifting backward 13 a frame; it plays out.
-display::Factory blowTrace() {
-  auto t = timeline(12);
-  t->at(1, onAttacker([](api::AttackerCtrler& a) { a.move(-13, 0); }));
-  return attackerClipOf(std::move(t), "特效16打_26");
+Maker blowTrace() {
+  return attacker(
+             Reel(12).span(1, 12, "", "the drift", {at(1, onAttacker([](api::AttackerCtrler& a) { a.move(-13, 0); }))}))
+      .asClass("特效16打_26");
 }
 
 // 特效28光_32: a standing light with the hit wj3; it plays out.
-display::Factory standingLight() {
-  auto t = timeline(20);
-  t->place("wj3", 2, 8, box());
-  return attackerClipOf(std::move(t), "特效28光_32");
+Maker standingLight() {
+  return attacker(Reel(20).span(1, 20, "", "the light and its hit", {area("wj3", 2, 8)})).asClass("特效28光_32");
 }
 
 // 特效8火_13: the air special's landing fire with the hit 跳招2; ends on 22.
-display::Factory landingFire() {
-  auto t = timeline(22);
-  t->at(22, removeSelf());
-  t->place("跳招2", 1, 6, box({-90, -110, 180, 110}));
-  return attackerClipOf(std::move(t), "特效8火_13");
+Maker landingFire() {
+  return attacker(Reel(22).span(1, 22, "", "the fire and its hit",
+                                {at(22, removeSelf()), area("跳招2", 1, 6, {-90, -110, 180, 110})}))
+      .asClass("特效8火_13");
 }
 
 // The body's attacker sources, each the effect clip it shows.
 struct Source {
   const char* name;
-  display::Factory (*make)();
+  Maker (*make)();
 };
-display::Factory ripple() { return effectOnly(18, "波纹电_14"); }
-display::Factory flashStep() { return effectOnly(20, "特效2瞬步_7"); }
-display::Factory puff() { return effectOnly(11, "特效5气_8"); }
+Maker ripple() { return effectOnly(18, "波纹电_14"); }
+Maker flashStep() { return effectOnly(20, "特效2瞬步_7"); }
+Maker puff() { return effectOnly(11, "特效5气_8"); }
 
 // A child of the body on the frame that adds it, showing that clip.
-Part source(const char* name, int frame, display::Factory (*make)()) {
-  static std::map<display::Factory (*)(), display::Factory> made;
-  auto it = made.find(make);
-  if (it == made.end()) it = made.emplace(make, make()).first;
-  return clip(name, frame, frame, Maker(it->second));
-}
+Part source(const char* name, int frame, Maker (*make)()) { return clip(name, frame, frame, make()); }
 
 // ---- the body -----------------------------------------------------------------------------------------------
 

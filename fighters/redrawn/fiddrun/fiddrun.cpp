@@ -12,7 +12,6 @@ namespace {
 using namespace routines;
 using api::Slot;
 using display::Clip;
-using display::Timeline;
 
 // The moves, in definition order; none of them is a row of the standard move core.
 const MoveTable& moves() {
@@ -68,47 +67,44 @@ api::FighterCtrler& ownerFighter(api::AttackerCtrler& a) {
 }
 
 // 特效1气_5 ("气", "气1" to "气4"): an effect without hit area that removes itself on frame 15.
-display::Factory qiEffect() {
-  static const std::shared_ptr<const Timeline> timeline = [] {
-    auto t = std::make_shared<Timeline>(20);
-    t->at(15, removeSelf());
-    return t;
-  }();
-  return attackerClipOf(timeline, "特效1气_5");
+Maker qiEffect() {
+  return attacker(Reel(20).span(1, 20, "", "the effect, which removes itself", {at(15, removeSelf())}))
+      .asClass("特效1气_5");
 }
 
 // 特效7气_10 ("u技"): the probe u watches for the opponent from frame 2. A touch sends the clip to "切" on
 // frame 12, where it stands on the opponent and its hits u1 and u2 play out; a clip that reaches frame 11
 // has touched nothing and removes itself there.
-display::Factory slashClip() {
-  static const std::shared_ptr<const Timeline> timeline = [] {
-    auto t = std::make_shared<Timeline>(30);
-    t->label(12, "切");
-    t->at(2, onAttacker([](api::AttackerCtrler& a) { a.setHitTarget("u", "切"); }));
-    t->at(11, removeSelf());
-    t->at(12, onAttacker([](api::AttackerCtrler& a) { a.moveToTarget(0, 0); }));
-    t->place("u", 1, 11, box(kHitAreaBox));
-    // Around the clip's own origin, which stands on the opponent's feet once the clip has jumped on it.
-    const display::Rect onTarget{-40, -120, 80, 100};
-    t->place("u1", 14, 16, box(onTarget));
-    t->place("u2", 22, 24, box(onTarget));
-    return t;
-  }();
-  return attackerClipOf(timeline, "特效7气_10");
+Maker slashClip() {
+  // Around the clip's own origin, which stands on the opponent's feet once the clip has jumped on it.
+  const display::Rect onTarget{-40, -120, 80, 100};
+  return attacker(Reel(30)
+                      .span(1, 11, "", "the probe, watching for the opponent",
+                            {
+                                at(2, onAttacker([](api::AttackerCtrler& a) { a.setHitTarget("u", "切"); })),
+                                at(11, removeSelf()),
+                                area("u", 1, 11),
+                            })
+                      .span(12, 30, "切", "the slash on the opponent",
+                            {
+                                at(12, onAttacker([](api::AttackerCtrler& a) { a.moveToTarget(0, 0); })),
+                                area("u1", 14, 16, onTarget),
+                                area("u2", 22, 24, onTarget),
+                            }))
+      .asClass("特效7气_10");
 }
 
 // 特效9风_13 ("风气"): a gust that carries the hit 下u forward, across the map's sides, and plays out.
-display::Factory gustClip() {
-  static const std::shared_ptr<const Timeline> timeline = [] {
-    auto t = std::make_shared<Timeline>(40);
-    t->at(1, onAttacker([](api::AttackerCtrler& a) {
-            a.move(10, 0);
-            a.setCrossMap(true);
-          }));
-    t->place("下u", 1, 40, box({0, -100, 60, 80}));
-    return t;
-  }();
-  return attackerClipOf(timeline, "特效9风_13");
+Maker gustClip() {
+  return attacker(Reel(40).span(1, 40, "", "the gust and its hit",
+                                {
+                                    at(1, onAttacker([](api::AttackerCtrler& a) {
+                                         a.move(10, 0);
+                                         a.setCrossMap(true);
+                                       })),
+                                    area("下u", 1, 40, {0, -100, 60, 80}),
+                                }))
+      .asClass("特效9风_13");
 }
 
 // The hamster 仓鼠_gif_14 ("仓鼠"). Its frame 1 registers one handler that, on every later frame, first
@@ -151,22 +147,25 @@ void biteDrain(Clip& hamster) {
   a.moveToTarget(0, 0);
 }
 
-display::Factory hamsterClip() {
-  static const std::shared_ptr<const Timeline> timeline = [] {
-    auto t = std::make_shared<Timeline>(kHamsterFrames);
-    t->at(2, onAttacker([](api::AttackerCtrler& a) { a.move(20, 0.1); }));
-    // The end of a miss stops the flight before the row's removeSelf() and its restore.
-    t->at(16, onAttacker([](api::AttackerCtrler& a) { a.move(0, 0); }));
-    addCooldown(*t, hamsterBan());
-    t->label(18, kBiteLabel);
-    t->at(18, [](Clip& c) {
-      Clip* hamster = &c;  // the handler lives on the clip and ends with it
-      c.addFrameHandler("biteDrain", [hamster] { biteDrain(*hamster); });
-    });
-    t->place(kBiteHit, 1, kHamsterFrames, box({-20, -20, 40, 40}));
-    return t;
-  }();
-  return attackerClipOf(timeline, "仓鼠_gif_14");
+Maker hamsterClip() {
+  // The ban runs from frame 1 to the bite's end: one span, the bite's label a part of it.
+  return attacker(Reel(kHamsterFrames)
+                      .span(1, kHamsterFrames, "", "the flight, the ban and the bite",
+                            {
+                                at(2, onAttacker([](api::AttackerCtrler& a) { a.move(20, 0.1); })),
+                                // The end of a miss stops the flight before the row's removeSelf() and its
+                                // restore.
+                                at(16, onAttacker([](api::AttackerCtrler& a) { a.move(0, 0); })),
+                                cooldown(hamsterBan()),
+                                label(18, kBiteLabel),
+                                at(18,
+                                   [](Clip& c) {
+                                     Clip* hamster = &c;  // the handler lives on the clip and ends with it
+                                     c.addFrameHandler("biteDrain", [hamster] { biteDrain(*hamster); });
+                                   }),
+                                area(kBiteHit, 1, kHamsterFrames, {-20, -20, 40, 40}),
+                            }))
+      .asClass("仓鼠_gif_14");
 }
 
 // A qi effect 特效1气_5 added on `frame` and shown at the chest.

@@ -12,7 +12,6 @@ using namespace routines;
 using api::Slot;
 using display::Clip;
 using display::Script;
-using display::Timeline;
 
 // The moves, in definition order; none carries checkDirect. The U chain's fourth step "u4" has no row of
 // its own, and "下j" hits from the trap clip.
@@ -96,26 +95,23 @@ const Cooldown& trapRow() {
   return row;
 }
 
-display::Factory trapClip() {
-  static const std::shared_ptr<const Timeline> timeline = [] {
-    std::shared_ptr<Timeline> t = cooldownTimeline(trapRow());
-    t->label(kTrapStrike, "放");
-    t->at(2, [](Clip& c) { attackerCtrler(c).setHitTarget("挡", "放"); });
-    t->place("挡", 1, kTrapWaitEnd, box({-45, -30, 90, 30}));
-    t->place("下j", 330, 345, box({-45, -90, 90, 90}));
-    return t;
-  }();
-  return attackerClipOf(timeline, "拉链2_gif_17");
+Maker trapClip() {
+  // The ban runs over the whole clip, wait and strike: one span, the strike's label a part of it.
+  return attacker(Reel(kTrapFrames)
+                      .span(1, kTrapFrames, "", "the ban, the wait for a touch and the strike",
+                            {
+                                cooldown(trapRow()),
+                                label(kTrapStrike, "放"),
+                                at(2, [](Clip& c) { attackerCtrler(c).setHitTarget("挡", "放"); }),
+                                area("挡", 1, kTrapWaitEnd, {-45, -30, 90, 30}),
+                                area("下j", 330, 345, {-45, -90, 90, 90}),
+                            }))
+      .asClass("拉链2_gif_17");
 }
 
 // The caption clip: nothing but the controller setter and an empty frame 1; it plays out.
-display::Factory captionClip() {
-  static const std::shared_ptr<const Timeline> timeline = [] {
-    auto t = std::make_shared<Timeline>(40);
-    t->at(1, empty());
-    return t;
-  }();
-  return attackerClipOf(timeline, "zubozubo字幕_5");
+Maker captionClip() {
+  return attacker(Reel(40).span(1, 40, "", "the caption, which plays out", {at(1, empty())})).asClass("zubozubo字幕_5");
 }
 
 // The dodge stance: on frames 2 to 296 every hit on the owner plays "必杀闪".

@@ -11,7 +11,6 @@ namespace {
 using namespace routines;
 using api::Slot;
 using display::Clip;
-using display::Timeline;
 
 // The moves, in definition order. 上u2 is the one hitType with a fraction; 时停结束 is the end hit of the
 // time-stop clips.
@@ -62,14 +61,10 @@ display::Script clipMove(double dx, double dy) {
 }
 
 // 普攻3替身_gif_8, the figure of the third chain hit: steps in on frame 4, back on frame 6, plays out.
-display::Factory thirdHitFigure() {
-  static const std::shared_ptr<const Timeline> timeline = [] {
-    auto t = std::make_shared<Timeline>(20);
-    t->at(4, clipMove(3, 0)).at(6, clipMove(-1, 0));
-    placeAreas(*t, {{"普攻3", 5, 9}});
-    return t;
-  }();
-  return attackerClipOf(timeline, "普攻3替身_gif_8");
+Maker thirdHitFigure() {
+  return attacker(Reel(20).span(1, 20, "", "the step in and back, and the hit",
+                                {at(4, clipMove(3, 0)), at(6, clipMove(-1, 0)), area("普攻3", 5, 9)}))
+      .asClass("普攻3替身_gif_8");
 }
 
 // The figures of U and up+U: while one lives its own input is shut on every frame; it leaves as soon as the
@@ -99,50 +94,59 @@ const Cooldown& upUFigureRow() {
 }
 
 // u1_gif_16: light hits u, then the launcher u2; creeps forward from frame 12.
-display::Factory uFigure() {
-  static const std::shared_ptr<const Timeline> timeline = [] {
-    std::shared_ptr<Timeline> t = cooldownTimeline(uFigureRow());
-    t->at(12, clipMove(0.5, 0));
-    placeAreas(*t, {{"u", 15, 19}, {"u", 30, 34}, {"u", 45, 49}, {"u", 60, 64}, {"u", 75, 79}, {"u2", 95, 100}});
-    return t;
-  }();
-  return attackerClipOf(timeline, "u1_gif_16");
+Maker uFigure() {
+  return attacker(Reel(uFigureRow().frames)
+                      .span(1, uFigureRow().frames, "", "the ban, the creep and the hits",
+                            {
+                                cooldown(uFigureRow()),
+                                at(12, clipMove(0.5, 0)),
+                                area("u", 15, 19),
+                                area("u", 30, 34),
+                                area("u", 45, 49),
+                                area("u", 60, 64),
+                                area("u", 75, 79),
+                                area("u2", 95, 100),
+                            }))
+      .asClass("u1_gif_16");
 }
 
 // 上u_gif_28: rises from frame 12 and hits 上u late in its run, so that a hit still counts when the body's
 // frame 527 asks for it.
-display::Factory upUFigure() {
-  static const std::shared_ptr<const Timeline> timeline = [] {
-    std::shared_ptr<Timeline> t = cooldownTimeline(upUFigureRow());
-    t->at(12, clipMove(0.5, -0.5));
-    placeAreas(*t, {{"上u", 40, 44}, {"上u", 50, 54}, {"上u", 60, 64}});
-    return t;
-  }();
-  return attackerClipOf(timeline, "上u_gif_28");
+Maker upUFigure() {
+  return attacker(Reel(upUFigureRow().frames)
+                      .span(1, upUFigureRow().frames, "", "the ban, the rise and the late hits",
+                            {
+                                cooldown(upUFigureRow()),
+                                at(12, clipMove(0.5, -0.5)),
+                                area("上u", 40, 44),
+                                area("上u", 50, 54),
+                                area("上u", 60, 64),
+                            }))
+      .asClass("上u_gif_28");
 }
 
 // 蓄力1_21, the charge clip: it watches the owner's body from frame 2 and leaves once the charge has been let
 // go ("蓄力攻击") or has reached an attack or the second level; on its frame 48 it raises the charge held so
 // long to the second level.
-display::Factory chargeClip() {
-  static const std::shared_ptr<const Timeline> timeline = [] {
-    auto t = std::make_shared<Timeline>(50);
-    t->at(1, [](Clip& c) {
-      Clip* clip = &c;  // the handler lives on the clip and ends with it
-      c.addFrameHandler("chargeWatch", [clip] {
-        api::AttackerCtrler& a = attackerCtrler(*clip);
-        if (ownerShows(a, "蓄力攻击")) a.removeSelf();
-        if (ownerShows(a, "蓄力攻击2")) a.removeSelf();
-        if (ownerShows(a, "蓄力2")) a.removeSelf();
-      });
-    });
-    t->at(48, onAttacker([](api::AttackerCtrler& a) {
-            display::require(a.owner_mc_ctrler(), "owner_mc_ctrler").gotoAndPlay("蓄力2");
-          }));
-    t->at(50, [](Clip& c) { c.removeFrameHandler("chargeWatch"); });
-    return t;
-  }();
-  return attackerClipOf(timeline, "蓄力1_21");
+Maker chargeClip() {
+  return attacker(Reel(50).span(1, 50, "", "the watch on the owner's charge, and its second level",
+                                {
+                                    at(1,
+                                       [](Clip& c) {
+                                         Clip* clip = &c;  // the handler lives on the clip and ends with it
+                                         c.addFrameHandler("chargeWatch", [clip] {
+                                           api::AttackerCtrler& a = attackerCtrler(*clip);
+                                           if (ownerShows(a, "蓄力攻击")) a.removeSelf();
+                                           if (ownerShows(a, "蓄力攻击2")) a.removeSelf();
+                                           if (ownerShows(a, "蓄力2")) a.removeSelf();
+                                         });
+                                       }),
+                                    at(48, onAttacker([](api::AttackerCtrler& a) {
+                                         display::require(a.owner_mc_ctrler(), "owner_mc_ctrler").gotoAndPlay("蓄力2");
+                                       })),
+                                    at(50, [](Clip& c) { c.removeFrameHandler("chargeWatch"); }),
+                                }))
+      .asClass("蓄力1_21");
 }
 
 // 上j冷却_13: up+J shut for 59 runs; reopened on frame 59 for that frame, then on 60 if the owner stands.
@@ -178,11 +182,17 @@ constexpr display::Rect kEverywhere{-2000, -1500, 4000, 3000};
 // A time-stop clip: the pause freeze without release, the special shut on every run, until the freeze is
 // removed on `lastRun` after its run there; then the end hit 时停结束 reaches the held opponent and sets it
 // going again.
-display::Factory timeStop(const char* className, int lastRun) {
-  auto t =
-      timeStopTimeline({.ownerSlots = {Slot::bisha}, .freezeStart = 1, .freezeEnd = lastRun, .frames = lastRun + 3});
-  t->place("时停结束", lastRun + 1, lastRun + 3, box(kEverywhere));
-  return attackerClipOf(std::move(t), className);
+Maker timeStop(const char* className, int lastRun) {
+  return attacker(Reel(lastRun + 3)
+                      .span(1, lastRun + 3, "", "the freeze, then its end hit",
+                            {
+                                routines::timeStop({.ownerSlots = {Slot::bisha},
+                                                    .freezeStart = 1,
+                                                    .freezeEnd = lastRun,
+                                                    .frames = lastRun + 3}),
+                                area("时停结束", lastRun + 1, lastRun + 3, kEverywhere),
+                            }))
+      .asClass(className);
 }
 
 // A step of the time-stop ladder: its special window to the next step, then on the stop frame its own stop

@@ -61,27 +61,31 @@ struct Crossing {
   int frames;
 };
 
-display::Factory crossingClip(const Crossing& c) {
-  auto t = std::make_shared<display::Timeline>(c.frames);
-  t->at(1, onAttacker([](api::AttackerCtrler& a) { a.setCrossMap(true); }));
-  t->at(2, onAttacker([speed = c.speed](api::AttackerCtrler& a) {
-          a.move(speed, 0);
-          a.setHitTarget("shuaiqiatm", api::NullableLabel(std::string("hit")));
-        }));
-  if (c.stopAt) t->at(*c.stopAt, onAttacker([](api::AttackerCtrler& a) { a.stopMove(); }));
+Maker crossingClip(const Crossing& c) {
   const int hitFrom = c.frames - 14;
-  t->place("shuaiqiatm", 2, hitFrom - 1, box(kClipBox));
-  t->place(c.area, 2, c.frames, box(kClipBox));
-  t->label(hitFrom, "hit");
-  return attackerClipOf(std::move(t), c.className);
+  std::vector<Part> parts{
+      at(1, onAttacker([](api::AttackerCtrler& a) { a.setCrossMap(true); })),
+      at(2, onAttacker([speed = c.speed](api::AttackerCtrler& a) {
+           a.move(speed, 0);
+           a.setHitTarget("shuaiqiatm", api::NullableLabel(std::string("hit")));
+         })),
+  };
+  if (c.stopAt) parts.push_back(at(*c.stopAt, onAttacker([](api::AttackerCtrler& a) { a.stopMove(); })));
+  parts.push_back(area("shuaiqiatm", 2, hitFrom - 1, kClipBox));
+  parts.push_back(area(c.area, 2, c.frames, kClipBox));
+  parts.push_back(label(hitFrom, "hit"));
+  return attacker(Reel(c.frames).span(1, c.frames, "", "the crossing run, its hit on a touch", parts))
+      .asClass(c.className);
 }
 
 // 元件6_10: the weak hit oo for 183 frames, then removeSelf().
-display::Factory weakHitClip() {
-  auto t = std::make_shared<display::Timeline>(183);
-  t->place("oo", 1, 183, box(kClipBox));
-  t->at(183, onAttacker([](api::AttackerCtrler& a) { a.removeSelf(); }));
-  return attackerClipOf(std::move(t), "元件6_10");
+Maker weakHitClip() {
+  return attacker(Reel(183).span(1, 183, "", "the weak hit, then removeSelf()",
+                                 {
+                                     area("oo", 1, 183, kClipBox),
+                                     at(183, onAttacker([](api::AttackerCtrler& a) { a.removeSelf(); })),
+                                 }))
+      .asClass("元件6_10");
 }
 
 const Crossing kStanding{"元件31_18", "i1", 0, std::nullopt, 60};

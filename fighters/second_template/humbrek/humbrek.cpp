@@ -64,14 +64,14 @@ api::AddAttackerOpts xAtOpponent(double offset) {
 
 // wi__8, the whirlwind: an attacker clip whose two flame hit areas strike as "huoyan" and "huoyan1" while it
 // runs; an empty script on frame 1, no other, and it never removes itself.
-display::Factory whirlwind() {
-  static const std::shared_ptr<const display::Timeline> timeline = [] {
-    auto t = std::make_shared<display::Timeline>(60);
-    t->at(1, empty());
-    placeAreas(*t, {{"huoyanatm", 5, 40}, {"huoyan1atm", 45, 55}});
-    return t;
-  }();
-  return attackerClipOf(timeline, "wi__8");
+Maker whirlwind() {
+  return attacker(Reel(60).span(1, 60, "", "the whirlwind and its two flames",
+                                {
+                                    at(1, empty()),
+                                    area("huoyanatm", 5, 40),
+                                    area("huoyan1atm", 45, 55),
+                                }))
+      .asClass("wi__8");
 }
 
 const display::Script kShine = fx::shine(st::kPassageShine);

@@ -70,22 +70,28 @@ Cooldown horse(const char* handler, int banEnd, int frames) {
 constexpr display::Rect kHorseBox{-60, -90, 120, 90};
 
 // Uの马_10: 43 frames, the ban from frame 2 to 41, the hit area u1atm.
-display::Factory firstHorse() {
-  auto t = cooldownTimeline(horse("uBan", 41, 43));
-  t->place("u1atm", 5, 38, box(kHorseBox));
-  return attackerClipOf(std::move(t), "Uの马_10");
+Maker firstHorse() {
+  return attacker(Reel(43).span(1, 43, "", "the ban and the horse's strike",
+                                {
+                                    cooldown(horse("uBan", 41, 43)),
+                                    area("u1atm", 5, 38, kHorseBox),
+                                }))
+      .asClass("Uの马_10");
 }
 
 // WI生成马_29: 261 frames, the ban from frame 2 to 257; from frame 40 it runs on at 11 a frame and may
 // leave the map.
-display::Factory secondHorse() {
-  auto t = cooldownTimeline(horse("wiBan", 257, 261));
-  t->at(40, onAttacker([](api::AttackerCtrler& a) {
-          a.move(11, 0);
-          a.setCrossMap(true);
-        }));
-  t->place("wi2atm", 40, 250, box(kHorseBox));
-  return attackerClipOf(std::move(t), "WI生成马_29");
+Maker secondHorse() {
+  return attacker(Reel(261).span(1, 261, "", "the ban and the horse's run",
+                                 {
+                                     cooldown(horse("wiBan", 257, 261)),
+                                     at(40, onAttacker([](api::AttackerCtrler& a) {
+                                          a.move(11, 0);
+                                          a.setCrossMap(true);
+                                        })),
+                                     area("wi2atm", 40, 250, kHorseBox),
+                                 }))
+      .asClass("WI生成马_29");
 }
 
 // ---- the body ------------------------------------------------------------------------------------------

@@ -56,47 +56,49 @@ const MoveTable& moves() {
 // release (the standing set or a label that begins with "防御": idle; the first five hurt labels: nothing;
 // else played on from its frame), then removeSelf(). It writes no time-stop flag and runs under a name that
 // is not the time-stop signal: to other movies it is no time stop.
-display::Factory timeClip() {
-  static const std::shared_ptr<const display::Timeline> timeline = [] {
-    const TimeStop row{
-        .reach = Reach::rootFields,
-        .freezeStart = 3,
-        .freezeEnd = 97,
-        .step = pauseFreezeStep({.spares = HurtList::all, .playOnWhenSpared = true}),
-        .release = releaseStep({.guard = FreezeRelease::Guard::beginsWith, .spares = HurtList::firstFive}),
-        .frames = 97};
-    std::shared_ptr<display::Timeline> t = timeStopTimeline(row);
-    t->at(96, [](Clip& c) { opponentOf(attackerCtrler(c)).mc().idle(); });
-    t->at(97, onAttacker([](api::AttackerCtrler& a) { a.removeSelf(); }));
-    return t;
-  }();
-  return attackerClipOf(timeline, "元件26复制_18");
+Maker timeClip() {
+  const TimeStop row{.reach = Reach::rootFields,
+                     .freezeStart = 3,
+                     .freezeEnd = 97,
+                     .step = pauseFreezeStep({.spares = HurtList::all, .playOnWhenSpared = true}),
+                     .release = releaseStep({.guard = FreezeRelease::Guard::beginsWith, .spares = HurtList::firstFive}),
+                     .frames = 97};
+  return attacker(Reel(97).span(1, 97, "", "the freeze, the opponent sent to standing, the release",
+                                {
+                                    timeStop(row),
+                                    at(96, [](Clip& c) { opponentOf(attackerCtrler(c)).mc().idle(); }),
+                                    at(97, onAttacker([](api::AttackerCtrler& a) { a.removeSelf(); })),
+                                }))
+      .asClass("元件26复制_18");
 }
 
 // 元件19_7, the moving hit clip (the body's jj): it flies forward at 25 a frame, free to leave the map, and
 // watches its check clip zubo; without a touch it removes itself on 37; a touch sends it to "hit" (40), whose
 // hit areas carry the owner's kj and kj21, braked hard on 53 and removed on 80.
-display::Factory movingHitClip() {
-  static const std::shared_ptr<const display::Timeline> timeline = [] {
-    auto t = std::make_shared<display::Timeline>(203);
-    t->at(1, onAttacker([](api::AttackerCtrler& a) {
-            a.setCrossMap(true);
-            a.move(25, 0);
-            a.setHitTarget("zubo", "hit");
-            a.setCrossMap(true);
-          }));
-    t->at(37, onAttacker([](api::AttackerCtrler& a) { a.removeSelf(); }));
-    t->label(40, "hit");
-    t->at(53, onAttacker([](api::AttackerCtrler& a) {
-            a.damping(100, 0);
-            a.setCrossMap(true);
-          }));
-    t->at(80, onAttacker([](api::AttackerCtrler& a) { a.removeSelf(); }));
-    t->place("zubo", 1, 36, box({0, -120, 60, 100}));
-    placeAreas(*t, {{"kj", 42, 46}, {"kj21atm", 48, 52}});
-    return t;
-  }();
-  return attackerClipOf(timeline, "元件19_7");
+Maker movingHitClip() {
+  return attacker(Reel(203)
+                      .span(1, 39, "", "the flight, watching its check clip",
+                            {
+                                at(1, onAttacker([](api::AttackerCtrler& a) {
+                                     a.setCrossMap(true);
+                                     a.move(25, 0);
+                                     a.setHitTarget("zubo", "hit");
+                                     a.setCrossMap(true);
+                                   })),
+                                at(37, onAttacker([](api::AttackerCtrler& a) { a.removeSelf(); })),
+                                area("zubo", 1, 36, {0, -120, 60, 100}),
+                            })
+                      .span(40, 203, "hit", "the touch: the owner's kj and kj21",
+                            {
+                                at(53, onAttacker([](api::AttackerCtrler& a) {
+                                     a.damping(100, 0);
+                                     a.setCrossMap(true);
+                                   })),
+                                at(80, onAttacker([](api::AttackerCtrler& a) { a.removeSelf(); })),
+                                area("kj", 42, 46),
+                                area("kj21atm", 48, 52),
+                            }))
+      .asClass("元件19_7");
 }
 
 // cc rides along above the opponent and strikes with "oo"; fen stands at the opponent and holds it with si1

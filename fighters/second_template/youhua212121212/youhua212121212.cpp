@@ -81,17 +81,17 @@ FormSetup secondForm() { return st::setup(secondFormMoves(), {.speed = 7, .jumpP
 constexpr display::Rect kClipBox{-60, -100, 120, 100};
 
 // A crossing hit clip: free of the map's limits from frame 1, its hit areas, nothing else; it plays out.
-display::Factory crossingClip(const char* className, std::vector<const char*> areas, int frames = 30) {
-  auto t = std::make_shared<display::Timeline>(frames);
-  t->at(1, onAttacker([](api::AttackerCtrler& a) { a.setCrossMap(true); }));
-  for (const char* area : areas) t->place(area, 2, frames, box(kClipBox));
-  return attackerClipOf(std::move(t), className);
+Maker crossingClip(const char* className, std::vector<const char*> areas, int frames = 30) {
+  std::vector<Part> parts{at(1, onAttacker([](api::AttackerCtrler& a) { a.setCrossMap(true); }))};
+  for (const char* name : areas) parts.push_back(area(name, 2, frames, kClipBox));
+  return attacker(Reel(frames).span(1, frames, "", "free of the map, its hit areas", std::move(parts)))
+      .asClass(className);
 }
 
 // The instance name under which every spawn of the bodies runs its clip.
 constexpr const char* kSpawn = "gastrel";
 
-Part spawn(int frame, display::Factory make) {
+Part spawn(int frame, Maker make) {
   return group({clip(kSpawn, frame, frame, std::move(make)), at(frame, mc::addAttacker(kSpawn, kNoGravity))});
 }
 

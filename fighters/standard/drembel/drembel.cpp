@@ -42,21 +42,22 @@ const MoveTable& firstFormMoves() {
 
 // 下j_14: the rapid-hit figure of the first form's "下j". On its frames 34 and 45 it gives the opponent a
 // white afterimage trail through the opponent's own effect controller; nothing ends that trail.
-display::Factory rapidHitFigure() {
-  static const std::shared_ptr<const display::Timeline> timeline = [] {
-    auto t = std::make_shared<display::Timeline>(50);
-    t->place("连打", 5, 45, box(kHitAreaBox));
-    display::Script whiteTrailOnOpponent = onAttacker([](api::AttackerCtrler& a) {
-      std::shared_ptr<api::FighterCtrler> owner = a.owner_fighter_ctrler();
-      if (!owner) display::missing("the owner's fighter controller");
-      std::shared_ptr<display::Clip> target = owner->target();
-      if (!target) display::missing("the opponent's root clip");
-      target->get(api::member::effect_ctrler).need<api::EffectCtrler>(api::member::effect_ctrler).shadow(255, 255, 255);
-    });
-    t->at(1, empty()).at(34, whiteTrailOnOpponent).at(45, whiteTrailOnOpponent);
-    return t;
-  }();
-  return attackerClipOf(timeline, "下j_14");
+Maker rapidHitFigure() {
+  display::Script whiteTrailOnOpponent = onAttacker([](api::AttackerCtrler& a) {
+    std::shared_ptr<api::FighterCtrler> owner = a.owner_fighter_ctrler();
+    if (!owner) display::missing("the owner's fighter controller");
+    std::shared_ptr<display::Clip> target = owner->target();
+    if (!target) display::missing("the opponent's root clip");
+    target->get(api::member::effect_ctrler).need<api::EffectCtrler>(api::member::effect_ctrler).shadow(255, 255, 255);
+  });
+  return attacker(Reel(50).span(1, 50, "", "the rapid hits and the opponent's trail",
+                                {
+                                    area("连打", 5, 45),
+                                    at(1, empty()),
+                                    at(34, whiteTrailOnOpponent),
+                                    at(45, whiteTrailOnOpponent),
+                                }))
+      .asClass("下j_14");
 }
 
 // The first body. Up to frame 79 the standard layout, but the dash starts no trail. Scripts name "走", "砍2"

@@ -70,11 +70,13 @@ constexpr display::Rect kAtOrigin{-45, -110, 90, 70};
 
 // KA233_26 and ka2345_27: on each of frames 2 to 43 the zhao1 input plays the follow-up label; the k3atm
 // child hits. They keep no controller: the owner's root, their holder in the fight layer, has "$mc_ctrler".
-display::Factory followUpClip(const char* label, const char* className) {
-  auto t = std::make_shared<display::Timeline>(43);
-  t->each(2, 43, mc::setZhao1(label));
-  t->place("k3atm", 8, 14, box(kAtOrigin));
-  return clipOf(std::move(t), className);
+Maker followUpClip(const char* label, const char* className) {
+  return own(Reel(43).span(1, 43, "", "the follow-up input and the strike",
+                           {
+                               each(2, 43, mc::setZhao1(label)),
+                               area("k3atm", 8, 14, kAtOrigin),
+                           }))
+      .asClass(className);
 }
 
 // The projectile that frame 821 fires: the zh1atm hit area flies.

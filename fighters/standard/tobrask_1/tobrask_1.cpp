@@ -72,18 +72,21 @@ constexpr display::Rect kAroundBox{-90, -110, 180, 70};
 
 // The trap 陷阱_21: it holds on frame 2 with a watch on its touch area "陷阱"; when the opponent touches it,
 // the clip plays its stab from "刺", whose "刺" hit area strikes, and plays out.
-display::Factory trap() {
-  auto t = std::make_shared<display::Timeline>(24);
-  t->at(1, empty());
-  t->at(2, [](Clip& c) {
-    api::AttackerCtrler& a = attackerCtrler(c);
-    a.stop();
-    a.setHitTarget("陷阱", "刺");
-  });
-  t->label(3, "刺");
-  t->place("陷阱", 1, 2, box(kTrapTouchBox));
-  t->place("刺", 6, 14, box(kSpikeBox));
-  return attackerClipOf(t, "陷阱_21");
+Maker trap() {
+  return attacker(Reel(24)
+                      .span(1, 2, "", "the wait for a touch",
+                            {
+                                at(1, empty()),
+                                at(2,
+                                   [](Clip& c) {
+                                     api::AttackerCtrler& a = attackerCtrler(c);
+                                     a.stop();
+                                     a.setHitTarget("陷阱", "刺");
+                                   }),
+                                area("陷阱", 1, 2, kTrapTouchBox),
+                            })
+                      .span(3, 24, "刺", "the stab", {area("刺", 6, 14, kSpikeBox)}))
+      .asClass("陷阱_21");
 }
 
 // The first body, one span per row of its frame table. The code names "走", "砍2", "砍3", "砍4" and "跳招";

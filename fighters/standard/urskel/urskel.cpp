@@ -73,13 +73,16 @@ const Cooldown& maskStance() {
   return row;
 }
 
-display::Factory maskStanceClip() {
-  static const std::shared_ptr<const display::Timeline> timeline = [] {
-    std::shared_ptr<display::Timeline> t = cooldownTimeline(maskStance());
-    t->at(1, setZhanli(true)).at(198, setZhanli(false)).at(200, setZhanli(false));
-    return t;
-  }();
-  return attackerClipOf(timeline, "面具_56");
+Maker maskStanceClip() {
+  return attacker(Reel(lastScriptedFrame(maskStance()))
+                      .span(1, lastScriptedFrame(maskStance()), "", "the mask stance and the root flag zhanli",
+                            {
+                                cooldown(maskStance()),
+                                at(1, setZhanli(true)),
+                                at(198, setZhanli(false)),
+                                at(200, setZhanli(false)),
+                            }))
+      .asClass("面具_56");
 }
 
 // Standing: while the mask stance runs, the standing span plays the masked pose instead; on its last frame
@@ -102,13 +105,14 @@ display::Script maskedPoseOrIdle() {
 
 // A strike clip of that class: frame 1 empty, its hit areas, removeSelf() on its last frame and, for those
 // the body dismisses, the label "B" on the frame that leads out (0: none).
-display::Factory strike(const char* className, int removeSelfAt, int dismissAt, const std::vector<Area>& areas) {
-  auto t = std::make_shared<display::Timeline>(removeSelfAt);
-  t->at(1, empty());
-  t->at(removeSelfAt, onAttacker([](api::AttackerCtrler& a) { a.removeSelf(); }));
-  if (dismissAt > 0) t->label(dismissAt, kDismissLabel);
-  placeAreas(*t, areas);
-  return attackerClipOf(t, className);
+Maker strike(const char* className, int removeSelfAt, int dismissAt, const std::vector<Area>& areas) {
+  std::vector<Part> parts{
+      at(1, empty()),
+      at(removeSelfAt, onAttacker([](api::AttackerCtrler& a) { a.removeSelf(); })),
+  };
+  if (dismissAt > 0) parts.push_back(label(dismissAt, kDismissLabel));
+  for (const Area& a : areas) parts.push_back(area(a.name, a.from, a.to));
+  return attacker(Reel(removeSelfAt).span(1, removeSelfAt, "", "the strike", std::move(parts))).asClass(className);
 }
 
 // Starts a child as an attacker clip 25 ahead of the fighter, without gravity.

@@ -78,21 +78,25 @@ Part barrage() {
 //
 //   frames 1-79   flight: label "strat" on 1; 2 sets the speed and the watch; shizi on 2-79; 79 loops
 //   frames 80-100 hit: label "hit" on 80, which slows it; gj on 82-88, bao on 90-96
-display::Factory projectile() {
-  static const std::shared_ptr<const display::Timeline> timeline = [] {
-    auto t = std::make_shared<display::Timeline>(100);
-    t->label(1, "strat").label(80, "hit");
-    t->at(1, empty());
-    t->at(2, onAttacker([](api::AttackerCtrler& a) {
-            a.move(13, 0);
-            a.setHitTarget("shizi", "hit");
-          }));
-    t->at(79, onAttacker([](api::AttackerCtrler& a) { a.gotoAndPlay("strat"); }));
-    t->at(80, onAttacker([](api::AttackerCtrler& a) { a.move(3, 0); }));
-    placeAreas(*t, {{"shizi", 2, 79}, {"gj", 82, 88}, {"bao", 90, 96}});
-    return t;
-  }();
-  return attackerClipOf(timeline, "shizi_gif_28");
+Maker projectile() {
+  return attacker(Reel(100)
+                      .span(1, 79, "strat", "flight",
+                            {
+                                at(1, empty()),
+                                at(2, onAttacker([](api::AttackerCtrler& a) {
+                                     a.move(13, 0);
+                                     a.setHitTarget("shizi", "hit");
+                                   })),
+                                at(79, onAttacker([](api::AttackerCtrler& a) { a.gotoAndPlay("strat"); })),
+                                area("shizi", 2, 79),
+                            })
+                      .span(80, 100, "hit", "hit, which slows it",
+                            {
+                                at(80, onAttacker([](api::AttackerCtrler& a) { a.move(3, 0); })),
+                                area("gj", 82, 88),
+                                area("bao", 90, 96),
+                            }))
+      .asClass("shizi_gif_28");
 }
 
 // The first body. Scripts name "走", "跳招", "砍2", "砍3", "砍4" and "招32"; the rest are the engine's

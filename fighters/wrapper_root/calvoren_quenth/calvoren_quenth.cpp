@@ -205,40 +205,48 @@ struct KnifeKind {
 
 // A knife: its flight "start" (1-23) waits while time is stopped, with its probe off; its probe touching the
 // opponent plays "hit" (24-39). Its listener is the knife's own and ends with it.
-display::Factory knife(const KnifeKind& kind) {
-  auto t = std::make_shared<display::Timeline>(39);
-  t->label(1, "start").label(24, "hit");
-  t->at(1, [kind](Clip& c) {
-    Clip* self = &c;  // ends when the knife leaves the stage
-    c.addStageListener("sword", [self, kind] {
-      api::AttackerCtrler& a = attackerCtrler(*self);
-      if (timeStopped(a)) {
-        a.damping(kind.holdX, kind.holdY);
-        if (self->currentLabel() == "start") a.gotoAndPlay("start");
-        a.setHitTarget("pz", nullptr);
-      } else {
-        if (self->currentLabel() == "start") a.move(kind.flightX, kind.flightY);
-        a.setHitTarget("pz", "hit");
-      }
-    });
-  });
-  t->at(23, onAttacker([](api::AttackerCtrler& a) { a.removeSelf(); }));
-  t->at(24, onAttacker([](api::AttackerCtrler& a) { a.damping(100, 0); }));
-  t->at(39, onAttacker([](api::AttackerCtrler& a) { a.removeSelf(); }));
-  t->place("pz", 1, 23, box());
-  if (kind.carriesZh1) t->place("zh1", 2, 23, box());
-  return attackerClipOf(t, symbolName(kMovie, kind.className));
+Maker knife(const KnifeKind& kind) {
+  std::vector<Part> flight{
+      at(1,
+         [kind](Clip& c) {
+           Clip* self = &c;  // ends when the knife leaves the stage
+           c.addStageListener("sword", [self, kind] {
+             api::AttackerCtrler& a = attackerCtrler(*self);
+             if (timeStopped(a)) {
+               a.damping(kind.holdX, kind.holdY);
+               if (self->currentLabel() == "start") a.gotoAndPlay("start");
+               a.setHitTarget("pz", nullptr);
+             } else {
+               if (self->currentLabel() == "start") a.move(kind.flightX, kind.flightY);
+               a.setHitTarget("pz", "hit");
+             }
+           });
+         }),
+      at(23, onAttacker([](api::AttackerCtrler& a) { a.removeSelf(); })),
+      area("pz", 1, 23),
+  };
+  if (kind.carriesZh1) flight.push_back(area("zh1", 2, 23));
+  return attacker(Reel(39)
+                      .span(1, 23, "start", "the flight, held while time is stopped", std::move(flight))
+                      .span(24, 39, "hit", "the probe's touch",
+                            {
+                                at(24, onAttacker([](api::AttackerCtrler& a) { a.damping(100, 0); })),
+                                at(39, onAttacker([](api::AttackerCtrler& a) { a.removeSelf(); })),
+                            }))
+      .as(kind.className);
 }
 
 // V_26: one shake of the engine's default, then it plays out.
-display::Factory shakeClip() {
-  auto t = std::make_shared<display::Timeline>(10);
-  t->at(1, onAttacker([](api::AttackerCtrler& a) {
-          display::require(display::require(a.owner_fighter_ctrler(), "owner_fighter_ctrler").getEffectCtrl(),
-                           "getEffectCtrl")
-              .shake();
-        }));
-  return attackerClipOf(t, symbolName(kMovie, "V_26"));
+Maker shakeClip() {
+  return attacker(
+             Reel(10).span(1, 10, "", "one shake",
+                           {at(1, onAttacker([](api::AttackerCtrler& a) {
+                                 display::require(
+                                     display::require(a.owner_fighter_ctrler(), "owner_fighter_ctrler").getEffectCtrl(),
+                                     "getEffectCtrl")
+                                     .shake();
+                               }))}))
+      .as("V_26");
 }
 
 const KnifeKind kIV{"IV_30", 100, 0, 40, 0, true};
@@ -249,7 +257,7 @@ const KnifeKind kV{"V复制_32", 100, 10, 40, -1, false};
 // The six clips of "招1", added in this order: four knives of the four kinds, a second IV_30, the shake.
 Part knives() {
   const char* names[] = {"I", "II", "III", "IV", "V", "VI"};
-  const display::Factory makes[] = {knife(kIV), knife(kVII), knife(kVI), knife(kV), knife(kIV), shakeClip()};
+  const Maker makes[] = {knife(kIV), knife(kVII), knife(kVI), knife(kV), knife(kIV), shakeClip()};
   std::vector<display::Script> adds;
   std::vector<Part> parts;
   for (int i = 0; i < 6; ++i) {
@@ -462,29 +470,43 @@ display::Script ownLoseHp() {
   return [](Clip& c) { Stop(c).ownFighter().setIsAllowLoseHP(true); };
 }
 
-display::Factory contestStop() {
-  auto t = std::make_shared<display::Timeline>(163);
-  t->label(4, "loop").label(6, "loop2").label(9, "five");
-  t->label(30, "four").label(60, "three").label(90, "two").label(120, "one").label(159, "end");
-  t->at(1, onAttacker([](api::AttackerCtrler& a) { a.setCrossMap(true); }), rootVelMora(true));
-  t->at(2, onStop(startRecords));
-  t->at(3, [](Clip& c) {
-    display::Clip& body = Stop(c).opponentBody();
-    if (!body.get(wrapper::PELVAST).truthy() && !body.get(wrapper::QUENTH).truthy())
-      attackerCtrler(c).gotoAndPlay("five");
-  });
-  t->at(5, onStop(firstLoop));
-  t->at(8, onStop(secondLoop));
-  t->at(9, onStop(startFreeze));
-  t->at(10, onStop(stopOpponentAttackers));
-  t->at(11, onStop(countdown));
-  for (int releaseAt : {154, 159}) {
-    t->at(releaseAt, onStop(release), rootVelMora(false));
-    t->at(releaseAt + 1, onStop(playOnOpponentAttackers));
-    t->at(releaseAt + 2, onStop(playOnOpponentAttackers), ownLoseHp());
-    t->at(releaseAt + 4, onAttacker([](api::AttackerCtrler& a) { a.removeSelf(); }));
-  }
-  return attackerClipOf(t, symbolName(kMovie, "VELMORA_25"));
+Maker contestStop() {
+  // The release on `releaseAt`: the opponent's attackers played on, the own fighter losing hit points again.
+  auto releaseOn = [](int releaseAt) {
+    return group({
+        at(releaseAt, onStop(release), rootVelMora(false)),
+        at(releaseAt + 1, onStop(playOnOpponentAttackers)),
+        at(releaseAt + 2, onStop(playOnOpponentAttackers), ownLoseHp()),
+        at(releaseAt + 4, onAttacker([](api::AttackerCtrler& a) { a.removeSelf(); })),
+    });
+  };
+  return attacker(
+             Reel(163)
+                 .span(1, 3, "", "the start, and the test for a contest",
+                       {
+                           at(1, onAttacker([](api::AttackerCtrler& a) { a.setCrossMap(true); }), rootVelMora(true)),
+                           at(2, onStop(startRecords)),
+                           at(3,
+                              [](Clip& c) {
+                                display::Clip& body = Stop(c).opponentBody();
+                                if (!body.get(wrapper::PELVAST).truthy() && !body.get(wrapper::QUENTH).truthy())
+                                  attackerCtrler(c).gotoAndPlay("five");
+                              }),
+                       })
+                 .span(4, 5, "loop", "the first loop", {at(5, onStop(firstLoop))})
+                 .span(6, 8, "loop2", "the second loop", {at(8, onStop(secondLoop))})
+                 .span(9, 29, "five", "the freeze and the countdown",
+                       {
+                           at(9, onStop(startFreeze)),
+                           at(10, onStop(stopOpponentAttackers)),
+                           at(11, onStop(countdown)),
+                       })
+                 .span(30, 59, "four", "")
+                 .span(60, 89, "three", "")
+                 .span(90, 119, "two", "")
+                 .span(120, 158, "one", "the release of a contest", {releaseOn(154)})
+                 .span(159, 163, "end", "the release", {releaseOn(159)}))
+      .as("VELMORA_25");
 }
 
 // ---- body -----------------------------------------------------------------------------------------------
