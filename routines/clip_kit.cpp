@@ -95,6 +95,14 @@ Part barrageWindow(BarrageWindow row) {
   return rowPart(what, frames, std::move(row), addBarrageWindow);
 }
 
+Part vanish(Vanish row) {
+  int first = row.endAt;
+  for (int f : row.hideAt) first = std::min(first, f);
+  for (int f : row.showAt) first = std::min(first, f);
+  const std::pair<int, int> frames{first, row.endAt};
+  return rowPart("the vanish", frames, std::move(row), addVanish);
+}
+
 // ---- attacker clips of shared rows ----------------------------------------------------------------------
 
 Maker barrage(Barrage row) {
@@ -104,6 +112,12 @@ Maker barrage(Barrage row) {
 
 Maker cooldownOf(Cooldown row) {
   return Maker::named([row = std::move(row)](const std::string& className) { return cooldownClip(row, className); });
+}
+
+Maker standingLockOf(StandingLockStop row) {
+  return Maker::named([row = std::move(row)](const std::string& className) {
+    return attackerClipOf(standingLockTimeline(row), className);
+  });
 }
 
 // ---- the assist movie -----------------------------------------------------------------------------------

@@ -41,6 +41,7 @@
 #include "routines/moves.hpp"
 #include "routines/movie_kit.hpp"
 #include "routines/time_stop.hpp"
+#include "routines/vanish.hpp"
 
 namespace routines {
 
@@ -65,6 +66,8 @@ Part cutIn(CutIn row = {});
 Part waitForOpening(WaitForOpening row);
 // A barrage hit window of an assist (routines/barrage.hpp): its frames to the switch-off.
 Part barrageWindow(BarrageWindow row);
+// A vanish row (routines/vanish.hpp) on an attacker clip: from its first hiding or showing frame to its end.
+Part vanish(Vanish row);
 
 // ---- attacker clips of shared rows ----------------------------------------------------------------------
 
@@ -72,6 +75,9 @@ Part barrageWindow(BarrageWindow row);
 Maker barrage(Barrage row);
 // A cooldown clip built from the row alone, of the movie's own, as an attacker clip.
 Maker cooldownOf(Cooldown row);
+// A standing-lock time stop clip (routines/time_stop.hpp) built from the row alone, of the movie's own, as an
+// attacker clip.
+Maker standingLockOf(StandingLockStop row);
 
 // ---- the assist movie -----------------------------------------------------------------------------------
 

@@ -40,13 +40,22 @@ Maker Maker::as(std::string symbol) const {
   return m;
 }
 
+Maker Maker::asClass(std::string className) const {
+  Maker m = *this;
+  m.whole_ = std::move(className);
+  return m;
+}
+
 std::string Maker::className(const std::string& movie, const std::string& instance) const {
+  if (!whole_.empty()) return whole_;
   return symbolName(movie, symbol_.empty() ? instance : symbol_);
 }
 
 display::Factory Maker::make(const std::string& movie, const std::string& instance) const {
   if (!named_ && !symbol_.empty())
     throw std::invalid_argument("the symbol " + quoted(symbol_) + " given to a ready factory");
+  if (!named_ && !whole_.empty())
+    throw std::invalid_argument("the class name " + quoted(whole_) + " given to a ready factory");
   return named_ ? named_(movie, className(movie, instance)) : ready_;
 }
 

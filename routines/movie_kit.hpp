@@ -86,6 +86,10 @@ class Maker {
   // The same maker under the movie's symbol `symbol` in place of the instance name. A ready factory has a
   // class name of its own: giving it a symbol is an std::invalid_argument when the movie is built.
   Maker as(std::string symbol) const;
+  // The same maker under the class name `className` given whole, outside the movie's namespace (a clip class
+  // that the movie has always named so). As with as(), a ready factory given one is an std::invalid_argument
+  // when the movie is built.
+  Maker asClass(std::string className) const;
   // The class name of an instance `instance` of the movie `movie`, and a factory of it.
   std::string className(const std::string& movie, const std::string& instance) const;
   display::Factory make(const std::string& movie, const std::string& instance) const;
@@ -97,6 +101,7 @@ class Maker {
   display::Factory ready_;
   InMovie named_;
   std::string symbol_;
+  std::string whole_;
 };
 
 // A hit area on frames from..to of a clip; its name is its move's, bare or with "atm".

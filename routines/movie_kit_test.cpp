@@ -213,6 +213,17 @@ TEST(MovieKitClips, AClipRowThatCannotBeBuiltFailsNamingTheMovieTheClipAndTheFra
       {"a symbol for a ready factory",
        [&](AssistMovie& m) { m.span(10, 10, "", "", {clip("x", 10, 10, Maker(box()).as("X"))}); },
        {"the symbol \"X\" given to a ready factory"}},
+      {"a class name for a ready factory",
+       [&](AssistMovie& m) { m.span(10, 10, "", "", {clip("x", 10, 10, Maker(box()).asClass("X_1"))}); },
+       {"the class name \"X_1\" given to a ready factory"}},
+      {"a vanish row running past its attacker clip's span",
+       [&](AssistMovie& m) {
+         m.span(10, 10, "", "",
+                {clip("gone", 10, 10,
+                      attacker(Reel(30).span(1, 20, "", "", {vanish({.hideAt = {2}, .showAt = {9}, .endAt = 25})}))
+                          .asClass("Gone_3"))});
+       },
+       {"clip \"Gone_3\": the vanish on frames 2-25 lies outside the span 1-20"}},
   };
   for (const FaultyClip& row : rows) {
     const std::string message = errorOf([&] {
@@ -268,6 +279,45 @@ TEST(MovieKitClips, AnAssistRootRestsOnFrame1AndItsClipsTakeTheKitsClassNames) {
   EXPECT_EQ(ld->timeline().frameOf("go"), 1);
   EXPECT_TRUE(ld->get("setAttackerCtrler").isCallable());
   EXPECT_EQ(t->placementAt("dust", 6)->make()->className(), "kit::Timeline_1");
+}
+
+TEST(MovieKitClips, AClassNameGivenWholeStandsOutsideTheMoviesNamespace) {
+  using namespace routines;
+  ScriptLog log;
+  const AssistMovie movie = AssistMovie("kit", 20).span(
+      2, 20, "", "three attacker clips of classes named whole",
+      {
+          clip("ld", 5, 5, attacker(Reel(8).span(1, 8, "go", "", {at(8, log.note("ld 8"))})).asClass("T_30")),
+          clip("lock", 6, 6, standingLockOf({.freezeEnd = 10}).asClass("时停_125")),
+          clip("gone", 7, 7,
+               attacker(Reel(20).span(1, 20, "", "", {vanish({.hideAt = {1}, .showAt = {10}, .endAt = 20})}))
+                   .asClass("敌人消失_12")),
+          clip("dust", 8, 8, plain(4).as("Dust").asClass("Dust_2")),
+      });
+  const auto t = movie.rootTimeline();
+  auto clipAt = [&](const char* name, int frame) {
+    auto c = std::dynamic_pointer_cast<Clip>(t->placementAt(name, frame)->make());
+    EXPECT_NE(c, nullptr) << name;
+    return c;
+  };
+  const auto ld = clipAt("ld", 5);
+  EXPECT_EQ(ld->className(), "T_30");
+  EXPECT_EQ(ld->timeline().frameOf("go"), 1);
+  EXPECT_TRUE(ld->get("setAttackerCtrler").isCallable());
+
+  const auto lock = clipAt("lock", 6);
+  EXPECT_EQ(lock->className(), "时停_125");
+  EXPECT_EQ(lock->totalFrames(), 12);  // freezeEnd + 2
+  EXPECT_TRUE(lock->get("setAttackerCtrler").isCallable());
+
+  // The vanish row's scripts: the hide on 1, the show on 10, the end on 20, nothing between.
+  const auto gone = clipAt("gone", 7);
+  EXPECT_EQ(gone->className(), "敌人消失_12");
+  for (int f : {1, 10, 20}) EXPECT_NE(gone->timeline().scriptsAt(f), nullptr) << f;
+  EXPECT_EQ(gone->timeline().scriptsAt(5), nullptr);
+
+  // Given whole, the class name stands over a symbol given before it.
+  EXPECT_EQ(clipAt("dust", 8)->className(), "Dust_2");
 }
 
 // ---- the movie ------------------------------------------------------------------------------------------
