@@ -5,8 +5,7 @@
 // the standing-lock time stop 时停 and switches to root frame 4, the inside-stop form (时停内_168), for as long
 // as the stop lasts; the stop's end switches back to root frame 3. Root frame 5 holds the leftover standard
 // third-form set, bound to a standing body of its own that no script of the movie leads to.
-#include "routines/movie_kit.hpp"
-#include "routines/vanish.hpp"
+#include "routines/clip_kit.hpp"
 
 namespace heaven_quenth {
 
@@ -15,7 +14,6 @@ namespace {
 using namespace routines;
 using api::Slot;
 using display::Clip;
-using display::Timeline;
 
 // ---- the move tables ------------------------------------------------------------------------------------
 
@@ -162,102 +160,98 @@ display::Script hitTo(const char* move, const char* label) { return mc::justHitT
 // each of frames 1 to 287; untouched it slows and leaves on 320, touched it plays "命中", where it strikes
 // (wj1) and drains 50 of the opponent's qi on 338, then plays "结束" and leaves on 370.
 Maker standingFigure() {
-  static const std::shared_ptr<const Timeline> timeline = [] {
-    auto t = std::make_shared<Timeline>(370);
-    auto a = [](std::function<void(api::AttackerCtrler&)> f) { return onAttacker(std::move(f)); };
-    t->each(1, 287, a([](api::AttackerCtrler& c) { c.setHitTarget("wj", "命中"); }));
-    t->at(2, a([](api::AttackerCtrler& c) { c.move(2); }));
-    t->at(3, a([](api::AttackerCtrler& c) { c.setCrossMap(false); }));
-    t->at(301, a([](api::AttackerCtrler& c) { c.damping(10); }));
-    t->at(302, a([](api::AttackerCtrler& c) { c.endAct(); }));
-    t->at(320, a([](api::AttackerCtrler& c) { c.removeSelf(); }));
-    t->label(321, "命中");
-    t->at(338, a([](api::AttackerCtrler& c) { c.damping(10); }), drainQi(50));
-    t->at(350, a([](api::AttackerCtrler& c) { c.gotoAndPlay(std::string("结束")); }));
-    t->label(351, "结束");
-    t->at(351, a([](api::AttackerCtrler& c) { c.damping(10); }));
-    t->at(352, a([](api::AttackerCtrler& c) { c.endAct(); }));
-    t->at(370, a([](api::AttackerCtrler& c) { c.removeSelf(); }));
-    t->place("wj", 1, 287, box({0, -140, 60, 140}));
-    placeAreas(*t, {{"wj1atm", 322, 336}});
-    return t;
-  }();
-  return attackerClipOf(timeline, "天堂Velmora站立_gif_187");
+  auto a = [](std::function<void(api::AttackerCtrler&)> f) { return onAttacker(std::move(f)); };
+  return attacker(Reel(370)
+                      .span(1, 320, "", "moving forward with its watch wj; untouched it slows and leaves",
+                            {
+                                each(1, 287, a([](api::AttackerCtrler& c) { c.setHitTarget("wj", "命中"); })),
+                                at(2, a([](api::AttackerCtrler& c) { c.move(2); })),
+                                at(3, a([](api::AttackerCtrler& c) { c.setCrossMap(false); })),
+                                at(301, a([](api::AttackerCtrler& c) { c.damping(10); })),
+                                at(302, a([](api::AttackerCtrler& c) { c.endAct(); })),
+                                at(320, a([](api::AttackerCtrler& c) { c.removeSelf(); })),
+                                clip("wj", 1, 287, box({0, -140, 60, 140})),
+                            })
+                      .span(321, 350, "命中", "touched: the strike wj1 and the qi drain",
+                            {
+                                at(338, a([](api::AttackerCtrler& c) { c.damping(10); }), drainQi(50)),
+                                at(350, a([](api::AttackerCtrler& c) { c.gotoAndPlay(std::string("结束")); })),
+                                area("wj1atm", 322, 336),
+                            })
+                      .span(351, 370, "结束", "the end",
+                            {
+                                at(351, a([](api::AttackerCtrler& c) { c.damping(10); })),
+                                at(352, a([](api::AttackerCtrler& c) { c.endAct(); })),
+                                at(370, a([](api::AttackerCtrler& c) { c.removeSelf(); })),
+                            }))
+      .asClass("天堂Velmora站立_gif_187");
 }
 
 // 敌人消失_12 (main body): the opponent hidden 717 frames with a blink on 180; it carries si3 of the form it
 // runs in, and si000000atm, which names no move.
 Maker vanishWithBlink() {
-  static const std::shared_ptr<const Timeline> timeline = [] {
-    std::shared_ptr<Timeline> t = vanishTimeline({.hideAt = {1, 181}, .showAt = {180}, .endAt = 719});
-    placeAreas(*t, {{"si000000atm", 30, 40}, {"si3atm", 690, 700}});
-    return t;
-  }();
-  return attackerClipOf(timeline, "敌人消失_12");
+  return attacker(Reel(719).span(1, 719, "", "the opponent hidden, a blink on 180",
+                                 {
+                                     vanish({.hideAt = {1, 181}, .showAt = {180}, .endAt = 719}),
+                                     area("si000000atm", 30, 40),
+                                     area("si3atm", 690, 700),
+                                 }))
+      .asClass("敌人消失_12");
 }
 
 // 敌人消失_230 (inside-stop body): the opponent hidden 536 frames, no blink.
 Maker vanishPlain() {
-  static const std::shared_ptr<const Timeline> timeline =
-      vanishTimeline({.hideAt = {1, 2}, .showAt = {537}, .endAt = 538});
-  return attackerClipOf(timeline, "敌人消失_230");
+  return attacker(Reel(538).span(1, 538, "", "the opponent hidden",
+                                 {vanish({.hideAt = {1, 2}, .showAt = {537}, .endAt = 538})}))
+      .asClass("敌人消失_230");
 }
 
 // 时停_125, the standing-lock time stop: shiting on the owner's root from frame 2, the opponent locked standing
 // without gravity on frames 4 to 274, then "击飞" and root frame 3 on 275, removed on 276.
-Maker timeStop() {
-  static const std::shared_ptr<const Timeline> timeline = standingLockTimeline({});
-  return attackerClipOf(timeline, "时停_125");
-}
+Maker timeStop() { return standingLockOf({}).asClass("时停_125"); }
 
 // QUENTHsu_8 ("su1"): a summon with the hit area u2.
 Maker summonSu() {
-  static const std::shared_ptr<const Timeline> timeline = [] {
-    auto t = std::make_shared<Timeline>(36);
-    t->at(1, onAttacker([](api::AttackerCtrler& c) { c.setCrossMap(true); }));
-    t->at(28, onAttacker([](api::AttackerCtrler& c) { c.endAct(); }));
-    t->at(36, onAttacker([](api::AttackerCtrler& c) { c.removeSelf(); }));
-    placeAreas(*t, {{"u2atm", 10, 20}});
-    return t;
-  }();
-  return attackerClipOf(timeline, "QUENTHsu_8");
+  return attacker(Reel(36).span(1, 36, "", "the summon",
+                                {
+                                    at(1, onAttacker([](api::AttackerCtrler& c) { c.setCrossMap(true); })),
+                                    at(28, onAttacker([](api::AttackerCtrler& c) { c.endAct(); })),
+                                    at(36, onAttacker([](api::AttackerCtrler& c) { c.removeSelf(); })),
+                                    area("u2atm", 10, 20),
+                                }))
+      .asClass("QUENTHsu_8");
 }
 
 // QUENTHu1_7 ("u1"): a summon with the hit area u2 that shuts the owner's three U slots for 40 runs and
 // opens none of them again.
-const Cooldown& uBanRow() {
-  static const Cooldown row{
-      .handler = "uban",
-      .slots = {Slot::zhao1, Slot::zhao2, Slot::zhao3},
-      .banStart = 1,
-      .banEnd = {41},
-      .removeSelfAt = {42},
-  };
-  return row;
-}
-
 Maker summonU() {
-  static const std::shared_ptr<const Timeline> timeline = [] {
-    std::shared_ptr<Timeline> t = cooldownTimeline(uBanRow());
-    t->at(1, onAttacker([](api::AttackerCtrler& c) { c.setCrossMap(true); }));
-    t->at(28, onAttacker([](api::AttackerCtrler& c) { c.endAct(); }));
-    placeAreas(*t, {{"u2atm", 12, 22}});
-    return t;
-  }();
-  return attackerClipOf(timeline, "QUENTHu1_7");
+  return attacker(Reel(42).span(1, 42, "", "the summon and its ban of the U slots",
+                                {
+                                    cooldown({
+                                        .handler = "uban",
+                                        .slots = {Slot::zhao1, Slot::zhao2, Slot::zhao3},
+                                        .banStart = 1,
+                                        .banEnd = {41},
+                                        .removeSelfAt = {42},
+                                    }),
+                                    at(1, onAttacker([](api::AttackerCtrler& c) { c.setCrossMap(true); })),
+                                    at(28, onAttacker([](api::AttackerCtrler& c) { c.endAct(); })),
+                                    area("u2atm", 12, 22),
+                                }))
+      .asClass("QUENTHu1_7");
 }
 
 // Tobrask_砍技2_14, shown by the intro body's figure "wu1": it carries sbs and sbs2 (no intro definition) and
 // plays out.
 Maker figureWu() {
-  static const std::shared_ptr<const Timeline> timeline = [] {
-    auto t = std::make_shared<Timeline>(60);
-    t->at(1, empty());
-    t->at(51, onAttacker([](api::AttackerCtrler& c) { c.endAct(); }));
-    placeAreas(*t, {{"sbsatm", 10, 16}, {"sbs2atm", 30, 36}});
-    return t;
-  }();
-  return attackerClipOf(timeline, "Tobrask_砍技2_14");
+  return attacker(Reel(60).span(1, 60, "", "the figure, playing out",
+                                {
+                                    at(1, empty()),
+                                    at(51, onAttacker([](api::AttackerCtrler& c) { c.endAct(); })),
+                                    area("sbsatm", 10, 16),
+                                    area("sbs2atm", 30, 36),
+                                }))
+      .asClass("Tobrask_砍技2_14");
 }
 
 // ---- the main-form and inside-stop bodies ---------------------------------------------------------------

@@ -6,8 +6,8 @@
 // drain window through the root flag sucd, inside which it becomes a dash that heals.
 #include <cmath>
 
+#include "routines/clip_kit.hpp"
 #include "routines/flagged_time_stop.hpp"
-#include "routines/movie_kit.hpp"
 
 namespace highquenth {
 
@@ -104,9 +104,14 @@ const FlaggedTimeStop kStopRow{.startAt = 2, .releaseAt = 270, .tailEndAt = 306,
 // there is released at once and one that is never sent still releases on 270: no stop can skip its release
 // and leave the owner unhittable with the flags set.
 Maker stopClip() {
-  auto t = flaggedTimeStopTimeline(kStopRow);
-  t->label(kStopRow.releaseAt, "C").label(kStopRow.releaseAt, "B");
-  return Maker(attackerClipOf(std::move(t), "VELMORA_22"));
+  return attacker(Reel(kStopRow.frames)
+                      .span(1, kStopRow.frames, "", "the stop, its labels on the release frame",
+                            {
+                                flaggedTimeStop(kStopRow),
+                                label(kStopRow.releaseAt, "C"),
+                                label(kStopRow.releaseAt, "B"),
+                            }))
+      .asClass("VELMORA_22");
 }
 
 // The fire record of every projectile of this movie.
@@ -118,48 +123,55 @@ const api::FireOpts kKnifeFire{.x = {.start = 18, .add = 2, .max = 26}, .y = 0, 
 struct Knife {
   const char* className;
   const char* listener;
-  int loopEnd;                                // the frame that jumps back to "loop"
-  int frames;                                 // the clip's length; "B" stands on loopEnd + 1
-  void (*afterB)(display::Timeline&, int b);  // what plays from "B" on
+  int loopEnd;                         // the frame that jumps back to "loop"
+  int frames;                          // the clip's length; "B" stands on loopEnd + 1
+  std::vector<Part> (*afterB)(int b);  // what plays from "B" on
 };
 
-std::shared_ptr<display::Timeline> knifeTimeline(const Knife& k) {
-  auto t = std::make_shared<display::Timeline>(k.frames);
-  t->label(3, "loop").label(k.loopEnd + 1, "B");
+Maker knife(const Knife& k) {
   const std::string listener = k.listener;
-  t->at(2, [listener](Clip& c) {
-    Clip* knife = &c;  // the listener lives on the knife and ends with it
-    c.addFrameHandler(listener, [knife, listener] {
-      if (holder(*knife).get(time_stop_flag::fd).isTrue()) return;
-      attackerCtrler(*knife).gotoAndPlay(api::FrameRef("B"));
-      knife->removeFrameHandler(listener);
-    });
-  });
-  t->at(k.loopEnd, onAttacker([](api::AttackerCtrler& a) { a.gotoAndPlay(api::FrameRef("loop")); }));
-  k.afterB(*t, k.loopEnd + 1);
-  return t;
+  return attacker(Reel(k.frames)
+                      .span(1, 2, "", "the listener for time to resume",
+                            {
+                                at(2,
+                                   [listener](Clip& c) {
+                                     Clip* knife = &c;  // the listener lives on the knife and ends with it
+                                     c.addFrameHandler(listener, [knife, listener] {
+                                       if (holder(*knife).get(time_stop_flag::fd).isTrue()) return;
+                                       attackerCtrler(*knife).gotoAndPlay(api::FrameRef("B"));
+                                       knife->removeFrameHandler(listener);
+                                     });
+                                   }),
+                            })
+                      .span(3, k.loopEnd, "loop", "hovering", {at(k.loopEnd, onAttacker([](api::AttackerCtrler& a) {
+                                                                    a.gotoAndPlay(api::FrameRef("loop"));
+                                                                  }))})
+                      .span(k.loopEnd + 1, k.frames, "B", "time resumed", k.afterB(k.loopEnd + 1)))
+      .asClass(k.className);
 }
 
 // The waiting knife Timeline_30: thrown on "B" (frame 8) as its own zh1atm.
 const Knife kWaitingKnife{
-    "Timeline_30", "fdfx", 7, 12, [](display::Timeline& t, int b) {
-      t.at(b, onAttacker([](api::AttackerCtrler& a) { a.fire("zh1atm", kKnifeFire); }));
-      t.place("zh1atm", b, b, carrier(60, {{"zh1atm", 1, 60}}, kShotBox).make("Timeline_30::zh1atm"));
+    "Timeline_30", "fdfx", 7, 12, [](int b) {
+      return std::vector<Part>{
+          at(b, onAttacker([](api::AttackerCtrler& a) { a.fire("zh1atm", kKnifeFire); })),
+          clip("zh1atm", b, b, carrier(60, {{"zh1atm", 1, 60}}, kShotBox).asClass("Timeline_30::zh1atm")),
+      };
     }};
 // The knife ring Timeline_34: from "B" (frame 9) on its zh3atm strikes once, then the ring plays out.
 const Knife kKnifeRing{"Timeline_34", "fdyq", 8, 30,
-                       [](display::Timeline& t, int b) { t.place("zh3atm", b + 2, b + 8, box(kHitAreaBox)); }};
-
-Maker knife(const Knife& k) { return Maker(attackerClipOf(knifeTimeline(k), k.className)); }
+                       [](int b) { return std::vector<Part>{area("zh3atm", b + 2, b + 8)}; }};
 
 // ---- the body's small clips -----------------------------------------------------------------------------
 
 // The drain marker sucd_31: the owner root's sucd from frame 2 to frame 121.
 Maker drainMarker() {
-  auto t = std::make_shared<display::Timeline>(121);
-  t->at(2, [](Clip& c) { holder(c).set("sucd", true); });
-  t->at(121, [](Clip& c) { holder(c).set("sucd", false); });
-  return Maker(attackerClipOf(std::move(t), "sucd_31"));
+  return attacker(Reel(121).span(1, 121, "", "the drain window",
+                                 {
+                                     at(2, [](Clip& c) { holder(c).set("sucd", true); }),
+                                     at(121, [](Clip& c) { holder(c).set("sucd", false); }),
+                                 }))
+      .asClass("sucd_31");
 }
 
 // A draw of 1 or 2 with equal chance: a number in [0, 1) rounded to the nearest whole, plus one.
@@ -167,25 +179,25 @@ int oneOrTwo(const Clip& who) { return static_cast<int>(std::floor(display::rand
 
 // The short effect Timeline_6: one of two variants, frames 1 to 10 or from its label "2" (frame 11) to 25.
 Maker shortEffect() {
-  auto t = std::make_shared<display::Timeline>(25);
-  t->label(11, "2");
-  t->at(1, [](Clip& c) {
-    if (oneOrTwo(c) == 1) attackerCtrler(c).gotoAndPlay(api::FrameRef("2"));
-  });
-  t->at(10, onAttacker([](api::AttackerCtrler& a) { a.removeSelf(); }));
-  t->at(25, onAttacker([](api::AttackerCtrler& a) { a.removeSelf(); }));
-  return Maker(attackerClipOf(std::move(t), "Timeline_6"));
+  return attacker(Reel(25)
+                      .span(1, 10, "", "the first variant, or the draw of the second",
+                            {
+                                at(1,
+                                   [](Clip& c) {
+                                     if (oneOrTwo(c) == 1) attackerCtrler(c).gotoAndPlay(api::FrameRef("2"));
+                                   }),
+                                at(10, onAttacker([](api::AttackerCtrler& a) { a.removeSelf(); })),
+                            })
+                      .span(11, 25, "2", "the second variant",
+                            {at(25, onAttacker([](api::AttackerCtrler& a) { a.removeSelf(); }))}))
+      .asClass("Timeline_6");
 }
 
 // A clip without scripts with one label: the jump slash "tk" (carrying the hit of tk until its "C") and the
-// marker "stdjs" (with its "B").
-Maker labelled(int frames, const char* label, int at, std::vector<Area> areas = {}) {
-  return Maker::named([=](const std::string& className) {
-    auto t = std::make_shared<display::Timeline>(frames);
-    t->label(at, label);
-    placeAreas(*t, areas);
-    return clipOf(std::move(t), className);
-  });
+// marker "stdjs" (with its "B"). `before` plays ahead of the label.
+Maker labelled(int frames, const char* label, int at, std::vector<Part> before = {}) {
+  return own(
+      Reel(frames).span(1, at - 1, "", "before the label", std::move(before)).span(at, frames, label, "from it"));
 }
 
 // ---- scripts of the body --------------------------------------------------------------------------------
@@ -272,7 +284,7 @@ Body body() {
             {
                 at(85, mc::isApplyG(false)),
                 fts(85),
-                add(87, "tk", labelled(30, "C", 12, {{"tk", 2, 11}})),
+                add(87, "tk", labelled(30, "C", 12, {area("tk", 2, 11)})),
                 at(92, mc::setSkillAIR("跳招")),
                 at(100, mc::endAct()),
                 at(104, mc::idle()),

@@ -9,7 +9,7 @@
 #include <cmath>
 #include <limits>
 
-#include "routines/movie_kit.hpp"
+#include "routines/clip_kit.hpp"
 
 namespace pelvast_6p {
 
@@ -18,7 +18,6 @@ namespace {
 using namespace routines;
 using api::Slot;
 using display::Clip;
-using display::Timeline;
 using display::Value;
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
@@ -159,24 +158,18 @@ display::Script send(const char* stand) {
 
 // ---- stand clips ----------------------------------------------------------------------------------------
 
-// A stand: its class, its frames, its exit label "B", its hit areas, the stands its first frame sends to
-// "B", and the frame(s) on which it removes itself. The rest of its script goes on the timeline.
-struct Stand {
-  const char* className;
-  int frames;
-  int exitAt;
-  std::vector<Area> areas;
-  std::vector<const char*> sends;
-  std::vector<int> removeAt;
-};
+// A stand's first frame: the other stands named are sent to "B", in order.
+Part sends(std::vector<const char*> stands) {
+  std::vector<Part> parts;
+  for (const char* other : stands) parts.push_back(at(1, send(other)));
+  return group(std::move(parts));
+}
 
-std::shared_ptr<Timeline> standTimeline(const Stand& s) {
-  auto t = std::make_shared<Timeline>(s.frames);
-  t->label(s.exitAt, "B");
-  for (const char* other : s.sends) t->at(1, send(other));
-  for (int f : s.removeAt) t->at(f, onAttacker([](api::AttackerCtrler& a) { a.removeSelf(); }));
-  placeAreas(*t, s.areas);
-  return t;
+// The clip removes itself on each frame given.
+Part leaves(std::vector<int> frames) {
+  std::vector<Part> parts;
+  for (int f : frames) parts.push_back(at(f, onAttacker([](api::AttackerCtrler& a) { a.removeSelf(); })));
+  return group(std::move(parts));
 }
 
 display::Script moveBy(double dx, std::optional<double> dy = std::nullopt) {
@@ -189,110 +182,113 @@ display::Script writeWj(bool on) {
 
 // kzts (Timeline_7), the stand of "跳招": tz, tz2; drifts forward; ends wj on 45.
 Maker kzts() {
-  static const std::shared_ptr<const Timeline> timeline = [] {
-    auto t = standTimeline(
-        {"Timeline_7", 46, 36, {{"tzatm", 6, 10}, {"tz2atm", 16, 20}}, {"wu", "kj2tsgj", "zh2tsgj", "su"}, {46}});
-    t->at(2, moveBy(1.3));
-    t->at(45, writeWj(false));
-    return t;
-  }();
-  return attackerClipOf(timeline, "Timeline_7");
+  return attacker(Reel(46)
+                      .span(1, 35, "", "the blows tz and tz2, drifting forward",
+                            {
+                                sends({"wu", "kj2tsgj", "zh2tsgj", "su"}),
+                                at(2, moveBy(1.3)),
+                                area("tzatm", 6, 10),
+                                area("tz2atm", 16, 20),
+                            })
+                      .span(36, 46, "B", "the exit", {leaves({46}), at(45, writeWj(false))}))
+      .asClass("Timeline_7");
 }
 
 // kj2tsgj (Timeline_23), the stand of skill2: kj2, kj22, kj23; raises wj on 2.
 Maker kj2tsgj() {
-  static const std::shared_ptr<const Timeline> timeline = [] {
-    auto t = standTimeline({"Timeline_23",
-                            36,
-                            28,
-                            {{"kj2atm", 5, 8}, {"kj22atm", 11, 14}, {"kj23atm", 18, 22}},
-                            {"wu", "zh2tsgj", "su", "kzts"},
-                            {36}});
-    t->at(2, writeWj(true));
-    return t;
-  }();
-  return attackerClipOf(timeline, "Timeline_23");
+  return attacker(Reel(36)
+                      .span(1, 27, "", "the blows kj2, kj22 and kj23",
+                            {
+                                sends({"wu", "zh2tsgj", "su", "kzts"}),
+                                at(2, writeWj(true)),
+                                area("kj2atm", 5, 8),
+                                area("kj22atm", 11, 14),
+                                area("kj23atm", 18, 22),
+                            })
+                      .span(28, 36, "B", "the exit", {leaves({36})}))
+      .asClass("Timeline_23");
 }
 
 // zh2tsgj (Timeline_25), the stand of zhao1: zh1, zh12; sends kj2tsgj only while wj is raised.
 Maker zh2tsgj() {
-  static const std::shared_ptr<const Timeline> timeline = [] {
-    auto t = std::make_shared<Timeline>(56);
-    t->at(1, [](Clip& c) {
-      if (ownRoot(c).get("wj").isTrue()) send("kj2tsgj")(c);
-    });
-    for (const char* other : {"su", "kzts", "wu"}) t->at(1, send(other));
-    t->at(2, moveBy(1.3));
-    t->at(41, moveBy(2));
-    for (int f : {55, 56}) t->at(f, onAttacker([](api::AttackerCtrler& a) { a.removeSelf(); }));
-    t->label(45, "B");
-    placeAreas(*t, {{"zh1atm", 6, 10}, {"zh12atm", 20, 26}});
-    return t;
-  }();
-  return attackerClipOf(timeline, "Timeline_25");
+  return attacker(Reel(56)
+                      .span(1, 44, "", "the blows zh1 and zh12",
+                            {
+                                at(1,
+                                   [](Clip& c) {
+                                     if (ownRoot(c).get("wj").isTrue()) send("kj2tsgj")(c);
+                                   }),
+                                sends({"su", "kzts", "wu"}),
+                                at(2, moveBy(1.3)),
+                                at(41, moveBy(2)),
+                                area("zh1atm", 6, 10),
+                                area("zh12atm", 20, 26),
+                            })
+                      .span(45, 56, "B", "the exit", {leaves({55, 56})}))
+      .asClass("Timeline_25");
 }
 
 // su (su_27), the stand of zhao2: rushes forward with its check area d2atm out (frames 3 to 14); the check
 // touching the opponent plays "2d", the strike: frame 15, whose slow-down stops the rush where it touched,
 // and its hit area zh2atm on 15 to 21. A rush that touches nothing plays on into the same strike.
 Maker su() {
-  static const std::shared_ptr<const Timeline> timeline = [] {
-    auto t = standTimeline({"su_27", 31, 24, {{"zh2atm", 15, 21}}, {"wu", "kj2tsgj", "zh2tsgj", "kzts"}, {30, 31}});
-    t->at(2, moveBy(20));
-    t->at(3, onAttacker([](api::AttackerCtrler& a) { a.setHitTarget("d2atm", "2d"); }));
-    t->at(15, moveBy(1.3));
-    t->label(15, "2d");
-    t->place("d2atm", 3, 14, box());
-    return t;
-  }();
-  return attackerClipOf(timeline, "su_27");
+  return attacker(Reel(31)
+                      .span(1, 14, "", "the rush with its check area",
+                            {
+                                sends({"wu", "kj2tsgj", "zh2tsgj", "kzts"}),
+                                at(2, moveBy(20)),
+                                at(3, onAttacker([](api::AttackerCtrler& a) { a.setHitTarget("d2atm", "2d"); })),
+                                clip("d2atm", 3, 14, box()),
+                            })
+                      .span(15, 23, "2d", "the strike", {at(15, moveBy(1.3)), area("zh2atm", 15, 21)})
+                      .span(24, 31, "B", "the exit", {leaves({30, 31})}))
+      .asClass("su_27");
 }
 
 // wu (wu_30), the stand of zhao3: zh3, zh32; rises forward; sends nothing.
 Maker wu() {
-  static const std::shared_ptr<const Timeline> timeline = [] {
-    auto t = standTimeline({"wu_30", 57, 48, {{"zh3atm", 8, 14}, {"zh32atm", 24, 30}}, {}, {57}});
-    t->at(3, moveBy(1.3, -1.3));
-    return t;
-  }();
-  return attackerClipOf(timeline, "wu_30");
+  return attacker(Reel(57)
+                      .span(1, 47, "", "the blows zh3 and zh32, rising forward",
+                            {at(3, moveBy(1.3, -1.3)), area("zh3atm", 8, 14), area("zh32atm", 24, 30)})
+                      .span(48, 57, "B", "the exit", {leaves({57})}))
+      .asClass("wu_30");
 }
 
 // sh2tsgj (Timeline_31), the throw's finish: sh22, sh23; its ban of zhao1, skill2 and skillAIR has no end of
 // its own and lasts as long as the clip, which plays out (the engine drops it, and the ban ends with it).
 Maker sh2tsgj() {
-  static const std::shared_ptr<const Timeline> timeline = [] {
-    std::shared_ptr<Timeline> t = cooldownTimeline(
-        {.handler = "ban", .slots = {Slot::zhao1, Slot::skill2, Slot::skillAIR}, .banStart = 1, .frames = 40});
-    placeAreas(*t, {{"sh22atm", 4, 8}, {"sh23atm", 14, 18}});
-    return t;
-  }();
-  return attackerClipOf(timeline, "Timeline_31");
+  return attacker(Reel(40).span(1, 40, "", "the blows sh22 and sh23 under the ban",
+                                {
+                                    cooldown({.handler = "ban",
+                                              .slots = {Slot::zhao1, Slot::skill2, Slot::skillAIR},
+                                              .banStart = 1,
+                                              .frames = 40}),
+                                    area("sh22atm", 4, 8),
+                                    area("sh23atm", 14, 18),
+                                }))
+      .asClass("Timeline_31");
 }
 
 // ---- hit-area and cooldown clips ------------------------------------------------------------------------
 
-Maker hitAreaClip(const char* className, int frames, std::vector<Area> areas, display::Script frame3 = {}) {
-  auto t = std::make_shared<Timeline>(frames);
-  placeAreas(*t, areas);
-  if (frame3) t->at(3, std::move(frame3));
-  return attackerClipOf(t, className);
+// A clip of `frames` frames that plays its parts (its hit areas, a script of its own) and nothing more.
+Maker hitAreaClip(const char* className, int frames, std::vector<Part> parts) {
+  return attacker(Reel(frames).span(1, frames, "", "its hit areas", std::move(parts))).asClass(className);
 }
 
 // wicd (wicd_52): skill1 shut for 150 runs, reopened on its last frame if the owner stands.
 Maker wicd() {
-  static const Cooldown row{.handler = "ban",
-                            .slots = {Slot::skill1},
-                            .banStart = 1,
-                            .banEnd = {151},
-                            .restore = {{.frame = 151, .reopen = {{.slot = Slot::skill1}}}}};
-  return cooldownClip(row, "wicd_52");
+  return cooldownOf({.handler = "ban",
+                     .slots = {Slot::skill1},
+                     .banStart = 1,
+                     .banEnd = {151},
+                     .restore = {{.frame = 151, .reopen = {{.slot = Slot::skill1}}}}})
+      .asClass("wicd_52");
 }
 
 // wicd2 (wicd2_54): bishaUP shut for 240 runs; nothing reopens it.
 Maker wicd2() {
-  static const Cooldown row{.handler = "ban", .slots = {Slot::bishaUP}, .banStart = 1, .banEnd = {241}};
-  return cooldownClip(row, "wicd2_54");
+  return cooldownOf({.handler = "ban", .slots = {Slot::bishaUP}, .banStart = 1, .banEnd = {241}}).asClass("wicd2_54");
 }
 
 // ---- time-stop clips ------------------------------------------------------------------------------------
@@ -302,32 +298,30 @@ Maker wicd2() {
 // every frame.
 const FreezeRelease kRelease{.guard = FreezeRelease::Guard::beginsWith, .spares = HurtList::firstFive};
 
-// sj (Timeline_18): the pause freeze with release, frames 4 to 60, removed on 62.
-Maker sj() {
-  static const std::shared_ptr<const Timeline> timeline = [] {
-    std::shared_ptr<Timeline> t = timeStopTimeline(pauseFreezeWithRelease(60, 62));
-    t->at(62, onAttacker([](api::AttackerCtrler& a) { a.removeSelf(); }));
-    return t;
-  }();
-  return attackerClipOf(timeline, "Timeline_18");
+// A time-stop clip of the row's frames (its freeze end when it gives none), with what the movie adds after the
+// row's statements.
+Maker stopClip(const char* className, TimeStop row, std::vector<Part> after = {}) {
+  const int frames = row.frames > 0 ? row.frames : std::max(1, row.freezeEnd);
+  std::vector<Part> parts{timeStop(std::move(row))};
+  parts.insert(parts.end(), after.begin(), after.end());
+  return attacker(Reel(frames).span(1, frames, "", "the stop", std::move(parts))).asClass(className);
 }
 
+// sj (Timeline_18): the pause freeze with release, frames 4 to 60, removed on 62.
+Maker sj() { return stopClip("Timeline_18", pauseFreezeWithRelease(60, 62), {leaves({62})}); }
+
 // shting (shting_84): the same over frames 4 to 150; it plays out.
-Maker shting() {
-  static const std::shared_ptr<const Timeline> timeline = timeStopTimeline(pauseFreezeWithRelease(150));
-  return attackerClipOf(timeline, "shting_84");
-}
+Maker shting() { return stopClip("shting_84", pauseFreezeWithRelease(150)); }
 
 // tswi (teshuwi_58), the hold-in-idle freeze: on frames 2 to 91 the release (no removal), then the pause freeze
 // sparing the first five hurt-state labels, each run; idle on 91; it plays out.
 Maker tswi() {
-  static const std::shared_ptr<const Timeline> timeline =
-      timeStopTimeline({.freezeStart = 1,
-                        .freezeEnd = 91,
-                        .step = inTurn({releaseStep(kRelease), pauseFreezeStep({.spares = HurtList::firstFive})}),
-                        .release = idleStep(),
-                        .frames = 91});
-  return attackerClipOf(timeline, "teshuwi_58");
+  return stopClip("teshuwi_58",
+                  {.freezeStart = 1,
+                   .freezeEnd = 91,
+                   .step = inTurn({releaseStep(kRelease), pauseFreezeStep({.spares = HurtList::firstFive})}),
+                   .release = idleStep(),
+                   .frames = 91});
 }
 
 // ---- the puppet and the form timer ----------------------------------------------------------------------
@@ -361,116 +355,117 @@ void halt(Clip& c) { attackerCtrler(c).damping(1000, 0); }
 
 void playOwn(Clip& c, const std::string& label) { attackerCtrler(c).gotoAndPlay(label); }
 
-// VI_61: the puppet. Each label's frames, and its scripts.
+// The puppet turns the own fighter to that facing on frames from..to.
+Part facing(int from, int to, int direct) {
+  return each(from, to, [direct](Clip& c) { ownFacing(c, direct); });
+}
+
+// The script on each frame given.
+Part onEach(std::vector<int> frames, display::Script s) {
+  std::vector<Part> parts;
+  for (int f : frames) parts.push_back(at(f, s));
+  return group(std::move(parts));
+}
+
+// VI_61: the puppet, one span per label. Most labels run the end check on their first scripted frame and go
+// back to "站立" on their last; 招1 and 招12 shut the owner's zhao1 once and halt the puppet before their end
+// check, 跳 and 跳2 halt it.
 Maker puppet() {
-  static const std::shared_ptr<const Timeline> timeline = [] {
-    auto t = std::make_shared<Timeline>(198);
-    auto on = [&t](int f, display::Script s) { t->at(f, std::move(s)); };
-    auto back = [](const char* label) { return [label](Clip& c) { playOwn(c, label); }; };
-    auto flag = [](const char* field, bool v) { return [field, v](Clip& c) { ownRoot(c).set(field, Value(v)); }; };
-    const std::pair<int, const char*> labels[] = {
-        {1, "站立"},  {5, "站立2"},  {9, "走"},   {12, "走2"},  {15, "瞬步"}, {21, "瞬步2"},
-        {27, "砍1"},  {40, "砍2"},   {55, "砍3"}, {72, "砍12"}, {88, "砍22"}, {102, "砍32"},
-        {119, "招1"}, {139, "招12"}, {156, "跳"}, {172, "跳2"}, {188, "删除"}};
-    for (auto [f, l] : labels) t->label(f, l);
-
-    on(1, halt);
-    on(1, flag("truvell_rembik_xz", true));
-    on(1, flag("sj", false));
-    on(1, puppetEndCheck);
-    on(4, back("站立"));
-    on(5, halt);
-    on(5, flag("truvell_rembik_xz", true));
-    on(5, puppetEndCheck);
-    on(8, back("站立2"));
-    on(9, puppetEndCheck);
-    on(11, back("走"));
-    on(12, puppetEndCheck);
-    on(14, back("走2"));
-    // 招1 and 招12 shut the owner's zhao1 once and halt the puppet before their end check; 跳 and 跳2 halt it.
-    on(121, shutOwnerZhao1);
-    on(121, halt);
-    on(139, shutOwnerZhao1);
-    on(139, halt);
-    on(156, halt);
-    on(172, halt);
-    // One-shot labels: an end check on a first frame, back to "站立" on their last.
-    for (auto [check, last] : {std::pair{15, 20},
-                               {21, 26},
-                               {27, 39},
-                               {41, 54},
-                               {57, 71},
-                               {74, 87},
-                               {88, 101},
-                               {104, 118},
-                               {121, 138},
-                               {139, 155},
-                               {156, 171},
-                               {172, 187}}) {
-      on(check, puppetEndCheck);
-      on(last, back("站立"));
-    }
-    auto facing = [&on](int from, int to, int direct) {
-      for (int f = from; f <= to; ++f) on(f, [direct](Clip& c) { ownFacing(c, direct); });
-    };
-    facing(59, 63, 1);
-    facing(76, 78, 1);
-    facing(79, 79, -1);
-    facing(91, 93, 1);
-    facing(94, 94, -1);
-    facing(123, 134, 1);
-    facing(137, 137, 1);
-    for (int f : {132, 133, 134, 137}) on(f, rearm);
-    facing(141, 153, 1);
-    for (int f : {151, 152}) on(f, rearm);
-    on(160, halt);
-    for (int f : {166, 167}) on(f, rearm);
-    facing(170, 170, 1);
-    on(176, halt);
-    for (int f : {181, 182}) on(f, rearm);
-    on(188, flag("truvell_rembik_xz", false));
-    on(198, [](Clip& c) { attackerCtrler(c).removeSelf(); });
-
-    placeAreas(*t, {{"k1", 30, 33},
-                    {"k2", 44, 48},
-                    {"k3", 60, 64},
-                    {"k12", 76, 78},
-                    {"k22", 91, 93},
-                    {"k32", 106, 110},
-                    {"zh1", 124, 128},
-                    {"zh11", 132, 135},
-                    {"zh12", 142, 146},
-                    {"zh211atm", 150, 153},
-                    {"zh3atm", 162, 165},
-                    {"zh31atm", 166, 168},
-                    {"zh32atm", 178, 182}});
-    return t;
-  }();
-  return attackerClipOf(timeline, "VI_61");
+  auto back = [](const char* label) -> display::Script { return [label](Clip& c) { playOwn(c, label); }; };
+  auto flag = [](const char* field, bool v) -> display::Script {
+    return [field, v](Clip& c) { ownRoot(c).set(field, Value(v)); };
+  };
+  const display::Script check = puppetEndCheck;
+  return attacker(
+             Reel(198)
+                 .span(1, 4, "站立", "standing",
+                       {at(1, halt, flag("truvell_rembik_xz", true), flag("sj", false), check), at(4, back("站立"))})
+                 .span(5, 8, "站立2", "standing, the other facing",
+                       {at(5, halt, flag("truvell_rembik_xz", true), check), at(8, back("站立2"))})
+                 .span(9, 11, "走", "walking", {at(9, check), at(11, back("走"))})
+                 .span(12, 14, "走2", "walking, the other facing", {at(12, check), at(14, back("走2"))})
+                 .span(15, 20, "瞬步", "the instant step", {at(15, check), at(20, back("站立"))})
+                 .span(21, 26, "瞬步2", "the instant step, the other facing", {at(21, check), at(26, back("站立"))})
+                 .span(27, 39, "砍1", "k1", {at(27, check), at(39, back("站立")), area("k1", 30, 33)})
+                 .span(40, 54, "砍2", "k2", {at(41, check), at(54, back("站立")), area("k2", 44, 48)})
+                 .span(55, 71, "砍3", "k3, facing right",
+                       {at(57, check), facing(59, 63, 1), at(71, back("站立")), area("k3", 60, 64)})
+                 .span(
+                     72, 87, "砍12", "k12, facing right then left",
+                     {at(74, check), facing(76, 78, 1), facing(79, 79, -1), at(87, back("站立")), area("k12", 76, 78)})
+                 .span(
+                     88, 101, "砍22", "k22, facing right then left",
+                     {at(88, check), facing(91, 93, 1), facing(94, 94, -1), at(101, back("站立")), area("k22", 91, 93)})
+                 .span(102, 118, "砍32", "k32", {at(104, check), at(118, back("站立")), area("k32", 106, 110)})
+                 .span(119, 138, "招1", "zh1 and zh11, facing right; the opponent hittable again",
+                       {
+                           at(121, shutOwnerZhao1, halt, check),
+                           facing(123, 134, 1),
+                           facing(137, 137, 1),
+                           onEach({132, 133, 134, 137}, rearm),
+                           at(138, back("站立")),
+                           area("zh1", 124, 128),
+                           area("zh11", 132, 135),
+                       })
+                 .span(139, 155, "招12", "zh12 and zh211, facing right; the opponent hittable again",
+                       {
+                           at(139, shutOwnerZhao1, halt, check),
+                           facing(141, 153, 1),
+                           onEach({151, 152}, rearm),
+                           at(155, back("站立")),
+                           area("zh12", 142, 146),
+                           area("zh211atm", 150, 153),
+                       })
+                 .span(156, 171, "跳", "zh3 and zh31 in the air",
+                       {
+                           at(156, halt, check),
+                           at(160, halt),
+                           onEach({166, 167}, rearm),
+                           facing(170, 170, 1),
+                           at(171, back("站立")),
+                           area("zh3atm", 162, 165),
+                           area("zh31atm", 166, 168),
+                       })
+                 .span(172, 187, "跳2", "zh32 in the air",
+                       {
+                           at(172, halt, check),
+                           at(176, halt),
+                           onEach({181, 182}, rearm),
+                           at(187, back("站立")),
+                           area("zh32atm", 178, 182),
+                       })
+                 .span(188, 198, "删除", "the exit",
+                       {at(188, flag("truvell_rembik_xz", false)),
+                        at(198, [](Clip& c) { attackerCtrler(c).removeSelf(); })}))
+      .asClass("VI_61");
 }
 
 // XXIII_60: the form timer. On its frame 2, with either fighter at 0 hit points, and on its frame 902: the
 // owner's body to "removeXZ", the flag down, the timer gone.
 Maker formTimer() {
-  static const std::shared_ptr<const Timeline> timeline = [] {
-    auto t = std::make_shared<Timeline>(902);
-    t->at(2, [](Clip& c) {
-      api::AttackerCtrler& a = attackerCtrler(c);
-      api::FighterCtrler& owner = display::require(a.owner_fighter_ctrler(), "owner_fighter_ctrler");
-      if (!endCondition(owner)) return;
-      display::require(a.owner_mc_ctrler(), "owner_mc_ctrler").gotoAndPlay(std::string("removeXZ"));
-      a.removeSelf();
-      ownRoot(c).set("truvell_rembik_xz", Value(false));
-    });
-    t->at(902, [](Clip& c) {
-      api::AttackerCtrler& a = attackerCtrler(c);
-      display::require(a.owner_mc_ctrler(), "owner_mc_ctrler").gotoAndPlay(std::string("removeXZ"));
-      ownRoot(c).set("truvell_rembik_xz", Value(false));
-      a.removeSelf();
-    });
-    return t;
-  }();
-  return attackerClipOf(timeline, "XXIII_60");
+  return attacker(
+             Reel(902).span(
+                 1, 902, "", "the form's time",
+                 {
+                     at(2,
+                        [](Clip& c) {
+                          api::AttackerCtrler& a = attackerCtrler(c);
+                          api::FighterCtrler& owner =
+                              display::require(a.owner_fighter_ctrler(), "owner_fighter_ctrler");
+                          if (!endCondition(owner)) return;
+                          display::require(a.owner_mc_ctrler(), "owner_mc_ctrler").gotoAndPlay(std::string("removeXZ"));
+                          a.removeSelf();
+                          ownRoot(c).set("truvell_rembik_xz", Value(false));
+                        }),
+                     at(902,
+                        [](Clip& c) {
+                          api::AttackerCtrler& a = attackerCtrler(c);
+                          display::require(a.owner_mc_ctrler(), "owner_mc_ctrler").gotoAndPlay(std::string("removeXZ"));
+                          ownRoot(c).set("truvell_rembik_xz", Value(false));
+                          a.removeSelf();
+                        }),
+                 }))
+      .asClass("XXIII_60");
 }
 
 // ---- the first-form body --------------------------------------------------------------------------------
@@ -585,7 +580,7 @@ Body firstBody() {
                 at(191, mc::endAct()),
                 at(192, mc::setBisha(), mc::setZhao1(), mc::setDash()),
                 at(204, mc::idle()),
-                clip("k3", 176, 176, hitAreaClip("Timeline_10", 20, {{"k3atm", 4, 9}}), {.x = 40}),
+                clip("k3", 176, 176, hitAreaClip("Timeline_10", 20, {area("k3atm", 4, 9)}), {.x = 40}),
             })
       .span(205, 230, "砍4", "chain step 4: the clip k4 (tsgj2 names no child)",
             {
@@ -595,8 +590,9 @@ Body firstBody() {
                 at(213, mc::setZhao2()),
                 at(229, mc::idle()),
                 clip("k4", 205, 205,
-                     hitAreaClip("Timeline_12", 20, {{"k4atm", 4, 9}},
-                                 [](Clip& c) { effectCtrler(c).shine(api::Rgb{0x0000FF}); }),
+                     hitAreaClip(
+                         "Timeline_12", 20,
+                         {area("k4atm", 4, 9), at(3, [](Clip& c) { effectCtrler(c).shine(api::Rgb{0x0000FF}); })}),
                      {.x = 40}),
             })
       .span(231, 251, "砍5", "chain step 5: near the opponent \"k5bz\", else the clip k5",
@@ -604,14 +600,14 @@ Body firstBody() {
                 at(231, rangeBranch),
                 at(232, add("k5")),
                 at(251, mc::idle()),
-                clip("k5", 232, 232, hitAreaClip("k5_14", 20, {{"k5atm", 4, 9}}), {.x = 40}),
+                clip("k5", 232, 232, hitAreaClip("k5_14", 20, {area("k5atm", 4, 9)}), {.x = 40}),
                 area("k5satm", 240, 244),
             })
       .span(252, 272, "k5bz", "the clip k5bz on the opponent",
             {
                 at(253, mc::addAttacker("k5bz", atOpponent(-52, -49))),
                 at(272, mc::idle()),
-                clip("k5bz", 253, 253, hitAreaClip("k5bz_16", 20, {{"k52atm", 4, 9}})),
+                clip("k5bz", 253, 253, hitAreaClip("k5bz_16", 20, {area("k52atm", 4, 9)})),
             })
       .span(274, 340, "砍技1", "skill1: every stand sent out, the time stop sj, then onto the opponent",
             {
@@ -696,7 +692,7 @@ Body firstBody() {
                 at(1211, mc::idle()),
                 clip("wicd", 1167, 1167, wicd()),
                 clip("wicd2", 1181, 1181, wicd2()),
-                clip("wi", 1186, 1186, hitAreaClip("wi_56", 30, {{"sbsatm", 5, 15}}), {.x = 40}),
+                clip("wi", 1186, 1186, hitAreaClip("wi_56", 30, {area("sbsatm", 5, 15)}), {.x = 40}),
             })
       .span(1212, 1229, "tssbs", "the hold tswi",
             {at(1215, add("tswi")), at(1229, mc::idle()), clip("tswi", 1215, 1215, tswi())})

@@ -8,7 +8,7 @@
 // bombs, and a 42-move table.
 #include <cmath>
 
-#include "routines/movie_kit.hpp"
+#include "routines/clip_kit.hpp"
 
 namespace selbrin {
 
@@ -18,7 +18,6 @@ using namespace routines;
 using api::Slot;
 using display::Clip;
 using display::Script;
-using display::Timeline;
 
 // ---- the root ---------------------------------------------------------------------------------------------
 
@@ -158,12 +157,6 @@ Script removeHandlers(std::initializer_list<const char*> keys) {
   };
 }
 
-// A clip of the movie's own, on a timeline it builds: hit areas, labels and frame scripts.
-display::Factory ownClipOf(std::shared_ptr<Timeline> t, std::vector<Area> areas, const char* className) {
-  placeAreas(*t, areas);
-  return attackerClipOf(std::move(t), className);
-}
-
 // ---- the figures ----------------------------------------------------------------------------------------------
 
 // 下j替身_gif_8, the grabbing figure of 砍技1. A grab that lands by frame 10 sets shang and boss and opens, for
@@ -171,46 +164,65 @@ display::Factory ownClipOf(std::shared_ptr<Timeline> t, std::vector<Area> areas,
 // the figure its own way ("砍技2爆炸" and "全人物" take it away at once, "砍技2炸开" has it hold on in 抓 until the
 // body reaches "砍技2炸", where it explodes). Frame 18 closes the special and clears both flags; a grab that
 // missed vanishes. The figure clears ts when it leaves, but not when it is consumed at once.
-display::Factory grabFigure() {
-  auto t = std::make_shared<Timeline>(61);
-  t->label(12, "开始").label(19, "消失").label(34, "抓").label(49, "炸");
-  t->at(10, [](Clip& c) {
-    if (ownerFc(c).justHit("下j", false)) attackerCtrler(c).gotoAndPlay("开始");
-  });
-  t->at(11, clipGoto("消失"), flags({"ts"}, false));
-  t->at(12, flags({"shang", "boss"}, true));
-  t->at(13, addHandler("bao", [](Clip& c) {
-          api::AttackerCtrler& a = attackerCtrler(c);
-          ownerMc(c).setBisha("砍技2爆炸");
-          if (ownerShows(a, "砍技2爆炸")) {
-            c.removeFrameHandler("bao");
-            a.removeSelf();
-          }
-          ownerMc(c).setBishaUP();
-          if (ownerShows(a, "砍技2炸开")) {
-            c.removeFrameHandler("bao");
-            a.gotoAndPlay("抓");
-          }
-          ownerMc(c).setBishaSUPER();
-          if (ownerShows(a, "全人物")) {
-            c.removeFrameHandler("bao");
-            a.removeSelf();
-          }
-        }));
-  t->at(
-      18, removeHandlers({"bao"}),
-      [](Clip& c) { display::require(ownerMc(c).getAction(), "getAction").setBisha(nullptr); },
-      flags({"shang", "boss"}, false));
-  t->at(32, flags({"ts"}, false));
-  t->at(33, removeSelf());
-  t->at(34, addHandler("bao2", [](Clip& c) {
-          if (ownerShows(attackerCtrler(c), "砍技2炸")) attackerCtrler(c).gotoAndPlay("炸");
-        }));
-  t->at(48, clipGoto("抓"));
-  t->at(49, removeHandlers({"bao2"}));
-  t->at(60, flags({"ts"}, false));
-  t->at(61, removeSelf());
-  return ownClipOf(std::move(t), {{"下j", 5, 9}, {"下j2", 15, 17}, {"炸开", 50, 54}}, "下j替身_gif_8");
+Maker grabFigure() {
+  return attacker(
+             Reel(61)
+                 .span(1, 11, "", "the grab 下j: a hit by frame 10 opens the figure",
+                       {
+                           at(10,
+                              [](Clip& c) {
+                                if (ownerFc(c).justHit("下j", false)) attackerCtrler(c).gotoAndPlay("开始");
+                              }),
+                           at(11, clipGoto("消失"), flags({"ts"}, false)),
+                           area("下j", 5, 9),
+                       })
+                 .span(12, 18, "开始", "the figure open: the three consuming moves watched",
+                       {
+                           at(12, flags({"shang", "boss"}, true)),
+                           at(13, addHandler("bao",
+                                             [](Clip& c) {
+                                               api::AttackerCtrler& a = attackerCtrler(c);
+                                               ownerMc(c).setBisha("砍技2爆炸");
+                                               if (ownerShows(a, "砍技2爆炸")) {
+                                                 c.removeFrameHandler("bao");
+                                                 a.removeSelf();
+                                               }
+                                               ownerMc(c).setBishaUP();
+                                               if (ownerShows(a, "砍技2炸开")) {
+                                                 c.removeFrameHandler("bao");
+                                                 a.gotoAndPlay("抓");
+                                               }
+                                               ownerMc(c).setBishaSUPER();
+                                               if (ownerShows(a, "全人物")) {
+                                                 c.removeFrameHandler("bao");
+                                                 a.removeSelf();
+                                               }
+                                             })),
+                           at(
+                               18, removeHandlers({"bao"}),
+                               [](Clip& c) { display::require(ownerMc(c).getAction(), "getAction").setBisha(nullptr); },
+                               flags({"shang", "boss"}, false)),
+                           area("下j2", 15, 17),
+                       })
+                 .span(19, 33, "消失", "a grab that missed vanishes",
+                       {at(32, flags({"ts"}, false)), at(33, removeSelf())})
+                 .span(34, 48, "抓", "held until the body reaches 砍技2炸",
+                       {
+                           at(34, addHandler("bao2",
+                                             [](Clip& c) {
+                                               if (ownerShows(attackerCtrler(c), "砍技2炸"))
+                                                 attackerCtrler(c).gotoAndPlay("炸");
+                                             })),
+                           at(48, clipGoto("抓")),
+                       })
+                 .span(49, 61, "炸", "the explosion",
+                       {
+                           at(49, removeHandlers({"bao2"})),
+                           at(60, flags({"ts"}, false)),
+                           at(61, removeSelf()),
+                           area("炸开", 50, 54),
+                       }))
+      .asClass("下j替身_gif_8");
 }
 
 // 下u替身_gif_16, the mark of 招2: its strike 下u; once it lands (kk, for the clip's whole life) the mark sits
@@ -219,79 +231,104 @@ display::Factory grabFigure() {
 // The mark explodes once: zzha's jump to 炸开 ends zzha and the kbl writes (hha), so that the detonation plays
 // through while the body still shows "招22" and 招22's own clear of kbl stands; a mark that has played on into
 // 炸开 is not sent back to its start by a later "招22" either (frame 90 ends zzha).
-display::Factory mark() {
-  auto t = std::make_shared<Timeline>(104);
-  t->label(21, "标记").label(90, "炸开");
-  t->at(2, addHandler("kk", [](Clip& c) {
-          if (ownerFc(c).justHit("下u", false)) {
-            attackerCtrler(c).gotoAndPlay("标记");
-            setFlag(c, "ts", false);
-          }
-        }));
-  t->at(19, flags({"ts"}, false), removeSelf());
-  t->at(20, flags({"ts"}, false), removeSelf());
-  t->at(21,
-        addHandler("zzha",
-                   [](Clip& c) {
-                     if (!ownerShows(attackerCtrler(c), "招22")) return;
-                     c.removeFrameHandler("zzha");
-                     c.removeFrameHandler("hha");
-                     attackerCtrler(c).gotoAndPlay("炸开");
-                   }),
-        addHandler("hha", [](Clip& c) { setFlag(c, "kbl", true); }),
-        addHandler("biaoji", [](Clip& c) { attackerCtrler(c).moveToTarget(0, 0); }));
-  t->at(90, removeHandlers({"zzha"}));
-  t->at(97, onOpponent([](api::FighterMcCtrler& m) { m.gotoAndPlay("被打"); }));
-  t->at(102, onOpponent([](api::FighterMcCtrler& m) { m.gotoAndPlay("击飞"); }));
-  t->at(103, flags({"kbl"}, false));
-  t->at(104, removeSelf(), flags({"kbl"}, false));
-  return ownClipOf(std::move(t), {{"下u", 5, 15}, {"下u2", 98, 101}}, "下u替身_gif_16");
+Maker mark() {
+  return attacker(Reel(104)
+                      .span(1, 20, "", "the strike 下u, watched for its hit",
+                            {
+                                at(2, addHandler("kk",
+                                                 [](Clip& c) {
+                                                   if (ownerFc(c).justHit("下u", false)) {
+                                                     attackerCtrler(c).gotoAndPlay("标记");
+                                                     setFlag(c, "ts", false);
+                                                   }
+                                                 })),
+                                at(19, flags({"ts"}, false), removeSelf()),
+                                at(20, flags({"ts"}, false), removeSelf()),
+                                area("下u", 5, 15),
+                            })
+                      .span(21, 89, "标记", "the mark on the opponent, waiting for 招22",
+                            {
+                                at(21,
+                                   addHandler("zzha",
+                                              [](Clip& c) {
+                                                if (!ownerShows(attackerCtrler(c), "招22")) return;
+                                                c.removeFrameHandler("zzha");
+                                                c.removeFrameHandler("hha");
+                                                attackerCtrler(c).gotoAndPlay("炸开");
+                                              }),
+                                   addHandler("hha", [](Clip& c) { setFlag(c, "kbl", true); }),
+                                   addHandler("biaoji", [](Clip& c) { attackerCtrler(c).moveToTarget(0, 0); })),
+                            })
+                      .span(90, 104, "炸开", "the detonation",
+                            {
+                                at(90, removeHandlers({"zzha"})),
+                                at(97, onOpponent([](api::FighterMcCtrler& m) { m.gotoAndPlay("被打"); })),
+                                at(102, onOpponent([](api::FighterMcCtrler& m) { m.gotoAndPlay("击飞"); })),
+                                at(103, flags({"kbl"}, false)),
+                                at(104, removeSelf(), flags({"kbl"}, false)),
+                                area("下u2", 98, 101),
+                            }))
+      .asClass("下u替身_gif_16");
 }
 
 // 招连打_13, the figure rush of 招1: four steps, each moving the figure forward for three frames and then
 // following the owner's body into its next step (招12, 招122, 招1222) or ending the rush; from frame 50 on
 // zhao1 stays shut (a cooldown without restore) until the clip removes itself on frame 61.
-display::Factory figureRush() {
-  static const Cooldown zhaoBan{.handler = "zhaoBan", .slots = {Slot::zhao1}, .banStart = 50, .removeSelfAt = {61}};
-  std::shared_ptr<Timeline> t = cooldownTimeline(zhaoBan);
-  t->label(15, "替身攻击2").label(26, "替身攻击3").label(37, "替身攻击4").label(50, "连招结束");
-  auto follow = [](const char* bodyLabel, const char* next) {
+Maker figureRush() {
+  auto follow = [](const char* bodyLabel, const char* next) -> Script {
     return [bodyLabel, next](Clip& c) {
       if (ownerShows(attackerCtrler(c), bodyLabel)) attackerCtrler(c).gotoAndPlay(next);
     };
   };
-  t->at(7, clipMove(3, 0)).at(10, clipMove(0, 0)).at(11, follow("招12", "替身攻击2")).at(14, clipGoto("连招结束"));
-  t->at(18, clipMove(2, 0)).at(21, clipMove(0, 0)).at(22, follow("招122", "替身攻击3")).at(25, clipGoto("连招结束"));
-  t->at(30, clipMove(2, 0)).at(33, clipMove(0, 0)).at(34, follow("招1222", "替身攻击4")).at(36, clipGoto("连招结束"));
-  t->at(41, clipMove(3, 0)).at(44, clipMove(0, 0)).at(49, clipGoto("连招结束"));
-  t->at(50, clipMove(0, 0));
-  t->at(60, flags({"ts"}, false));
-  return ownClipOf(std::move(t),
-                   {{"重攻1", 7, 10}, {"重攻2", 18, 21}, {"重攻3", 30, 33}, {"重攻4", 41, 43}, {"重攻5", 45, 48}},
-                   "招连打_13");
+  return attacker(
+             Reel(61)
+                 .span(1, 14, "", "step 1",
+                       {at(7, clipMove(3, 0)), at(10, clipMove(0, 0)), at(11, follow("招12", "替身攻击2")),
+                        at(14, clipGoto("连招结束")), area("重攻1", 7, 10)})
+                 .span(15, 25, "替身攻击2", "step 2",
+                       {at(18, clipMove(2, 0)), at(21, clipMove(0, 0)), at(22, follow("招122", "替身攻击3")),
+                        at(25, clipGoto("连招结束")), area("重攻2", 18, 21)})
+                 .span(26, 36, "替身攻击3", "step 3",
+                       {at(30, clipMove(2, 0)), at(33, clipMove(0, 0)), at(34, follow("招1222", "替身攻击4")),
+                        at(36, clipGoto("连招结束")), area("重攻3", 30, 33)})
+                 .span(37, 49, "替身攻击4", "step 4",
+                       {at(41, clipMove(3, 0)), at(44, clipMove(0, 0)), at(49, clipGoto("连招结束")),
+                        area("重攻4", 41, 43), area("重攻5", 45, 48)})
+                 .span(
+                     50, 61, "连招结束", "the end of the rush: zhao1 shut until the clip leaves",
+                     {
+                         cooldown({.handler = "zhaoBan", .slots = {Slot::zhao1}, .banStart = 50, .removeSelfAt = {61}}),
+                         at(50, clipMove(0, 0)),
+                         at(60, flags({"ts"}, false)),
+                     }))
+      .asClass("招连打_13");
 }
 
 // 上u替身_gif_19, the holding figure of 招33: rides on the opponent and keeps it in "被打", pushed back, from
 // frame 5 to 66; then the opponent stands.
-display::Factory holdingFigure() {
-  auto t = std::make_shared<Timeline>(77);
-  t->at(2, onAttacker([](api::AttackerCtrler& a) { a.setCrossMap(false); }));
-  t->at(4, addHandler("qili", [](Clip& c) {
-          api::FighterMcCtrler& m = opponentMc(c);
-          m.gotoAndPlay("被打");
-          m.move(-2, 0);
-        }));
-  t->at(66, removeHandlers({"qili"}));
-  t->at(67, onOpponent([](api::FighterMcCtrler& m) {
-          m.stopMove();
-          m.idle();
-        }));
-  t->at(76, flags({"ts"}, false));
-  t->at(77, removeSelf());
-  std::vector<Area> areas;
-  for (int f = 5; f <= 55; f += 10) areas.push_back({"上u连打", f, f + 3});
-  areas.push_back({"上u插", 62, 65});
-  return ownClipOf(std::move(t), std::move(areas), "上u替身_gif_19");
+Maker holdingFigure() {
+  std::vector<Part> blows;
+  for (int f = 5; f <= 55; f += 10) blows.push_back(area("上u连打", f, f + 3));
+  return attacker(Reel(77).span(1, 77, "", "the hold, six blows and the thrust",
+                                {
+                                    at(2, onAttacker([](api::AttackerCtrler& a) { a.setCrossMap(false); })),
+                                    at(4, addHandler("qili",
+                                                     [](Clip& c) {
+                                                       api::FighterMcCtrler& m = opponentMc(c);
+                                                       m.gotoAndPlay("被打");
+                                                       m.move(-2, 0);
+                                                     })),
+                                    at(66, removeHandlers({"qili"})),
+                                    at(67, onOpponent([](api::FighterMcCtrler& m) {
+                                         m.stopMove();
+                                         m.idle();
+                                       })),
+                                    at(76, flags({"ts"}, false)),
+                                    at(77, removeSelf()),
+                                    group(std::move(blows)),
+                                    area("上u插", 62, 65),
+                                }))
+      .asClass("上u替身_gif_19");
 }
 
 // ---- the charges and the bullet -------------------------------------------------------------------------------
@@ -299,43 +336,65 @@ display::Factory holdingFigure() {
 // 硬币_gif_10, the coin of 砍技2: thrown forward and down, it lies still from frame 10 with zbc set and explodes
 // (大爆炸) when its contact child 硬币1 touches the opponent or the owner's body shows "砍技22"; a coin left
 // alone clears zbc on frame 308 and leaves on 309.
-display::Factory coin() {
-  auto t = std::make_shared<Timeline>(334);
-  t->label(310, "大爆炸");
-  t->at(2, clipMove(8, -3), flags({"zbc"}, true), addHandler("zha", [](Clip& c) {
-          if (ownerShows(attackerCtrler(c), "砍技22")) attackerCtrler(c).gotoAndPlay("大爆炸");
-        }));
-  t->at(5, clipMove(3, 15)).at(7, clipMove(0, 8));
-  t->at(10, clipMove(0, 0), onAttacker([](api::AttackerCtrler& a) { a.setHitTarget("硬币1", "大爆炸"); }));
-  t->at(308, flags({"zbc"}, false)).at(309, removeSelf());
-  t->at(310, clipMove(0, 0), removeHandlers({"zha"}));
-  t->at(333, flags({"zbc"}, false)).at(334, removeSelf());
-  t->place("硬币1", 10, 309, box({-30, -100, 60, 110}));
-  return ownClipOf(std::move(t), {{"爆炸", 312, 320}}, "硬币_gif_10");
+Maker coin() {
+  return attacker(Reel(334)
+                      .span(1, 309, "", "thrown, then lying still",
+                            {
+                                at(2, clipMove(8, -3), flags({"zbc"}, true),
+                                   addHandler("zha",
+                                              [](Clip& c) {
+                                                if (ownerShows(attackerCtrler(c), "砍技22"))
+                                                  attackerCtrler(c).gotoAndPlay("大爆炸");
+                                              })),
+                                at(5, clipMove(3, 15)),
+                                at(7, clipMove(0, 8)),
+                                at(10, clipMove(0, 0),
+                                   onAttacker([](api::AttackerCtrler& a) { a.setHitTarget("硬币1", "大爆炸"); })),
+                                at(308, flags({"zbc"}, false)),
+                                at(309, removeSelf()),
+                                clip("硬币1", 10, 309, box({-30, -100, 60, 110})),
+                            })
+                      .span(310, 334, "大爆炸", "the explosion",
+                            {
+                                at(310, clipMove(0, 0), removeHandlers({"zha"})),
+                                at(333, flags({"zbc"}, false)),
+                                at(334, removeSelf()),
+                                area("爆炸", 312, 320),
+                            }))
+      .asClass("硬币_gif_10");
 }
 
 // 特效10炸弹_31, the third bomb that the time rewind rides on the opponent: the opponent's first normal attack
 // (action state 10) before frame 300 costs it half its hit points and stands it up (zxc); otherwise the bomb
 // leaves without effect on frame 300.
-display::Factory thirdBomb() {
-  auto t = std::make_shared<Timeline>(305);
-  t->label(301, "zxc");
-  t->at(2, addHandler("cc", [](Clip& c) {
-          if (ownerFc(c).getTargetState() == api::action_state::normalAttack) attackerCtrler(c).gotoAndPlay("zxc");
-        }));
-  t->at(300, removeSelf());
-  t->at(
-      301, [](Clip& c) { opponentFc(c).loseHpPercent(0.5); },
-      onOpponent([](api::FighterMcCtrler& m) { m.gotoAndPlay("站立"); }), removeHandlers({"cc"}));
-  t->at(305, removeSelf());
-  return ownClipOf(std::move(t), {{"第三炸弹爆", 302, 304}}, "特效10炸弹_31");
+Maker thirdBomb() {
+  return attacker(Reel(305)
+                      .span(1, 300, "", "waiting for the opponent's normal attack",
+                            {
+                                at(2, addHandler("cc",
+                                                 [](Clip& c) {
+                                                   if (ownerFc(c).getTargetState() == api::action_state::normalAttack)
+                                                     attackerCtrler(c).gotoAndPlay("zxc");
+                                                 })),
+                                at(300, removeSelf()),
+                            })
+                      .span(301, 305, "zxc", "the blast: half the opponent's hit points",
+                            {
+                                at(
+                                    301, [](Clip& c) { opponentFc(c).loseHpPercent(0.5); },
+                                    onOpponent([](api::FighterMcCtrler& m) { m.gotoAndPlay("站立"); }),
+                                    removeHandlers({"cc"})),
+                                at(305, removeSelf()),
+                                area("第三炸弹爆", 302, 304),
+                            }))
+      .asClass("特效10炸弹_31");
 }
 
 // 气弹_22, the qi bullet of 必杀: flies forward; while it flies the special stays shut (a cooldown reopened on
 // frame 207 whatever the fighter does), and each frame on which its hit is reported sends it back to its hit
 // segment 削.
-display::Factory qiBullet() {
-  static const Cooldown bisi{
+Maker qiBullet() {
+  const Cooldown bisi{
       .handler = "bisi",
       .slots = {Slot::bisha},
       .banStart = 2,
@@ -343,61 +402,79 @@ display::Factory qiBullet() {
       .restore = {{.frame = 207, .reopen = {{.slot = Slot::bisha}}, .rule = RestoreRule::always}},
       .removeSelfAt = {208},
   };
-  std::shared_ptr<Timeline> t = cooldownTimeline(bisi);
-  t->label(200, "削");
-  t->at(2,
-        addHandler("jkk",
-                   [](Clip& c) {
-                     if (ownerFc(c).justHit("气弹", true)) attackerCtrler(c).gotoAndPlay("削");
-                   }),
-        clipMove(5, 0));
-  return ownClipOf(std::move(t), {{"气弹", 3, 199}}, "气弹_22");
+  // One span: the cooldown runs across the hit segment.
+  return attacker(Reel(208).span(1, 208, "", "the flight, its hit segment 削 from 200",
+                                 {
+                                     cooldown(bisi),
+                                     label(200, "削"),
+                                     at(2,
+                                        addHandler("jkk",
+                                                   [](Clip& c) {
+                                                     if (ownerFc(c).justHit("气弹", true))
+                                                       attackerCtrler(c).gotoAndPlay("削");
+                                                   }),
+                                        clipMove(5, 0)),
+                                     area("气弹", 3, 199),
+                                 }))
+      .asClass("气弹_22");
 }
 
 // ---- the summons and effects -----------------------------------------------------------------------------------
 
-// A clip that plays its hit areas and removes itself on its last frame, with scripts of its own.
-display::Factory summon(int frames, std::vector<Area> areas, const char* className,
-                        std::vector<std::pair<int, Script>> scripts = {}) {
-  auto t = std::make_shared<Timeline>(frames);
-  for (auto& [f, s] : scripts) t->at(f, std::move(s));
-  t->at(frames, removeSelf());
-  return ownClipOf(std::move(t), std::move(areas), className);
+// A clip of `frames` frames that plays its parts (its hit areas, scripts of its own) and removes itself on its
+// last frame.
+Maker summon(const char* className, int frames, std::vector<Part> parts) {
+  parts.push_back(at(frames, removeSelf()));
+  return attacker(Reel(frames).span(1, frames, "", "its hit areas, then it leaves", std::move(parts)))
+      .asClass(className);
 }
 
 // 隐藏爆炸_33: rides on the opponent and stands it up every six frames while its three blasts strike.
-display::Factory hiddenBlast() {
-  std::vector<std::pair<int, Script>> scripts;
+Maker hiddenBlast() {
+  std::vector<Part> parts;
   for (int f : {2, 8, 14, 20, 26, 32, 38, 44, 50, 55})
-    scripts.emplace_back(f, onOpponent([](api::FighterMcCtrler& m) { m.gotoAndPlay("站立"); }));
-  return summon(58, {{"bao", 9, 12}, {"bao1", 21, 24}, {"bao2", 45, 48}}, "隐藏爆炸_33", std::move(scripts));
+    parts.push_back(at(f, onOpponent([](api::FighterMcCtrler& m) { m.gotoAndPlay("站立"); })));
+  parts.push_back(area("bao", 9, 12));
+  parts.push_back(area("bao1", 21, 24));
+  parts.push_back(area("bao2", 45, 48));
+  return summon("隐藏爆炸_33", 58, std::move(parts));
 }
 
 // 飞刀技_49: rides on the opponent with its gravity off from frame 2 to 55, then knocks it flying.
-display::Factory flyingKnives() {
-  return summon(59, {{"飞刀1", 5, 40}, {"飞刀2", 45, 52}}, "飞刀技_49",
-                {{1, addHandler("zkii2", [](Clip& c) { opponentMc(c).isApplyG(false); })},
-                 {54, onOpponent([](api::FighterMcCtrler& m) { m.gotoAndPlay("击飞"); })},
-                 {55, removeHandlers({"zkii2"})},
-                 {56, onOpponent([](api::FighterMcCtrler& m) { m.isApplyG(true); })}});
+Maker flyingKnives() {
+  return summon("飞刀技_49", 59,
+                {
+                    at(1, addHandler("zkii2", [](Clip& c) { opponentMc(c).isApplyG(false); })),
+                    at(54, onOpponent([](api::FighterMcCtrler& m) { m.gotoAndPlay("击飞"); })),
+                    at(55, removeHandlers({"zkii2"})),
+                    at(56, onOpponent([](api::FighterMcCtrler& m) { m.isApplyG(true); })),
+                    area("飞刀1", 5, 40),
+                    area("飞刀2", 45, 52),
+                });
 }
 
 // 隐藏替身2技_54: on the opponent; its last blow knocks it away and shakes the screen.
-display::Factory hiddenFigure() {
-  return summon(
-      111, {{"重1", 10, 90}}, "隐藏替身2技_54",
-      {{1, toTarget(0, 0)},
-       {93, [](Clip& c) {
-          opponentMc(c).hurtFly(-50, -20);
-          holder(c).get(api::member::effect_ctrler).need<api::EffectCtrler>(api::member::effect_ctrler).shake(5, 5);
-        }}});
+Maker hiddenFigure() {
+  return summon("隐藏替身2技_54", 111,
+                {
+                    at(1, toTarget(0, 0)),
+                    at(93,
+                       [](Clip& c) {
+                         opponentMc(c).hurtFly(-50, -20);
+                         holder(c)
+                             .get(api::member::effect_ctrler)
+                             .need<api::EffectCtrler>(api::member::effect_ctrler)
+                             .shake(5, 5);
+                       }),
+                    area("重1", 10, 90),
+                });
 }
 
-display::Factory hiddenBarrage() {
-  std::vector<Area> areas;
-  for (int f = 10; f <= 160; f += 10) areas.push_back({"连打", f, f + 3});
-  areas.push_back({"连打重击", 175, 180});
-  return summon(183, std::move(areas), "隐藏连打技_52");
+Maker hiddenBarrage() {
+  std::vector<Part> parts;
+  for (int f = 10; f <= 160; f += 10) parts.push_back(area("连打", f, f + 3));
+  parts.push_back(area("连打重击", 175, 180));
+  return summon("隐藏连打技_52", 183, std::move(parts));
 }
 
 // ---- the time rewind and the skull car -------------------------------------------------------------------------
@@ -408,41 +485,52 @@ display::Factory hiddenBarrage() {
 // flags; meanwhile the clip repeats 循环 to frame 18. Done (结, frame 19), it sends the owner's body on to
 // "Quelmarn吃土", empties the opponent's qi and fills its hit points (frame 20), stands it (21) and leaves (23).
 constexpr const char* kRewindFrame = "quelmarn";  // on the clip: the opponent's body frame to show next
-display::Factory timeRewind() {
-  auto t = std::make_shared<Timeline>(23);
-  t->label(6, "循环").label(19, "结");
-  t->at(3, onOpponent([](api::FighterMcCtrler& m) { m.gotoAndPlay("失败"); }));
-  t->at(4, [](Clip& c) {
-    FreezeTarget opponent = opponentOf(attackerCtrler(c));
-    c.set(kRewindFrame, opponent.body().currentFrame());
-  });
-  // ne: the rewind is done once the frame to show is 0 or less. A frame that was never read (frame 4's run
-  // found no opponent body) counts as done too, so that neither this clip nor the owner's loop waits for good.
-  t->at(5,
-        addHandler("ne",
-                   [](Clip& c) {
-                     if (!(c.get(kRewindFrame).number() > 0)) attackerCtrler(c).gotoAndPlay("结");
-                   }),
-        addHandler("nice", [](Clip& c) {
-          const double next = c.get(kRewindFrame).number();
-          if (!(next >= 1)) return;
-          FreezeTarget opponent = opponentOf(attackerCtrler(c));
-          opponent.fighter().playBodyFrom(static_cast<int>(next));
-          opponent.effect().endBisha();
-          api::FighterMcCtrler& m = opponent.mc();
-          m.stopMove();
-          m.dashStop();
-          resetActionFlags(m, FlagReset::keepHurt);
-          c.set(kRewindFrame, next - 2);
-        }));
-  t->at(18, clipGoto("循环"));
-  t->at(19, removeHandlers({"nice", "ne"}));
-  t->at(
-      20, removeHandlers({"nice", "ne"}), [](Clip& c) { ownerMc(c).gotoAndPlay("Quelmarn吃土"); },
-      onOpponent([](api::FighterMcCtrler& m) { m.addQi(-1000000); }), [](Clip& c) { opponentFc(c).addHp(100000); });
-  t->at(21, onOpponent([](api::FighterMcCtrler& m) { m.idle(); }));
-  t->at(23, removeSelf());
-  return attackerClipOf(std::move(t), "Quelmarn_26");
+Maker timeRewind() {
+  return attacker(Reel(23)
+                      .span(1, 5, "", "the opponent down, its body frame noted, the rewind started",
+                            {
+                                at(3, onOpponent([](api::FighterMcCtrler& m) { m.gotoAndPlay("失败"); })),
+                                at(4,
+                                   [](Clip& c) {
+                                     FreezeTarget opponent = opponentOf(attackerCtrler(c));
+                                     c.set(kRewindFrame, opponent.body().currentFrame());
+                                   }),
+                                // ne: the rewind is done once the frame to show is 0 or less. A frame that was never
+                                // read (frame 4's run found no opponent body) counts as done too, so that neither this
+                                // clip nor the owner's loop waits for good.
+                                at(5,
+                                   addHandler("ne",
+                                              [](Clip& c) {
+                                                if (!(c.get(kRewindFrame).number() > 0))
+                                                  attackerCtrler(c).gotoAndPlay("结");
+                                              }),
+                                   addHandler("nice",
+                                              [](Clip& c) {
+                                                const double next = c.get(kRewindFrame).number();
+                                                if (!(next >= 1)) return;
+                                                FreezeTarget opponent = opponentOf(attackerCtrler(c));
+                                                opponent.fighter().playBodyFrom(static_cast<int>(next));
+                                                opponent.effect().endBisha();
+                                                api::FighterMcCtrler& m = opponent.mc();
+                                                m.stopMove();
+                                                m.dashStop();
+                                                resetActionFlags(m, FlagReset::keepHurt);
+                                                c.set(kRewindFrame, next - 2);
+                                              })),
+                            })
+                      .span(6, 18, "循环", "the rewind's loop", {at(18, clipGoto("循环"))})
+                      .span(19, 23, "结", "done: the owner on, the opponent refilled and stood",
+                            {
+                                at(19, removeHandlers({"nice", "ne"})),
+                                at(
+                                    20, removeHandlers({"nice", "ne"}),
+                                    [](Clip& c) { ownerMc(c).gotoAndPlay("Quelmarn吃土"); },
+                                    onOpponent([](api::FighterMcCtrler& m) { m.addQi(-1000000); }),
+                                    [](Clip& c) { opponentFc(c).addHp(100000); }),
+                                at(21, onOpponent([](api::FighterMcCtrler& m) { m.idle(); })),
+                                at(23, removeSelf()),
+                            }))
+      .asClass("Quelmarn_26");
 }
 
 // 车_24, the skull car of 上必杀: one at a time (biup). It drives across the opponent and back, 7 a frame,
@@ -476,63 +564,82 @@ void steer(Clip& c, double dx) {
 bool beyond(const Clip& c, bool mirrored) { return mirrored ? carX(c) < opponentX(c) : carX(c) > opponentX(c); }
 bool before(const Clip& c, bool mirrored) { return mirrored ? carX(c) > opponentX(c) : carX(c) < opponentX(c); }
 
-void addCarPath(Timeline& t, const CarPath& p) {
-  // The forward pass, again from its label at its end.
-  t.at(p.forwardAt, addHandler(p.chi, [](Clip& c) { steer(c, 7); }), clipMove(7, 0), removeHandlers({p.ddd, p.chhi}));
-  t.at(p.forwardAt + 1,
-       addHandler(p.chia,
-                  [p](Clip& c) {
-                    if (carY(c) != opponentY(c)) return;
-                    c.addFrameHandler(p.lock, [clip = &c, bbb = p.bbb] {
-                      clip->y = opponentY(*clip);
-                      clip->removeFrameHandler(bbb);
-                    });
-                  }),
-       addHandler(p.dd, [p](Clip& c) {
-         if (beyond(c, p.mirrored)) attackerCtrler(c).gotoAndPlay(p.back);
-       }));
-  t.at(p.forwardEnd, clipGoto(p.forward));
-  // The backward pass, climbing from its climb frame on while the car is lower than the opponent.
-  t.at(p.backAt, addHandler(p.chhi, [](Clip& c) { steer(c, -7); }), clipMove(-7, 0), removeHandlers({p.dd, p.chi}));
-  t.at(
-      p.climbAt,
-      addHandler(p.bbb,
-                 [](Clip& c) {
-                   if (carY(c) > opponentY(c)) attackerCtrler(c).move(-7, -5);
-                 }),
-      [](Clip& c) {
-        if (carY(c) < opponentY(c)) attackerCtrler(c).move(-7, 5);
-      },
-      addHandler(p.ddd, [p](Clip& c) {
-        if (before(c, p.mirrored)) attackerCtrler(c).gotoAndPlay(p.forward);
-      }));
-  t.at(p.backEnd, clipGoto(p.back));
+// The forward pass, again from its label at its end, with the strike 骷髅穿 on all but its last frames.
+Part forwardPass(const CarPath& p) {
+  return group({
+      at(p.forwardAt, addHandler(p.chi, [](Clip& c) { steer(c, 7); }), clipMove(7, 0), removeHandlers({p.ddd, p.chhi})),
+      at(p.forwardAt + 1,
+         addHandler(p.chia,
+                    [p](Clip& c) {
+                      if (carY(c) != opponentY(c)) return;
+                      c.addFrameHandler(p.lock, [clip = &c, bbb = p.bbb] {
+                        clip->y = opponentY(*clip);
+                        clip->removeFrameHandler(bbb);
+                      });
+                    }),
+         addHandler(p.dd,
+                    [p](Clip& c) {
+                      if (beyond(c, p.mirrored)) attackerCtrler(c).gotoAndPlay(p.back);
+                    })),
+      at(p.forwardEnd, clipGoto(p.forward)),
+  });
 }
 
-display::Factory skullCar() {
-  auto t = std::make_shared<Timeline>(64);
-  t->label(4, "开车").label(18, "开车转").label(32, "骷髅穿心").label(36, "开车2").label(51, "开车转2");
-  t->at(1, when("biup", removeSelf()));
-  t->at(
-      2, flags({"biup"}, true),
-      [](Clip& c) {
-        if (carX(c) > opponentX(c)) attackerCtrler(c).gotoAndPlay("开车2");
-      },
-      onAttacker([](api::AttackerCtrler& a) { a.setCrossMap(false); }), addHandler("hch", [](Clip& c) {
-        if (ownerFc(c).justHit("骷髅穿", false)) attackerCtrler(c).gotoAndPlay("骷髅穿心");
-      }));
-  addCarPath(*t, kCarPath);
-  t->at(
-      32, onOpponent([](api::FighterMcCtrler& m) {
-        m.gotoAndPlay("站立");
-        m.stopMove();
-      }),
-      [](Clip& c) { c.clearFrameHandlers(); }, clipMove(0, 0));
-  t->at(35, flags({"biup"}, false), removeSelf());
-  addCarPath(*t, kCarPath2);
-  std::vector<Area> areas = {
-      {"骷髅穿", 4, 16}, {"骷髅穿", 18, 30}, {"骷髅车", 33, 34}, {"骷髅穿", 36, 49}, {"骷髅穿", 51, 64}};
-  return ownClipOf(std::move(t), std::move(areas), "车_24");
+// The backward pass, climbing from its climb frame on while the car is lower than the opponent.
+Part backPass(const CarPath& p) {
+  return group({
+      at(p.backAt, addHandler(p.chhi, [](Clip& c) { steer(c, -7); }), clipMove(-7, 0), removeHandlers({p.dd, p.chi})),
+      at(
+          p.climbAt,
+          addHandler(p.bbb,
+                     [](Clip& c) {
+                       if (carY(c) > opponentY(c)) attackerCtrler(c).move(-7, -5);
+                     }),
+          [](Clip& c) {
+            if (carY(c) < opponentY(c)) attackerCtrler(c).move(-7, 5);
+          },
+          addHandler(p.ddd,
+                     [p](Clip& c) {
+                       if (before(c, p.mirrored)) attackerCtrler(c).gotoAndPlay(p.forward);
+                     })),
+      at(p.backEnd, clipGoto(p.back)),
+  });
+}
+
+Maker skullCar() {
+  return attacker(
+             Reel(64)
+                 .span(1, 3, "", "one car at a time; the path by the opponent's side",
+                       {
+                           at(1, when("biup", removeSelf())),
+                           at(
+                               2, flags({"biup"}, true),
+                               [](Clip& c) {
+                                 if (carX(c) > opponentX(c)) attackerCtrler(c).gotoAndPlay("开车2");
+                               },
+                               onAttacker([](api::AttackerCtrler& a) { a.setCrossMap(false); }),
+                               addHandler("hch",
+                                          [](Clip& c) {
+                                            if (ownerFc(c).justHit("骷髅穿", false))
+                                              attackerCtrler(c).gotoAndPlay("骷髅穿心");
+                                          })),
+                       })
+                 .span(4, 17, "开车", "the forward pass", {forwardPass(kCarPath), area("骷髅穿", 4, 16)})
+                 .span(18, 31, "开车转", "the backward pass", {backPass(kCarPath), area("骷髅穿", 18, 30)})
+                 .span(32, 35, "骷髅穿心", "the pierce: the opponent stood and stopped, the car stopped and gone",
+                       {
+                           at(
+                               32, onOpponent([](api::FighterMcCtrler& m) {
+                                 m.gotoAndPlay("站立");
+                                 m.stopMove();
+                               }),
+                               [](Clip& c) { c.clearFrameHandlers(); }, clipMove(0, 0)),
+                           at(35, flags({"biup"}, false), removeSelf()),
+                           area("骷髅车", 33, 34),
+                       })
+                 .span(36, 50, "开车2", "the mirrored forward pass", {forwardPass(kCarPath2), area("骷髅穿", 36, 49)})
+                 .span(51, 64, "开车转2", "the mirrored backward pass", {backPass(kCarPath2), area("骷髅穿", 51, 64)}))
+      .asClass("车_24");
 }
 
 // ---- the body's own scripts --------------------------------------------------------------------------------------
@@ -671,7 +778,8 @@ Body body() {
                 at(123, when("ts", mc::idle())),
                 at(124, mc::isApplyG(false)),
                 starts("跳招替身", 126,
-                       summon(20, {{"跳招", 8, 12}}, "跳招替身_gif_6", {{7, clipMove(20, 10)}, {10, clipMove(0, 0)}})),
+                       summon("跳招替身_gif_6", 20,
+                              {at(7, clipMove(20, 10)), at(10, clipMove(0, 0)), area("跳招", 8, 12)})),
                 at(130, fx::shake(1, 1)),
                 at(139, mc::idle()),
             })
@@ -703,7 +811,7 @@ Body body() {
                 at(251, when("ts", mc::idle()), when("zbc", mc::gotoAndPlay("砍技22"))),
                 at(252, mc::addQi(20)),
                 starts("硬币", 267, coin()),
-                starts("特效2消", 273, summon(7, {}, "特效2消失_11")),
+                starts("特效2消", 273, summon("特效2消失_11", 7, {})),
                 at(274, mc::idle()),
             })
       .span(275, 290, "砍技22", "the coin's detonation",
@@ -813,14 +921,14 @@ Body body() {
                 at(1745, fx::shake(5, 5)),
                 at(1817, fx::shake(5, 5)),
                 at(1850, fx::endBisha()),
-                starts("Lorvand招", 1851, summon(25, {{"Lorvand", 8, 14}}, "Lorvand技_44", {{2, toTarget(20, 0)}})),
-                starts("Obbrin招", 1865, summon(25, {{"激光", 8, 16}}, "Obbrin技_45", {{2, toTarget(50, 0)}})),
-                starts("Fiddrun招", 1883, summon(60, {{"刀", 10, 50}}, "Fiddrun技_47"), riding()),
+                starts("Lorvand招", 1851, summon("Lorvand技_44", 25, {at(2, toTarget(20, 0)), area("Lorvand", 8, 14)})),
+                starts("Obbrin招", 1865, summon("Obbrin技_45", 25, {at(2, toTarget(50, 0)), area("激光", 8, 16)})),
+                starts("Fiddrun招", 1883, summon("Fiddrun技_47", 60, {area("刀", 10, 50)}), riding()),
                 starts("飞刀招", 1949, flyingKnives(), riding()),
                 at(
                     2014, [](Clip& c) { targetMc(c).gotoAndPlay("站立"); },
                     mc::moveTarget({.followmc = "sbs", .speed = 0})),
-                starts("大猫猫", 2041, summon(82, {{"兔1", 10, 50}, {"兔2", 60, 70}}, "Nidvar技_50"), riding()),
+                starts("大猫猫", 2041, summon("Nidvar技_50", 82, {area("兔1", 10, 50), area("兔2", 60, 70)}), riding()),
                 at(2122, flags({"boss", "shang", "ts"}, false), fx::endBisha()),
                 at(2123, mc::idle()),
                 area("猫1", 2045, 2055),
