@@ -18,11 +18,11 @@
 #include <optional>
 #include <string>
 
+#include "display/display.hpp"
 #include "engine_api/fighter.hpp"
 #include "engine_api/fwd.hpp"
 #include "engine_api/records.hpp"
 #include "engine_api/slots.hpp"
-#include "platform/display/display.hpp"
 
 namespace api {
 

@@ -10,10 +10,10 @@
 #include <optional>
 #include <string>
 
+#include "display/value.hpp"
 #include "engine_api/fwd.hpp"
 #include "engine_api/records.hpp"
 #include "engine_api/slots.hpp"
-#include "platform/display/value.hpp"
 
 namespace api {
 

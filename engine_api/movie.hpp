@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "platform/display/display.hpp"
+#include "display/display.hpp"
 
 namespace api {
 

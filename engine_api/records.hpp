@@ -15,7 +15,7 @@
 #include <variant>
 #include <vector>
 
-#include "platform/display/display.hpp"
+#include "display/display.hpp"
 
 namespace api {
 

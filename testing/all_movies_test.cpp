@@ -15,10 +15,10 @@
 #include <set>
 #include <sstream>
 
-#include "platform/display/display.hpp"
+#include "display/display.hpp"
 #include "platform/engine/assist.hpp"
 #include "platform/engine/content.hpp"
-#include "routines/movie_kit.hpp"
+#include "routines/kit/movie_kit.hpp"
 #include "testing/built_movies.hpp"
 
 using engine::Content;

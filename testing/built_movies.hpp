@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/display/display.hpp"
+#include "display/display.hpp"
 #include "platform/roster/roster.hpp"
 #include "testing/harness.hpp"
 

@@ -17,11 +17,11 @@
 #include <utility>
 #include <vector>
 
+#include "display/display.hpp"
 #include "engine_api/names.hpp"
-#include "platform/display/display.hpp"
 #include "platform/engine/match.hpp"
 #include "platform/engine/side.hpp"
-#include "routines/moves.hpp"
+#include "routines/mechanics/moves.hpp"
 #include "testing/harness.hpp"
 
 namespace testkit {

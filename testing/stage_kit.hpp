@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/display/display.hpp"
+#include "display/display.hpp"
 
 namespace testkit {
 

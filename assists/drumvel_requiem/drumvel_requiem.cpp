@@ -28,7 +28,7 @@
 
 #include "engine_api/fighter.hpp"
 #include "engine_api/names.hpp"
-#include "routines/clip_kit.hpp"
+#include "routines/kit/clip_kit.hpp"
 
 namespace drumvel_requiem {
 

@@ -11,8 +11,8 @@
 //   "kill" 323     the kill of a drained target: 325 body held on "被打", armed; 326 armed again; 330 finish()
 //
 // The hit area "nesktarro" covers the cloud over the kill, where the target has no hit points left.
-#include "routines/clip_kit.hpp"
-#include "routines/parts.hpp"
+#include "routines/kit/clip_kit.hpp"
+#include "routines/mechanics/parts.hpp"
 
 namespace dwenlo {
 

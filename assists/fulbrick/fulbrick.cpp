@@ -9,7 +9,7 @@
 //   frame 51       the ghost step ended
 //   frames 52-64   the contact test, the same on each frame
 //   frame 80       finish()
-#include "routines/clip_kit.hpp"
+#include "routines/kit/clip_kit.hpp"
 
 namespace fulbrick {
 

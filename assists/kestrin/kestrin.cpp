@@ -17,7 +17,7 @@
 // removes itself.
 #include "engine_api/fighter.hpp"
 #include "engine_api/names.hpp"
-#include "routines/clip_kit.hpp"
+#include "routines/kit/clip_kit.hpp"
 
 namespace kestrin {
 

@@ -17,7 +17,7 @@
 // The assist keeps no state from one call to the next.
 #include <string>
 
-#include "routines/clip_kit.hpp"
+#include "routines/kit/clip_kit.hpp"
 
 namespace kobrath {
 

@@ -18,7 +18,7 @@
 #include <cmath>
 
 #include "engine_api/fighter.hpp"
-#include "routines/clip_kit.hpp"
+#include "routines/kit/clip_kit.hpp"
 
 namespace lanvish {
 

@@ -15,7 +15,7 @@
 // after kMaxWaits passes, about five seconds, the call ends with finish() as the strike's end would.
 #include "engine_api/fighter.hpp"
 #include "engine_api/names.hpp"
-#include "routines/clip_kit.hpp"
+#include "routines/kit/clip_kit.hpp"
 
 namespace morvallo_assist {
 

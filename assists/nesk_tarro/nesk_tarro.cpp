@@ -10,7 +10,7 @@
 //   "kill" 305     the hurt hold: 307 body held on "被打", armed; 308 armed again; 312 finish()
 //
 // The hit area "nesktarro" covers the stage over the hurt hold, so that the target armed there takes its hit.
-#include "routines/clip_kit.hpp"
+#include "routines/kit/clip_kit.hpp"
 
 namespace nesk_tarro {
 

@@ -24,7 +24,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/display/display.hpp"
+#include "display/display.hpp"
 
 namespace palvik_requiem {
 

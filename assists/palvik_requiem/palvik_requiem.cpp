@@ -32,7 +32,7 @@
 #include "assists/palvik_requiem/settings.hpp"
 #include "engine_api/fighter.hpp"
 #include "engine_api/names.hpp"
-#include "routines/clip_kit.hpp"
+#include "routines/kit/clip_kit.hpp"
 
 namespace palvik_requiem {
 

@@ -16,7 +16,7 @@
 #include "assists/palvik_requiem/enciphered.hpp"
 #include "assists/palvik_requiem/settings.hpp"
 #include "platform/engine/modules.hpp"
-#include "routines/assist_test_kit.hpp"
+#include "testing/assist_test_kit.hpp"
 #include "testing/built_movies.hpp"
 
 namespace {

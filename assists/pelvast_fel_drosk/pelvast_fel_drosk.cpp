@@ -12,7 +12,7 @@
 // The blows "feldrosk0" stand on frames 67 to 170, a new one on each frame, so that the barrage lands a hit on
 // every frame of contact; a hit in the engine step of frame f is found by the question of frame f + 1. Both
 // hit areas reach from just in front of the figure to 320 px ahead, chest high.
-#include "routines/clip_kit.hpp"
+#include "routines/kit/clip_kit.hpp"
 
 namespace pelvast_fel_drosk {
 

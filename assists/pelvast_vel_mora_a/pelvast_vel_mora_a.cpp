@@ -12,7 +12,7 @@
 //   frame 64   removeSelf()
 //
 // Whether the freeze runs is only whether its handler is registered on the root.
-#include "routines/clip_kit.hpp"
+#include "routines/kit/clip_kit.hpp"
 
 namespace pelvast_vel_mora_a {
 

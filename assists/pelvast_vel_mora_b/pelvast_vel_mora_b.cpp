@@ -21,7 +21,7 @@
 // The marker plays 69 frames from frame 130, the stop's span, and the engine drops it when it has played out
 // after the release; it has no script and no hit area, and the move "velmora" that bears its name is dealt
 // by nothing.
-#include "routines/clip_kit.hpp"
+#include "routines/kit/clip_kit.hpp"
 
 namespace pelvast_vel_mora_b {
 

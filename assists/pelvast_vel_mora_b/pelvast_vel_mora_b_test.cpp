@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/media/media.hpp"
-#include "routines/assist_test_kit.hpp"
-#include "routines/time_stop.hpp"
+#include "media/media.hpp"
+#include "routines/mechanics/time_stop.hpp"
+#include "testing/assist_test_kit.hpp"
 #include "testing/movie_test_kit.hpp"
 
 namespace {

@@ -7,7 +7,7 @@
 //   90            the last frame: the clip plays out and comes back to rest on frame 1
 //
 // The assist keeps no state from one call to the next.
-#include "routines/clip_kit.hpp"
+#include "routines/kit/clip_kit.hpp"
 
 namespace pesvarn {
 

@@ -27,8 +27,8 @@
 #include <memory>
 #include <string>
 
-#include "platform/media/media.hpp"
-#include "routines/clip_kit.hpp"
+#include "media/media.hpp"
+#include "routines/kit/clip_kit.hpp"
 
 namespace pindrask {
 

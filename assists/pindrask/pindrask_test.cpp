@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/media/media.hpp"
-#include "routines/assist_test_kit.hpp"
-#include "routines/parts.hpp"
+#include "media/media.hpp"
+#include "routines/mechanics/parts.hpp"
+#include "testing/assist_test_kit.hpp"
 #include "testing/movie_test_kit.hpp"
 
 namespace {

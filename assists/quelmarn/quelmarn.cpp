@@ -14,7 +14,7 @@
 // The hit area wrenmal3atm stands over the kill, where the assist stands on the target.
 #include "engine_api/fighter.hpp"
 #include "engine_api/names.hpp"
-#include "routines/clip_kit.hpp"
+#include "routines/kit/clip_kit.hpp"
 
 namespace quelmarn {
 

@@ -21,8 +21,8 @@
 
 #include "engine_api/fighter.hpp"
 #include "engine_api/names.hpp"
-#include "platform/media/media.hpp"
-#include "routines/clip_kit.hpp"
+#include "media/media.hpp"
+#include "routines/kit/clip_kit.hpp"
 
 namespace quenth_over_heaven {
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/media/media.hpp"
-#include "routines/assist_test_kit.hpp"
+#include "media/media.hpp"
+#include "testing/assist_test_kit.hpp"
 #include "testing/built_movies.hpp"
 
 namespace {

@@ -19,7 +19,7 @@
 // it falls, and the first of its test frames after the fall removes it.
 #include <string>
 
-#include "routines/clip_kit.hpp"
+#include "routines/kit/clip_kit.hpp"
 
 namespace tarbiden {
 

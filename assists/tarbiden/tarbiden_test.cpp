@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/engine/controllers.hpp"
-#include "routines/assist_test_kit.hpp"
+#include "testing/assist_test_kit.hpp"
 #include "testing/movie_test_kit.hpp"
 
 namespace {

@@ -22,7 +22,7 @@
 #include <string>
 
 #include "engine_api/fighter.hpp"
-#include "routines/clip_kit.hpp"
+#include "routines/kit/clip_kit.hpp"
 
 namespace tesk_manvor {
 

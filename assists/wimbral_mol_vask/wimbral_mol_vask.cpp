@@ -16,7 +16,7 @@
 // restoration ends; a target knocked out is set to 0 and the restoration ends. A later call's frame 11
 // records anew, and a running restoration works toward that record from then on.
 #include "engine_api/fighter.hpp"
-#include "routines/clip_kit.hpp"
+#include "routines/kit/clip_kit.hpp"
 
 namespace wimbral_mol_vask {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "routines/assist_test_kit.hpp"
+#include "testing/assist_test_kit.hpp"
 #include "testing/movie_test_kit.hpp"
 
 namespace {

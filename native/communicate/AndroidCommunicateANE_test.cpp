@@ -6,7 +6,7 @@
 #include "native/communicate/AndroidCommunicateEvent.hpp"
 #include "native/communicate/AneDeubgLevel.hpp"
 #include "native/communicate/AneEventReceiver.hpp"
-#include "native/native_test_rig.hpp"
+#include "testing/native_test_rig.hpp"
 
 namespace net::zelkor::ane::android::communicate {
 namespace {

@@ -9,8 +9,8 @@
 #include "native/communicate/AndroidCommunicateEvent.hpp"
 #include "native/communicate/AndroidUDPEvent.hpp"
 #include "native/communicate/AneDeubgLevel.hpp"
-#include "native/native_test_rig.hpp"
-#include "platform/bridge/testing/loopback_peer.hpp"
+#include "testing/loopback_peer.hpp"
+#include "testing/native_test_rig.hpp"
 
 namespace net::zelkor::ane::android::communicate::udp {
 namespace {

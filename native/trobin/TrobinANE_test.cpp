@@ -3,9 +3,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "native/native_test_rig.hpp"
 #include "native/trobin/TrobinDeubgLevel.hpp"
 #include "native/trobin/TrobinEvent.hpp"
+#include "testing/native_test_rig.hpp"
 
 namespace net::zelkor::ane::trobin {
 namespace {

@@ -7,7 +7,7 @@
 #include <thread>
 
 #include "platform/bridge/desktop_natives.hpp"
-#include "platform/bridge/testing/loopback_peer.hpp"
+#include "testing/loopback_peer.hpp"
 
 namespace fc::bridge {
 namespace {

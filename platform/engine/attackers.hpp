@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "display/display.hpp"
 #include "engine_api/records.hpp"
-#include "platform/display/display.hpp"
 #include "platform/engine/motion.hpp"
 #include "platform/engine/rules.hpp"
 

@@ -7,9 +7,9 @@
 #include <string>
 #include <tuple>
 
+#include "display/display.hpp"
 #include "engine_api/records.hpp"
 #include "engine_api/slots.hpp"
-#include "platform/display/display.hpp"
 #include "platform/engine/trace.hpp"
 
 namespace engine::calls {

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/display/display.hpp"
+#include "display/display.hpp"
 
 #include "platform/engine/modules.hpp"
 #include "platform/roster/roster.hpp"

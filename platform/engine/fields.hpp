@@ -18,7 +18,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/display/value.hpp"
+#include "display/value.hpp"
 
 namespace engine {
 

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <optional>
 
-#include "platform/display/scratch.hpp"
+#include "display/scratch.hpp"
 #include "platform/engine/assist.hpp"
 #include "platform/engine/side.hpp"
 

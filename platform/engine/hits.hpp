@@ -12,9 +12,9 @@
 #include <string_view>
 #include <vector>
 
+#include "display/display.hpp"
 #include "engine_api/fighter.hpp"
 #include "engine_api/records.hpp"
-#include "platform/display/display.hpp"
 
 namespace engine {
 

@@ -12,9 +12,9 @@
 #include <utility>
 #include <vector>
 
+#include "display/display.hpp"
 #include "engine_api/names.hpp"
 #include "engine_api/slots.hpp"
-#include "platform/display/display.hpp"
 #include "platform/engine/rules.hpp"
 
 namespace engine {

@@ -22,15 +22,15 @@
 #include <string>
 #include <vector>
 
+#include "display/display.hpp"
 #include "engine_api/records.hpp"
 #include "engine_api/slots.hpp"
-#include "platform/display/display.hpp"
+#include "media/media.hpp"
 #include "platform/engine/input.hpp"
 #include "platform/engine/modules.hpp"
 #include "platform/engine/random.hpp"
 #include "platform/engine/rules.hpp"
 #include "platform/engine/trace.hpp"
-#include "platform/media/media.hpp"
 
 namespace engine {
 

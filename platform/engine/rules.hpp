@@ -7,10 +7,10 @@
 #include <string>
 #include <string_view>
 
+#include "display/display.hpp"
 #include "engine_api/names.hpp"
 #include "engine_api/records.hpp"
 #include "engine_api/slots.hpp"
-#include "platform/display/display.hpp"
 
 namespace engine {
 

@@ -3,7 +3,7 @@
 // 大聪明_1, whose chain, rush, contact special, counter stance and hit-tested special each open what follows
 // with single calls; and the rush figure 连打攻击对象_13, which the body adds from its child SU_stand, which
 // carries the hit areas of su1 and su2 and keeps five of its owner's slots shut while it fights.
-#include "routines/clip_kit.hpp"
+#include "routines/kit/clip_kit.hpp"
 
 namespace gravink {
 

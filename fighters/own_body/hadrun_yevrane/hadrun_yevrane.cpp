@@ -5,7 +5,7 @@
 // an opponent whose root carries the flag pelvast, a fist clash instead), a fake time stop and a freeze
 // strike that costs the fighter 110 hit points; the skill2 cooldown 冷却_12, the freeze clips 大蛛网_gif_30
 // and 定_31, and a 31-move table.
-#include "routines/clip_kit.hpp"
+#include "routines/kit/clip_kit.hpp"
 
 namespace hadrun_yevrane {
 
@@ -86,7 +86,7 @@ display::Factory skill2Cooldown() {
   return cooldownClip(row, "冷却_12");
 }
 
-// A freeze clip: the pause freeze with release (frame 3 to `release`, routines/time_stop.hpp); its hit area
+// A freeze clip: the pause freeze with release (frame 3 to `release`, routines/mechanics/time_stop.hpp); its hit area
 // strikes on the three frames after the release, and the clip then plays out.
 Maker freezeClip(int release, const char* hit, const char* className) {
   return attacker(Reel(release + 3)

@@ -5,7 +5,7 @@
 // the standing-lock time stop 时停 and switches to root frame 4, the inside-stop form (时停内_168), for as long
 // as the stop lasts; the stop's end switches back to root frame 3. Root frame 5 holds the leftover standard
 // third-form set, bound to a standing body of its own that no script of the movie leads to.
-#include "routines/clip_kit.hpp"
+#include "routines/kit/clip_kit.hpp"
 
 namespace heaven_quenth {
 

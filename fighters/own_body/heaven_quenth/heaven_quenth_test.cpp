@@ -4,7 +4,7 @@
 #include <map>
 #include <set>
 
-#include "routines/form_sets.hpp"
+#include "routines/mechanics/form_sets.hpp"
 #include "testing/movie_test_kit.hpp"
 
 using api::Slot;

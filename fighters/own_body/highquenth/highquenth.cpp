@@ -1,13 +1,13 @@
 // The fighter highquenth: one form on root frame 2 with its 53-move table, three cries and no portraits; a
 // body of its own, Timeline_1, built around a flagged time stop. Four moves start the stop "velmora" (the
-// flagged frame-hold time stop of routines/flagged_time_stop.hpp, held from frame 3 to its release on 270,
+// flagged frame-hold time stop of routines/mechanics/flagged_time_stop.hpp, held from frame 3 to its release on 270,
 // its tail ending on 306); while the root flag shiting is set, five moves take a branch that places a knife
 // waiting for time to resume or leaves the part that would start a second stop. The second special marks a
 // drain window through the root flag sucd, inside which it becomes a dash that heals.
 #include <cmath>
 
-#include "routines/clip_kit.hpp"
-#include "routines/flagged_time_stop.hpp"
+#include "routines/kit/clip_kit.hpp"
+#include "routines/mechanics/flagged_time_stop.hpp"
 
 namespace highquenth {
 

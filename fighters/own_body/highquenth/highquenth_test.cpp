@@ -1,7 +1,7 @@
 // The fighter highquenth, loaded from its module into matches of the stand-in engine.
 #include <gtest/gtest.h>
 
-#include "routines/flagged_time_stop.hpp"
+#include "routines/mechanics/flagged_time_stop.hpp"
 #include "testing/movie_test_kit.hpp"
 
 using display::Value;

@@ -9,7 +9,7 @@
 #include <cmath>
 #include <limits>
 
-#include "routines/clip_kit.hpp"
+#include "routines/kit/clip_kit.hpp"
 
 namespace pelvast_6p {
 

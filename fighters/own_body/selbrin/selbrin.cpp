@@ -8,7 +8,7 @@
 // bombs, and a 42-move table.
 #include <cmath>
 
-#include "routines/clip_kit.hpp"
+#include "routines/kit/clip_kit.hpp"
 
 namespace selbrin {
 
@@ -704,7 +704,7 @@ Script strikeTest(const PassageGuard& window) {
   };
 }
 
-// What a passage cut short takes back (routines/passage_guard.hpp): each undo is the passage's own closing
+// What a passage cut short takes back (routines/mechanics/passage_guard.hpp): each undo is the passage's own closing
 // statements. The strike window's flags (394 to 399); the grabbing figure's flags once 砍技2爆炸 has consumed
 // it (1082 to 1173) or 全人物 (1220 to 2122); the hidden opponent, the presentation and cs of the time rewind
 // (635 to 817); the handlers, the shake and the branch flags of the held passage (2585 to 2980).

@@ -13,8 +13,8 @@
 //   stage's width and more, instead of travelling off the map for good;
 // - the chain's sounds replayed on frames 126 and 156 are made there when the frame that makes them (114,
 //   137) was not played first.
-#include "routines/movie_kit.hpp"
-#include "routines/time_stop.hpp"
+#include "routines/kit/movie_kit.hpp"
+#include "routines/mechanics/time_stop.hpp"
 
 namespace tarbiden_fighter {
 

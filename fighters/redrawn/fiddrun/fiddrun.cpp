@@ -3,7 +3,7 @@
 // rushes, a thrown hamster that bites and drains the opponent, a volley of four feathers) and its 24-move
 // table. The body opens few cancel windows: the chain's attack windows and the U-moves' windows into 招1
 // and the hamster throw; no special, skill or dash windows.
-#include "routines/movie_kit.hpp"
+#include "routines/kit/movie_kit.hpp"
 
 namespace fiddrun {
 

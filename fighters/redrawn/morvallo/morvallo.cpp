@@ -2,7 +2,7 @@
 // under the template's class name Tobrask全动作_1 (a five-step chain, a ground trap, a lasso pull, the U
 // chain, a special that hides the opponent, a dodge stance and a holding super), four cooldown clips, the
 // trap, the stance clip 必杀躲避_34 and a 31-move table whose hit areas are named exactly like the moves.
-#include "routines/movie_kit.hpp"
+#include "routines/kit/movie_kit.hpp"
 
 namespace morvallo {
 

@@ -6,7 +6,7 @@
 #include <set>
 #include <stdexcept>
 
-#include "routines/stance.hpp"
+#include "routines/mechanics/stance.hpp"
 #include "testing/movie_test_kit.hpp"
 
 using api::Slot;

@@ -15,7 +15,7 @@
 // to root frame 3. Form 2 is faster, sets its hit points and energy, carries a one-hit kill that pulls the
 // opponent into the hit area "Sirvane冲击", and has no way back and no entrance passage: after the switch
 // the engine stands the new body.
-#include "routines/movie_kit.hpp"
+#include "routines/kit/movie_kit.hpp"
 
 namespace tebbrik_nurrow {
 

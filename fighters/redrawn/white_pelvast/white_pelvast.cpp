@@ -2,7 +2,7 @@
 // under the template's class name Tobrask全动作_1 with figure clips that strike for the fighter, a two-level
 // charge on down+U, a counter stance with a hidden super behind it and a special that stops time for one to
 // five steps, chosen by pressing special again during the wind-up; its 24-move table.
-#include "routines/movie_kit.hpp"
+#include "routines/kit/movie_kit.hpp"
 
 namespace white_pelvast {
 

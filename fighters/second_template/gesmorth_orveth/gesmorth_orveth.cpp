@@ -9,7 +9,7 @@
 // clips, a grab that holds the opponent at its hold point while the grab's hit has landed, three specials
 // that spawn attacker clips, and last the transformation passage into the second form. The second form's
 // body runs the rest of the chain to the third form.
-#include "routines/second_template.hpp"
+#include "routines/families/second_template.hpp"
 
 namespace gesmorth_orveth {
 

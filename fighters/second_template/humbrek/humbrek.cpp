@@ -4,7 +4,7 @@
 // children fired with speed ramps, two spawned at the opponent (sbatm and the whirlwind xuanfeng, a clip of
 // class wi__8 that carries the two flame hit areas), and an armoured lunge that jumps 75 forward at once. No
 // script of the movie changes its form.
-#include "routines/second_template.hpp"
+#include "routines/families/second_template.hpp"
 
 namespace humbrek {
 

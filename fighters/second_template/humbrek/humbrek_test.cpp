@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "routines/second_template.hpp"
+#include "routines/families/second_template.hpp"
 #include "testing/movie_test_kit.hpp"
 #include "testing/second_template_kit.hpp"
 

@@ -3,7 +3,7 @@
 // while they run, a counter stance, an armoured charge that bites on contact, a special with a hit-or-miss
 // branch, a super with a hit branch, and a transformation passage that asks for a form the root does not
 // have (the engine then ends its cut-in and shake, and the body plays on into the dash strike).
-#include "routines/second_template.hpp"
+#include "routines/families/second_template.hpp"
 
 namespace kalzin_obbrin {
 

@@ -5,7 +5,7 @@
 // hit of no damage, a projectile, three spawned clips, five cut-ins, a move that stops time with the attacker
 // clip 元件26复制_18 (instance "shiting"), a frame that sets the walking speed back to 8.5, and at its end the
 // transformation passage into the second form.
-#include "routines/second_template.hpp"
+#include "routines/families/second_template.hpp"
 
 namespace lorvand_ferrund {
 

@@ -2,8 +2,8 @@
 // engine.
 #include <gtest/gtest.h>
 
-#include "routines/flagged_time_stop.hpp"
-#include "routines/second_template.hpp"
+#include "routines/families/second_template.hpp"
+#include "routines/mechanics/flagged_time_stop.hpp"
 #include "testing/movie_test_kit.hpp"
 #include "testing/second_template_kit.hpp"
 

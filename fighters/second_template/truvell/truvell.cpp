@@ -4,7 +4,7 @@
 // handler zd keeps the opponent hittable on every frame; a later special keeps it hittable for a shorter
 // window through the handler jg. The fighter never changes form.
 #include "engine_api/fighter.hpp"
-#include "routines/second_template.hpp"
+#include "routines/families/second_template.hpp"
 
 namespace truvell {
 

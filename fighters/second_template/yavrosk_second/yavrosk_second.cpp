@@ -3,12 +3,12 @@
 // drawn at random on every return to standing, a counter stance whose counter puts the fighter on the
 // opponent and runs the time-stop clip "velmora", a long sequence that keeps time stopped with sixteen runs
 // of that clip and deals one direct blow of power 10000, and a late move that stops time once more. The
-// time-stop clip VEL_MORA__51 is the flagged frame-hold time stop of routines/flagged_time_stop.hpp.
+// time-stop clip VEL_MORA__51 is the flagged frame-hold time stop of routines/mechanics/flagged_time_stop.hpp.
 #include <cmath>
 
 #include "engine_api/fighter.hpp"
-#include "routines/flagged_time_stop.hpp"
-#include "routines/second_template.hpp"
+#include "routines/families/second_template.hpp"
+#include "routines/mechanics/flagged_time_stop.hpp"
 
 namespace yavrosk_second {
 

@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "routines/flagged_time_stop.hpp"
+#include "routines/mechanics/flagged_time_stop.hpp"
 #include "testing/movie_test_kit.hpp"
 
 using display::Value;

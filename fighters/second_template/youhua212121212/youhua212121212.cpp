@@ -14,7 +14,7 @@
 #include <cmath>
 #include <limits>
 
-#include "routines/second_template.hpp"
+#include "routines/families/second_template.hpp"
 
 namespace youhua212121212 {
 

@@ -1,7 +1,7 @@
 // The fighter _2q: the template root with one form (root frame 2) and two portraits, the body Timeline_1
 // (the standard walk and dash frames, then a four-step chain, a rush with a follow-up onto the opponent,
 // two shots and a super that branches on its grab), and a 38-move table on the standard move core.
-#include "routines/movie_kit.hpp"
+#include "routines/kit/movie_kit.hpp"
 
 namespace q2 {
 

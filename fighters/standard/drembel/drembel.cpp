@@ -8,7 +8,7 @@
 // body's transformation passage shows exists before and after the switch. The only switch of the movie's
 // own is that passage (second form to third form); nothing leads into the second form, and neither the
 // first nor the third body asks for another form.
-#include "routines/movie_kit.hpp"
+#include "routines/kit/movie_kit.hpp"
 
 namespace drembel {
 

@@ -9,7 +9,7 @@
 #include <set>
 #include <utility>
 
-#include "routines/form_switch.hpp"
+#include "routines/mechanics/form_switch.hpp"
 #include "testing/movie_test_kit.hpp"
 
 using display::Value;

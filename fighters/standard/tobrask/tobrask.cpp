@@ -1,7 +1,7 @@
 // The fighter tobrask: the template root with one form (root frame 2), the body Tobrask全动作_1 with the
 // standard opening and spans of its own, two cooldown clips, two clips that hold the zhao1 input on
 // follow-up labels, and a 30-move table of its own values.
-#include "routines/movie_kit.hpp"
+#include "routines/kit/movie_kit.hpp"
 
 namespace tobrask {
 

@@ -8,7 +8,7 @@
 // presentation, and one span that switches to the second form with no presentation at all. The second body
 // only returns to standing; one of its spans switches back to the first form. Neither body has an entrance
 // passage, so after each switch the engine stands the new body.
-#include "routines/movie_kit.hpp"
+#include "routines/kit/movie_kit.hpp"
 
 namespace tobrask_1 {
 

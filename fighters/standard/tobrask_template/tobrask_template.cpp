@@ -1,7 +1,7 @@
 // The template fighter 恢复_恢复_恢复_Tobrask模板: the template root with one form (root frame 2), the body
 // Tobrask全动作_1 in the standard layout, and the template's 30-move table. The model movie: each span of the
 // body is one row of its frame table.
-#include "routines/movie_kit.hpp"
+#include "routines/kit/movie_kit.hpp"
 
 namespace tobrask_template {
 

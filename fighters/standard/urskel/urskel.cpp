@@ -3,7 +3,7 @@
 // that start strike clips ahead of the fighter and dismiss live ones, a counter that teleports behind the
 // opponent, two presentations and a closing doZarvu(); five self-removing strike clips, the mask stance
 // clip 面具_56 and a 39-move table on the standard core.
-#include "routines/movie_kit.hpp"
+#include "routines/kit/movie_kit.hpp"
 
 namespace urskel {
 

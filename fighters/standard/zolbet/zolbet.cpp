@@ -16,7 +16,7 @@
 #include <utility>
 #include <vector>
 
-#include "routines/movie_kit.hpp"
+#include "routines/kit/movie_kit.hpp"
 
 namespace zolbet {
 

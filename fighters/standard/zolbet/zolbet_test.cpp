@@ -5,7 +5,7 @@
 #include <set>
 #include <tuple>
 
-#include "routines/form_sets.hpp"
+#include "routines/mechanics/form_sets.hpp"
 #include "testing/movie_test_kit.hpp"
 
 using engine::Side;

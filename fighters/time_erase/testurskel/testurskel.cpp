@@ -3,8 +3,8 @@
 // opponent and goes on only when it hits, a three-step skill chain, an armoured counter stance and a plain one,
 // a creeping grab, and the erase passage that adds the erase clip 时删 and switches to root frame 3, the
 // inside-erase form (时删内Urskel_148, a body that no hit reaches). The erase clip locks the opponent standing
-// for 163 frames and switches the fighter back to root frame 2 (routines/time_erase.hpp).
-#include "routines/time_erase.hpp"
+// for 163 frames and switches the fighter back to root frame 2 (routines/families/time_erase.hpp).
+#include "routines/families/time_erase.hpp"
 
 namespace testurskel {
 

@@ -15,8 +15,8 @@
 #include <utility>
 #include <vector>
 
-#include "routines/movie_kit.hpp"
-#include "routines/time_erase.hpp"
+#include "routines/families/time_erase.hpp"
+#include "routines/kit/movie_kit.hpp"
 
 namespace yavrosk {
 
@@ -145,7 +145,7 @@ Body& standingAndWalk(Body& b, Gain gain) {
   return b.span(2, 64, "走", "walk cycle", std::move(walk));
 }
 
-// The erase passage (routines/time_erase.hpp) without armour off and without a form switch: the movie carries
+// The erase passage (routines/families/time_erase.hpp) without armour off and without a form switch: the movie carries
 // no erase clip. Its shake is ended also when a hit or another move cuts the passage short before frame 96.
 
 // Frames 65 to 148, alike in both bodies: the short dash, the erase passage, the hurt reaction and the air

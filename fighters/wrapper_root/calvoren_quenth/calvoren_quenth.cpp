@@ -5,9 +5,9 @@
 #include <algorithm>
 
 #include "engine_api/fighter.hpp"
-#include "routines/companion.hpp"
-#include "routines/movie_kit.hpp"
-#include "routines/wrapper_root.hpp"
+#include "routines/families/companion.hpp"
+#include "routines/families/wrapper_root.hpp"
+#include "routines/kit/movie_kit.hpp"
 
 namespace calvoren_quenth {
 

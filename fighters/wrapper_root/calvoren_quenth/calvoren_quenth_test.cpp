@@ -6,7 +6,7 @@
 #include <cmath>
 #include <map>
 
-#include "routines/wrapper_test_kit.hpp"
+#include "testing/wrapper_test_kit.hpp"
 
 namespace {
 

@@ -2,9 +2,9 @@
 // moves summon and route the companion FELDROSK_11, and the counter super "超必杀" with its embedded time
 // stop, which holds the opponent through two stage listeners of the body, beats it while banking its losses
 // and takes the whole bank off at once with a knock-away hit.
-#include "routines/companion.hpp"
-#include "routines/movie_kit.hpp"
-#include "routines/wrapper_root.hpp"
+#include "routines/families/companion.hpp"
+#include "routines/families/wrapper_root.hpp"
+#include "routines/kit/movie_kit.hpp"
 
 namespace pelvast {
 

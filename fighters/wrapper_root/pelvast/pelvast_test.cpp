@@ -5,7 +5,7 @@
 #include <map>
 #include <set>
 
-#include "routines/wrapper_test_kit.hpp"
+#include "testing/wrapper_test_kit.hpp"
 
 namespace {
 

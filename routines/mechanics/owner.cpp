@@ -1,0 +1,37 @@
+#include "routines/mechanics/owner.hpp"
+
+#include "engine_api/names.hpp"
+
+namespace routines {
+
+display::DisplayObject& holder(const display::DisplayObject& clip) {
+  display::Value owner = clip.get(kOwnerMember);
+  if (owner.isUndefined()) return clip.parentOrStop();
+  // Set but no longer a live display object: the owner is gone, and the shared layer that parents the
+  // clip holds no controllers of its own.
+  return owner.need<display::DisplayObject>("$owner");
+}
+
+api::FighterMcCtrler& mcCtrler(const display::DisplayObject& clip) {
+  return holder(clip).get(api::member::mc_ctrler).need<api::FighterMcCtrler>(api::member::mc_ctrler);
+}
+
+api::EffectCtrler& effectCtrler(const display::DisplayObject& clip) {
+  return holder(clip).get(api::member::effect_ctrler).need<api::EffectCtrler>(api::member::effect_ctrler);
+}
+
+api::FighterCtrler& fighterCtrler(const display::DisplayObject& clip) {
+  return holder(clip).get(api::member::fighter_ctrler).need<api::FighterCtrler>(api::member::fighter_ctrler);
+}
+
+display::Clip* findBody(const display::DisplayObject& root) {
+  // Read where the member is kept, its object cast once for the value: the body is asked for every frame.
+  if (const display::Value* mc = root.lookup(api::member::mc))
+    if (display::Clip* body = mc->ptr<display::Clip>()) return body;
+  display::DisplayObject* child = root.childByName(api::member::mc);
+  return child != nullptr ? child->asClip() : nullptr;
+}
+
+display::Clip& bodyOf(const display::DisplayObject& root) { return display::require(findBody(root), "mc"); }
+
+}  // namespace routines

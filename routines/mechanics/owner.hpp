@@ -1,0 +1,33 @@
+// The road from a movie's clip to the controllers of its fighter.
+//
+// A body clip is a child of its fighter's root clip, which keeps the controllers in "$mc_ctrler",
+// "$effect_ctrler" and "$fighter_ctrler". An attacker clip that the engine runs is parented in a shared
+// layer instead, and the engine marks it with "$owner", a reference to the owner's root clip; scripts that
+// reach "the parent's controllers" go through holder() so that they find the owner's root in both cases.
+#pragma once
+
+#include "display/display.hpp"
+#include "engine_api/controllers.hpp"
+
+namespace routines {
+
+// Member that the engine writes on an attacker clip: the root clip of the fighter that owns it.
+inline constexpr const char* kOwnerMember = "$owner";
+
+// The clip that holds the controllers for `clip`: the object in its "$owner" member when that member is
+// set, else its display parent. An "$owner" whose object is gone, or a clip without a parent, stops the
+// current run.
+display::DisplayObject& holder(const display::DisplayObject& clip);
+
+// The controllers of the holder of `clip`; a missing one stops the current run.
+api::FighterMcCtrler& mcCtrler(const display::DisplayObject& clip);
+api::EffectCtrler& effectCtrler(const display::DisplayObject& clip);
+api::FighterCtrler& fighterCtrler(const display::DisplayObject& clip);
+
+// The body clip of a fighter's root clip: its "mc" member (the template root keeps one), or on a root that
+// keeps no such member its child of that instance name, which is what the member stands for. bodyOf stops
+// the current run when there is none; findBody answers null.
+display::Clip* findBody(const display::DisplayObject& root);
+display::Clip& bodyOf(const display::DisplayObject& root);
+
+}  // namespace routines

@@ -1,0 +1,32 @@
+#include "routines/mechanics/parts.hpp"
+
+namespace routines {
+
+display::Factory box(display::Rect bounds, std::string className) {
+  return [bounds, className = std::move(className)]() -> std::shared_ptr<display::DisplayObject> {
+    auto c = std::make_shared<display::Clip>(nullptr, className);
+    c->setContentBounds(bounds);
+    return c;
+  };
+}
+
+void placeBlows(display::Timeline& timeline, const std::string& name, int first, int count, int every,
+                display::Rect bounds) {
+  for (int i = 0; i < count; ++i) {
+    const int from = first + i * every;
+    timeline.place(name, from, from + every - 1, box(bounds));
+  }
+}
+
+display::Factory clipOf(std::shared_ptr<const display::Timeline> timeline, std::string className) {
+  return
+      [timeline = std::move(timeline), className = std::move(className)]() -> std::shared_ptr<display::DisplayObject> {
+        return std::make_shared<display::Clip>(timeline, className);
+      };
+}
+
+display::Factory plainClip(int frames, std::string className) {
+  return clipOf(std::make_shared<const display::Timeline>(frames), std::move(className));
+}
+
+}  // namespace routines

@@ -1,0 +1,166 @@
+#include "routines/mechanics/template_root.hpp"
+
+#include <set>
+#include <stdexcept>
+
+#include "engine_api/names.hpp"
+
+namespace routines {
+
+using display::Value;
+namespace member = api::member;
+namespace handover = api::handover;
+
+std::string MoveRecord::className() const { return "routines::MoveRecord"; }
+
+const std::vector<Face>& standardFaces() {
+  static const std::vector<Face> faces = {
+      {"Tobrask1", "bsface1"}, {"Tobrask2", "bsface2"}, {"Tobrask3", "bsface3"}, {"Tobrask4", "bsface4"}};
+  return faces;
+}
+
+void oneSound(FormSetup& setup, const std::string& sound) {
+  setup.hurtSounds = {sound};
+  setup.hurtFlySound = sound;
+  setup.dieSound = sound;
+}
+
+void requireSymbols(const FormSetup& setup, const media::Library& library) {
+  auto fail = [&](const std::string& kind, const std::string& name) {
+    throw std::invalid_argument("form set-up of \"" + library.movie() + "\": " + kind + " \"" + name +
+                                "\" is not in the movie's library");
+  };
+  for (const Face& f : setup.faces)
+    if (library.findPicture(f.picture) == nullptr) fail("portrait picture", f.picture);
+  std::vector<std::string> sounds = setup.hurtSounds;
+  if (setup.hurtFlySound) sounds.push_back(*setup.hurtFlySound);
+  if (setup.dieSound) sounds.push_back(*setup.dieSound);
+  for (const std::string& s : sounds)
+    if (library.findSound(s) == nullptr) fail("sound", s);
+}
+
+Value bindDefineAction(const Value& ctrler) {
+  std::shared_ptr<api::FighterCtrler> f = ctrler.as<api::FighterCtrler>();
+  if (!f) return Value::null();
+  // Weak, like the controller fields: the engine owns its controllers, and a strong hold here would tie
+  // the controller and the root clip in a cycle.
+  std::weak_ptr<api::FighterCtrler> weak = f;
+  return Value(display::Callable([weak](display::Args args) -> Value {
+    std::shared_ptr<api::FighterCtrler> target = weak.lock();
+    if (!target) display::missing("the fighter controller that defineAction was taken from");
+    if (args.size() < 2) display::missing("defineAction's move name and definition");
+    target->defineAction(args[0].text(), args[1].need<MoveRecord>("move definition").def);
+    return {};
+  }));
+}
+
+void installTemplateMembers(display::Clip& root, DefineRoute route) {
+  std::weak_ptr<display::Object> weak = root.weak_from_this();
+  if (weak.expired()) throw std::invalid_argument("template root: the root clip must be owned by a shared_ptr");
+  root.set(member::mc, Value::null());
+  root.set(member::fighter_ctrler, Value::null());
+  root.set(member::mc_ctrler, Value::null());
+  root.set(member::effect_ctrler, Value::null());
+  const bool keepsCopy = route != DefineRoute::controller;
+  if (keepsCopy) root.set(member::defineAction, Value::null());
+
+  // Each setter keeps what it is given, as given; a setter called on a root that is gone does nothing.
+  auto setter = [weak](auto store) {
+    return Value(display::Callable([weak, store](display::Args args) -> Value {
+      auto self = std::dynamic_pointer_cast<display::DisplayObject>(weak.lock());
+      if (self) store(*self, args.empty() ? Value() : args[0]);
+      return {};
+    }));
+  };
+  root.set(handover::setFighterCtrler, setter([keepsCopy](display::DisplayObject& r, const Value& c) {
+             r.set(member::fighter_ctrler, c);
+             if (keepsCopy) r.set(member::defineAction, bindDefineAction(c));
+           }));
+  root.set(handover::setFighterMcCtrler,
+           setter([](display::DisplayObject& r, const Value& c) { r.set(member::mc_ctrler, c); }));
+  root.set(handover::setEffectCtrler,
+           setter([](display::DisplayObject& r, const Value& c) { r.set(member::effect_ctrler, c); }));
+}
+
+std::shared_ptr<display::Clip> newTemplateRoot(std::shared_ptr<const display::Timeline> timeline, std::string className,
+                                               DefineRoute route) {
+  auto root = std::make_shared<display::Clip>(std::move(timeline), std::move(className));
+  installTemplateMembers(*root, route);
+  return root;
+}
+
+void runFormSetup(display::Clip& root, const FormSetup& setup, DefineRoute route) {
+  // 1. The guard: a form frame entered before the fighter controller arrived does nothing.
+  if (!root.get(member::fighter_ctrler).truthy()) return;
+  // The field is read again for every statement, as the frame script reads it.
+  auto fighter = [&root]() -> api::FighterCtrler& {
+    const Value* v = root.lookup(member::fighter_ctrler);
+    return display::require(v != nullptr ? v->ptr<api::FighterCtrler>() : nullptr, member::fighter_ctrler);
+  };
+
+  // 2. Moves, through the bound copy of defineAction or on the controller itself.
+  for (const Move& m : setup.moves) {
+    if (route == DefineRoute::boundCopy)
+      root.callMember(member::defineAction, m.name, Value::keep(std::make_shared<MoveRecord>(m.def)));
+    else
+      fighter().defineAction(m.name, m.def);
+  }
+
+  // 3. Portraits.
+  for (const Face& face : setup.faces) fighter().defineBishaFace(face.id, face.picture);
+
+  // 4. Sounds.
+  const auto& hurt = setup.hurtSounds;
+  if (!hurt.empty()) {
+    std::optional<std::string> second, third;
+    if (hurt.size() > 1) second = hurt[1];
+    if (hurt.size() > 2) third = hurt[2];
+    fighter().defineHurtSound(hurt[0], second, third);
+  }
+  if (setup.hurtFlySound) fighter().defineHurtFlySound(*setup.hurtFlySound);
+  if (setup.dieSound) fighter().defineDieSound(*setup.dieSound);
+  if (setup.beforeSettings) setup.beforeSettings(root);
+
+  // 5. and 6. Settings, then hit points and energy in the form's order.
+  fighter().setSpeed(setup.speed);
+  fighter().setJumpPower(setup.jumpPower);
+  fighter().setHeavy(setup.heavy);
+  if (setup.defenseType) fighter().setDefenseType(*setup.defenseType);
+  if (setup.energy && setup.energyBeforeHp) fighter().setEnergy(*setup.energy);
+  if (setup.hp) fighter().setHp(*setup.hp);
+  if (setup.energy && !setup.energyBeforeHp) fighter().setEnergy(*setup.energy);
+
+  // 7. The body of this frame, last.
+  fighter().initMc(root.clipChild(member::mc));
+  if (setup.afterInit) setup.afterInit(root);
+}
+
+std::shared_ptr<display::Timeline> templateRootTimeline(std::vector<Form> forms, DefineRoute route) {
+  if (forms.empty()) throw std::invalid_argument("template root: no form frame");
+  std::set<int> frames;
+  int last = 1;
+  for (const Form& f : forms) {
+    std::string which = "template root: form frame " + std::to_string(f.frame);
+    if (f.frame < 2) throw std::invalid_argument(which + ": form frames start at 2 (frame 1 holds no form)");
+    if (!frames.insert(f.frame).second) throw std::invalid_argument(which + ": given twice");
+    if (!f.body) throw std::invalid_argument(which + ": no body clip");
+    if (f.setup.hurtSounds.size() > 3)
+      throw std::invalid_argument(which + ": " + std::to_string(f.setup.hurtSounds.size()) +
+                                  " hurt sounds (at most 3)");
+    last = std::max(last, f.frame);
+  }
+
+  auto t = std::make_shared<display::Timeline>(last);
+  t->at(1, [](display::Clip& root) { root.stop(); });
+  // Each form frame places a body of its own; entering another form frame replaces it.
+  for (Form& f : forms) {
+    t->place(member::mc, f.frame, f.frame, std::move(f.body));
+    t->at(f.frame, [setup = std::move(f.setup), route](display::Clip& root) {
+      if (display::DisplayObject* body = root.childByName(member::mc)) root.set(member::mc, Value(body->self()));
+      runFormSetup(root, setup, route);
+    });
+  }
+  return t;
+}
+
+}  // namespace routines
