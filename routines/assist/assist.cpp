@@ -34,10 +34,6 @@ void after(int earlier, const char* earlierWhat, int later, const char* laterWha
 
 }  // namespace
 
-api::AssisterCtrler& assisterCtrler(const display::DisplayObject& root) {
-  return root.get(api::member::assisterCtrler).need<api::AssisterCtrler>(api::member::assisterCtrler);
-}
-
 void installAssistMembers(display::Clip& root, MoveTable moves) {
   root.set(api::member::assisterCtrler, display::Value::null());
   // The setter lives on the root; it keeps the root by address, not alive.
@@ -65,30 +61,6 @@ std::shared_ptr<display::Clip> newAssistRoot(std::shared_ptr<const display::Time
   auto root = std::make_shared<display::Clip>(std::move(timeline), std::move(className));
   installAssistMembers(*root, std::move(moves));
   return root;
-}
-
-api::Fighter& target(api::AssisterCtrler& assist) { return display::require(assist.getTarget(), "getTarget"); }
-api::Fighter& owner(api::AssisterCtrler& assist) { return display::require(assist.getOwner(), "getOwner"); }
-api::FighterCtrler& targetCtrler(api::AssisterCtrler& assist) {
-  return display::require(target(assist).getCtrler(), "getCtrler");
-}
-api::FighterMcCtrler& targetMc(api::AssisterCtrler& assist) {
-  return display::require(targetCtrler(assist).getMcCtrl(), "getMcCtrl");
-}
-display::Clip& targetBody(api::AssisterCtrler& assist) {
-  return opponentOf(display::require(assist.owner_fighter_ctrler(), "owner_fighter_ctrler")).body();
-}
-
-FreezeTarget opponentOf(api::AssisterCtrler& assist) {
-  api::AssisterCtrler* a = &assist;
-  return FreezeTarget{
-      .body = [a]() -> display::Clip& { return targetBody(*a); },
-      .mc = [a]() -> api::FighterMcCtrler& { return targetMc(*a); },
-      .effect = [a]() -> api::EffectCtrler& {
-        return display::require(targetCtrler(*a).getEffectCtrl(), "getEffectCtrl");
-      },
-      .fighter = [a]() -> api::Fighter& { return target(*a); },
-  };
 }
 
 bool timeStopSignalled(api::AssisterCtrler& assist) {

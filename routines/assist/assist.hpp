@@ -40,14 +40,12 @@
 #include "engine_api/controllers.hpp"
 #include "media/media.hpp"
 #include "routines/mechanics/moves.hpp"
+#include "routines/mechanics/owner.hpp"
 #include "routines/mechanics/time_stop.hpp"
 
 namespace routines {
 
 using display::Script;
-
-// The root's "$assisterCtrler"; stops the current run while the engine has handed none over.
-api::AssisterCtrler& assisterCtrler(const display::DisplayObject& root);
 
 // Puts "$assisterCtrler" (null) and "setAssistCtrler" on an assist root that a shared_ptr owns. The setter
 // stores its argument, then defines the table's moves in order through that controller's defineAction.
@@ -60,15 +58,6 @@ std::shared_ptr<display::Timeline> assistTimeline(int frames, display::Script re
 // A new assist root on that timeline, with its class name and the members above.
 std::shared_ptr<display::Clip> newAssistRoot(std::shared_ptr<const display::Timeline> timeline, std::string className,
                                              MoveTable moves);
-
-// The roads of an assist to the fighters, each asked anew.
-api::Fighter& target(api::AssisterCtrler& assist);              // getTarget()
-api::Fighter& owner(api::AssisterCtrler& assist);               // getOwner()
-api::FighterCtrler& targetCtrler(api::AssisterCtrler& assist);  // getTarget().getCtrler()
-api::FighterMcCtrler& targetMc(api::AssisterCtrler& assist);    // getTarget().getCtrler().getMcCtrl()
-display::Clip& targetBody(api::AssisterCtrler& assist);         // owner_fighter_ctrler.target.mc
-// The target as a time stop sees it: body through the owner's controller, the rest through getTarget().
-FreezeTarget opponentOf(api::AssisterCtrler& assist);
 
 // The time-stop signal (time_stop.hpp) as an assist reads it: true when its owner's attacker list
 // (owner_mc_ctrler) or else its target's (the "$mc_ctrler" of owner_fighter_ctrler.target) holds a live

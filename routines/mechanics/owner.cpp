@@ -1,5 +1,6 @@
 #include "routines/mechanics/owner.hpp"
 
+#include "engine_api/fighter.hpp"
 #include "engine_api/names.hpp"
 
 namespace routines {
@@ -33,5 +34,18 @@ display::Clip* findBody(const display::DisplayObject& root) {
 }
 
 display::Clip& bodyOf(const display::DisplayObject& root) { return display::require(findBody(root), "mc"); }
+
+api::AssisterCtrler& assisterCtrler(const display::DisplayObject& root) {
+  return root.get(api::member::assisterCtrler).need<api::AssisterCtrler>(api::member::assisterCtrler);
+}
+
+api::Fighter& target(api::AssisterCtrler& assist) { return display::require(assist.getTarget(), "getTarget"); }
+api::Fighter& owner(api::AssisterCtrler& assist) { return display::require(assist.getOwner(), "getOwner"); }
+api::FighterCtrler& targetCtrler(api::AssisterCtrler& assist) {
+  return display::require(target(assist).getCtrler(), "getCtrler");
+}
+api::FighterMcCtrler& targetMc(api::AssisterCtrler& assist) {
+  return display::require(targetCtrler(assist).getMcCtrl(), "getMcCtrl");
+}
 
 }  // namespace routines

@@ -30,4 +30,13 @@ api::FighterCtrler& fighterCtrler(const display::DisplayObject& clip);
 display::Clip* findBody(const display::DisplayObject& root);
 display::Clip& bodyOf(const display::DisplayObject& root);
 
+// An assist's root keeps the controller the engine hands it in "$assisterCtrler"; stops the current run while
+// the engine has handed none over.
+api::AssisterCtrler& assisterCtrler(const display::DisplayObject& root);
+// The roads of an assist to the fighters, each asked anew.
+api::Fighter& target(api::AssisterCtrler& assist);              // getTarget()
+api::Fighter& owner(api::AssisterCtrler& assist);               // getOwner()
+api::FighterCtrler& targetCtrler(api::AssisterCtrler& assist);  // getTarget().getCtrler()
+api::FighterMcCtrler& targetMc(api::AssisterCtrler& assist);    // getTarget().getCtrler().getMcCtrl()
+
 }  // namespace routines

@@ -6,7 +6,6 @@
 
 #include "engine_api/fighter.hpp"
 #include "engine_api/names.hpp"
-#include "routines/assist/assist.hpp"
 #include "routines/mechanics/cooldown.hpp"
 #include "routines/mechanics/owner.hpp"
 #include "routines/mechanics/passage_guard.hpp"
@@ -120,6 +119,22 @@ FreezeTarget opponentOf(api::FighterCtrler& owner, Reach road) {
 
 FreezeTarget opponentOf(api::AttackerCtrler& clip, Reach road) {
   return opponentOf(display::require(clip.owner_fighter_ctrler(), "owner_fighter_ctrler"), road);
+}
+
+display::Clip& targetBody(api::AssisterCtrler& assist) {
+  return opponentOf(display::require(assist.owner_fighter_ctrler(), "owner_fighter_ctrler")).body();
+}
+
+FreezeTarget opponentOf(api::AssisterCtrler& assist) {
+  api::AssisterCtrler* a = &assist;
+  return FreezeTarget{
+      .body = [a]() -> display::Clip& { return targetBody(*a); },
+      .mc = [a]() -> api::FighterMcCtrler& { return targetMc(*a); },
+      .effect = [a]() -> api::EffectCtrler& {
+        return display::require(targetCtrler(*a).getEffectCtrl(), "getEffectCtrl");
+      },
+      .fighter = [a]() -> api::Fighter& { return target(*a); },
+  };
 }
 
 bool signalsTimeStop(api::FighterMcCtrler& fighter) { return fighter.getAttacker(kTimeStopSignal) != nullptr; }

@@ -133,6 +133,11 @@ enum class Reach {
 FreezeTarget opponentOf(api::FighterCtrler& owner, Reach road = Reach::rootFields);
 // The same from an attacker clip's controller (owner_fighter_ctrler).
 FreezeTarget opponentOf(api::AttackerCtrler& clip, Reach road = Reach::rootFields);
+// The target as an assist's time stop sees it: body through the owner's controller, the rest through
+// getTarget().
+FreezeTarget opponentOf(api::AssisterCtrler& assist);
+// The target's body as an assist reaches it: owner_fighter_ctrler.target.mc.
+display::Clip& targetBody(api::AssisterCtrler& assist);
 
 // The time-stop signal: a live attacker of this name (exact text) in a fighter's attacker list says that the
 // fighter stops time. A fighter's stop clip runs under it, or an assist adds a marker clip of it for its owner.
