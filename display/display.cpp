@@ -14,12 +14,18 @@ namespace display {
 namespace {
 
 std::uint64_t g_handlerSeq = 0;
-// The script and handler runs in progress, innermost last, each with the stage it belongs to (stageOfRun).
+// The script and handler runs in progress, innermost last, each with the stage it belongs to (stageOfRun);
+// room for the deepest nesting that a frame reaches from the start, so that a deeper run than any before
+// takes no heap in a steady frame.
 struct Running {
   DisplayObject* who;
   Stage* stage;
 };
-std::vector<Running> g_runners;
+std::vector<Running> g_runners = [] {
+  std::vector<Running> v;
+  v.reserve(256);
+  return v;
+}();
 // Every handler added and not yet seen gone, in the order added (by its seq), with its owner: a frame finds
 // the due ones in this order, without a walk of the tree or a sort. An entry whose handler has gone drops
 // out the next time a frame looks; an owner's entries go with the owner.
@@ -405,7 +411,7 @@ void DisplayObject::set(std::string_view member, Value v) {
   if (it != members_.end())
     it->second = std::move(v);
   else
-    it = members_.emplace(std::string(member), std::move(v)).first;
+    it = members_.emplace(MemberName(member.data(), member.size()), std::move(v)).first;
   if (watch_) watch_(it->first, it->second);
 }
 
@@ -430,7 +436,16 @@ void DisplayObject::addRun(std::shared_ptr<const Handler::Run> run, DisplayObjec
   handlers_.push_back(std::move(h));
 }
 
-void DisplayObject::removeFrameHandler(const std::string& key) {
+// An object's handlers stand in the order added, which is the order of their numbers (each takes the next
+// number, and a removal keeps the order of the others): the handler of a number is found by halves.
+template <class List>
+auto DisplayObject::findHandler(List& handlers, std::uint64_t seq) -> decltype(handlers.begin()) {
+  auto it = std::lower_bound(handlers.begin(), handlers.end(), seq,
+                             [](const Handler& h, std::uint64_t n) { return h.seq < n; });
+  return it != handlers.end() && it->seq == seq ? it : handlers.end();
+}
+
+void DisplayObject::removeFrameHandler(std::string_view key) {
   handlers_.erase(std::remove_if(handlers_.begin(), handlers_.end(),
                                  [&](const Handler& h) { return std::string_view(h.run->key) == key; }),
                   handlers_.end());
@@ -463,14 +478,31 @@ class ListenerId {
 constexpr char kListenerSeparator = '\x1f';
 
 // The key of an object's stage listener on the stage: the listener's key, a separator and the object's
-// identity.
-std::string listenerKey(std::string_view key, const ListenerId& id) {
-  std::string k;
-  k.reserve(key.size() + 1 + id.view().size());
-  k.append(key).push_back(kListenerSeparator);
-  k.append(id.view());
-  return k;
-}
+// identity. Made in room of its own for keys of the usual length (no string on the heap), else in `longer`.
+class ListenerKey {
+ public:
+  ListenerKey(std::string_view key, const ListenerId& id) {
+    const std::string_view i = id.view();
+    const std::size_t n = key.size() + 1 + i.size();
+    char* out = text_;
+    if (n > sizeof text_) {
+      longer_.resize(n);
+      out = longer_.data();
+    }
+    key.copy(out, key.size());
+    out[key.size()] = kListenerSeparator;
+    i.copy(out + key.size() + 1, i.size());
+    view_ = {out, n};
+  }
+  ListenerKey(const ListenerKey&) = delete;
+  ListenerKey& operator=(const ListenerKey&) = delete;
+  std::string_view view() const { return view_; }
+
+ private:
+  char text_[64];
+  std::string longer_;
+  std::string_view view_;
+};
 
 // Is `full` the stage key of that listener? Compared piece by piece: asking whether a listener is there, or
 // taking it away, makes no key (a string that long would be a heap allocation on every frame that asks).
@@ -497,9 +529,8 @@ bool DisplayObject::addStageListener(std::string_view key, std::function<void()>
   Stage* st = stage();
   if (st == nullptr) return false;
   if (stageHasListener(*st, key)) return true;
-  st->addFrameHandler(listenerKey(key, ListenerId(this)), std::move(fn), this);
-  const std::string name(key);
-  st->note({StageNote::Kind::ListenerAdded, *this, name});
+  st->addFrameHandler(ListenerKey(key, ListenerId(this)).view(), std::move(fn), this);
+  st->note({StageNote::Kind::ListenerAdded, *this, key});
   return true;
 }
 
@@ -512,8 +543,7 @@ void DisplayObject::removeStageListener(std::string_view key) {
       std::remove_if(hs.begin(), hs.end(), [&](const Handler& h) { return isListenerKey(h.run->key, key, id); });
   if (gone == hs.end()) return;  // no such listener: nothing to note
   hs.erase(gone, hs.end());
-  const std::string name(key);
-  st->note({StageNote::Kind::ListenerRemoved, *this, name});
+  st->note({StageNote::Kind::ListenerRemoved, *this, key});
 }
 
 bool DisplayObject::hasStageListener(std::string_view key) const {
@@ -521,7 +551,7 @@ bool DisplayObject::hasStageListener(std::string_view key) const {
   return st != nullptr && stageHasListener(*st, key);
 }
 
-bool DisplayObject::hasFrameHandler(const std::string& key) const {
+bool DisplayObject::hasFrameHandler(std::string_view key) const {
   return std::any_of(handlers_.begin(), handlers_.end(),
                      [&](const Handler& h) { return std::string_view(h.run->key) == key; });
 }
@@ -880,7 +910,7 @@ void Stage::runHandlers() {
   size_t kept = 0;
   for (const Registration& r : all) {
     const auto& hs = r.owner->handlers_;
-    auto it = std::find_if(hs.begin(), hs.end(), [&](const Handler& h) { return h.seq == r.seq; });
+    auto it = findHandler(hs, r.seq);
     if (it == hs.end()) continue;
     all[kept++] = r;
     if (it->addedAt < frame_ && r.owner->stage() == this) due->push_back({r.owner->weak_from_this(), r.seq});
@@ -889,8 +919,7 @@ void Stage::runHandlers() {
   for (const Due& d : *due) {
     auto owner = std::static_pointer_cast<DisplayObject>(d.owner.lock());
     if (!owner || owner->stage() != this) continue;
-    auto it = std::find_if(owner->handlers_.begin(), owner->handlers_.end(),
-                           [&](const Handler& h) { return h.seq == d.seq; });
+    auto it = findHandler(owner->handlers_, d.seq);
     if (it == owner->handlers_.end()) continue;  // removed earlier in this frame
     std::shared_ptr<DisplayObject> guard;
     if (it->guarded) {

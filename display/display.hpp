@@ -79,6 +79,10 @@ class Diagnostics {
 
 class DisplayObject;
 
+// The name of a dynamic member as an object keeps it: a name too long to be kept in the string itself takes
+// recycled room.
+using MemberName = std::basic_string<char, std::char_traits<char>, Recycling<char>>;
+
 // A uniform random number in [0, 1) for a script or handler of `who`, drawn from the source of its stage
 // (stageOfRun; the match's seeded source, Stage::drawFrom); an object that belongs to no stage draws from a
 // fixed-seed source of the display layer.
@@ -110,9 +114,10 @@ void runGuarded(DisplayObject* who, FunctionRef<std::string()> where, FunctionRe
 // The same for a run that belongs to `home` when `who` stands on no stage and no run is in progress (a
 // sound's completion handler, whose owner may have left its stage or be none).
 void runGuarded(DisplayObject* who, Stage* home, FunctionRef<std::string()> where, FunctionRef<void()> body);
-inline void runGuarded(DisplayObject* who, const std::string& where, FunctionRef<void()> body) {
+// The same with the run's name given as it is: no string is made unless there is something to report.
+inline void runGuarded(DisplayObject* who, std::string_view where, FunctionRef<void()> body) {
   runGuarded(
-      who, [&] { return where; }, body);
+      who, [&] { return std::string(where); }, body);
 }
 
 // The object whose frame script or per-frame handler runs now (the innermost one), or null between runs.
@@ -133,7 +138,9 @@ class DisplayObject : public Object {
   DisplayObject(const DisplayObject&) = delete;
   DisplayObject& operator=(const DisplayObject&) = delete;
 
-  std::string className() const override { return className_; }
+  std::string className() const final { return className_; }
+  // The class name where it is kept: no copy, for the tests that compare it every frame.
+  const std::string& classNameRef() const { return className_; }
   void setClassName(std::string c) { className_ = std::move(c); }
   const std::string& name() const { return name_; }
   void setName(std::string n) { name_ = std::move(n); }
@@ -213,7 +220,7 @@ class DisplayObject : public Object {
   void set(std::string_view member, Value v);
   // Hears every write to a dynamic member of this object and to its `visible` ("visible"), after it is
   // made, with the value written. One watch per object; an empty one ends it.
-  using WriteWatch = std::function<void(const std::string& member, const Value& value)>;
+  using WriteWatch = std::function<void(const MemberName& member, const Value& value)>;
   void watchWrites(WriteWatch watch) { watch_ = std::move(watch); }
   bool has(std::string_view member) const { return findMember(member) != members_.end(); }
   void unset(std::string_view member) {
@@ -236,15 +243,16 @@ class DisplayObject : public Object {
   // both this object and its guard are on the stage, and ends when either is removed.
   // The handler is kept in a recycled block, with its key: adding one allocates nothing once handlers of
   // its size have come and gone.
+  // Keys are taken as they are given (a literal makes no string).
   template <class F>
-  void addFrameHandler(const std::string& key, F&& fn, DisplayObject* guard = nullptr) {
+  void addFrameHandler(std::string_view key, F&& fn, DisplayObject* guard = nullptr) {
     if (hasFrameHandler(key)) return;
     using Kept = RunOf<std::decay_t<F>>;
     addRun(std::allocate_shared<Kept>(Recycling<Kept>{}, Handler::Key(key.data(), key.size()), std::forward<F>(fn)),
            guard);
   }
-  void removeFrameHandler(const std::string& key);
-  bool hasFrameHandler(const std::string& key) const;
+  void removeFrameHandler(std::string_view key);
+  bool hasFrameHandler(std::string_view key) const;
   bool hasFrameHandlers() const { return !handlers_.empty(); }
   void clearFrameHandlers() { handlers_.clear(); }
 
@@ -295,6 +303,9 @@ class DisplayObject : public Object {
     mutable F fn;
   };
   void addRun(std::shared_ptr<const Handler::Run> run, DisplayObject* guard);
+  // The handler of that number in an object's list of handlers, or the list's end.
+  template <class List>
+  static auto findHandler(List& handlers, std::uint64_t seq) -> decltype(handlers.begin());
   void endHandlersTree();
   // Has this object a stage listener of that key on `st`?
   bool stageHasListener(const Stage& st, std::string_view key) const;
@@ -317,8 +328,9 @@ class DisplayObject : public Object {
   std::string name_;
   DisplayObject* parent_ = nullptr;
   Rect content_;
-  // Its nodes are recycled: a member first written in a steady frame takes the node of one gone before.
-  using Members = std::map<std::string, Value, std::less<>, Recycling<std::pair<const std::string, Value>>>;
+  // Its nodes and the room of long names are recycled: a member first written in a steady frame takes the
+  // memory of one gone before.
+  using Members = std::map<MemberName, Value, std::less<>, Recycling<std::pair<const MemberName, Value>>>;
   // The member of that name, or end. Members found before are tried first, in a small table by a cheap
   // mark of the name (its length and three of its bytes): names asked for again and again (a clip's
   // controllers and flags, read in turn by its handlers every frame) are found with one comparison instead
@@ -492,12 +504,12 @@ class Clip : public DisplayObject {
 
 // What changes on a stage that its host may want to hear of (the engine's trace): a stage listener
 // attached or detached (`who` the object, `key` its key), a child moved to another depth (`who` the child,
-// `key` its parent's name, `index` its new index).
+// `key` its parent's name, `index` its new index). The key lasts for the call that hears the note.
 struct StageNote {
   enum class Kind { ListenerAdded, ListenerRemoved, ChildIndex };
   Kind kind;
   const DisplayObject& who;
-  const std::string& key;
+  std::string_view key;
   int index = 0;
 };
 

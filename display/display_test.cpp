@@ -504,7 +504,9 @@ TEST_F(DisplayTest, AWriteWatchHearsMemberWritesAndVisibleUntilItIsEmptied) {
   auto c = clip(std::make_shared<Timeline>(1), "c");
   auto other = clip(std::make_shared<Timeline>(1), "other");
   std::vector<std::string> heard;
-  c->watchWrites([&](const std::string& m, const Value& v) { heard.push_back(m + "=" + v.text()); });
+  c->watchWrites([&](const display::MemberName& m, const Value& v) {
+    heard.push_back(std::string(std::string_view(m)) + "=" + v.text());
+  });
   c->set("zhanli", true);
   c->set("zhanli", true);  // every write, also of the value it holds
   c->set("n", 3);

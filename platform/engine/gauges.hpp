@@ -14,7 +14,9 @@ enum class BuffKind { attackUp, speedUp, defenseUp, attackDown };
 
 class Gauges {
  public:
-  explicit Gauges(const Rules& r) : hp_(r.hp), hpMax_(r.hp), qiMax_(r.qiMax), energy_(r.energy), energyMax_(r.energy) {}
+  explicit Gauges(const Rules& r) : hp_(r.hp), hpMax_(r.hp), qiMax_(r.qiMax), energy_(r.energy), energyMax_(r.energy) {
+    buffs_.reserve(kBuffRoom);  // a buff given in a steady frame takes no heap
+  }
 
   double hp() const { return hp_; }
   double hpMax() const { return hpMax_; }
@@ -98,6 +100,7 @@ class Gauges {
   double hp_, hpMax_, qi_ = 0, qiMax_, fzqi_ = 0, energy_, energyMax_;
   bool energyOverLoad_ = false;
   double attackRate_ = 1, defenseRate_ = 1;
+  static constexpr std::size_t kBuffRoom = 16;
   std::vector<Buff> buffs_;
 };
 

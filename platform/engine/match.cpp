@@ -84,12 +84,13 @@ Match::Match(MatchOptions options)
   stage_->watch([this](const display::StageNote& n) {
     if (!tracingEvents()) return;
     using Kind = display::StageNote::Kind;
+    const std::string key(n.key);
     if (n.kind == Kind::ChildIndex) {
-      traceEvent("child_index", sideOf(n.who), {{"clip", n.who.name()}, {"in", n.key}, {"index", n.index}});
+      traceEvent("child_index", sideOf(n.who), {{"clip", n.who.name()}, {"in", key}, {"index", n.index}});
       return;
     }
     traceEvent("stage_listener", sideOf(n.who),
-               {{"clip", n.who.name()}, {"listener", n.key}, {"on", n.kind == Kind::ListenerAdded}});
+               {{"clip", n.who.name()}, {"listener", key}, {"on", n.kind == Kind::ListenerAdded}});
   });
 }
 
@@ -150,7 +151,7 @@ Side& Match::addFighter(int n, const Movie& movie, int form) {
   }
   // From here on every write of a flag or field to a member of the root clip, and to its visible, is traced.
   // The objects kept on it (the body, the controllers) are the template's wiring, traced as initMc.
-  s.root->watchWrites([this, n](const std::string& member, const display::Value& v) {
+  s.root->watchWrites([this, n](const display::MemberName& member, const display::Value& v) {
     if (!tracingCalls()) return;
     if (std::optional<api::TraceValue> value = memberValue(v)) traceSet("root", n, member.c_str(), *value);
   });

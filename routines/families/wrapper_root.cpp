@@ -339,7 +339,7 @@ bool WrapperRoot::BlackCurtain() const {
   const display::DisplayObject* up = parent();
   for (int level = 1; level < 3 && up != nullptr; ++level) up = up->parent();
   if (up == nullptr || up->numChildren() == 0) return false;
-  return up->childAt(0)->className() == wrapper::kBlackBackView;
+  return up->childAt(0)->classNameRef() == wrapper::kBlackBackView;
 }
 
 // ---- the set-up -----------------------------------------------------------------------------------------

@@ -50,6 +50,7 @@ Runs* runsOf(const display::DisplayObject& ownerRoot) {
 Runs& startedRunsOf(display::DisplayObject& ownerRoot) {
   if (Runs* runs = runsOf(ownerRoot)) return *runs;
   auto runs = std::make_shared<Runs>();
+  runs->list.reserve(16);  // a run that starts in a steady frame takes no heap
   ownerRoot.set(kRunsMember, display::Value::keep(runs));
   return *runs;
 }

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <stdexcept>
+#include <string_view>
 
 #include "engine_api/fighter.hpp"
 #include "engine_api/names.hpp"
@@ -345,29 +347,44 @@ constexpr const char* kLockWatchMember = "$lockWatch";
 // whether the clip is still in the fight; once it is not, it makes the end that the clip did not: the flag
 // false, the opponent's gravity on, and the owner switched to the end's form frame unless it shows it. The
 // clip's own end frame ends the watch first. A clip off any stage, or watched already, is left alone.
-void armEarlyLeave(display::Clip& clip, display::Clip& ownerRoot, const StandingLockStop& row) {
+//
+// The watch's row, its undo and its test are made in one recycled block that also holds what they read (the
+// shared stop row, the clip held weakly): the callables hold a plain pointer to the block, small enough to be
+// kept within them, so arming takes no heap once a block of its size has come and gone. The key is short
+// enough to be kept within its string.
+struct LockWatch {
+  PassageGuard guard;
+  std::shared_ptr<const StandingLockStop> stop;
+  std::weak_ptr<display::DisplayObject> clip;
+};
+
+void armEarlyLeave(display::Clip& clip, display::Clip& ownerRoot, const std::shared_ptr<const StandingLockStop>& row) {
   display::Stage* stage = clip.stage();
   if (stage == nullptr || clip.get(kLockWatchMember).isText()) return;
-  const std::string key = stage->uniqueKey("standingLockWatch");  // one per clip for its life
+  std::string key = stage->uniqueKey("lockWatch");  // one per clip for its life
   clip.set(kLockWatchMember, display::Value(key));
-  std::weak_ptr<display::DisplayObject> weakClip = clip.self();
-  armGuard(ownerRoot,
-           PassageGuard{
-               .handler = key,
-               .undo =
-                   [flag = row.ownerFlag, toForm = row.toForm](display::Clip& root) {
-                     root.set(flag, display::Value(false));
-                     api::FighterCtrler& owner =
-                         root.get(api::member::fighter_ctrler).need<api::FighterCtrler>(api::member::fighter_ctrler);
-                     if (root.currentFrame() != toForm) owner.doZarvu(toForm);
-                     opponentOf(owner).mc().isApplyG(true);
-                   },
-               .until =
-                   [weakClip](display::Clip&) {
-                     std::shared_ptr<display::DisplayObject> c = weakClip.lock();
-                     return c && c->stage() != nullptr ? GuardStep::keep : GuardStep::undo;
-                   },
-           });
+  auto watch = std::allocate_shared<LockWatch>(display::Recycling<LockWatch>{});
+  const LockWatch* w = watch.get();
+  watch->stop = row;
+  watch->clip = clip.self();
+  watch->guard = PassageGuard{
+      .handler = std::move(key),
+      .undo =
+          [w](display::Clip& root) {
+            root.set(w->stop->ownerFlag, display::Value(false));
+            api::FighterCtrler& owner =
+                root.get(api::member::fighter_ctrler).need<api::FighterCtrler>(api::member::fighter_ctrler);
+            if (root.currentFrame() != w->stop->toForm) owner.doZarvu(w->stop->toForm);
+            opponentOf(owner).mc().isApplyG(true);
+          },
+      .until =
+          [w](display::Clip&) {
+            std::shared_ptr<display::DisplayObject> c = w->clip.lock();
+            return c && c->stage() != nullptr ? GuardStep::keep : GuardStep::undo;
+          },
+  };
+  // The guard shares the block's life.
+  armGuard(ownerRoot, std::shared_ptr<const PassageGuard>(watch, &watch->guard));
 }
 
 void endEarlyLeave(display::Clip& clip, display::Clip& ownerRoot) {
@@ -395,10 +412,12 @@ std::shared_ptr<display::Timeline> standingLockTimeline(const StandingLockStop& 
     api::FighterCtrler& owner = display::require(attackerCtrler(c).owner_fighter_ctrler(), "owner_fighter_ctrler");
     return display::require(owner.self(), "self");
   };
-  t->at(2, [row, ownerRoot](display::Clip& c) {
+  // Shared with the watch that frame 2 starts: the watch copies no text of it.
+  auto shared = std::make_shared<const StandingLockStop>(row);
+  t->at(2, [shared, ownerRoot](display::Clip& c) {
     display::Clip& root = ownerRoot(c);
-    root.set(row.ownerFlag, display::Value(true));
-    armEarlyLeave(c, root, row);
+    root.set(shared->ownerFlag, display::Value(true));
+    armEarlyLeave(c, root, shared);
   });
   addTimeStop(*t, TimeStop{.handler = row.handler,
                            .freezeStart = 3,

@@ -226,15 +226,15 @@ Part stdjs(int frame) {
 
 // The named attacker, when it is alive, goes to the label; otherwise the call is skipped.
 Script attackerTo(std::string name, std::string label) {
-  return [name = std::move(name), label = std::move(label)](Clip& body) {
-    if (std::shared_ptr<api::AttackerCtrler> a = mcCtrler(body).getAttacker(name)) a->gotoAndPlay(api::FrameRef(label));
+  return [name = std::move(name), to = api::FrameRef(std::move(label))](Clip& body) {
+    if (std::shared_ptr<api::AttackerCtrler> a = mcCtrler(body).getAttacker(name)) a->gotoAndPlay(to);
   };
 }
 
 // The body goes to the label while the root flag is true.
 Script whileFlag(const char* flag, std::string label) {
-  return [flag, label = std::move(label)](Clip& body) {
-    if (holder(body).get(flag).isTrue()) mcCtrler(body).gotoAndPlay(api::FrameRef(label));
+  return [flag, to = api::FrameRef(std::move(label))](Clip& body) {
+    if (holder(body).get(flag).isTrue()) mcCtrler(body).gotoAndPlay(to);
   };
 }
 

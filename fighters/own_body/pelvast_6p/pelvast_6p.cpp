@@ -790,7 +790,8 @@ void standingFrame(Clip& body) {
     root.set("cswzy", Value(own.y()));
   }
   registerLocation(body);
-  puppetPlays("站立")(body);
+  static const Script puppetIdle = puppetPlays("站立");  // made once: this frame comes back all match long
+  puppetIdle(body);
   if (endCondition(fc)) {
     fc.doZarvu(2);
     if (auto vi = mcCtrler(body).getAttacker("VI")) vi->gotoAndPlay(std::string("删除"));

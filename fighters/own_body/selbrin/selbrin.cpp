@@ -146,9 +146,10 @@ Script onOpponent(std::function<void(api::FighterMcCtrler&)> f) {
 // A per-frame handler of the clip (a method of the clip, in the movie's terms): added on a frame, it first runs
 // on the next one; adding it again changes nothing; the clip's end ends it.
 Script addHandler(const char* key, std::function<void(Clip&)> work) {
-  return [key, work = std::move(work)](Clip& c) {
+  // Shared by the handlers that the script adds: adding one copies no function.
+  return [key, work = std::make_shared<const std::function<void(Clip&)>>(std::move(work))](Clip& c) {
     Clip* clip = &c;
-    c.addFrameHandler(key, [clip, work] { work(*clip); });
+    c.addFrameHandler(key, [clip, work] { (*work)(*clip); });
   };
 }
 Script removeHandlers(std::initializer_list<const char*> keys) {

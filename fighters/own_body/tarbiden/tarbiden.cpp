@@ -168,10 +168,11 @@ const media::Sound& keptSound(Clip& body, const char* member, const char* symbol
   body.set(member, Value::keep(made));
   return *made;
 }
-// A new sound object of the symbol, kept in the member, played.
+// A sound object of the symbol, kept in the member, played. The object is made on the script's first run
+// and kept for the later ones: a sound object is the same on every play.
 Script playNew(const char* symbol, const char* member) {
-  return [symbol, member](Clip& body) {
-    std::shared_ptr<media::Sound> made = library().newSound(symbol);
+  return [symbol, member, made = std::shared_ptr<media::Sound>()](Clip& body) mutable {
+    if (!made) made = library().newSound(symbol);
     body.set(member, Value::keep(made));
     made->play();
   };
@@ -181,9 +182,13 @@ Script playNew(const char* symbol, const char* member) {
 Script playAgain(const char* symbol, const char* member) {
   return [symbol, member](Clip& body) { keptSound(body, member, symbol).play(); };
 }
-// A sound of the library played once, kept nowhere.
+// A sound of the library played once, kept nowhere (the sound object is made on the first play and made
+// again on none: a sound is the same on every play).
 Script play(const char* symbol) {
-  return [symbol](Clip&) { library().newSound(symbol)->play(); };
+  return [symbol, sound = std::shared_ptr<media::Sound>()](Clip&) mutable {
+    if (!sound) sound = library().newSound(symbol);
+    sound->play();
+  };
 }
 constexpr const char* kPg1 = "$pg1Sound";
 constexpr const char* kPg2 = "$pg2Sound";
@@ -529,9 +534,10 @@ Maker slowMotion() {
                                      if (isTrue(ownerRoot(a), kCy)) a.gotoAndPlay(api::FrameRef("kai"));
                                    })),
                                 at(8,
-                                   [](Clip& c) {
+                                   [djs = std::shared_ptr<media::Sound>()](Clip& c) mutable {
                                      api::AttackerCtrler& a = attackerCtrler(c);
-                                     library().newSound("djs")->play();
+                                     if (!djs) djs = library().newSound("djs");
+                                     djs->play();
                                      ownerEffect(a).slowDown(0.5);
                                      FreezeTarget opponent = opponentOf(a);
                                      opponent.effect().slowDown(0.5);

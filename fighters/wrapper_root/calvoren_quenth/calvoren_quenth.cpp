@@ -433,16 +433,20 @@ void eachOpponentAttacker(Clip& c, const std::function<void(api::AttackerCtrler&
   for (int i = 0; i < layer.numChildren(); ++i) {
     display::DisplayObject* child = layer.childAt(i);
     if (child == nullptr) continue;
-    const std::string name = child->name();
+    // Held for the call, which may take it off the layer: its name is read where it is kept.
+    const std::shared_ptr<display::DisplayObject> held = child->self();
+    const std::string& name = held->name();
     if (auto attacker = theirs.getAttacker(name))
-      display::runGuarded(&c, "VELMORA_25 " + name, [&] { f(*attacker, name); });
+      display::runGuarded(
+          &c, [&] { return "VELMORA_25 " + name; }, [&] { f(*attacker, name); });
   }
 }
 
 void stopOpponentAttackers(Clip& c) {
   eachOpponentAttacker(c, [&c](api::AttackerCtrler& a, const std::string& name) {
     // A clip that cannot be stopped is still halted.
-    display::runGuarded(&c, "VELMORA_25 stop " + name, [&] { a.stop(); });
+    display::runGuarded(
+        &c, [&] { return "VELMORA_25 stop " + name; }, [&] { a.stop(); });
     a.damping(1000, 10000);
   });
 }
