@@ -51,7 +51,7 @@ api::AssisterCtrler& assisterCtrler(const display::DisplayObject& root);
 
 // Puts "$assisterCtrler" (null) and "setAssistCtrler" on an assist root that a shared_ptr owns. The setter
 // stores its argument, then defines the table's moves in order through that controller's defineAction.
-void installAssistMembers(display::Clip& root, MoveTable moves);
+void installAssistMembers(display::Clip& root, MoveRows moves);
 
 // A root timeline of `frames` frames: frame 1 stops the clip, then runs `resets` (none: nothing more).
 // Fewer than 2 frames is an std::invalid_argument: a call starts on frame 2.
@@ -59,7 +59,7 @@ std::shared_ptr<display::Timeline> assistTimeline(int frames, display::Script re
 
 // A new assist root on that timeline, with its class name and the members above.
 std::shared_ptr<display::Clip> newAssistRoot(std::shared_ptr<const display::Timeline> timeline, std::string className,
-                                             MoveTable moves);
+                                             MoveRows moves);
 
 // The roads of an assist to the fighters, each asked anew.
 api::Fighter& target(api::AssisterCtrler& assist);              // getTarget()
