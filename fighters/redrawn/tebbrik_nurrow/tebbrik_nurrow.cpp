@@ -15,6 +15,7 @@
 // to root frame 3. Form 2 is faster, sets its hit points and energy, carries a one-hit kill that pulls the
 // opponent into the hit area "Sirvane冲击", and has no way back and no entrance passage: after the switch
 // the engine stands the new body.
+#include "routines/form_sets.hpp"
 #include "routines/movie_kit.hpp"
 
 namespace tebbrik_nurrow {
@@ -155,8 +156,8 @@ Body firstBody() {
 
 // ---- form 2 --------------------------------------------------------------------------------------------
 
-// All twenty rows are the form's own. "Sirvane冲击" deals 999999999, a one-hit kill; "冲击Bammo" knocks
-// back by 1000; "Bammo" redefines the form-1 name with other values.
+// Eight rows of the form's own, then twelve of the standard second-form set. "Sirvane冲击" deals 999999999, a one-hit
+// kill; "冲击Bammo" knocks back by 1000; "Bammo" redefines the form-1 name with other values.
 const MoveRows& secondFormMoves() {
   static const MoveRows table = MoveList()
                                     .own("新牙弹", moveDef(80, 3, 3, 0, 300, 0, false))
@@ -167,18 +168,8 @@ const MoveRows& secondFormMoves() {
                                     .own("Bammo", moveDef(60, 1, 0, 0, 0, 0, false))
                                     .own("大Bammo", moveDef(40, 3, 0, 0, 800, 0, true))
                                     .own("冲击Bammo", moveDef(100, 3, 1000, 0, 800, 1, false))
-                                    .own("zh1", moveDef(20, 1, 2, 0, 500, 0, false))
-                                    .own("zh11", moveDef(20, 2, -4, 0, 500, 0, false))
-                                    .own("zh2", moveDef(60, 3, 10, 0, 0, 1, false))
-                                    .own("sh1", moveDef(0, 11, 0, 0, 1000, 0, true))
-                                    .own("sh12", moveDef(50, 6, 5, -3, 1000, 0, false))
-                                    .own("sh2", moveDef(0, 11, 0, 0, 1000, 0, true))
-                                    .own("sh22", moveDef(150, 3, 10, 0, 1000, 1, false))
-                                    .own("zh3", moveDef(20, 1, 0, -5, 500, 0, false))
-                                    .own("bs1", moveDef(30, 4, 6, 0, 800, 0, false))
-                                    .own("bs2", moveDef(130, 5, 10, 0, 0, 1, false))
-                                    .own("sbs", moveDef(350, 3, 15, -15, 0, 1, false))
-                                    .own("cbs", moveDef(500, 5, 50, 0, 0, 1, false));
+                                    .from(standardSecondFormMoves(), {"zh1", "zh11", "zh2", "sh1", "sh12", "sh2",
+                                                                      "sh22", "zh3", "bs1", "bs2", "sbs", "cbs"});
   return table;
 }
 

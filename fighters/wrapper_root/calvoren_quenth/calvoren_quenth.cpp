@@ -7,6 +7,7 @@
 #include "engine_api/fighter.hpp"
 #include "routines/companion.hpp"
 #include "routines/movie_kit.hpp"
+#include "routines/second_template.hpp"
 #include "routines/wrapper_root.hpp"
 
 namespace calvoren_quenth {
@@ -22,7 +23,7 @@ constexpr const char* kMovie = "Calvoren版quenth";
 
 const MoveRows& moves() {
   static const MoveRows table = MoveList()
-                                    .own("tk", moveDef(30, 2, 2, 6, 300, 0, false))
+                                    .from(second_template::firstFormRows(), {"tk"})
                                     .own("tk2", moveDef(100, 3, 5, 8, 300, 1, false))
                                     .own("tz", moveDef(20, 0, 0, 0, 400, 0, true))
                                     .own("tz2", moveDef(50, 3, 10, 10, 0, 1, false))
@@ -40,7 +41,7 @@ const MoveRows& moves() {
                                     .own("zh2", moveDef(50, 3, 3, -8, 400, 0, true))
                                     .own("zh22", moveDef(70, 5, 15, 0, 400, 1, false))
                                     .own("zh3", moveDef(3, 0, 0, 0, 400, 0, true))
-                                    .own("sh1", moveDef(0, 11, 0, 0, 1000, 0, true))
+                                    .from(second_template::firstFormRows(), {"sh1"})
                                     .own("sh12", moveDef(30, 0, 0, 0, 1000, 0, false))
                                     .own("sh13", moveDef(30, 0, 0, 0, 1000, 1, false))
                                     .own("sh2", moveDef(50, 3, 5, 0, 1000, 0, false))
