@@ -71,7 +71,7 @@ struct Kit {
     root = owner->attackers.assistRoot().get();
   }
   // Loads an assist root on that timeline with those moves.
-  explicit Kit(std::shared_ptr<const display::Timeline> timeline, routines::MoveTable moves = {})
+  explicit Kit(std::shared_ptr<const display::Timeline> timeline, routines::MoveRows moves = {})
       : Kit([timeline, moves] { return routines::newAssistRoot(timeline, "test::AssistRoot", moves); }) {}
   api::AssisterCtrler& assister() { return *owner->attackers.assister(); }
   api::Fighter& target() { return *opp->fighter; }

@@ -27,7 +27,7 @@ std::string row(const routines::Move& m) {
   return row(e);
 }
 
-std::vector<std::string> rows(const routines::MoveTable& table) {
+std::vector<std::string> rows(const routines::MoveRows& table) {
   std::vector<std::string> out;
   for (const auto& m : table) out.push_back(row(m));
   return out;

@@ -38,7 +38,7 @@ std::string text(const engine::TraceEntry& e);
 // false". From a defineAction entry, or from a table row as the engine would receive it.
 std::string row(const engine::TraceEntry& defineAction);
 std::string row(const routines::Move& move);
-std::vector<std::string> rows(const routines::MoveTable& table);
+std::vector<std::string> rows(const routines::MoveRows& table);
 // The rows of a table that takes every name from the standard move core but those that `own` gives a row
 // of their own. A name that neither holds fails the test.
 std::vector<std::string> rowsOverCore(const std::vector<std::string>& names,

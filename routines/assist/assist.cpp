@@ -34,7 +34,7 @@ void after(int earlier, const char* earlierWhat, int later, const char* laterWha
 
 }  // namespace
 
-void installAssistMembers(display::Clip& root, MoveTable moves) {
+void installAssistMembers(display::Clip& root, MoveRows moves) {
   root.set(api::member::assisterCtrler, display::Value::null());
   // The setter lives on the root; it keeps the root by address, not alive.
   display::Clip* raw = &root;
@@ -57,7 +57,7 @@ std::shared_ptr<display::Timeline> assistTimeline(int frames, display::Script re
 }
 
 std::shared_ptr<display::Clip> newAssistRoot(std::shared_ptr<const display::Timeline> timeline, std::string className,
-                                             MoveTable moves) {
+                                             MoveRows moves) {
   auto root = std::make_shared<display::Clip>(std::move(timeline), std::move(className));
   installAssistMembers(*root, std::move(moves));
   return root;

@@ -49,7 +49,7 @@ using display::Script;
 
 // Puts "$assisterCtrler" (null) and "setAssistCtrler" on an assist root that a shared_ptr owns. The setter
 // stores its argument, then defines the table's moves in order through that controller's defineAction.
-void installAssistMembers(display::Clip& root, MoveTable moves);
+void installAssistMembers(display::Clip& root, MoveRows moves);
 
 // A root timeline of `frames` frames: frame 1 stops the clip, then runs `resets` (none: nothing more).
 // Fewer than 2 frames is an std::invalid_argument: a call starts on frame 2.
@@ -57,7 +57,7 @@ std::shared_ptr<display::Timeline> assistTimeline(int frames, display::Script re
 
 // A new assist root on that timeline, with its class name and the members above.
 std::shared_ptr<display::Clip> newAssistRoot(std::shared_ptr<const display::Timeline> timeline, std::string className,
-                                             MoveTable moves);
+                                             MoveRows moves);
 
 // The time-stop signal (time_stop.hpp) as an assist reads it: true when its owner's attacker list
 // (owner_mc_ctrler) or else its target's (the "$mc_ctrler" of owner_fighter_ctrler.target) holds a live

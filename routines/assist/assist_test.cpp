@@ -32,8 +32,8 @@ void bump(display::Clip& r, const char* field) { r.set(field, r.get(field).numbe
 TEST(AssistRoot, TheHandOverDefinesTheTableAtOnceAndEveryCallStartsOnFrameTwoAfterFrameOnesResets) {
   auto t = routines::assistTimeline(6, [](display::Clip& r) { bump(r, "resets"); });
   t->at(2, [](display::Clip& r) { bump(r, "calls"); });
-  routines::MoveTable moves{{"ssq", routines::moveDef(50, 4, -15, 0, 2000, 0, false)},
-                            {"jf", routines::moveDef(70, 3, 10, -7, 0, 1, true)}};
+  routines::MoveRows moves{{"ssq", routines::moveDef(50, 4, -15, 0, 2000, 0, false)},
+                           {"jf", routines::moveDef(70, 3, 10, -7, 0, 1, true)}};
   Kit k([t, moves] {
     auto r = routines::newAssistRoot(t, "test::AssistRoot", moves);
     r->set("resets", 0);

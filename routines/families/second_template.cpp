@@ -30,7 +30,7 @@ const std::vector<Face>& prennikFaces() {
   return faces;
 }
 
-FormSetup setup(const MoveTable& moves, const Settings& settings) {
+FormSetup setup(const MoveRows& moves, const Settings& settings) {
   FormSetup s;
   s.moves = moves;
   switch (settings.faces) {
@@ -73,78 +73,78 @@ FormSetup setup(const MoveTable& moves, const Settings& settings) {
   return s;
 }
 
-const MoveTable& firstFormRows() {
-  static const MoveTable table = MoveList()
-                                     .own("tk", moveDef(30, 2, 2, 6, 300, 0, false))
-                                     .own("k1", moveDef(40, 2, 3, 0, 300, 0, false))
-                                     .own("k2", moveDef(50, 2, 2, 0, 400, 0, false))
-                                     .own("kj1", moveDef(80, 3, 8, 0, 0, 1, true))
-                                     .own("kj21", moveDef(20, 1, 1, 0, 100, 0, false))
-                                     .own("kj2", moveDef(60, 4, 1, -10, 500, 0, false))
-                                     .own("zh1", moveDef(80, 5, 3, 0, 300, 1, false))
-                                     .own("zh2", moveDef(80, 6, 8, -3, 600, 0, false))
-                                     .own("zh3", moveDef(80, 5, 5, -5, 300, 1, false))
-                                     .own("sh1", moveDef(0, 11, 0, 0, 1000, 0, true))
-                                     .own("sh12", moveDef(50, 3, 5, 0, 1000, 0, false))
-                                     .own("sh2", moveDef(0, 11, 0, 0, 1000, 0, true))
-                                     .own("sh22", moveDef(150, 6, 10, -10, 0, 1, false))
-                                     .own("bs1", moveDef(80, 5, 5, 0, 1000, 0, false))
-                                     .own("bs", moveDef(240, 5, 10, 0, 0, 1, false))
-                                     .own("sbs", moveDef(250, 5, 3, -8, 0, 1, false))
-                                     .own("cbs", moveDef(450, 5, 40, 0, 0, 1, false));
+const MoveRows& firstFormRows() {
+  static const MoveRows table = MoveList()
+                                    .own("tk", moveDef(30, 2, 2, 6, 300, 0, false))
+                                    .own("k1", moveDef(40, 2, 3, 0, 300, 0, false))
+                                    .own("k2", moveDef(50, 2, 2, 0, 400, 0, false))
+                                    .own("kj1", moveDef(80, 3, 8, 0, 0, 1, true))
+                                    .own("kj21", moveDef(20, 1, 1, 0, 100, 0, false))
+                                    .own("kj2", moveDef(60, 4, 1, -10, 500, 0, false))
+                                    .own("zh1", moveDef(80, 5, 3, 0, 300, 1, false))
+                                    .own("zh2", moveDef(80, 6, 8, -3, 600, 0, false))
+                                    .own("zh3", moveDef(80, 5, 5, -5, 300, 1, false))
+                                    .own("sh1", moveDef(0, 11, 0, 0, 1000, 0, true))
+                                    .own("sh12", moveDef(50, 3, 5, 0, 1000, 0, false))
+                                    .own("sh2", moveDef(0, 11, 0, 0, 1000, 0, true))
+                                    .own("sh22", moveDef(150, 6, 10, -10, 0, 1, false))
+                                    .own("bs1", moveDef(80, 5, 5, 0, 1000, 0, false))
+                                    .own("bs", moveDef(240, 5, 10, 0, 0, 1, false))
+                                    .own("sbs", moveDef(250, 5, 3, -8, 0, 1, false))
+                                    .own("cbs", moveDef(450, 5, 40, 0, 0, 1, false));
   return table;
 }
 
-const MoveTable& secondFormMoves() {
-  static const MoveTable table = MoveList()
-                                     .own("tk", moveDef(40, 1, 2, 6, 300, 0, false))
-                                     .own("tz", moveDef(110, 6, 10, 0, 0, 1, false))
-                                     .own("k1", moveDef(30, 1, 2, 0, 300, 0, false))
-                                     .own("k2", moveDef(30, 1, 2, 0, 400, 0, false))
-                                     .own("k3", moveDef(40, 1, 5, -7, 400, 0, false))
-                                     .own("kj1", moveDef(80, 5, -2, 0, 500, 0, true))
-                                     .own("kj21", moveDef(20, 4, 1, -12, 300, 0, false))
-                                     .own("kj2", moveDef(70, 6, 1, 15, 550, 0, false))
-                                     .own("zh1", moveDef(50, 6, 2, 0, 500, 0, false))
-                                     .own("zh2", moveDef(80, 6, 5, 0, 0, 1, false))
-                                     .own("zh3", moveDef(80, 6, 4, -4, 0, 1, false))
-                                     .own("sh1", moveDef(0, 11, 0, 0, 1000, 0, true))
-                                     .own("sh12", moveDef(50, 3, 5, 0, 1000, 0, false))
-                                     .own("sh2", moveDef(0, 11, 0, 0, 1000, 0, true))
-                                     .own("sh22", moveDef(150, 6, 3, 0, 0, 1, false))
-                                     .own("bs", moveDef(300, 5, 25, 0, 0, 1, false))
-                                     .own("sbs", moveDef(20, 1, 0, -0.5, 300, 0, false))
-                                     .own("sbs2", moveDef(20, 1, 0, -5, 0, 1, false))
-                                     .own("cbs", moveDef(600, 5, 30, 0, 0, 1, false));
+const MoveRows& secondFormMoves() {
+  static const MoveRows table = MoveList()
+                                    .own("tk", moveDef(40, 1, 2, 6, 300, 0, false))
+                                    .own("tz", moveDef(110, 6, 10, 0, 0, 1, false))
+                                    .own("k1", moveDef(30, 1, 2, 0, 300, 0, false))
+                                    .own("k2", moveDef(30, 1, 2, 0, 400, 0, false))
+                                    .own("k3", moveDef(40, 1, 5, -7, 400, 0, false))
+                                    .own("kj1", moveDef(80, 5, -2, 0, 500, 0, true))
+                                    .own("kj21", moveDef(20, 4, 1, -12, 300, 0, false))
+                                    .own("kj2", moveDef(70, 6, 1, 15, 550, 0, false))
+                                    .own("zh1", moveDef(50, 6, 2, 0, 500, 0, false))
+                                    .own("zh2", moveDef(80, 6, 5, 0, 0, 1, false))
+                                    .own("zh3", moveDef(80, 6, 4, -4, 0, 1, false))
+                                    .own("sh1", moveDef(0, 11, 0, 0, 1000, 0, true))
+                                    .own("sh12", moveDef(50, 3, 5, 0, 1000, 0, false))
+                                    .own("sh2", moveDef(0, 11, 0, 0, 1000, 0, true))
+                                    .own("sh22", moveDef(150, 6, 3, 0, 0, 1, false))
+                                    .own("bs", moveDef(300, 5, 25, 0, 0, 1, false))
+                                    .own("sbs", moveDef(20, 1, 0, -0.5, 300, 0, false))
+                                    .own("sbs2", moveDef(20, 1, 0, -5, 0, 1, false))
+                                    .own("cbs", moveDef(600, 5, 30, 0, 0, 1, false));
   return table;
 }
 
-const MoveTable& thirdFormMoves() {
-  static const MoveTable table = MoveList()
-                                     .own("tk", moveDef(50, 1, 5, 5, 500, 0, false))
-                                     .own("tz", moveDef(20, 1, 5, 5, 500, 0, false))
-                                     .own("tz1", moveDef(70, 5, 10, 0, 0, 1, false))
-                                     .own("k1", moveDef(30, 1, 5, 0, 300, 0, false))
-                                     .own("k2", moveDef(30, 1, 7, 0, 300, 0, false))
-                                     .own("k3", moveDef(30, 1, 5, 0, 300, 0, false))
-                                     .own("k4", moveDef(80, 6, 6, 0, 600, 0, false))
-                                     .own("k5", moveDef(70, 1, 10, -8, 600, 1, false))
-                                     .own("kj1", moveDef(90, 5, 10, -5, 0, 1, true))
-                                     .own("kj21", moveDef(110, 5, 12, 15, 0, 1, false))
-                                     .own("kj2", moveDef(50, 6, 15, -8, 700, 0, false))
-                                     .own("zh1", moveDef(50, 1, 2, 0, 500, 0, false))
-                                     .own("zh12", moveDef(50, 6, 7, -8, 600, 0, false))
-                                     .own("zh2", moveDef(100, 6, 5, -10, 800, 0, false))
-                                     .own("zh3", moveDef(100, 5, 12, -8, 0, 1, false))
-                                     .own("sh1", moveDef(0, 11, 0, 0, 1000, 0, true))
-                                     .own("sh12", moveDef(50, 3, 8, 0, 1000, 0, false))
-                                     .own("sh2", moveDef(0, 11, 0, 0, 1000, 0, true))
-                                     .own("sh22", moveDef(50, 6, 10, -7, 1000, 0, false))
-                                     .own("sh23", moveDef(120, 5, 10, 8, 0, 1, false))
-                                     .own("bs", moveDef(300, 5, 25, 0, 0, 1, false))
-                                     .own("sbs", moveDef(300, 5, 20, -10, 0, 1, true))
-                                     .own("cbs", moveDef(500, 5, 30, -20, 0, 1, false))
-                                     .own("cbs1", moveDef(100, 6, 7, -7, 1000, 0, true));
+const MoveRows& thirdFormMoves() {
+  static const MoveRows table = MoveList()
+                                    .own("tk", moveDef(50, 1, 5, 5, 500, 0, false))
+                                    .own("tz", moveDef(20, 1, 5, 5, 500, 0, false))
+                                    .own("tz1", moveDef(70, 5, 10, 0, 0, 1, false))
+                                    .own("k1", moveDef(30, 1, 5, 0, 300, 0, false))
+                                    .own("k2", moveDef(30, 1, 7, 0, 300, 0, false))
+                                    .own("k3", moveDef(30, 1, 5, 0, 300, 0, false))
+                                    .own("k4", moveDef(80, 6, 6, 0, 600, 0, false))
+                                    .own("k5", moveDef(70, 1, 10, -8, 600, 1, false))
+                                    .own("kj1", moveDef(90, 5, 10, -5, 0, 1, true))
+                                    .own("kj21", moveDef(110, 5, 12, 15, 0, 1, false))
+                                    .own("kj2", moveDef(50, 6, 15, -8, 700, 0, false))
+                                    .own("zh1", moveDef(50, 1, 2, 0, 500, 0, false))
+                                    .own("zh12", moveDef(50, 6, 7, -8, 600, 0, false))
+                                    .own("zh2", moveDef(100, 6, 5, -10, 800, 0, false))
+                                    .own("zh3", moveDef(100, 5, 12, -8, 0, 1, false))
+                                    .own("sh1", moveDef(0, 11, 0, 0, 1000, 0, true))
+                                    .own("sh12", moveDef(50, 3, 8, 0, 1000, 0, false))
+                                    .own("sh2", moveDef(0, 11, 0, 0, 1000, 0, true))
+                                    .own("sh22", moveDef(50, 6, 10, -7, 1000, 0, false))
+                                    .own("sh23", moveDef(120, 5, 10, 8, 0, 1, false))
+                                    .own("bs", moveDef(300, 5, 25, 0, 0, 1, false))
+                                    .own("sbs", moveDef(300, 5, 20, -10, 0, 1, true))
+                                    .own("cbs", moveDef(500, 5, 30, -20, 0, 1, false))
+                                    .own("cbs1", moveDef(100, 6, 7, -7, 1000, 0, true));
   return table;
 }
 

@@ -62,16 +62,16 @@ struct Settings {
 };
 
 // A second-template form frame's set-up: the table, the faces, the cries and the settings.
-FormSetup setup(const MoveTable& moves, const Settings& settings);
+FormSetup setup(const MoveRows& moves, const Settings& settings);
 
 // The rows that several first forms of the second template define with the same values, by name (a movie
 // takes those it shares with MoveList::from): tk, k1, k2, kj1, kj21, kj2, zh1, zh2, zh3, sh1, sh12, sh2, sh22,
 // bs1, bs, sbs, cbs.
-const MoveTable& firstFormRows();
+const MoveRows& firstFormRows();
 
 // The 19 moves of the shared second-form set and the 24 of the third-form set, in definition order.
-const MoveTable& secondFormMoves();
-const MoveTable& thirdFormMoves();
+const MoveRows& secondFormMoves();
+const MoveRows& thirdFormMoves();
 // The whole sets: speed 10, jumpPower 15, heavy 3 for the second form; 12, 16, 4 for the third.
 FormSetup secondFormSet();
 FormSetup thirdFormSet();

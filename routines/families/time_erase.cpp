@@ -46,7 +46,7 @@ Maker eraseClip(const std::string& className) {
   return attackerClipOf(timeline, className);
 }
 
-FormSetup insideEraseSetup(MoveTable moves) {
+FormSetup insideEraseSetup(MoveRows moves) {
   FormSetup s = standardSetup(moves, {.speed = 8, .jumpPower = 15, .heavy = 3});
   s.energy = 5;
   return s;

@@ -63,7 +63,7 @@ Maker eraseClip(const std::string& className = "时删_5");
 
 // ---- the inside-erase form ------------------------------------------------------------------------------
 
-FormSetup insideEraseSetup(MoveTable moves = {});
+FormSetup insideEraseSetup(MoveRows moves = {});
 
 struct InsideEraseBody {
   std::string className;

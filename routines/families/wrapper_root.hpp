@@ -176,7 +176,7 @@ class WrapperRoot : public display::Clip {
 
 // What frame 2 sets up.
 struct WrapperForm {
-  MoveTable moves;
+  MoveRows moves;
   bool resetLeftLine = false;               // leftLine := false with the other flags (Calvoren版quenth)
   std::optional<double> hp = std::nullopt;  // written before speed (Calvoren版quenth: 1200)
   double speed = 10, jumpPower = 16, heavy = 3;

@@ -124,7 +124,7 @@ Maker standingLockOf(StandingLockStop row) {
 
 AssistMovie::AssistMovie(std::string name, int frames) : name_(std::move(name)), reel_(frames) {}
 
-AssistMovie& AssistMovie::moves(MoveTable moves) {
+AssistMovie& AssistMovie::moves(MoveRows moves) {
   moves_ = std::move(moves);
   return *this;
 }

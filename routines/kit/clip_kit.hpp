@@ -89,7 +89,7 @@ class AssistMovie {
   AssistMovie(std::string name, int frames);
 
   // The moves that the root's setter defines through the controller, in order.
-  AssistMovie& moves(MoveTable moves);
+  AssistMovie& moves(MoveRows moves);
   // What frame 1 does after it stops the clip, to ready the next call.
   AssistMovie& rest(display::Script resets);
   // A field of the root with the value it holds before any frame writes it.
@@ -114,7 +114,7 @@ class AssistMovie {
  private:
   std::string name_;
   Reel reel_;
-  MoveTable moves_;
+  MoveRows moves_;
   display::Script rest_;
   std::function<void()> check_;
   std::vector<std::pair<std::string, display::Value>> fields_;

@@ -156,6 +156,11 @@ Part clip(std::string name, int from, int to, Maker make, display::Place where) 
       std::move(what), from, to,
       [name = std::move(name), from, to, make = std::move(make), where](display::Timeline& t, const PartContext& c) {
         t.place(name, from, to, make.make(c.movie, name), where);
+        if (c.reels != nullptr && make.reel() != nullptr) {
+          std::string className = make.className(c.movie, name);
+          auto built = make.reel()->timeline(c.movie, className);
+          c.reels->push_back({std::move(className), std::move(built)});
+        }
       });
 }
 
@@ -281,11 +286,12 @@ void checkSpans(const std::vector<Span>& spans, int frames, int firstFrame, cons
 }
 
 // The labels of all spans, then each span's parts in order.
-void putSpans(display::Timeline& t, const std::vector<Span>& spans, const std::string& movie, const Fail& fail) {
+void putSpans(display::Timeline& t, const std::vector<Span>& spans, const std::string& movie, const Fail& fail,
+              std::vector<PlacedReel>* reels = nullptr) {
   for (const Span& s : spans)
     if (!s.label.empty()) t.label(s.first, s.label);
   for (const Span& s : spans) {
-    const PartContext context{movie, s.first, s.label};
+    const PartContext context{movie, s.first, s.label, reels};
     for (const Part& p : s.parts) {
       try {
         p.put(t, context);
@@ -321,15 +327,21 @@ std::shared_ptr<display::Timeline> Reel::timeline(const std::string& movie, cons
 }
 
 Maker attacker(Reel reel) {
-  return Maker::inMovie([reel = std::move(reel)](const std::string& movie, const std::string& className) {
-    return attackerClipOf(reel.timeline(movie, className), className);
+  auto rows = std::make_shared<const Reel>(std::move(reel));
+  Maker m = Maker::inMovie([rows](const std::string& movie, const std::string& className) {
+    return attackerClipOf(rows->timeline(movie, className), className);
   });
+  m.reel_ = std::move(rows);
+  return m;
 }
 
 Maker own(Reel reel) {
-  return Maker::inMovie([reel = std::move(reel)](const std::string& movie, const std::string& className) {
-    return clipOf(reel.timeline(movie, className), className);
+  auto rows = std::make_shared<const Reel>(std::move(reel));
+  Maker m = Maker::inMovie([rows](const std::string& movie, const std::string& className) {
+    return clipOf(rows->timeline(movie, className), className);
   });
+  m.reel_ = std::move(rows);
+  return m;
 }
 
 // ---- the body -------------------------------------------------------------------------------------------
@@ -371,7 +383,8 @@ Body& Body::onAllFrames(std::string name, Maker make, display::Place where) {
   return *this;
 }
 
-std::shared_ptr<const display::Timeline> Body::timeline(const std::string& movie) const {
+std::shared_ptr<const display::Timeline> Body::timeline(const std::string& movie,
+                                                        std::vector<PlacedReel>* reels) const {
   const std::string where = "movie " + quoted(movie) + ", body " + quoted(className_) + ": ";
   const Fail fail = [&](const std::string& why) { throw std::invalid_argument(where + why); };
   checkSpans(spans_, frames_, 1, "body", fail);
@@ -380,15 +393,44 @@ std::shared_ptr<const display::Timeline> Body::timeline(const std::string& movie
   if (hurtBox_) t->place(api::member::bdmn, 1, frames_, box(kHurtBox));
   t->place(kAiMain, 1, frames_, box({}));
   for (const Everywhere& e : everywhere_) t->place(e.name, 1, frames_, e.make.make(movie, e.name), e.where);
-  putSpans(*t, spans_, movie, fail);
+  putSpans(*t, spans_, movie, fail, reels);
   return t;
 }
 
+namespace {
+bool placed(const display::Timeline& t, const std::string& name) {
+  const auto& ps = t.placements();
+  return std::any_of(ps.begin(), ps.end(), [&](const auto& p) { return p.name == name; });
+}
+}  // namespace
+
+std::vector<Body::MissingName> Body::missingNamesOfReel(const display::Timeline& reel, const display::Timeline& body,
+                                                        const display::Timeline* root) {
+  std::vector<MissingName> out;
+  for (int f = 1; f <= reel.totalFrames(); ++f) {
+    const std::vector<display::Script>* scripts = reel.scriptsAt(f);
+    if (scripts == nullptr) continue;
+    for (const display::Script& s : *scripts)
+      for (ScriptName& n : namesOf(s)) {
+        bool held = false;
+        switch (n.kind) {
+          case ScriptName::Kind::label:
+            held = body.frameOf(n.name) != 0;
+            break;
+          case ScriptName::Kind::child:
+            held = placed(body, n.name);
+            break;
+          case ScriptName::Kind::attacker:
+            held = placed(body, n.name) || (root != nullptr && placed(*root, n.name));
+            break;
+        }
+        if (!held) out.push_back({f, std::move(n)});
+      }
+  }
+  return out;
+}
+
 std::vector<Body::MissingName> Body::missingNames(const display::Timeline& body, const display::Timeline* root) {
-  auto placed = [](const display::Timeline& t, const std::string& name) {
-    const auto& ps = t.placements();
-    return std::any_of(ps.begin(), ps.end(), [&](const auto& p) { return p.name == name; });
-  };
   std::vector<MissingName> out;
   for (int f = 1; f <= body.totalFrames(); ++f) {
     const std::vector<display::Script>* scripts = body.scriptsAt(f);
@@ -472,20 +514,26 @@ const char* kindText(ScriptName::Kind k) {
 }
 }  // namespace
 
-void Movie::checkNames(const std::vector<std::pair<const Body*, std::shared_ptr<const display::Timeline>>>& bodies,
-                       const display::Timeline& root) const {
+void Movie::checkNames(const std::vector<BuiltBody>& bodies, const display::Timeline& root) const {
   std::vector<std::string> unused;
   for (const Listed& l : missing_) unused.push_back(l.name);
-  for (const auto& [body, timeline] : bodies)
-    for (const Body::MissingName& m : Body::missingNames(*timeline, &root)) {
+  auto check = [&](const std::vector<Body::MissingName>& missing, const std::string& where) {
+    for (const Body::MissingName& m : missing) {
       auto listed =
           std::find_if(missing_.begin(), missing_.end(), [&](const Listed& l) { return l.name == m.name.name; });
       if (listed == missing_.end())
-        throw std::invalid_argument("movie " + quoted(name_) + ", body " + quoted(body->className()) +
-                                    ": the script on " + frames(m.frame, m.frame) + " names " + kindText(m.name.kind) +
-                                    " " + quoted(m.name.name) + ", which the movie does not hold");
+        throw std::invalid_argument("movie " + quoted(name_) + ", " + where + ": the script on " +
+                                    frames(m.frame, m.frame) + " names " + kindText(m.name.kind) + " " +
+                                    quoted(m.name.name) + ", which the movie does not hold");
       std::erase(unused, m.name.name);
     }
+  };
+  for (const BuiltBody& b : bodies) {
+    const std::string where = "body " + quoted(b.body->className());
+    check(Body::missingNames(*b.timeline, &root), where);
+    for (const PlacedReel& r : b.reels)
+      check(Body::missingNamesOfReel(*r.timeline, *b.timeline, &root), where + ", clip " + quoted(r.className));
+  }
   if (!unused.empty())
     throw std::invalid_argument("movie " + quoted(name_) + ": " + quoted(unused.front()) +
                                 " is listed as a missing name, but no script names it where the movie lacks it");
@@ -501,7 +549,8 @@ std::shared_ptr<const display::Timeline> Movie::rootTimeline() const {
   if (shape_) {
     if (!forms_.empty())
       throw std::invalid_argument("movie " + quoted(name_) + ": a root of its own shape takes no template forms");
-    std::shared_ptr<const display::Timeline> body = shapeBody_->timeline(name_);
+    std::vector<PlacedReel> reels;
+    std::shared_ptr<const display::Timeline> body = shapeBody_->timeline(name_, &reels);
     display::Factory make =
         shape_->body ? shape_->body(body, shapeBody_->className()) : clipOf(body, shapeBody_->className());
     std::shared_ptr<const display::Timeline> root;
@@ -510,15 +559,17 @@ std::shared_ptr<const display::Timeline> Movie::rootTimeline() const {
     } catch (const std::invalid_argument& e) {
       throw std::invalid_argument("movie " + quoted(name_) + ": " + e.what());
     }
-    checkNames({{&*shapeBody_, body}}, *root);
+    checkNames({{&*shapeBody_, body, std::move(reels)}}, *root);
     return root;
   }
   std::vector<Form> forms;
-  std::vector<std::pair<const Body*, std::shared_ptr<const display::Timeline>>> bodies;
+  std::vector<BuiltBody> bodies;
   for (const FormRow& f : forms_) {
     requireSymbols(f.setup, library_);
-    bodies.emplace_back(&f.body, f.body.timeline(name_));
-    forms.push_back({.frame = f.frame, .setup = f.setup, .body = f.body.instances(bodies.back().second)});
+    std::vector<PlacedReel> reels;
+    auto timeline = f.body.timeline(name_, &reels);
+    bodies.push_back({&f.body, timeline, std::move(reels)});
+    forms.push_back({.frame = f.frame, .setup = f.setup, .body = f.body.instances(timeline)});
   }
   std::shared_ptr<const display::Timeline> root;
   try {

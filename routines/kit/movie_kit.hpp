@@ -74,6 +74,8 @@ namespace routines {
 // The class name of a symbol of the movie's own: "<movie>::<name>".
 std::string symbolName(const std::string& movie, const std::string& name);
 
+class Reel;
+
 // How a placed child is made. A ready factory keeps the class name it was made with (a generic box); the
 // makers below make clips of the movie's own, whose class name "<movie>::<instance>" the kit gives them when
 // the movie is built, or "<movie>::<symbol>" for a maker given its symbol with as().
@@ -97,9 +99,14 @@ class Maker {
   display::Factory make(const std::string& movie, const std::string& instance) const;
   // A factory under a class name given whole (a clip nested in another, named after it).
   display::Factory make(const std::string& className) const;
+  // The rows of a maker made by attacker() or own(), whose scripts the kit checks; null for any other.
+  const Reel* reel() const { return reel_.get(); }
 
  private:
+  friend Maker attacker(Reel reel);
+  friend Maker own(Reel reel);
   Maker() = default;
+  std::shared_ptr<const Reel> reel_;
   display::Factory ready_;
   InMovie named_;
   std::string symbol_;
@@ -142,11 +149,19 @@ display::Script onAttacker(std::function<void(api::AttackerCtrler&)> f);
 
 // ---- spans and their parts ------------------------------------------------------------------------------
 
-// What a part is given when the movie is built: the movie's name and the span it stands in.
+// A clip of rows (a Reel) that a body places, as built: its class name and its timeline.
+struct PlacedReel {
+  std::string className;
+  std::shared_ptr<const display::Timeline> timeline;
+};
+
+// What a part is given when the movie is built: the movie's name and the span it stands in, and where the
+// clips of rows that the part places are noted for the check of names (none: not noted).
 struct PartContext {
   const std::string& movie;
   int first = 0;
   const std::string& label;
+  std::vector<PlacedReel>* reels = nullptr;
 };
 
 // One entry of a span, made by the functions below: what it is (for errors), the frames it touches, and what
@@ -294,8 +309,10 @@ class Body {
   int frames() const { return frames_; }
   const std::vector<Span>& spans() const { return spans_; }
 
-  // Checks the rows and builds the body's timeline; errors name `movie`.
-  std::shared_ptr<const display::Timeline> timeline(const std::string& movie) const;
+  // Checks the rows and builds the body's timeline; errors name `movie`. The clips of rows that the body's
+  // spans place (attacker(), own()) are noted in `reels` when given.
+  std::shared_ptr<const display::Timeline> timeline(const std::string& movie,
+                                                    std::vector<PlacedReel>* reels = nullptr) const;
   // Makes instances of the body on that timeline, each with the body's members.
   display::Factory instances(std::shared_ptr<const display::Timeline> timeline) const;
 
@@ -308,6 +325,12 @@ class Body {
   // that the body lacks, a child that it never places, a clip to start that it does not place on that
   // frame and the root (`root`, when given) never places.
   static std::vector<MissingName> missingNames(const display::Timeline& body, const display::Timeline* root);
+  // The same for a clip of rows that the body places: its scripts drive the owner's body (the vocabulary's
+  // scripts act through the fighter's controllers), so a label or child they name is the body's, and a clip
+  // they start is the body's (on any frame: the reel's script runs whatever frame the body shows) or the
+  // root's.
+  static std::vector<MissingName> missingNamesOfReel(const display::Timeline& reel, const display::Timeline& body,
+                                                     const display::Timeline* root);
 
  private:
   std::string className_;
@@ -362,7 +385,8 @@ class Movie {
   // A field of the movie's own on every new root clip, with the value it holds before any frame writes it.
   Movie& rootField(std::string name, display::Value initial);
 
-  // A name that the movie's scripts name and that it does not hold (Body::missingNames), with the reason
+  // A name that the movie's scripts name and that it does not hold (Body::missingNames, and for the clips of
+  // rows that a body places Body::missingNamesOfReel), with the reason
   // that this is harmless. Building the movie checks every body: a missing name not listed here, or a name
   // listed here that every body that names it holds, is an std::invalid_argument naming the movie.
   Movie& missingName(std::string name, std::string reason);
@@ -403,8 +427,12 @@ class Movie {
   std::optional<Body> shapeBody_;
   std::vector<Listed> missing_, areasWithoutMove_;
   // Throws for a missing name that is not listed and for a listed one that no body misses.
-  void checkNames(const std::vector<std::pair<const Body*, std::shared_ptr<const display::Timeline>>>& bodies,
-                  const display::Timeline& root) const;
+  struct BuiltBody {
+    const Body* body;
+    std::shared_ptr<const display::Timeline> timeline;
+    std::vector<PlacedReel> reels;
+  };
+  void checkNames(const std::vector<BuiltBody>& bodies, const display::Timeline& root) const;
 };
 
 }  // namespace routines

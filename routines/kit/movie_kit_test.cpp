@@ -428,6 +428,39 @@ TEST(MovieKitMovie, TheNamesThatTheScriptsNameAreCheckedAgainstTheBodyAndTheMovi
        [] { return std::vector<Part>{}; },
        {{"fenshen", "unused"}},
        "\"fenshen\" is listed as a missing name"},
+      // The scripts of a clip of rows drive the owner: what they name is the body's (a clip to start on any
+      // frame of it) or the root's.
+      {"a clip of rows naming the body's labels, child and clip",
+       [] {
+         return std::vector<Part>{
+             clip("fx", 2, 2,
+                  own(Reel(3).span(1, 3, "", "",
+                                   {at(2, mc::setZhao1("a2"), mc::gotoAndPlay("a"), mc::setHitTarget("check", nullptr)),
+                                    at(3, mc::addAttacker("shot"))})))};
+       },
+       {},
+       ""},
+      {"a label of a clip of rows that the body lacks",
+       [] {
+         return std::vector<Part>{clip("fx", 2, 2, own(Reel(3).span(1, 3, "", "", {at(2, mc::setZhao1("招9"))})))};
+       },
+       {},
+       "movie \"kit\", body \"First\", clip \"kit::fx\": the script on frame 2 names the label \"招9\", which the "
+       "movie does not hold"},
+      {"a clip to start of an attacker clip under its own class, that the body never places",
+       [] {
+         return std::vector<Part>{
+             clip("zd", 2, 2, attacker(Reel(4).span(1, 4, "", "", {at(4, mc::addAttacker("fx2"))})).asClass("ZD"))};
+       },
+       {},
+       "body \"First\", clip \"ZD\": the script on frame 4 names the clip to start \"fx2\""},
+      {"a missing clip of an attacker clip on the movie's rows",
+       [] {
+         return std::vector<Part>{
+             clip("zd", 2, 2, attacker(Reel(4).span(1, 4, "", "", {at(4, mc::addAttacker("fx2"))})).as("Zd"))};
+       },
+       {{"fx2", "the owner holds no such clip"}},
+       ""},
   };
   for (const NamesCase& c : cases) {
     SCOPED_TRACE(c.what);

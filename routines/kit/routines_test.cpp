@@ -50,7 +50,7 @@ TEST(MoveCore, HoldsTheTwentyEightSharedRowsInOrderWithCheckDirectOnlyOnTheUpper
 TEST(MoveCore, AFormInterleavesCoreRowsAndItsOwnInDefinitionOrder) {
   MoveList list;
   list.core({"tk", "tz"}).own("da", routines::moveDef(40, 2, 2, 0, 600, 0, false)).core({"kj1"});
-  const routines::MoveTable& t = list;
+  const routines::MoveRows& t = list;
   ASSERT_EQ(t.size(), 4u);
   EXPECT_EQ(t[0], *routines::coreMove("tk"));
   EXPECT_EQ(t[2].name, "da");
@@ -77,7 +77,7 @@ TEST(MoveCore, UnknownCoreNamesAndDuplicatesAreRejectedByName) {
   EXPECT_NE(message([] { MoveList().coreAll({"nope"}); }).find("\"nope\""), std::string::npos);
   EXPECT_NE(message([] { MoveList().core({"tk"}).own("tk", {}); }).find("\"tk\" is defined twice"), std::string::npos);
   // Rows of another shared table: the same checks.
-  const routines::MoveTable& second = routines::standardSecondFormMoves();
+  const routines::MoveRows& second = routines::standardSecondFormMoves();
   EXPECT_NE(message([&] { MoveList().from(second, {"zh33"}); }).find("\"zh33\" is not a row of"), std::string::npos);
   EXPECT_NE(message([] { MoveList().allFrom(routines::standardThirdFormMoves(), {"kj21"}); }).find("\"kj21\""),
             std::string::npos);
@@ -86,11 +86,11 @@ TEST(MoveCore, UnknownCoreNamesAndDuplicatesAreRejectedByName) {
 }
 
 TEST(MoveCore, RowsComeFromAnySharedTableByNameValueForValue) {
-  const routines::MoveTable& second = routines::standardSecondFormMoves();
-  const routines::MoveTable& third = routines::standardThirdFormMoves();
+  const routines::MoveRows& second = routines::standardSecondFormMoves();
+  const routines::MoveRows& third = routines::standardThirdFormMoves();
   MoveList list;
   list.from(second, {"zh11", "kj21"}).allFrom(third, {"tk", "tz", "zh1", "kj2"}).own("k9", {});
-  const routines::MoveTable& t = list;
+  const routines::MoveRows& t = list;
   ASSERT_EQ(t.size(), 2u + third.size() - 4 + 1);
   EXPECT_EQ(t[0], *routines::findMove(second, "zh11"));
   EXPECT_EQ(t[1], *routines::findMove(second, "kj21"));

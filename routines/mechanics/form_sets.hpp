@@ -40,11 +40,11 @@ struct Settings {
 // kFormSetSound as hurt, hurt-fly and die sound, and the settings; no hp, no energy.
 //
 //   routines::standardSetup(moves(), {.speed = 9, .jumpPower = 15, .heavy = 4})
-FormSetup standardSetup(const MoveTable& moves, const Settings& settings);
+FormSetup standardSetup(const MoveRows& moves, const Settings& settings);
 
 // The 20 moves of the second-form set and the 22 of the third-form set, in their definition order.
-const MoveTable& standardSecondFormMoves();
-const MoveTable& standardThirdFormMoves();
+const MoveRows& standardSecondFormMoves();
+const MoveRows& standardThirdFormMoves();
 
 // The whole set-up of each set: speed 12, jumpPower 15, heavy 4, defenseType 1 for the second form;
 // speed 10, jumpPower 15, heavy 5, defenseType 1 for the third.

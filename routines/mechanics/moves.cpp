@@ -19,8 +19,8 @@ api::MoveDef moveDef(double power, double hitType, double hitx, double hity, dou
   return d;
 }
 
-const MoveTable& standardMoveCore() {
-  static const MoveTable core = {
+const MoveRows& standardMoveCore() {
+  static const MoveRows core = {
       {"tk", moveDef(30, 2, 3, 6, 300, 0, false)},         {"tz", moveDef(50, 3, 3, 5, 400, 0, false)},
       {"k1", moveDef(20, 2, 2, 0, 300, 0, false)},         {"k2", moveDef(30, 2, 3, 0, 600, 0, false)},
       {"k3", moveDef(40, 2, 5, 0, 600, 0, false)},         {"kj1", moveDef(100, 5, 8, -1, 0, 1, true)},
@@ -39,7 +39,7 @@ const MoveTable& standardMoveCore() {
   return core;
 }
 
-const Move* findMove(const MoveTable& table, std::string_view name) {
+const Move* findMove(const MoveRows& table, std::string_view name) {
   auto it = std::find_if(table.begin(), table.end(), [&](const Move& m) { return m.name == name; });
   return it == table.end() ? nullptr : &*it;
 }
@@ -51,7 +51,7 @@ namespace {
 constexpr const char* kCore = "the standard move core";
 constexpr const char* kShared = "the shared table it is taken from";
 
-const Move& rowOrThrow(const MoveTable& shared, const char* which, std::string_view name) {
+const Move& rowOrThrow(const MoveRows& shared, const char* which, std::string_view name) {
   const Move* m = findMove(shared, name);
   if (m == nullptr) throw std::invalid_argument("move table: \"" + std::string(name) + "\" is not a row of " + which);
   return *m;
@@ -66,13 +66,12 @@ void MoveList::add(Move m) {
   rows_.push_back(std::move(m));
 }
 
-MoveList& MoveList::take(const MoveTable& shared, const char* which, std::initializer_list<std::string_view> names) {
+MoveList& MoveList::take(const MoveRows& shared, const char* which, std::initializer_list<std::string_view> names) {
   for (std::string_view n : names) add(rowOrThrow(shared, which, n));
   return *this;
 }
 
-MoveList& MoveList::takeAll(const MoveTable& shared, const char* which,
-                            std::initializer_list<std::string_view> except) {
+MoveList& MoveList::takeAll(const MoveRows& shared, const char* which, std::initializer_list<std::string_view> except) {
   for (std::string_view n : except) rowOrThrow(shared, which, n);
   for (const Move& m : shared)
     if (std::find(except.begin(), except.end(), m.name) == except.end()) add(m);
@@ -85,10 +84,10 @@ MoveList& MoveList::core(std::initializer_list<std::string_view> names) {
 MoveList& MoveList::coreAll(std::initializer_list<std::string_view> except) {
   return takeAll(standardMoveCore(), kCore, except);
 }
-MoveList& MoveList::from(const MoveTable& shared, std::initializer_list<std::string_view> names) {
+MoveList& MoveList::from(const MoveRows& shared, std::initializer_list<std::string_view> names) {
   return take(shared, kShared, names);
 }
-MoveList& MoveList::allFrom(const MoveTable& shared, std::initializer_list<std::string_view> except) {
+MoveList& MoveList::allFrom(const MoveRows& shared, std::initializer_list<std::string_view> except) {
   return takeAll(shared, kShared, except);
 }
 

@@ -3,7 +3,7 @@
 // A form's table is built in its definition order from rows of shared tables (the standard move core, a
 // standard form set's table, taken by name, value for value) and rows of its own:
 //
-//   const routines::MoveTable& moves = routines::MoveList()
+//   const routines::MoveRows& moves = routines::MoveList()
 //       .core({"tk", "tz", "k1", "k2", "k3"})
 //       .own("da", routines::moveDef(40, 2, 2, 0, 600, 0, false))
 //       .core({"kj1"})
@@ -27,7 +27,9 @@ struct Move {
   api::MoveDef def;
   friend bool operator==(const Move&, const Move&) = default;
 };
-using MoveTable = std::vector<Move>;
+// A movie's rows, in the order it defines them: the data it hands to the engine, which keeps what was defined
+// in its own engine::DefinedMoves.
+using MoveRows = std::vector<Move>;
 
 // A definition in the column order of the tables: power, hitType, hitx, hity, hurtTime, hurtType,
 // isBreakDef and, only where a row carries it, checkDirect.
@@ -35,7 +37,7 @@ api::MoveDef moveDef(double power, double hitType, double hitx, double hity, dou
                      bool isBreakDef, std::optional<bool> checkDirect = std::nullopt);
 
 // The 28 rows that the first forms of the standard fighters share, in their definition order.
-const MoveTable& standardMoveCore();
+const MoveRows& standardMoveCore();
 // The core row of that name, or null.
 const Move* coreMove(std::string_view name);
 
@@ -48,23 +50,23 @@ class MoveList {
   // Every core row in the core's order, but the names in `except` (each of which must be a core name).
   MoveList& coreAll(std::initializer_list<std::string_view> except = {});
   // Rows of another shared table by name, in the order given.
-  MoveList& from(const MoveTable& shared, std::initializer_list<std::string_view> names);
+  MoveList& from(const MoveRows& shared, std::initializer_list<std::string_view> names);
   // Every row of a shared table in its order, but the names in `except` (each of which must be in it).
-  MoveList& allFrom(const MoveTable& shared, std::initializer_list<std::string_view> except = {});
+  MoveList& allFrom(const MoveRows& shared, std::initializer_list<std::string_view> except = {});
   // A row of the form's own.
   MoveList& own(std::string name, api::MoveDef def);
 
-  const MoveTable& table() const { return rows_; }
-  operator const MoveTable&() const { return rows_; }
+  const MoveRows& table() const { return rows_; }
+  operator const MoveRows&() const { return rows_; }
 
  private:
-  MoveList& take(const MoveTable& shared, const char* which, std::initializer_list<std::string_view> names);
-  MoveList& takeAll(const MoveTable& shared, const char* which, std::initializer_list<std::string_view> except);
+  MoveList& take(const MoveRows& shared, const char* which, std::initializer_list<std::string_view> names);
+  MoveList& takeAll(const MoveRows& shared, const char* which, std::initializer_list<std::string_view> except);
   void add(Move m);
-  MoveTable rows_;
+  MoveRows rows_;
 };
 
 // The row of that name in a table, or null.
-const Move* findMove(const MoveTable& table, std::string_view name);
+const Move* findMove(const MoveRows& table, std::string_view name);
 
 }  // namespace routines

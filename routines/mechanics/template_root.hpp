@@ -67,7 +67,7 @@ enum class DefineRoute {
 
 // What one form frame sets up.
 struct FormSetup {
-  MoveTable moves{};
+  MoveRows moves{};
   std::vector<Face> faces{};
   std::vector<std::string> hurtSounds{};      // 0 to 3 sounds; none: no defineHurtSound call
   std::optional<std::string> hurtFlySound{};  // none: no defineHurtFlySound call

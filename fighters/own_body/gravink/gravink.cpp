@@ -16,30 +16,30 @@ using api::Slot;
 
 // The moves, in set-up order; none carries checkDirect. su1 and su2 strike from the rush figure, every other
 // move from the body.
-const MoveTable& moves() {
-  static const MoveTable table = MoveList()
-                                     .own("kj1", moveDef(15, 2, 2, 2, 400, 0, false))
-                                     .own("ku1", moveDef(50, 2, -5, 0, 300, 0, true))
-                                     .own("j1", moveDef(25, 2, 2, 0, 400, 0, false))
-                                     .own("j2", moveDef(15, 2, 1, 0, 400, 0, false))
-                                     .own("j3", moveDef(20, 2, 2, -2, 500, 0, false))
-                                     .own("sj1", moveDef(35, 3, 7, 0, 400, 1, false))
-                                     .own("wu1", moveDef(30, 3, 4, -5, 400, 1, false))
-                                     .own("u1", moveDef(0, 0, -10, 0, 150, 0, true))
-                                     .own("su1", moveDef(20, 2, 1, 0, 400, 0, false))
-                                     .own("su2", moveDef(30, 3, 7, -2, 400, 1, false))
-                                     .own("wj1", moveDef(20, 2, 1, -5, 600, 0, false))
-                                     .own("i1", moveDef(0, 0, -15, 0, 200, 0, true))
-                                     .own("i2", moveDef(20, 2, 0, 0, 400, 0, false))
-                                     .own("i3", moveDef(20, 3, 10, -2, 600, 1, true))
-                                     .own("wi1", moveDef(400, 3, 3, 4, 600, 1, true))
-                                     .own("adj1", moveDef(0, 11, 3, 0, 400, 0, true))
-                                     .own("adj2", moveDef(40, 3, 3, 0, 1000, 0, true))
-                                     .own("adu1", moveDef(0, 11, 3, 0, 400, 0, true))
-                                     .own("adu2", moveDef(100, 3, 6, -2, 1000, 1, true))
-                                     .own("si1", moveDef(60, 3, 1, 0, 1000, 0, true))
-                                     .own("si2", moveDef(40, 2, 0, 0, 1000, 0, true))
-                                     .own("si3", moveDef(80, 3, 20, -1, 400, 1, true));
+const MoveRows& moves() {
+  static const MoveRows table = MoveList()
+                                    .own("kj1", moveDef(15, 2, 2, 2, 400, 0, false))
+                                    .own("ku1", moveDef(50, 2, -5, 0, 300, 0, true))
+                                    .own("j1", moveDef(25, 2, 2, 0, 400, 0, false))
+                                    .own("j2", moveDef(15, 2, 1, 0, 400, 0, false))
+                                    .own("j3", moveDef(20, 2, 2, -2, 500, 0, false))
+                                    .own("sj1", moveDef(35, 3, 7, 0, 400, 1, false))
+                                    .own("wu1", moveDef(30, 3, 4, -5, 400, 1, false))
+                                    .own("u1", moveDef(0, 0, -10, 0, 150, 0, true))
+                                    .own("su1", moveDef(20, 2, 1, 0, 400, 0, false))
+                                    .own("su2", moveDef(30, 3, 7, -2, 400, 1, false))
+                                    .own("wj1", moveDef(20, 2, 1, -5, 600, 0, false))
+                                    .own("i1", moveDef(0, 0, -15, 0, 200, 0, true))
+                                    .own("i2", moveDef(20, 2, 0, 0, 400, 0, false))
+                                    .own("i3", moveDef(20, 3, 10, -2, 600, 1, true))
+                                    .own("wi1", moveDef(400, 3, 3, 4, 600, 1, true))
+                                    .own("adj1", moveDef(0, 11, 3, 0, 400, 0, true))
+                                    .own("adj2", moveDef(40, 3, 3, 0, 1000, 0, true))
+                                    .own("adu1", moveDef(0, 11, 3, 0, 400, 0, true))
+                                    .own("adu2", moveDef(100, 3, 6, -2, 1000, 1, true))
+                                    .own("si1", moveDef(60, 3, 1, 0, 1000, 0, true))
+                                    .own("si2", moveDef(40, 2, 0, 0, 1000, 0, true))
+                                    .own("si3", moveDef(80, 3, 20, -1, 400, 1, true));
   return table;
 }
 

@@ -18,71 +18,71 @@ using display::Clip;
 // ---- the move tables ------------------------------------------------------------------------------------
 
 // The intro form's 13 moves, each with checkDirect true.
-const MoveTable& introMoves() {
-  static const MoveTable table = MoveList()
-                                     .own("sj1", moveDef(15, 11, -3, 0, 1000, 0, true, true))
-                                     .own("sj2", moveDef(15, 2, 0, 0, 1000, 0, true, true))
-                                     .own("sj3", moveDef(15, 2, 0, -5, 1000, 0, true, true))
-                                     .own("sj4", moveDef(30, 3, 3, -14, 1000, 1, true, true))
-                                     .own("j1", moveDef(20, 2, 6, 0, 300, 0, false, true))
-                                     .own("u1", moveDef(10, 2, 4, 0, 400, 0, false, true))
-                                     .own("u2", moveDef(15, 2, 6, 0, 500, 0, false, true))
-                                     .own("i1", moveDef(45, 2, 0, 0, 2000, 0, false, true))
-                                     .own("i2", moveDef(45, 2, 0, 0, 2000, 0, true, true))
-                                     .own("i3", moveDef(50, 3, 0, 0, 2000, 1, true, true))
-                                     .own("wj1", moveDef(35, 8, 5, 0, 2000, 0, false, true))
-                                     .own("kj", moveDef(15, 2, 3, -1, 400, 0, false, true))
-                                     .own("wi1", moveDef(60, 2, 0, 0, 800, 0, true, true));
+const MoveRows& introMoves() {
+  static const MoveRows table = MoveList()
+                                    .own("sj1", moveDef(15, 11, -3, 0, 1000, 0, true, true))
+                                    .own("sj2", moveDef(15, 2, 0, 0, 1000, 0, true, true))
+                                    .own("sj3", moveDef(15, 2, 0, -5, 1000, 0, true, true))
+                                    .own("sj4", moveDef(30, 3, 3, -14, 1000, 1, true, true))
+                                    .own("j1", moveDef(20, 2, 6, 0, 300, 0, false, true))
+                                    .own("u1", moveDef(10, 2, 4, 0, 400, 0, false, true))
+                                    .own("u2", moveDef(15, 2, 6, 0, 500, 0, false, true))
+                                    .own("i1", moveDef(45, 2, 0, 0, 2000, 0, false, true))
+                                    .own("i2", moveDef(45, 2, 0, 0, 2000, 0, true, true))
+                                    .own("i3", moveDef(50, 3, 0, 0, 2000, 1, true, true))
+                                    .own("wj1", moveDef(35, 8, 5, 0, 2000, 0, false, true))
+                                    .own("kj", moveDef(15, 2, 3, -1, 400, 0, false, true))
+                                    .own("wi1", moveDef(60, 2, 0, 0, 800, 0, true, true));
   return table;
 }
 
 // The main form's 38 moves.
-const MoveTable& mainMoves() {
-  static const MoveTable table = MoveList()
-                                     .own("L1", moveDef(20, 2, 8, 0, 200, 0, false))
-                                     .own("j1", moveDef(30, 2, 6, 0, 4000, 0, false))
-                                     .own("j2", moveDef(0, 3, 0, 0, 4000, 0, true))
-                                     .own("j3", moveDef(100, 0, 15, -3, 4000, 1, true))
-                                     .own("sj1", moveDef(14, 2, 3, 0, 800, 0, false))
-                                     .own("sj2", moveDef(14, 3, 12, 0, 800, 1, false))
-                                     .own("u1", moveDef(30, 2, 5, 0, 700, 0, false))
-                                     .own("u11", moveDef(30, 2, 0, 0, 700, 0, false))
-                                     .own("u12", moveDef(30, 2, 8, 0, 700, 0, false))
-                                     .own("u2", moveDef(45, 3, 5, 0, 900, 0, false))
-                                     .own("u3", moveDef(50, 3, 9, 0, 500, 1, false))
-                                     .own("wu1", moveDef(50, 3, 5, -5, 500, 0, false))
-                                     .own("wu2", moveDef(90, 3, 9, -10, 500, 1, true))
-                                     .own("i1", moveDef(100, 3, 3, 0, 2500, 0, true))
-                                     .own("i2", moveDef(125, 9, 8, -4, 2500, 0, true))
-                                     .own("i3", moveDef(125, 9, 8, -4, 2500, 1, true))
-                                     .own("su1", moveDef(75, 9, 4, -2, 600, 0, false))
-                                     .own("su2", moveDef(75, 9, 13, -6, 600, 0, false))
-                                     .own("kj1", moveDef(45, 3, 5, 7, 800, 0, false))
-                                     .own("kj2", moveDef(20, 2, 3, 2, 300, 0, false))
-                                     .own("ku", moveDef(10, 2, 0, 0, 600, 0, false))
-                                     .own("ku2", moveDef(10, 3, 0, 0, 600, 1, false))
-                                     .own("wj1", moveDef(4, 4, 0, 0, 1500, 0, true))
-                                     .own("adu1", moveDef(20, 11, 4, 0, 1500, 0, true))
-                                     .own("adu2", moveDef(80, 3, 10, 0, 1500, 1, true))
-                                     .own("adj1", moveDef(0, 11, 4, 0, 1500, 0, true))
-                                     .own("adj2", moveDef(60, 3, 5, 0, 1500, 0, true))
-                                     .own("si01", moveDef(30, 2, 14, 0, 1000, 0, false))
-                                     .own("si0", moveDef(30, 2, 10, 0, 1000, 0, false))
-                                     .own("si1", moveDef(40, 2, 6, 0, 5000, 0, false))
-                                     .own("si12", moveDef(30, 3, 2, 0, 5000, 0, true))
-                                     .own("si13", moveDef(30, 3, 0, 0, 5000, 0, true))
-                                     .own("si2", moveDef(50, 3, 0, 0, 99999, 0, true))
-                                     .own("si3", moveDef(1000, 0, 0, 0, 1000, 0, true))
-                                     .own("ki1", moveDef(20, 2, 2, 1, 4000, 0, false))
-                                     .own("ki2", moveDef(100, 2, 0, 10, 4000, 0, true))
-                                     .own("ki21", moveDef(100, 2, 6, 10, 4000, 0, true))
-                                     .own("ki3", moveDef(150, 2, 15, -14, 4000, 1, true));
+const MoveRows& mainMoves() {
+  static const MoveRows table = MoveList()
+                                    .own("L1", moveDef(20, 2, 8, 0, 200, 0, false))
+                                    .own("j1", moveDef(30, 2, 6, 0, 4000, 0, false))
+                                    .own("j2", moveDef(0, 3, 0, 0, 4000, 0, true))
+                                    .own("j3", moveDef(100, 0, 15, -3, 4000, 1, true))
+                                    .own("sj1", moveDef(14, 2, 3, 0, 800, 0, false))
+                                    .own("sj2", moveDef(14, 3, 12, 0, 800, 1, false))
+                                    .own("u1", moveDef(30, 2, 5, 0, 700, 0, false))
+                                    .own("u11", moveDef(30, 2, 0, 0, 700, 0, false))
+                                    .own("u12", moveDef(30, 2, 8, 0, 700, 0, false))
+                                    .own("u2", moveDef(45, 3, 5, 0, 900, 0, false))
+                                    .own("u3", moveDef(50, 3, 9, 0, 500, 1, false))
+                                    .own("wu1", moveDef(50, 3, 5, -5, 500, 0, false))
+                                    .own("wu2", moveDef(90, 3, 9, -10, 500, 1, true))
+                                    .own("i1", moveDef(100, 3, 3, 0, 2500, 0, true))
+                                    .own("i2", moveDef(125, 9, 8, -4, 2500, 0, true))
+                                    .own("i3", moveDef(125, 9, 8, -4, 2500, 1, true))
+                                    .own("su1", moveDef(75, 9, 4, -2, 600, 0, false))
+                                    .own("su2", moveDef(75, 9, 13, -6, 600, 0, false))
+                                    .own("kj1", moveDef(45, 3, 5, 7, 800, 0, false))
+                                    .own("kj2", moveDef(20, 2, 3, 2, 300, 0, false))
+                                    .own("ku", moveDef(10, 2, 0, 0, 600, 0, false))
+                                    .own("ku2", moveDef(10, 3, 0, 0, 600, 1, false))
+                                    .own("wj1", moveDef(4, 4, 0, 0, 1500, 0, true))
+                                    .own("adu1", moveDef(20, 11, 4, 0, 1500, 0, true))
+                                    .own("adu2", moveDef(80, 3, 10, 0, 1500, 1, true))
+                                    .own("adj1", moveDef(0, 11, 4, 0, 1500, 0, true))
+                                    .own("adj2", moveDef(60, 3, 5, 0, 1500, 0, true))
+                                    .own("si01", moveDef(30, 2, 14, 0, 1000, 0, false))
+                                    .own("si0", moveDef(30, 2, 10, 0, 1000, 0, false))
+                                    .own("si1", moveDef(40, 2, 6, 0, 5000, 0, false))
+                                    .own("si12", moveDef(30, 3, 2, 0, 5000, 0, true))
+                                    .own("si13", moveDef(30, 3, 0, 0, 5000, 0, true))
+                                    .own("si2", moveDef(50, 3, 0, 0, 99999, 0, true))
+                                    .own("si3", moveDef(1000, 0, 0, 0, 1000, 0, true))
+                                    .own("ki1", moveDef(20, 2, 2, 1, 4000, 0, false))
+                                    .own("ki2", moveDef(100, 2, 0, 10, 4000, 0, true))
+                                    .own("ki21", moveDef(100, 2, 6, 10, 4000, 0, true))
+                                    .own("ki3", moveDef(150, 2, 15, -14, 4000, 1, true));
   return table;
 }
 
 // The inside-stop form's 34 moves: the main table in its order without the ki moves, with stronger hits.
-const MoveTable& insideMoves() {
-  static const MoveTable table = [] {
+const MoveRows& insideMoves() {
+  static const MoveRows table = [] {
     MoveList list;
     for (const Move& m : mainMoves()) {
       if (m.name.rfind("ki", 0) == 0) continue;

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <limits>
 
+#include "routines/families/second_template.hpp"
 #include "routines/kit/clip_kit.hpp"
 
 namespace pelvast_6p {
@@ -24,69 +25,57 @@ constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 // ---- the move tables ------------------------------------------------------------------------------------
 
-const MoveTable& firstMoves() {
-  static const MoveTable table = MoveList()
-                                     .own("tk", moveDef(60, 6, 4, 5, 400, 0, false))
-                                     .own("tz", moveDef(10, 2, 1.7, 0, 300, 0, false))
-                                     .own("tz2", moveDef(20, 3, 1, -2, 300, 1, false))
-                                     .own("k1", moveDef(40, 2, 1, 0, 300, 0, false))
-                                     .own("k2", moveDef(40, 2, 4, 0, 400, 0, false))
-                                     .own("k3", moveDef(50, 3, 2, 0, 600, 0, false))
-                                     .own("k4", moveDef(50, 3, 7, 0, 600, 0, false))
-                                     .own("k5", moveDef(70, 3, 7, -6, 600, 1, false))
-                                     .own("k52", moveDef(70, 3, 7, -6, 600, 1, false))
-                                     .own("kj1", moveDef(80, 3, 3, 0, 400, 0, false))
-                                     .own("kj2", moveDef(50, 3, 2, 0, 500, 0, false))
-                                     .own("kj22", moveDef(50, 3, 2, -0.0, 500, 0, false))
-                                     .own("kj23", moveDef(50, 3, 4, -6, 500, 0, false))
-                                     .own("zh1", moveDef(10, 2, 1.7, 0, 300, 0, false))
-                                     .own("zh12", moveDef(30, 3, 7, -2, 300, 1, false))
-                                     .own("zh2", moveDef(90, 6, 10, -3, 600, 1, false))
-                                     .own("zh3", moveDef(10, 2, 1.5, -1.5, 300, 0, false))
-                                     .own("zh32", moveDef(20, 6, 3, -3, 300, 1, false))
-                                     .own("sh1", moveDef(0, 11, 0, 0, 1000, 0, true))
-                                     .own("sh12", moveDef(50, 3, 5, 0, 1000, 0, false))
-                                     .own("sh2", moveDef(0, 11, 0, 0, 1000, 0, true))
-                                     .own("sh22", moveDef(50, 10, 17, 0, 300, 0, false))
-                                     .own("sh23", moveDef(50, 10, 17, 2, 0, 1, false))
-                                     .own("bs1", moveDef(30, 3, 3.5, 0, 1000, 0, true))
-                                     .own("bs2", moveDef(10, 2, 0, 0, 200, 0, false))
-                                     .own("bs3", moveDef(50, 3, 10, 0, 0, 1, false))
-                                     .own("sbs", moveDef(250, 5, 3, -8, 0, 1, false))
-                                     .own("cbs", moveDef(450, 5, 40, 0, 0, 1, false))
-                                     .own("ssz", moveDef(60, 3, 2, 0, 600, 0, false));
+const MoveRows& firstMoves() {
+  static const MoveRows table = MoveList()
+                                    .own("tk", moveDef(60, 6, 4, 5, 400, 0, false))
+                                    .own("tz", moveDef(10, 2, 1.7, 0, 300, 0, false))
+                                    .own("tz2", moveDef(20, 3, 1, -2, 300, 1, false))
+                                    .own("k1", moveDef(40, 2, 1, 0, 300, 0, false))
+                                    .own("k2", moveDef(40, 2, 4, 0, 400, 0, false))
+                                    .own("k3", moveDef(50, 3, 2, 0, 600, 0, false))
+                                    .own("k4", moveDef(50, 3, 7, 0, 600, 0, false))
+                                    .own("k5", moveDef(70, 3, 7, -6, 600, 1, false))
+                                    .own("k52", moveDef(70, 3, 7, -6, 600, 1, false))
+                                    .own("kj1", moveDef(80, 3, 3, 0, 400, 0, false))
+                                    .own("kj2", moveDef(50, 3, 2, 0, 500, 0, false))
+                                    .own("kj22", moveDef(50, 3, 2, -0.0, 500, 0, false))
+                                    .own("kj23", moveDef(50, 3, 4, -6, 500, 0, false))
+                                    .own("zh1", moveDef(10, 2, 1.7, 0, 300, 0, false))
+                                    .own("zh12", moveDef(30, 3, 7, -2, 300, 1, false))
+                                    .own("zh2", moveDef(90, 6, 10, -3, 600, 1, false))
+                                    .own("zh3", moveDef(10, 2, 1.5, -1.5, 300, 0, false))
+                                    .own("zh32", moveDef(20, 6, 3, -3, 300, 1, false))
+                                    .from(second_template::firstFormRows(), {"sh1", "sh12", "sh2"})
+                                    .own("sh22", moveDef(50, 10, 17, 0, 300, 0, false))
+                                    .own("sh23", moveDef(50, 10, 17, 2, 0, 1, false))
+                                    .own("bs1", moveDef(30, 3, 3.5, 0, 1000, 0, true))
+                                    .own("bs2", moveDef(10, 2, 0, 0, 200, 0, false))
+                                    .own("bs3", moveDef(50, 3, 10, 0, 0, 1, false))
+                                    .from(second_template::firstFormRows(), {"sbs", "cbs"})
+                                    .own("ssz", moveDef(60, 3, 2, 0, 600, 0, false));
   return table;
 }
 
-const MoveTable& puppetMoves() {
-  static const MoveTable table = MoveList()
-                                     .own("tk", moveDef(40, 1, 2, 6, 300, 0, false))
-                                     .own("tz", moveDef(110, 6, 10, 0, 0, 1, false))
-                                     .own("k1", moveDef(30, 3, 4, 0, 300, 0, false))
-                                     .own("k12", moveDef(30, 3, -4, 0, 300, 0, false))
-                                     .own("k2", moveDef(30, 3, 4, 0, 400, 0, false))
-                                     .own("k22", moveDef(30, 3, -4, 0, 400, 0, false))
-                                     .own("k3", moveDef(40, 3, 0, -7, 400, 0, false))
-                                     .own("k32", moveDef(40, 3, 0, -7, 400, 0, false))
-                                     .own("kj1", moveDef(80, 5, -2, 0, 500, 0, true))
-                                     .own("kj21", moveDef(20, 4, 1, -12, 300, 0, false))
-                                     .own("kj2", moveDef(70, 6, 1, 15, 550, 0, false))
-                                     .own("zh1", moveDef(20, 2, 0, 0, 500, 0, false))
-                                     .own("zh11", moveDef(50, 3, 2, 0, 500, 1, false))
-                                     .own("zh12", moveDef(20, 2, 0, 0, 500, 0, false))
-                                     .own("zh211", moveDef(50, 3, -2, 0, 500, 1, false))
-                                     .own("zh2", moveDef(80, 6, 5, 0, 0, 1, false))
-                                     .own("zh3", moveDef(20, 2, 0, -0.5, 300, 0, false))
-                                     .own("zh31", moveDef(90, 3, 5, -2, 0, 1, false))
-                                     .own("zh32", moveDef(90, 3, -5, -2, 0, 1, false))
-                                     .own("sh1", moveDef(0, 11, 0, 0, 1000, 0, true))
-                                     .own("sh12", moveDef(50, 3, 5, 0, 1000, 0, false))
-                                     .own("sh2", moveDef(0, 11, 0, 0, 1000, 0, true))
-                                     .own("sh22", moveDef(150, 6, 3, 0, 0, 1, false))
-                                     .own("bs", moveDef(300, 5, 25, 0, 0, 1, false))
-                                     .own("sbs", moveDef(20, 1, 0, -0.5, 300, 0, false))
-                                     .own("sbs2", moveDef(20, 1, 0, -5, 0, 1, false))
-                                     .own("cbs", moveDef(600, 5, 30, 0, 0, 1, false));
+const MoveRows& puppetMoves() {
+  static const MoveRows table =
+      MoveList()
+          .from(second_template::secondFormMoves(), {"tk", "tz"})
+          .own("k1", moveDef(30, 3, 4, 0, 300, 0, false))
+          .own("k12", moveDef(30, 3, -4, 0, 300, 0, false))
+          .own("k2", moveDef(30, 3, 4, 0, 400, 0, false))
+          .own("k22", moveDef(30, 3, -4, 0, 400, 0, false))
+          .own("k3", moveDef(40, 3, 0, -7, 400, 0, false))
+          .own("k32", moveDef(40, 3, 0, -7, 400, 0, false))
+          .from(second_template::secondFormMoves(), {"kj1", "kj21", "kj2"})
+          .own("zh1", moveDef(20, 2, 0, 0, 500, 0, false))
+          .own("zh11", moveDef(50, 3, 2, 0, 500, 1, false))
+          .own("zh12", moveDef(20, 2, 0, 0, 500, 0, false))
+          .own("zh211", moveDef(50, 3, -2, 0, 500, 1, false))
+          .from(second_template::secondFormMoves(), {"zh2"})
+          .own("zh3", moveDef(20, 2, 0, -0.5, 300, 0, false))
+          .own("zh31", moveDef(90, 3, 5, -2, 0, 1, false))
+          .own("zh32", moveDef(90, 3, -5, -2, 0, 1, false))
+          .from(second_template::secondFormMoves(), {"sh1", "sh12", "sh2", "sh22", "bs", "sbs", "sbs2", "cbs"});
   return table;
 }
 

@@ -14,32 +14,32 @@ using api::Slot;
 using display::Clip;
 
 // The moves, in definition order; none of them is a row of the standard move core.
-const MoveTable& moves() {
-  static const MoveTable table = MoveList()
-                                     .own("普攻1", moveDef(20, 2, 1, 0, 400, 0, false))
-                                     .own("普攻2", moveDef(30, 2, 3, 0, 400, 0, false))
-                                     .own("普攻3", moveDef(30, 3, 1, 0, 400, 0, false))
-                                     .own("普攻4", moveDef(30, 2, 1, -2, 400, 0, false))
-                                     .own("普攻5", moveDef(50, 6, 3, 10, 400, 1, false))
-                                     .own("下u1", moveDef(10, 11, 0, 0, 4000, 0, true))
-                                     .own("下u2", moveDef(90, 3, 3, 30, 400, 1, false))
-                                     .own("上j1", moveDef(90, 6, 3, -7, 1050, 0, false))
-                                     .own("上j2", moveDef(90, 6, 3, 10, 500, 1, false))
-                                     .own("u1", moveDef(20, 1, 0, 0, 500, 0, false))
-                                     .own("u2", moveDef(60, 6, 3, 10, 500, 1, false))
-                                     .own("下u", moveDef(40, 5, 1, -1, 500, 0, true))
-                                     .own("上u", moveDef(10, 6, 1, -1, 500, 0, false))
-                                     .own("踢", moveDef(30, 3, 2, -1, 1000, 0, false))
-                                     .own("抓", moveDef(10, 11, 0, 0, 1000, 0, true))
-                                     .own("风", moveDef(8, 1, 3, 0, 500, 0, true))
-                                     .own("i", moveDef(14, 1, 0, 0, 500, 0, false))
-                                     .own("i2", moveDef(60, 6, 9, -3, 1000, 1, true))
-                                     .own("波纹", moveDef(10, 2, 0, 0, 1000, 0, false))
-                                     .own("波纹2", moveDef(60, 7, 9, -3, 1000, 1, true))
-                                     .own("羽毛1", moveDef(400, 7, 5, -4, 1000, 1, true))
-                                     .own("羽毛2", moveDef(400, 7, 5, -4, 1000, 1, true))
-                                     .own("羽毛3", moveDef(400, 7, 5, -4, 1000, 1, true))
-                                     .own("羽毛4", moveDef(400, 7, 5, -4, 1000, 1, true));
+const MoveRows& moves() {
+  static const MoveRows table = MoveList()
+                                    .own("普攻1", moveDef(20, 2, 1, 0, 400, 0, false))
+                                    .own("普攻2", moveDef(30, 2, 3, 0, 400, 0, false))
+                                    .own("普攻3", moveDef(30, 3, 1, 0, 400, 0, false))
+                                    .own("普攻4", moveDef(30, 2, 1, -2, 400, 0, false))
+                                    .own("普攻5", moveDef(50, 6, 3, 10, 400, 1, false))
+                                    .own("下u1", moveDef(10, 11, 0, 0, 4000, 0, true))
+                                    .own("下u2", moveDef(90, 3, 3, 30, 400, 1, false))
+                                    .own("上j1", moveDef(90, 6, 3, -7, 1050, 0, false))
+                                    .own("上j2", moveDef(90, 6, 3, 10, 500, 1, false))
+                                    .own("u1", moveDef(20, 1, 0, 0, 500, 0, false))
+                                    .own("u2", moveDef(60, 6, 3, 10, 500, 1, false))
+                                    .own("下u", moveDef(40, 5, 1, -1, 500, 0, true))
+                                    .own("上u", moveDef(10, 6, 1, -1, 500, 0, false))
+                                    .own("踢", moveDef(30, 3, 2, -1, 1000, 0, false))
+                                    .own("抓", moveDef(10, 11, 0, 0, 1000, 0, true))
+                                    .own("风", moveDef(8, 1, 3, 0, 500, 0, true))
+                                    .own("i", moveDef(14, 1, 0, 0, 500, 0, false))
+                                    .own("i2", moveDef(60, 6, 9, -3, 1000, 1, true))
+                                    .own("波纹", moveDef(10, 2, 0, 0, 1000, 0, false))
+                                    .own("波纹2", moveDef(60, 7, 9, -3, 1000, 1, true))
+                                    .own("羽毛1", moveDef(400, 7, 5, -4, 1000, 1, true))
+                                    .own("羽毛2", moveDef(400, 7, 5, -4, 1000, 1, true))
+                                    .own("羽毛3", moveDef(400, 7, 5, -4, 1000, 1, true))
+                                    .own("羽毛4", moveDef(400, 7, 5, -4, 1000, 1, true));
   return table;
 }
 

@@ -16,6 +16,7 @@
 // opponent into the hit area "Sirvane冲击", and has no way back and no entrance passage: after the switch
 // the engine stands the new body.
 #include "routines/kit/movie_kit.hpp"
+#include "routines/mechanics/form_sets.hpp"
 
 namespace tebbrik_nurrow {
 
@@ -47,22 +48,22 @@ Part fires(const char* move, int f, const api::FireOpts& opts, int frames = 60) 
 // ---- form 1 --------------------------------------------------------------------------------------------
 
 // Nineteen core rows unchanged; "kj25" is the core row with hurtTime 500 instead of 400; ten rows of its own.
-const MoveTable& firstFormMoves() {
-  static const MoveTable table = MoveList()
-                                     .own("马", moveDef(60, 3, 8, 4, 400, 1, false))
-                                     .own("抓", moveDef(80, 11, 1, 1, 400, 1, true))
-                                     .own("砍1", moveDef(20, 3, 2, 0, 300, 0, false))
-                                     .own("砍2", moveDef(30, 3, 3, 0, 600, 0, false))
-                                     .own("牙弹", moveDef(100, 6, 5, 0, 600, 0, false))
-                                     .own("铁球", moveDef(50, 3, 5, -7, 500, 1, false))
-                                     .own("Bammo", moveDef(24, 1, 0, 1, 0, 0, true))
-                                     .core({"kj2", "kj22", "kj23", "kj24"})
-                                     .own("kj25", moveDef(40, 3, 4, -7, 500, 0, false))
-                                     .own("i", moveDef(200, 3, -10, 3, 300, 1, false))
-                                     .own("Bammo2", moveDef(20, 3, 10, 4, 300, 1, false))
-                                     .own("下爪弹", moveDef(30, 1, 5, 0, 500, 1, false))
-                                     .core({"zh32", "sh1", "sh12", "sh2", "sh21", "sh22", "bs1", "bs3", "bs", "sbs",
-                                            "sbs2", "cbs1", "cbs2", "cbs3", "cbs"});
+const MoveRows& firstFormMoves() {
+  static const MoveRows table = MoveList()
+                                    .own("马", moveDef(60, 3, 8, 4, 400, 1, false))
+                                    .own("抓", moveDef(80, 11, 1, 1, 400, 1, true))
+                                    .own("砍1", moveDef(20, 3, 2, 0, 300, 0, false))
+                                    .own("砍2", moveDef(30, 3, 3, 0, 600, 0, false))
+                                    .own("牙弹", moveDef(100, 6, 5, 0, 600, 0, false))
+                                    .own("铁球", moveDef(50, 3, 5, -7, 500, 1, false))
+                                    .own("Bammo", moveDef(24, 1, 0, 1, 0, 0, true))
+                                    .core({"kj2", "kj22", "kj23", "kj24"})
+                                    .own("kj25", moveDef(40, 3, 4, -7, 500, 0, false))
+                                    .own("i", moveDef(200, 3, -10, 3, 300, 1, false))
+                                    .own("Bammo2", moveDef(20, 3, 10, 4, 300, 1, false))
+                                    .own("下爪弹", moveDef(30, 1, 5, 0, 500, 1, false))
+                                    .core({"zh32", "sh1", "sh12", "sh2", "sh21", "sh22", "bs1", "bs3", "bs", "sbs",
+                                           "sbs2", "cbs1", "cbs2", "cbs3", "cbs"});
   return table;
 }
 
@@ -155,30 +156,20 @@ Body firstBody() {
 
 // ---- form 2 --------------------------------------------------------------------------------------------
 
-// All twenty rows are the form's own. "Sirvane冲击" deals 999999999, a one-hit kill; "冲击Bammo" knocks
-// back by 1000; "Bammo" redefines the form-1 name with other values.
-const MoveTable& secondFormMoves() {
-  static const MoveTable table = MoveList()
-                                     .own("新牙弹", moveDef(80, 3, 3, 0, 300, 0, false))
-                                     .own("Sirvane冲击", moveDef(999999999, 3, 3, 5, 400, 0, false))
-                                     .own("回旋爪牙", moveDef(100, 3, 2, 0, 300, 0, false))
-                                     .own("牙三Bammo", moveDef(25, 2, 0, 0, 400, 0, false))
-                                     .own("冲击", moveDef(150, 3, 0, 0, 500, 0, false))
-                                     .own("Bammo", moveDef(60, 1, 0, 0, 0, 0, false))
-                                     .own("大Bammo", moveDef(40, 3, 0, 0, 800, 0, true))
-                                     .own("冲击Bammo", moveDef(100, 3, 1000, 0, 800, 1, false))
-                                     .own("zh1", moveDef(20, 1, 2, 0, 500, 0, false))
-                                     .own("zh11", moveDef(20, 2, -4, 0, 500, 0, false))
-                                     .own("zh2", moveDef(60, 3, 10, 0, 0, 1, false))
-                                     .own("sh1", moveDef(0, 11, 0, 0, 1000, 0, true))
-                                     .own("sh12", moveDef(50, 6, 5, -3, 1000, 0, false))
-                                     .own("sh2", moveDef(0, 11, 0, 0, 1000, 0, true))
-                                     .own("sh22", moveDef(150, 3, 10, 0, 1000, 1, false))
-                                     .own("zh3", moveDef(20, 1, 0, -5, 500, 0, false))
-                                     .own("bs1", moveDef(30, 4, 6, 0, 800, 0, false))
-                                     .own("bs2", moveDef(130, 5, 10, 0, 0, 1, false))
-                                     .own("sbs", moveDef(350, 3, 15, -15, 0, 1, false))
-                                     .own("cbs", moveDef(500, 5, 50, 0, 0, 1, false));
+// Eight rows of the form's own, then twelve of the standard second-form set. "Sirvane冲击" deals 999999999, a one-hit
+// kill; "冲击Bammo" knocks back by 1000; "Bammo" redefines the form-1 name with other values.
+const MoveRows& secondFormMoves() {
+  static const MoveRows table = MoveList()
+                                    .own("新牙弹", moveDef(80, 3, 3, 0, 300, 0, false))
+                                    .own("Sirvane冲击", moveDef(999999999, 3, 3, 5, 400, 0, false))
+                                    .own("回旋爪牙", moveDef(100, 3, 2, 0, 300, 0, false))
+                                    .own("牙三Bammo", moveDef(25, 2, 0, 0, 400, 0, false))
+                                    .own("冲击", moveDef(150, 3, 0, 0, 500, 0, false))
+                                    .own("Bammo", moveDef(60, 1, 0, 0, 0, 0, false))
+                                    .own("大Bammo", moveDef(40, 3, 0, 0, 800, 0, true))
+                                    .own("冲击Bammo", moveDef(100, 3, 1000, 0, 800, 1, false))
+                                    .from(standardSecondFormMoves(), {"zh1", "zh11", "zh2", "sh1", "sh12", "sh2",
+                                                                      "sh22", "zh3", "bs1", "bs2", "sbs", "cbs"});
   return table;
 }
 
@@ -261,7 +252,7 @@ Body secondBody() {
 }
 
 // A form's set-up: its table, the two crossed faces, no sounds, and its settings.
-FormSetup setup(const MoveTable& moves, const Settings& settings) {
+FormSetup setup(const MoveRows& moves, const Settings& settings) {
   return {.moves = moves,
           .faces = kFaces,
           .speed = settings.speed,

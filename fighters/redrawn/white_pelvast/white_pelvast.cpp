@@ -14,32 +14,32 @@ using display::Clip;
 
 // The moves, in definition order. 上u2 is the one hitType with a fraction; 时停结束 is the end hit of the
 // time-stop clips.
-const MoveTable& moves() {
-  static const MoveTable table = MoveList()
-                                     .own("跳j", moveDef(30, 3, 3, 8, 400, 0, false))
-                                     .own("普攻1", moveDef(40, 2, 0, 1, 400, 0, false))
-                                     .own("普攻2", moveDef(30, 2, 2, 1, 400, 0, false))
-                                     .own("普攻3", moveDef(50, 3, 5, 1, 400, 0, false))
-                                     .own("上j", moveDef(50, 3, 4, -2, 2000, 0, false))
-                                     .own("下j", moveDef(50, 3, 4, -2, 1000, 1, false))
-                                     .own("u", moveDef(5, 2, 1, 1, 1000, 0, false))
-                                     .own("u2", moveDef(10, 3, 1, -6, 10, 0, false))
-                                     .own("下u", moveDef(70, 3, 2, -3, 10, 1, false))
-                                     .own("下u2", moveDef(100, 3, 5, -6, 10, 1, false))
-                                     .own("上u", moveDef(6, 2, 0.7, -0.05, 700, 0, false))
-                                     .own("上u2", moveDef(10, 2.6, 0.4, 50, 700, 1, false))
-                                     .own("抓", moveDef(10, 11, 0, 0, 1000, 0, true))
-                                     .own("j投", moveDef(30, 3, 0.4, 0, 800, 0, false))
-                                     .own("u投", moveDef(60, 3, 2, -5, 500, 1, false))
-                                     .own("时停结束", moveDef(2, 0, 0, 0, 0, 0, false))
-                                     .own("上i", moveDef(50, 3, 2, 0, 4000, 0, true))
-                                     .own("上i2", moveDef(230, 3, 30, -1, 4000, 1, true))
-                                     .own("下i", moveDef(30, 3, 0, 1, 4000, 0, true))
-                                     .own("超必杀Bammo", moveDef(5, 2, 0, 1, 4000, 0, true))
-                                     .own("超必杀重拳", moveDef(480, 3, 30, -1, 4000, 1, true))
-                                     .own("爆炸", moveDef(500, 3, 30, -1, 4000, 1, true))
-                                     .own("压", moveDef(30, 3, 0, 0, 4000, 0, true))
-                                     .own("压路机", moveDef(0, 0, 0, 0, 4000, 0, true));
+const MoveRows& moves() {
+  static const MoveRows table = MoveList()
+                                    .own("跳j", moveDef(30, 3, 3, 8, 400, 0, false))
+                                    .own("普攻1", moveDef(40, 2, 0, 1, 400, 0, false))
+                                    .own("普攻2", moveDef(30, 2, 2, 1, 400, 0, false))
+                                    .own("普攻3", moveDef(50, 3, 5, 1, 400, 0, false))
+                                    .own("上j", moveDef(50, 3, 4, -2, 2000, 0, false))
+                                    .own("下j", moveDef(50, 3, 4, -2, 1000, 1, false))
+                                    .own("u", moveDef(5, 2, 1, 1, 1000, 0, false))
+                                    .own("u2", moveDef(10, 3, 1, -6, 10, 0, false))
+                                    .own("下u", moveDef(70, 3, 2, -3, 10, 1, false))
+                                    .own("下u2", moveDef(100, 3, 5, -6, 10, 1, false))
+                                    .own("上u", moveDef(6, 2, 0.7, -0.05, 700, 0, false))
+                                    .own("上u2", moveDef(10, 2.6, 0.4, 50, 700, 1, false))
+                                    .own("抓", moveDef(10, 11, 0, 0, 1000, 0, true))
+                                    .own("j投", moveDef(30, 3, 0.4, 0, 800, 0, false))
+                                    .own("u投", moveDef(60, 3, 2, -5, 500, 1, false))
+                                    .own("时停结束", moveDef(2, 0, 0, 0, 0, 0, false))
+                                    .own("上i", moveDef(50, 3, 2, 0, 4000, 0, true))
+                                    .own("上i2", moveDef(230, 3, 30, -1, 4000, 1, true))
+                                    .own("下i", moveDef(30, 3, 0, 1, 4000, 0, true))
+                                    .own("超必杀Bammo", moveDef(5, 2, 0, 1, 4000, 0, true))
+                                    .own("超必杀重拳", moveDef(480, 3, 30, -1, 4000, 1, true))
+                                    .own("爆炸", moveDef(500, 3, 30, -1, 4000, 1, true))
+                                    .own("压", moveDef(30, 3, 0, 0, 4000, 0, true))
+                                    .own("压路机", moveDef(0, 0, 0, 0, 4000, 0, true));
   return table;
 }
 

@@ -18,31 +18,28 @@ namespace {
 using namespace routines;
 namespace st = routines::second_template;
 
-const MoveTable& firstFormMoves() {
-  static const MoveTable table = MoveList()
-                                     .own("tk", moveDef(30, 3, 2, 6, 300, 0, false))
-                                     .own("tz", moveDef(10, 2, 2, 0, 300, 0, false))
-                                     .own("k1", moveDef(30, 2, 3, 0, 300, 0, false))
-                                     .own("k2", moveDef(40, 2, 2, 0, 400, 0, false))
-                                     .own("k3", moveDef(50, 3, 4, 0, 600, 0, false))
-                                     .own("k4", moveDef(30, 2, 2.8, 0, 1000, 0, false))
-                                     .own("k42", moveDef(50, 3, 6, -5, 1000, 1, false))
-                                     .own("kj1", moveDef(80, 3, 8, 0, 0, 1, true))
-                                     .own("oo", moveDef(7, 0, 0, 0, 0, 1, true))
-                                     .own("kj21", moveDef(40, 2, 6, 0, 100, 1, false))
-                                     .own("kj2", moveDef(20, 2, 4.6, 0, 500, 0, false))
-                                     .own("zh1", moveDef(110, 8, 3, 0, 300, 1, false))
-                                     .own("zh2", moveDef(40, 1, 0, 0, 600, 0, false))
-                                     .own("uu", moveDef(30, 2, 0, 0, 300, 0, true))
-                                     .own("uu1", moveDef(60, 2, 0, 0, 300, 1, true))
-                                     .own("sh1", moveDef(0, 11, 0, 0, 1000, 0, true))
-                                     .own("sh12", moveDef(50, 3, 5, 0, 1000, 0, false))
-                                     .own("sh2", moveDef(0, 11, 0, 0, 1000, 0, true))
-                                     .own("sh22", moveDef(150, 6, 10, -10, 0, 1, false))
-                                     .own("si1", moveDef(60, 1, 2, 0, 1000, 0, false))
-                                     .own("i1", moveDef(240, 8, 10, 0, 0, 1, false))
-                                     .own("wi", moveDef(280, 8, 3, -8, 0, 1, true))
-                                     .own("si2", moveDef(450, 8, 40, 0, 0, 1, false));
+const MoveRows& firstFormMoves() {
+  static const MoveRows table = MoveList()
+                                    .own("tk", moveDef(30, 3, 2, 6, 300, 0, false))
+                                    .own("tz", moveDef(10, 2, 2, 0, 300, 0, false))
+                                    .own("k1", moveDef(30, 2, 3, 0, 300, 0, false))
+                                    .own("k2", moveDef(40, 2, 2, 0, 400, 0, false))
+                                    .own("k3", moveDef(50, 3, 4, 0, 600, 0, false))
+                                    .own("k4", moveDef(30, 2, 2.8, 0, 1000, 0, false))
+                                    .own("k42", moveDef(50, 3, 6, -5, 1000, 1, false))
+                                    .from(st::firstFormRows(), {"kj1"})
+                                    .own("oo", moveDef(7, 0, 0, 0, 0, 1, true))
+                                    .own("kj21", moveDef(40, 2, 6, 0, 100, 1, false))
+                                    .own("kj2", moveDef(20, 2, 4.6, 0, 500, 0, false))
+                                    .own("zh1", moveDef(110, 8, 3, 0, 300, 1, false))
+                                    .own("zh2", moveDef(40, 1, 0, 0, 600, 0, false))
+                                    .own("uu", moveDef(30, 2, 0, 0, 300, 0, true))
+                                    .own("uu1", moveDef(60, 2, 0, 0, 300, 1, true))
+                                    .from(st::firstFormRows(), {"sh1", "sh12", "sh2", "sh22"})
+                                    .own("si1", moveDef(60, 1, 2, 0, 1000, 0, false))
+                                    .own("i1", moveDef(240, 8, 10, 0, 0, 1, false))
+                                    .own("wi", moveDef(280, 8, 3, -8, 0, 1, true))
+                                    .own("si2", moveDef(450, 8, 40, 0, 0, 1, false));
   return table;
 }
 

@@ -15,31 +15,31 @@ namespace st = routines::second_template;
 
 // The moves of the first form, in definition order. chaoda and chaoda1 hold their victim for a million
 // milliseconds; chaoda2, the last blow of that special, lets it go.
-const MoveTable& moves() {
-  const MoveTable& shared = st::firstFormRows();
-  static const MoveTable table = MoveList()
-                                     .from(shared, {"tk"})
-                                     .own("tz", moveDef(40, 1, 0, 0, 300, 0, false))
-                                     .from(shared, {"k1", "k2"})
-                                     .own("k3", moveDef(70, 6, 7, 0, 600, 0, false))
-                                     .own("kj1", moveDef(45, 6, 4, 0, 0, 1, true))
-                                     .from(shared, {"kj21", "kj2"})
-                                     .own("zh1", moveDef(55, 5, 3, 0, 300, 0, false))
-                                     .from(shared, {"zh2", "zh3", "sh1", "sh12", "sh2", "sh22"})
-                                     .own("sh223", moveDef(10, 1, 0, 0, 100, 0, false))
-                                     .own("sh2233", moveDef(10, 6, 2, 0, 100, 1, true))
-                                     .own("huoyan", moveDef(20, 1, 0, -0.5, 1000, 0, true))
-                                     .own("huoyan1", moveDef(15, 7, 0, -0.5, 1000, 1, false))
-                                     .own("su", moveDef(25, 3, 0, 0, 10, 0, false))
-                                     .own("sb", moveDef(40, 3, 0, 0, 100, 1, false))
-                                     .own("chaoda", moveDef(10, 3, 5, 0, 1000000, 0, false))
-                                     .own("chaoda1", moveDef(15, 1, 0.3, 0, 1000000, 0, false))
-                                     .own("chaoda2", moveDef(130, 6, 10, 2, 100, 1, true))
-                                     .own("lbs", moveDef(20, 1, 0, 0, 100, 0, false))
-                                     .own("lj", moveDef(25, 1, 0, 0, 0, 0, false))
-                                     .own("lj1", moveDef(25, 6, 1, -3, 400, 0, true))
-                                     .own("she", moveDef(25, 1, 1.5, 0, 250, 0, false))
-                                     .from(shared, {"bs1", "bs", "sbs", "cbs"});
+const MoveRows& moves() {
+  const MoveRows& shared = st::firstFormRows();
+  static const MoveRows table = MoveList()
+                                    .from(shared, {"tk"})
+                                    .own("tz", moveDef(40, 1, 0, 0, 300, 0, false))
+                                    .from(shared, {"k1", "k2"})
+                                    .own("k3", moveDef(70, 6, 7, 0, 600, 0, false))
+                                    .own("kj1", moveDef(45, 6, 4, 0, 0, 1, true))
+                                    .from(shared, {"kj21", "kj2"})
+                                    .own("zh1", moveDef(55, 5, 3, 0, 300, 0, false))
+                                    .from(shared, {"zh2", "zh3", "sh1", "sh12", "sh2", "sh22"})
+                                    .own("sh223", moveDef(10, 1, 0, 0, 100, 0, false))
+                                    .own("sh2233", moveDef(10, 6, 2, 0, 100, 1, true))
+                                    .own("huoyan", moveDef(20, 1, 0, -0.5, 1000, 0, true))
+                                    .own("huoyan1", moveDef(15, 7, 0, -0.5, 1000, 1, false))
+                                    .own("su", moveDef(25, 3, 0, 0, 10, 0, false))
+                                    .own("sb", moveDef(40, 3, 0, 0, 100, 1, false))
+                                    .own("chaoda", moveDef(10, 3, 5, 0, 1000000, 0, false))
+                                    .own("chaoda1", moveDef(15, 1, 0.3, 0, 1000000, 0, false))
+                                    .own("chaoda2", moveDef(130, 6, 10, 2, 100, 1, true))
+                                    .own("lbs", moveDef(20, 1, 0, 0, 100, 0, false))
+                                    .own("lj", moveDef(25, 1, 0, 0, 0, 0, false))
+                                    .own("lj1", moveDef(25, 6, 1, -3, 400, 0, true))
+                                    .own("she", moveDef(25, 1, 1.5, 0, 250, 0, false))
+                                    .from(shared, {"bs1", "bs", "sbs", "cbs"});
   return table;
 }
 

@@ -18,34 +18,30 @@ using display::Clip;
 // The first form's moves, in definition order. "zh20atm" is a move of its own name: the catch of the check
 // clip zh20atm, no damage, guard broken, a hold of 1200 ms. zubozubo and si1 hold far longer than any move
 // of the body lasts.
-const MoveTable& moves() {
-  static const MoveTable table = MoveList()
-                                     .own("tk", moveDef(50, 3, 2, 6, 300, 0, false))
-                                     .own("tz", moveDef(20, 2, 0, 0, 300, 0, false))
-                                     .own("k1", moveDef(25, 3, 3, 0, 300, 0, false))
-                                     .own("k2", moveDef(20, 2, 2, 0, 400, 0, false))
-                                     .own("zh", moveDef(40, 2, 2, 0, 400, 1, false))
-                                     .own("k3", moveDef(30, 2, 3, 0, 600, 0, false))
-                                     .own("k4", moveDef(30, 2, 3, 0, 600, 0, false))
-                                     .own("k5", moveDef(30, 2, 3, 0, 600, 0, false))
-                                     .own("k6", moveDef(60, 3, 5, 0, 600, 1, false))
-                                     .own("kj1", moveDef(80, 3, 8, 0, 0, 1, true))
-                                     .own("kj21", moveDef(20, 1, 1, 0, 100, 0, false))
-                                     .own("zh20atm", moveDef(0, 0, 0, 0, 1200, 0, true))
-                                     .own("cd", moveDef(90, 6, 7, 0, 100, 0, true))
-                                     .own("kj", moveDef(60, 6, 1, -10, 500, 1, false))
-                                     .own("zh1", moveDef(120, 5, 3, 0, 300, 1, false))
-                                     .own("zh2", moveDef(20, 2, 3.4, 0, 600, 0, false))
-                                     .own("oo", moveDef(10, 0, 0, 0, 600, 1, true))
-                                     .own("zh3", moveDef(80, 5, 5, -5, 300, 1, false))
-                                     .own("sh1", moveDef(0, 11, 0, 0, 1000, 0, true))
-                                     .own("sh12", moveDef(50, 3, 5, 0, 1000, 0, false))
-                                     .own("sh2", moveDef(0, 11, 0, 0, 1000, 0, true))
-                                     .own("sh22", moveDef(150, 3, 10, -10, 0, 1, false))
-                                     .own("zubozubo", moveDef(80, 3, 10, 0, 1000000000, 0, true))
-                                     .own("wi", moveDef(280, 3, 150, 0, 0, 1, false))
-                                     .own("si1", moveDef(20, 3, 0, 0, 9999990, 0, false))
-                                     .own("si2", moveDef(450, 5, 40, 0, 0, 1, false));
+const MoveRows& moves() {
+  static const MoveRows table = MoveList()
+                                    .own("tk", moveDef(50, 3, 2, 6, 300, 0, false))
+                                    .own("tz", moveDef(20, 2, 0, 0, 300, 0, false))
+                                    .own("k1", moveDef(25, 3, 3, 0, 300, 0, false))
+                                    .own("k2", moveDef(20, 2, 2, 0, 400, 0, false))
+                                    .own("zh", moveDef(40, 2, 2, 0, 400, 1, false))
+                                    .own("k3", moveDef(30, 2, 3, 0, 600, 0, false))
+                                    .own("k4", moveDef(30, 2, 3, 0, 600, 0, false))
+                                    .own("k5", moveDef(30, 2, 3, 0, 600, 0, false))
+                                    .own("k6", moveDef(60, 3, 5, 0, 600, 1, false))
+                                    .from(st::firstFormRows(), {"kj1", "kj21"})
+                                    .own("zh20atm", moveDef(0, 0, 0, 0, 1200, 0, true))
+                                    .own("cd", moveDef(90, 6, 7, 0, 100, 0, true))
+                                    .own("kj", moveDef(60, 6, 1, -10, 500, 1, false))
+                                    .own("zh1", moveDef(120, 5, 3, 0, 300, 1, false))
+                                    .own("zh2", moveDef(20, 2, 3.4, 0, 600, 0, false))
+                                    .own("oo", moveDef(10, 0, 0, 0, 600, 1, true))
+                                    .from(st::firstFormRows(), {"zh3", "sh1", "sh12", "sh2"})
+                                    .own("sh22", moveDef(150, 3, 10, -10, 0, 1, false))
+                                    .own("zubozubo", moveDef(80, 3, 10, 0, 1000000000, 0, true))
+                                    .own("wi", moveDef(280, 3, 150, 0, 0, 1, false))
+                                    .own("si1", moveDef(20, 3, 0, 0, 9999990, 0, false))
+                                    .own("si2", moveDef(450, 5, 40, 0, 0, 1, false));
   return table;
 }
 

@@ -15,9 +15,9 @@ namespace st = routines::second_template;
 
 // The moves, in definition order. The six barrage hits bs11 to bs16 are one record six times over; bs1 opens
 // and closes the barrage and bs111, its last blow, alone breaks the guard.
-const MoveTable& moves() {
-  static const MoveTable table = [] {
-    const MoveTable& shared = st::firstFormRows();
+const MoveRows& moves() {
+  static const MoveRows table = [] {
+    const MoveRows& shared = st::firstFormRows();
     MoveList l;
     l.own("tk", moveDef(30, 1, 2, 6, 300, 0, false))
         .own("tz", moveDef(80, 5, 5, 8, 300, 1, false))

@@ -23,41 +23,38 @@ namespace {
 using namespace routines;
 namespace st = routines::second_template;
 
-const MoveTable& firstFormMoves() {
-  static const MoveTable table = MoveList()
-                                     .own("tk", moveDef(30, 2, 2, 6, 300, 0, false))
-                                     .own("tz", moveDef(15, 2, 1, 0, 300, 0, false))
-                                     .own("k1", moveDef(20, 2, 3, 0, 300, 0, false))
-                                     .own("k2", moveDef(30, 2, 2, 0, 400, 0, false))
-                                     .own("k4", moveDef(10, 2, 3.7, 0, 700, 0, false))
-                                     .own("k41", moveDef(20, 3, 4, 0, 400, 0, false))
-                                     .own("k42", moveDef(30, 3, 8, 0, 400, 1, false))
-                                     .own("kk", moveDef(70, 3, 0, 0, 400, 0, false))
-                                     .own("zq", moveDef(40, 6, 7, 0, 400, 1, false))
-                                     .own("k3", moveDef(40, 3, 3, 0, 600, 0, false))
-                                     .own("kj1", moveDef(80, 3, 5, 0, 0, 1, true))
-                                     .own("zz", moveDef(30, 1, 4, 0, 0, 0, true))
-                                     .own("kj21", moveDef(20, 1, 1, 0, 100, 0, false))
-                                     .own("kj2", moveDef(60, 4, 1, -10, 500, 0, false))
-                                     .own("zh1", moveDef(20, 2, 4.8, 0, 300, 0, false))
-                                     .own("zh", moveDef(70, 3, 6, 0, 300, 1, false))
-                                     .own("zh2", moveDef(170, 3, 0, 0, 700, 0, false))
-                                     .own("zh3", moveDef(20, 1, 2, 0, 300, 0, false))
-                                     .own("sh1", moveDef(0, 11, 0, 0, 1000, 0, true))
-                                     .own("sh12", moveDef(50, 3, 5, 0, 1000, 0, false))
-                                     .own("sh2", moveDef(0, 11, 0, 0, 1000, 0, true))
-                                     .own("sh22", moveDef(150, 3, 10, -10, 0, 1, false))
-                                     .own("i1", moveDef(80, 3, 0, 0, 3000, 0, false))
-                                     .own("i2", moveDef(240, 8, 10, 0, 0, 1, false))
-                                     .own("wi1", moveDef(10, 0, 0, 0, 300000, 0, false))
-                                     .own("wi2", moveDef(250, 6, 3, -8, 0, 1, false))
-                                     .own("cbs", moveDef(450, 5, 40, 0, 0, 1, false));
+const MoveRows& firstFormMoves() {
+  static const MoveRows table = MoveList()
+                                    .from(st::firstFormRows(), {"tk"})
+                                    .own("tz", moveDef(15, 2, 1, 0, 300, 0, false))
+                                    .own("k1", moveDef(20, 2, 3, 0, 300, 0, false))
+                                    .own("k2", moveDef(30, 2, 2, 0, 400, 0, false))
+                                    .own("k4", moveDef(10, 2, 3.7, 0, 700, 0, false))
+                                    .own("k41", moveDef(20, 3, 4, 0, 400, 0, false))
+                                    .own("k42", moveDef(30, 3, 8, 0, 400, 1, false))
+                                    .own("kk", moveDef(70, 3, 0, 0, 400, 0, false))
+                                    .own("zq", moveDef(40, 6, 7, 0, 400, 1, false))
+                                    .own("k3", moveDef(40, 3, 3, 0, 600, 0, false))
+                                    .own("kj1", moveDef(80, 3, 5, 0, 0, 1, true))
+                                    .own("zz", moveDef(30, 1, 4, 0, 0, 0, true))
+                                    .from(st::firstFormRows(), {"kj21", "kj2"})
+                                    .own("zh1", moveDef(20, 2, 4.8, 0, 300, 0, false))
+                                    .own("zh", moveDef(70, 3, 6, 0, 300, 1, false))
+                                    .own("zh2", moveDef(170, 3, 0, 0, 700, 0, false))
+                                    .own("zh3", moveDef(20, 1, 2, 0, 300, 0, false))
+                                    .from(st::firstFormRows(), {"sh1", "sh12", "sh2"})
+                                    .own("sh22", moveDef(150, 3, 10, -10, 0, 1, false))
+                                    .own("i1", moveDef(80, 3, 0, 0, 3000, 0, false))
+                                    .own("i2", moveDef(240, 8, 10, 0, 0, 1, false))
+                                    .own("wi1", moveDef(10, 0, 0, 0, 300000, 0, false))
+                                    .own("wi2", moveDef(250, 6, 3, -8, 0, 1, false))
+                                    .from(st::firstFormRows(), {"cbs"});
   return table;
 }
 
 // The second form's table: the first form's, with zh2 at power 100 and i2 at hitType 7.
-MoveTable secondFormMoves() {
-  MoveTable t = firstFormMoves();
+MoveRows secondFormMoves() {
+  MoveRows t = firstFormMoves();
   for (Move& m : t) {
     if (m.name == "zh2") m.def.power = 100;
     if (m.name == "i2") m.def.hitType = 7;

@@ -11,29 +11,29 @@ using namespace routines;
 
 // The moves, in definition order: 22 rows of the standard move core as they are, tk, tz, kj2, kj25 and bs1
 // with values of their own, eleven rows of the fighter's own, and no bs3.
-const MoveTable& moves() {
-  static const MoveTable table = MoveList()
-                                     .own("tk", moveDef(30, 2, 3, 8, 400, 0, false))
-                                     .own("tz", moveDef(80, 3, 10, 10, 400, 1, false))
-                                     .core({"k1", "k2", "k3"})
-                                     .own("k4", moveDef(50, 3, 10, 0, 500, 0, true))
-                                     .core({"kj1"})
-                                     .own("kj2", moveDef(50, 5, 3, 0, 250, 0, false))
-                                     .core({"kj22", "kj23", "kj24"})
-                                     .own("kj25", moveDef(40, 3, 4, -7, 500, 0, false))
-                                     .own("kj10", moveDef(100, 9, 8, 0, 0, 1, true))
-                                     .own("zh1", moveDef(20, 1, 3, 0, 300, 0, false))
-                                     .own("tw", moveDef(20, 1, 6, 0, 300, 0, false))
-                                     .own("tw2", moveDef(20, 11, -10, 0, 300, 0, false))
-                                     .own("dazhao", moveDef(20, 11, 0, 0, 1000, 0, false))
-                                     .own("huoyan1", moveDef(20, 1, 0, 0, 0, 0, false))
-                                     .own("huoyan2", moveDef(20, 7, 0, 0, 0, 1, false))
-                                     .own("ol", moveDef(25, 1, 0, 0, 200, 0, false))
-                                     .own("ol1", moveDef(20, 5, -20, 0, 0, 1, true))
-                                     .core({"zh2", "zh3", "zh32", "sh1", "sh12", "sh2", "sh21", "sh22"})
-                                     .own("bs1", moveDef(10, 2, 0, 0, 1000, 0, false))
-                                     .own("bs2", moveDef(30, 9, 10, 0, 800, 1, true))
-                                     .core({"bs", "sbs", "sbs2", "cbs1", "cbs2", "cbs3", "cbs"});
+const MoveRows& moves() {
+  static const MoveRows table = MoveList()
+                                    .own("tk", moveDef(30, 2, 3, 8, 400, 0, false))
+                                    .own("tz", moveDef(80, 3, 10, 10, 400, 1, false))
+                                    .core({"k1", "k2", "k3"})
+                                    .own("k4", moveDef(50, 3, 10, 0, 500, 0, true))
+                                    .core({"kj1"})
+                                    .own("kj2", moveDef(50, 5, 3, 0, 250, 0, false))
+                                    .core({"kj22", "kj23", "kj24"})
+                                    .own("kj25", moveDef(40, 3, 4, -7, 500, 0, false))
+                                    .own("kj10", moveDef(100, 9, 8, 0, 0, 1, true))
+                                    .own("zh1", moveDef(20, 1, 3, 0, 300, 0, false))
+                                    .own("tw", moveDef(20, 1, 6, 0, 300, 0, false))
+                                    .own("tw2", moveDef(20, 11, -10, 0, 300, 0, false))
+                                    .own("dazhao", moveDef(20, 11, 0, 0, 1000, 0, false))
+                                    .own("huoyan1", moveDef(20, 1, 0, 0, 0, 0, false))
+                                    .own("huoyan2", moveDef(20, 7, 0, 0, 0, 1, false))
+                                    .own("ol", moveDef(25, 1, 0, 0, 200, 0, false))
+                                    .own("ol1", moveDef(20, 5, -20, 0, 0, 1, true))
+                                    .core({"zh2", "zh3", "zh32", "sh1", "sh12", "sh2", "sh21", "sh22"})
+                                    .own("bs1", moveDef(10, 2, 0, 0, 1000, 0, false))
+                                    .own("bs2", moveDef(30, 9, 10, 0, 800, 1, true))
+                                    .core({"bs", "sbs", "sbs2", "cbs1", "cbs2", "cbs3", "cbs"});
   return table;
 }
 

@@ -20,23 +20,23 @@ using namespace routines;
 
 // The standard move core, whole, with ten rows of the form's own between its rows. The form has no "k4",
 // and its "zh1" is its own, not the core's.
-const MoveTable& firstFormMoves() {
-  static const MoveTable table = MoveList()
-                                     .core({"tk", "tz", "k1", "k2", "k3"})
-                                     .own("da", moveDef(40, 2, 2, 0, 600, 0, false))
-                                     .own("捶", moveDef(50, 3, 5, 0, 500, 1, false))
-                                     .core({"kj1"})
-                                     .own("子弹", moveDef(50, 3, 2, 0, 300, 1, false))
-                                     .own("连打", moveDef(10, 2, 1, 0, 300, 0, false))
-                                     .own("僵直", moveDef(10, 2, 1, 0, 900, 0, false))
-                                     .own("反捶", moveDef(50, 3, -5, 0, 500, 1, false))
-                                     .own("Pravell神拳", moveDef(40, 2, -2, 0, 300, 0, false))
-                                     .own("连踢", moveDef(10, 2, 0, 0, 300, 0, false))
-                                     .own("跳k", moveDef(10, 2, 1, 1, 300, 0, false))
-                                     .core({"kj2", "kj22", "kj23", "kj24", "kj25"})
-                                     .own("zh1", moveDef(20, 1, 3, 0, 300, 0, false))
-                                     .core({"zh2", "zh3", "zh32", "sh1", "sh12", "sh2", "sh21", "sh22", "bs1", "bs3",
-                                            "bs", "sbs", "sbs2", "cbs1", "cbs2", "cbs3", "cbs"});
+const MoveRows& firstFormMoves() {
+  static const MoveRows table = MoveList()
+                                    .core({"tk", "tz", "k1", "k2", "k3"})
+                                    .own("da", moveDef(40, 2, 2, 0, 600, 0, false))
+                                    .own("捶", moveDef(50, 3, 5, 0, 500, 1, false))
+                                    .core({"kj1"})
+                                    .own("子弹", moveDef(50, 3, 2, 0, 300, 1, false))
+                                    .own("连打", moveDef(10, 2, 1, 0, 300, 0, false))
+                                    .own("僵直", moveDef(10, 2, 1, 0, 900, 0, false))
+                                    .own("反捶", moveDef(50, 3, -5, 0, 500, 1, false))
+                                    .own("Pravell神拳", moveDef(40, 2, -2, 0, 300, 0, false))
+                                    .own("连踢", moveDef(10, 2, 0, 0, 300, 0, false))
+                                    .own("跳k", moveDef(10, 2, 1, 1, 300, 0, false))
+                                    .core({"kj2", "kj22", "kj23", "kj24", "kj25"})
+                                    .own("zh1", moveDef(20, 1, 3, 0, 300, 0, false))
+                                    .core({"zh2", "zh3", "zh32", "sh1", "sh12", "sh2", "sh21", "sh22", "bs1", "bs3",
+                                           "bs", "sbs", "sbs2", "cbs1", "cbs2", "cbs3", "cbs"});
   return table;
 }
 

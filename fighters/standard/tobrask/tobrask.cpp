@@ -11,31 +11,31 @@ using namespace routines;
 using api::Slot;
 
 // The moves, in the standard table's order. Twelve rows equal the standard move core; zh1 hits for 750.
-const MoveTable& moves() {
-  static const MoveTable table = MoveList()
-                                     .own("tk", moveDef(30, 2, 3, 4, 500, 0, false))
-                                     .own("tz", moveDef(95, 3, 10, 10, 500, 1, true))
-                                     .own("k1", moveDef(30, 2, 2, 0, 400, 0, false))
-                                     .own("k2", moveDef(45, 2, 3, 0, 610, 0, false))
-                                     .own("k3", moveDef(95, 7, 5, 0, 600, 1, true))
-                                     .own("k4", moveDef(65, 3, 5, -7, 610, 0, false))
-                                     .own("kj1", moveDef(20, 2, 0, 0, 500, 0, false))
-                                     .core({"kj2", "kj22", "kj23", "kj24"})
-                                     .own("kj25", moveDef(40, 3, 4, -7, 500, 0, false))
-                                     .own("zh1", moveDef(750, 7, 6, 0, 800, 1, true))
-                                     .own("zh2", moveDef(20, 2, 5, 0, 300, 1, false))
-                                     .core({"zh3", "zh32", "sh1"})
-                                     .own("sh12", moveDef(50, 3, 3, 0, 1000, 0, false))
-                                     .core({"sh2"})
-                                     .own("sh21", moveDef(85, 3, 5, 0, 1000, 1, false))
-                                     .own("sh22", moveDef(15, 2, 0, 0, 1000, 0, false))
-                                     .own("bs1", moveDef(40, 2, 6, 0, 1000, 1, false))
-                                     .core({"bs3", "bs", "sbs"})
-                                     .own("sbs2", moveDef(55, 3, 1, -6, 500, 0, false, false))
-                                     .own("cbs1", moveDef(40, 2, 0, -4, 1000, 0, false))
-                                     .own("cbs2", moveDef(45, 7, 3, -5, 500, 1, false))
-                                     .own("cbs3", moveDef(70, 3, 2, 0, 1000, 0, true))
-                                     .core({"cbs"});
+const MoveRows& moves() {
+  static const MoveRows table = MoveList()
+                                    .own("tk", moveDef(30, 2, 3, 4, 500, 0, false))
+                                    .own("tz", moveDef(95, 3, 10, 10, 500, 1, true))
+                                    .own("k1", moveDef(30, 2, 2, 0, 400, 0, false))
+                                    .own("k2", moveDef(45, 2, 3, 0, 610, 0, false))
+                                    .own("k3", moveDef(95, 7, 5, 0, 600, 1, true))
+                                    .own("k4", moveDef(65, 3, 5, -7, 610, 0, false))
+                                    .own("kj1", moveDef(20, 2, 0, 0, 500, 0, false))
+                                    .core({"kj2", "kj22", "kj23", "kj24"})
+                                    .own("kj25", moveDef(40, 3, 4, -7, 500, 0, false))
+                                    .own("zh1", moveDef(750, 7, 6, 0, 800, 1, true))
+                                    .own("zh2", moveDef(20, 2, 5, 0, 300, 1, false))
+                                    .core({"zh3", "zh32", "sh1"})
+                                    .own("sh12", moveDef(50, 3, 3, 0, 1000, 0, false))
+                                    .core({"sh2"})
+                                    .own("sh21", moveDef(85, 3, 5, 0, 1000, 1, false))
+                                    .own("sh22", moveDef(15, 2, 0, 0, 1000, 0, false))
+                                    .own("bs1", moveDef(40, 2, 6, 0, 1000, 1, false))
+                                    .core({"bs3", "bs", "sbs"})
+                                    .own("sbs2", moveDef(55, 3, 1, -6, 500, 0, false, false))
+                                    .own("cbs1", moveDef(40, 2, 0, -4, 1000, 0, false))
+                                    .own("cbs2", moveDef(45, 7, 3, -5, 500, 1, false))
+                                    .own("cbs3", moveDef(70, 3, 2, 0, 1000, 0, true))
+                                    .core({"cbs"});
   return table;
 }
 

@@ -22,24 +22,24 @@ constexpr api::Rgb kWhite = 16777215;
 // ---- first form ----------------------------------------------------------------------------------------
 
 // Every standard core row but "kj22", with eleven rows of the form's own between them.
-const MoveTable& firstFormMoves() {
-  static const MoveTable table = MoveList()
-                                     .core({"tk", "tz", "k1", "k2", "k3"})
-                                     .own("k4", moveDef(50, 3, 5, 0, 500, 0, false))
-                                     .own("一段", moveDef(100, 1, 5, 0, 600, 0, false))
-                                     .own("二段", moveDef(100, 3, 5, 0, 500, 1, false))
-                                     .core({"kj1", "kj2"})
-                                     .own("破", moveDef(10, 1, 3, 0, 400, 0, true))
-                                     .own("bisha", moveDef(30, 1, 1, 0, 400, 0, false))
-                                     .own("倒", moveDef(50, 1, 1, 0, 400, 1, false))
-                                     .own("刺", moveDef(50, 1, 1, 0, 400, 1, false))
-                                     .core({"kj23", "kj24", "kj25"})
-                                     .own("飞刀", moveDef(20, 1, 3, 0, 300, 0, false))
-                                     .own("飞刀3", moveDef(400, 1, 0, 0, 300, 1, false))
-                                     .own("爆", moveDef(30, 3, 5, -5, 300, 1, true))
-                                     .own("刀2", moveDef(20, 1, 3, 0, 300, 1, false))
-                                     .core({"zh2", "zh3", "zh32", "sh1", "sh12", "sh2", "sh21", "sh22", "bs1", "bs3",
-                                            "bs", "sbs", "sbs2", "cbs1", "cbs2", "cbs3", "cbs"});
+const MoveRows& firstFormMoves() {
+  static const MoveRows table = MoveList()
+                                    .core({"tk", "tz", "k1", "k2", "k3"})
+                                    .own("k4", moveDef(50, 3, 5, 0, 500, 0, false))
+                                    .own("一段", moveDef(100, 1, 5, 0, 600, 0, false))
+                                    .own("二段", moveDef(100, 3, 5, 0, 500, 1, false))
+                                    .core({"kj1", "kj2"})
+                                    .own("破", moveDef(10, 1, 3, 0, 400, 0, true))
+                                    .own("bisha", moveDef(30, 1, 1, 0, 400, 0, false))
+                                    .own("倒", moveDef(50, 1, 1, 0, 400, 1, false))
+                                    .own("刺", moveDef(50, 1, 1, 0, 400, 1, false))
+                                    .core({"kj23", "kj24", "kj25"})
+                                    .own("飞刀", moveDef(20, 1, 3, 0, 300, 0, false))
+                                    .own("飞刀3", moveDef(400, 1, 0, 0, 300, 1, false))
+                                    .own("爆", moveDef(30, 3, 5, -5, 300, 1, true))
+                                    .own("刀2", moveDef(20, 1, 3, 0, 300, 1, false))
+                                    .core({"zh2", "zh3", "zh32", "sh1", "sh12", "sh2", "sh21", "sh22", "bs1", "bs3",
+                                           "bs", "sbs", "sbs2", "cbs1", "cbs2", "cbs3", "cbs"});
   return table;
 }
 

@@ -20,26 +20,26 @@ constexpr const char* kDismissLabel = "B";
 
 // The moves, in definition order: 27 rows of the standard core, k3 (the core's with hitx 3) and eleven of
 // the fighter's own.
-const MoveTable& moves() {
-  static const MoveTable table = MoveList()
-                                     .core({"tk", "tz", "k1"})
-                                     .own("血", moveDef(1, 2, 5, 0, 9999, 0, false))
-                                     .own("kong", moveDef(0, 10, 0, 0, 9999, 0, true))
-                                     .own("穿胸", moveDef(500, 2, 0, 0, 90000, 0, false))
-                                     .own("下劈", moveDef(800, 3, 0, 0, 900, 1, false))
-                                     .core({"k2"})
-                                     .own("k3", moveDef(40, 2, 3, 0, 600, 0, false))
-                                     .own("tui", moveDef(20, 2, 3, 0, 600, 0, false))
-                                     .own("k", moveDef(20, 3, 2, 0, 600, 0, false))
-                                     .own("倒", moveDef(70, 3, 5, 0, 500, 1, false))
-                                     .own("冲", moveDef(60, 3, 300, 0, 500, 1, false))
-                                     .own("飞", moveDef(100, 3, 5, -7, 500, 1, false))
-                                     .core({"kj1"})
-                                     .own("连打", moveDef(30, 2, 2, 0, 300, 0, false))
-                                     .core({"kj2", "kj22", "kj23", "kj24", "kj25"})
-                                     .own("zh1", moveDef(20, 1, 3, 0, 300, 0, false))
-                                     .core({"zh2", "zh3", "zh32", "sh1", "sh12", "sh2", "sh21", "sh22", "bs1", "bs3",
-                                            "bs", "sbs", "sbs2", "cbs1", "cbs2", "cbs3", "cbs"});
+const MoveRows& moves() {
+  static const MoveRows table = MoveList()
+                                    .core({"tk", "tz", "k1"})
+                                    .own("血", moveDef(1, 2, 5, 0, 9999, 0, false))
+                                    .own("kong", moveDef(0, 10, 0, 0, 9999, 0, true))
+                                    .own("穿胸", moveDef(500, 2, 0, 0, 90000, 0, false))
+                                    .own("下劈", moveDef(800, 3, 0, 0, 900, 1, false))
+                                    .core({"k2"})
+                                    .own("k3", moveDef(40, 2, 3, 0, 600, 0, false))
+                                    .own("tui", moveDef(20, 2, 3, 0, 600, 0, false))
+                                    .own("k", moveDef(20, 3, 2, 0, 600, 0, false))
+                                    .own("倒", moveDef(70, 3, 5, 0, 500, 1, false))
+                                    .own("冲", moveDef(60, 3, 300, 0, 500, 1, false))
+                                    .own("飞", moveDef(100, 3, 5, -7, 500, 1, false))
+                                    .core({"kj1"})
+                                    .own("连打", moveDef(30, 2, 2, 0, 300, 0, false))
+                                    .core({"kj2", "kj22", "kj23", "kj24", "kj25"})
+                                    .own("zh1", moveDef(20, 1, 3, 0, 300, 0, false))
+                                    .core({"zh2", "zh3", "zh32", "sh1", "sh12", "sh2", "sh21", "sh22", "bs1", "bs3",
+                                           "bs", "sbs", "sbs2", "cbs1", "cbs2", "cbs3", "cbs"});
   return table;
 }
 

@@ -32,25 +32,25 @@ constexpr api::Rgb kYellow = 16776960;
 
 // The 28 core rows unchanged, with the twelve rows of the form's own between them; "k4" and "zh1" are the
 // form's own, not the template's.
-const MoveTable& firstFormMoves() {
-  static const MoveTable table = MoveList()
-                                     .core({"tk", "tz", "k1"})
-                                     .own("lianda", moveDef(20, 2, 2, 0, 300, 0, false))
-                                     .own("lianda1", moveDef(60, 7, 2, 0, 300, 0, false))
-                                     .own("shao", moveDef(60, 7, 0, 0, 300, 0, false))
-                                     .own("shao1", moveDef(60, 2, 0, -7, 300, 1, false))
-                                     .own("shang", moveDef(60, 7, 1, -5, 300, 0, false))
-                                     .own("dao", moveDef(50, 7, 2, -5, 300, 1, false))
-                                     .own("bao", moveDef(200, 7, 2, -5, 300, 1, false))
-                                     .own("bao2", moveDef(30, 7, 2, -1, 300, 0, false))
-                                     .core({"k2", "k3"})
-                                     .own("k4", moveDef(50, 3, 5, -7, 500, 0, false))
-                                     .core({"kj1", "kj2", "kj22", "kj23", "kj24", "kj25"})
-                                     .own("zh1", moveDef(20, 7, 3, 0, 300, 0, false))
-                                     .own("shizi", moveDef(60, 1, 3, 0, 300, 0, false))
-                                     .own("gj", moveDef(90, 7, 3, 0, 300, 0, false))
-                                     .core({"zh2", "zh3", "zh32", "sh1", "sh12", "sh2", "sh21", "sh22", "bs1", "bs3",
-                                            "bs", "sbs", "sbs2", "cbs1", "cbs2", "cbs3", "cbs"});
+const MoveRows& firstFormMoves() {
+  static const MoveRows table = MoveList()
+                                    .core({"tk", "tz", "k1"})
+                                    .own("lianda", moveDef(20, 2, 2, 0, 300, 0, false))
+                                    .own("lianda1", moveDef(60, 7, 2, 0, 300, 0, false))
+                                    .own("shao", moveDef(60, 7, 0, 0, 300, 0, false))
+                                    .own("shao1", moveDef(60, 2, 0, -7, 300, 1, false))
+                                    .own("shang", moveDef(60, 7, 1, -5, 300, 0, false))
+                                    .own("dao", moveDef(50, 7, 2, -5, 300, 1, false))
+                                    .own("bao", moveDef(200, 7, 2, -5, 300, 1, false))
+                                    .own("bao2", moveDef(30, 7, 2, -1, 300, 0, false))
+                                    .core({"k2", "k3"})
+                                    .own("k4", moveDef(50, 3, 5, -7, 500, 0, false))
+                                    .core({"kj1", "kj2", "kj22", "kj23", "kj24", "kj25"})
+                                    .own("zh1", moveDef(20, 7, 3, 0, 300, 0, false))
+                                    .own("shizi", moveDef(60, 1, 3, 0, 300, 0, false))
+                                    .own("gj", moveDef(90, 7, 3, 0, 300, 0, false))
+                                    .core({"zh2", "zh3", "zh32", "sh1", "sh12", "sh2", "sh21", "sh22", "bs1", "bs3",
+                                           "bs", "sbs", "sbs2", "cbs1", "cbs2", "cbs3", "cbs"});
   return table;
 }
 

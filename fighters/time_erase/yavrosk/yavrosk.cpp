@@ -27,60 +27,60 @@ using namespace routines;
 // ---- the forms --------------------------------------------------------------------------------------------
 
 // The first form's 23 moves, in definition order; k1 to k4, wi and si1 to si4 carry checkDirect.
-const MoveTable& firstMoves() {
-  static const MoveTable table = MoveList()
-                                     .own("k1", moveDef(10, 2, 1, 0, 400, 0, false, false))
-                                     .own("k2", moveDef(10, 2, 1, 0, 400, 0, false, false))
-                                     .own("k3", moveDef(8, 2, 1, 0, 400, 0, false, false))
-                                     .own("k4", moveDef(5, 2, 4, 0, 600, 1, false, false))
-                                     .own("L", moveDef(75, 3, 0, -12, 1000, 1, false))
-                                     .own("sj", moveDef(45, 2, 5, 0, 300, 0, true))
-                                     .own("wj1", moveDef(25, 2, 2, -3, 700, 0, false))
-                                     .own("wj2", moveDef(75, 3, 3, -12, 800, 0, false))
-                                     .own("wj3", moveDef(5, 2, 3, -3, 500, 0, false))
-                                     .own("wj4", moveDef(5, 2, 4, -12, 500, 1, false))
-                                     .own("u1", moveDef(25, 2, 2, 0, 500, 1, false))
-                                     .own("i1", moveDef(8, 2, 4, 0, 1000, 0, true))
-                                     .own("i2", moveDef(10, 3, 14, -6, 1000, 1, true))
-                                     .own("wu1", moveDef(8, 2, 1, -1, 600, 0, false))
-                                     .own("wu2", moveDef(8, 3, 9, -1, 600, 1, false))
-                                     .own("ku1", moveDef(25, 2, 3, 3, 700, 0, false))
-                                     .own("ku2", moveDef(75, 3, 7, 8, 800, 1, false))
-                                     .own("ku3", moveDef(5, 2, 3, 2, 500, 1, false))
-                                     .own("wi", moveDef(7, 2, 1, 0, 3000, 0, false, false))
-                                     .own("si1", moveDef(80, 2, 0, 0, 3000, 0, true, true))
-                                     .own("si2", moveDef(100, 3, 0, 0, 3000, 1, true, true))
-                                     .own("si3", moveDef(280, 3, 0, 0, 99999, 0, true, true))
-                                     .own("si4", moveDef(1500, 3, 0, 0, 99999, 1, true, true));
+const MoveRows& firstMoves() {
+  static const MoveRows table = MoveList()
+                                    .own("k1", moveDef(10, 2, 1, 0, 400, 0, false, false))
+                                    .own("k2", moveDef(10, 2, 1, 0, 400, 0, false, false))
+                                    .own("k3", moveDef(8, 2, 1, 0, 400, 0, false, false))
+                                    .own("k4", moveDef(5, 2, 4, 0, 600, 1, false, false))
+                                    .own("L", moveDef(75, 3, 0, -12, 1000, 1, false))
+                                    .own("sj", moveDef(45, 2, 5, 0, 300, 0, true))
+                                    .own("wj1", moveDef(25, 2, 2, -3, 700, 0, false))
+                                    .own("wj2", moveDef(75, 3, 3, -12, 800, 0, false))
+                                    .own("wj3", moveDef(5, 2, 3, -3, 500, 0, false))
+                                    .own("wj4", moveDef(5, 2, 4, -12, 500, 1, false))
+                                    .own("u1", moveDef(25, 2, 2, 0, 500, 1, false))
+                                    .own("i1", moveDef(8, 2, 4, 0, 1000, 0, true))
+                                    .own("i2", moveDef(10, 3, 14, -6, 1000, 1, true))
+                                    .own("wu1", moveDef(8, 2, 1, -1, 600, 0, false))
+                                    .own("wu2", moveDef(8, 3, 9, -1, 600, 1, false))
+                                    .own("ku1", moveDef(25, 2, 3, 3, 700, 0, false))
+                                    .own("ku2", moveDef(75, 3, 7, 8, 800, 1, false))
+                                    .own("ku3", moveDef(5, 2, 3, 2, 500, 1, false))
+                                    .own("wi", moveDef(7, 2, 1, 0, 3000, 0, false, false))
+                                    .own("si1", moveDef(80, 2, 0, 0, 3000, 0, true, true))
+                                    .own("si2", moveDef(100, 3, 0, 0, 3000, 1, true, true))
+                                    .own("si3", moveDef(280, 3, 0, 0, 99999, 0, true, true))
+                                    .own("si4", moveDef(1500, 3, 0, 0, 99999, 1, true, true));
   return table;
 }
 
 // The level-two form's 22 moves: the first form's names but wj4, in the same order, every power and hurtTime
 // higher, wj3's hity -2.
-const MoveTable& levelTwoMoves() {
-  static const MoveTable table = MoveList()
-                                     .own("k1", moveDef(40, 2, 1, 0, 600, 0, false, false))
-                                     .own("k2", moveDef(40, 2, 1, 0, 600, 0, false, false))
-                                     .own("k3", moveDef(36, 2, 1, 0, 600, 0, false, false))
-                                     .own("k4", moveDef(30, 2, 4, 0, 800, 1, false, false))
-                                     .own("L", moveDef(170, 3, 0, -12, 1200, 1, false))
-                                     .own("sj", moveDef(110, 2, 5, 0, 800, 0, true))
-                                     .own("wj1", moveDef(100, 2, 2, -3, 900, 0, false))
-                                     .own("wj2", moveDef(220, 3, 3, -12, 1000, 0, false))
-                                     .own("wj3", moveDef(30, 2, 3, -2, 700, 0, false))
-                                     .own("u1", moveDef(80, 2, 2, 0, 800, 1, false))
-                                     .own("i1", moveDef(45, 2, 4, 0, 1200, 0, true))
-                                     .own("i2", moveDef(55, 3, 14, -6, 1200, 1, true))
-                                     .own("wu1", moveDef(36, 2, 1, -1, 900, 0, false))
-                                     .own("wu2", moveDef(36, 3, 9, -1, 900, 1, false))
-                                     .own("ku1", moveDef(100, 2, 3, 3, 900, 0, false))
-                                     .own("ku2", moveDef(220, 3, 7, 8, 1000, 1, false))
-                                     .own("ku3", moveDef(30, 2, 3, 2, 700, 1, false))
-                                     .own("wi", moveDef(35, 2, 1, 0, 3200, 0, false, false))
-                                     .own("si1", moveDef(180, 2, 0, 0, 3200, 0, true, true))
-                                     .own("si2", moveDef(220, 3, 0, 0, 3200, 1, true, true))
-                                     .own("si3", moveDef(580, 3, 0, 0, 999999, 0, true, true))
-                                     .own("si4", moveDef(999999999, 3, 0, 0, 999999, 1, true, true));
+const MoveRows& levelTwoMoves() {
+  static const MoveRows table = MoveList()
+                                    .own("k1", moveDef(40, 2, 1, 0, 600, 0, false, false))
+                                    .own("k2", moveDef(40, 2, 1, 0, 600, 0, false, false))
+                                    .own("k3", moveDef(36, 2, 1, 0, 600, 0, false, false))
+                                    .own("k4", moveDef(30, 2, 4, 0, 800, 1, false, false))
+                                    .own("L", moveDef(170, 3, 0, -12, 1200, 1, false))
+                                    .own("sj", moveDef(110, 2, 5, 0, 800, 0, true))
+                                    .own("wj1", moveDef(100, 2, 2, -3, 900, 0, false))
+                                    .own("wj2", moveDef(220, 3, 3, -12, 1000, 0, false))
+                                    .own("wj3", moveDef(30, 2, 3, -2, 700, 0, false))
+                                    .own("u1", moveDef(80, 2, 2, 0, 800, 1, false))
+                                    .own("i1", moveDef(45, 2, 4, 0, 1200, 0, true))
+                                    .own("i2", moveDef(55, 3, 14, -6, 1200, 1, true))
+                                    .own("wu1", moveDef(36, 2, 1, -1, 900, 0, false))
+                                    .own("wu2", moveDef(36, 3, 9, -1, 900, 1, false))
+                                    .own("ku1", moveDef(100, 2, 3, 3, 900, 0, false))
+                                    .own("ku2", moveDef(220, 3, 7, 8, 1000, 1, false))
+                                    .own("ku3", moveDef(30, 2, 3, 2, 700, 1, false))
+                                    .own("wi", moveDef(35, 2, 1, 0, 3200, 0, false, false))
+                                    .own("si1", moveDef(180, 2, 0, 0, 3200, 0, true, true))
+                                    .own("si2", moveDef(220, 3, 0, 0, 3200, 1, true, true))
+                                    .own("si3", moveDef(580, 3, 0, 0, 999999, 0, true, true))
+                                    .own("si4", moveDef(999999999, 3, 0, 0, 999999, 1, true, true));
   return table;
 }
 
@@ -90,7 +90,7 @@ const std::vector<Face> kPriestFaces = {
 
 // The first form and the level-two form share their faces and cries (hurt and hurt-fly snd_hurt1, die
 // snd_hurt2), jumpPower 16 and heavy 6.
-FormSetup priestForm(const MoveTable& moves, double speed, double energy) {
+FormSetup priestForm(const MoveRows& moves, double speed, double energy) {
   FormSetup s;
   s.moves = moves;
   s.faces = kPriestFaces;

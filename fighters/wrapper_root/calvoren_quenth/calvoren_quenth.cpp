@@ -6,6 +6,7 @@
 
 #include "engine_api/fighter.hpp"
 #include "routines/families/companion.hpp"
+#include "routines/families/second_template.hpp"
 #include "routines/families/wrapper_root.hpp"
 #include "routines/kit/movie_kit.hpp"
 
@@ -20,41 +21,41 @@ using display::Value;
 
 constexpr const char* kMovie = "Calvoren版quenth";
 
-const MoveTable& moves() {
-  static const MoveTable table = MoveList()
-                                     .own("tk", moveDef(30, 2, 2, 6, 300, 0, false))
-                                     .own("tk2", moveDef(100, 3, 5, 8, 300, 1, false))
-                                     .own("tz", moveDef(20, 0, 0, 0, 400, 0, true))
-                                     .own("tz2", moveDef(50, 3, 10, 10, 0, 1, false))
-                                     .own("k1", moveDef(30, 2, 3, 0, 300, 0, false))
-                                     .own("k2", moveDef(20, 2, 1, 0, 400, 0, false))
-                                     .own("k22", moveDef(20, 2, 3, 0, 400, 0, false))
-                                     .own("k3", moveDef(40, 3, 6, 0, 600, 0, false))
-                                     .own("k4", moveDef(40, 3, 5, -1, 400, 0, false))
-                                     .own("k5", moveDef(50, 5, 10, 0, 600, 1, true))
-                                     .own("kj1", moveDef(8, 0, 3, 0, 300, 0, true))
-                                     .own("kj2", moveDef(90, 3, 3, -5, 300, 0, true))
-                                     .own("zh1", moveDef(30, 1, 2, 0, 200, 0, false))
-                                     .own("zh12", moveDef(60, 3, 3, 0, 400, 0, false))
-                                     .own("zh13", moveDef(60, 3, 1, -7, 500, 0, false))
-                                     .own("zh2", moveDef(50, 3, 3, -8, 400, 0, true))
-                                     .own("zh22", moveDef(70, 5, 15, 0, 400, 1, false))
-                                     .own("zh3", moveDef(3, 0, 0, 0, 400, 0, true))
-                                     .own("sh1", moveDef(0, 11, 0, 0, 1000, 0, true))
-                                     .own("sh12", moveDef(30, 0, 0, 0, 1000, 0, false))
-                                     .own("sh13", moveDef(30, 0, 0, 0, 1000, 1, false))
-                                     .own("sh2", moveDef(50, 3, 5, 0, 1000, 0, false))
-                                     .own("bs", moveDef(60, 3, 4, -7, 500, 0, true))
-                                     .own("bs2", moveDef(5, 0, 0, 0, 500, 0, true))
-                                     .own("bs3", moveDef(100, 3, 15, 0, 500, 1, false))
-                                     .own("sbs", moveDef(30, 2, 0, 2, 800, 0, false))
-                                     .own("cbs1", moveDef(5, 0, 0, 0, 1000, 0, true))
-                                     .own("cbs4", moveDef(100, 3, 0, 0, 2000, 0, false))
-                                     .own("cbs5", moveDef(0, 0, 15, -5, 0, 1, true))
-                                     .own("OP", moveDef(0, 0, 0, 0, 80000, 0, true))
-                                     .own("OP2", moveDef(100, 5, 0, 0, 80000, 0, false))
-                                     .own("OP3", moveDef(12, 2, 0, 0, 10000, 0, false))
-                                     .own("OP4", moveDef(200, 3, 20, -15, 10000, 1, false));
+const MoveRows& moves() {
+  static const MoveRows table = MoveList()
+                                    .from(second_template::firstFormRows(), {"tk"})
+                                    .own("tk2", moveDef(100, 3, 5, 8, 300, 1, false))
+                                    .own("tz", moveDef(20, 0, 0, 0, 400, 0, true))
+                                    .own("tz2", moveDef(50, 3, 10, 10, 0, 1, false))
+                                    .own("k1", moveDef(30, 2, 3, 0, 300, 0, false))
+                                    .own("k2", moveDef(20, 2, 1, 0, 400, 0, false))
+                                    .own("k22", moveDef(20, 2, 3, 0, 400, 0, false))
+                                    .own("k3", moveDef(40, 3, 6, 0, 600, 0, false))
+                                    .own("k4", moveDef(40, 3, 5, -1, 400, 0, false))
+                                    .own("k5", moveDef(50, 5, 10, 0, 600, 1, true))
+                                    .own("kj1", moveDef(8, 0, 3, 0, 300, 0, true))
+                                    .own("kj2", moveDef(90, 3, 3, -5, 300, 0, true))
+                                    .own("zh1", moveDef(30, 1, 2, 0, 200, 0, false))
+                                    .own("zh12", moveDef(60, 3, 3, 0, 400, 0, false))
+                                    .own("zh13", moveDef(60, 3, 1, -7, 500, 0, false))
+                                    .own("zh2", moveDef(50, 3, 3, -8, 400, 0, true))
+                                    .own("zh22", moveDef(70, 5, 15, 0, 400, 1, false))
+                                    .own("zh3", moveDef(3, 0, 0, 0, 400, 0, true))
+                                    .from(second_template::firstFormRows(), {"sh1"})
+                                    .own("sh12", moveDef(30, 0, 0, 0, 1000, 0, false))
+                                    .own("sh13", moveDef(30, 0, 0, 0, 1000, 1, false))
+                                    .own("sh2", moveDef(50, 3, 5, 0, 1000, 0, false))
+                                    .own("bs", moveDef(60, 3, 4, -7, 500, 0, true))
+                                    .own("bs2", moveDef(5, 0, 0, 0, 500, 0, true))
+                                    .own("bs3", moveDef(100, 3, 15, 0, 500, 1, false))
+                                    .own("sbs", moveDef(30, 2, 0, 2, 800, 0, false))
+                                    .own("cbs1", moveDef(5, 0, 0, 0, 1000, 0, true))
+                                    .own("cbs4", moveDef(100, 3, 0, 0, 2000, 0, false))
+                                    .own("cbs5", moveDef(0, 0, 15, -5, 0, 1, true))
+                                    .own("OP", moveDef(0, 0, 0, 0, 80000, 0, true))
+                                    .own("OP2", moveDef(100, 5, 0, 0, 80000, 0, false))
+                                    .own("OP3", moveDef(12, 2, 0, 0, 10000, 0, false))
+                                    .own("OP4", moveDef(200, 3, 20, -15, 10000, 1, false));
   return table;
 }
 
