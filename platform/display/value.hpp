@@ -122,6 +122,8 @@ class Value {
   double number() const;
   // Text reading: "undefined", "null", "true"/"false", numbers in their shortest form.
   std::string text() const;
+  // The text where it is kept, for a text value; null for any other (read as text()).
+  const std::string* textIfText() const { return std::get_if<std::string>(&data_); }
 
   // The referred object, or null when there is none or it is gone.
   std::shared_ptr<Object> object() const;
