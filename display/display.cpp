@@ -415,6 +415,24 @@ void DisplayObject::set(std::string_view member, Value v) {
   if (watch_) watch_(it->first, it->second);
 }
 
+void DisplayObject::setInNameOrder(std::span<const std::string> names, FunctionRef<Value(std::size_t)> valueOf,
+                                   bool overwrite) {
+  auto at = members_.begin();  // the first member not before the name to write
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    const std::string_view name = names[i];
+    while (at != members_.end() && std::string_view(at->first) < name) ++at;
+    Members::iterator it;
+    if (at != members_.end() && std::string_view(at->first) == name) {
+      if (!overwrite) continue;
+      it = at;
+      it->second = valueOf(i);
+    } else {
+      it = members_.emplace_hint(at, MemberName(name.data(), name.size()), valueOf(i));
+    }
+    if (watch_) watch_(it->first, it->second);
+  }
+}
+
 DisplayObject::Visibility& DisplayObject::Visibility::operator=(bool on) {
   on_ = on;
   if (owner_.watch_) owner_.watch_("visible", Value(on));

@@ -218,6 +218,11 @@ class DisplayObject : public Object {
     return it == members_.end() ? nullptr : &it->second;
   }
   void set(std::string_view member, Value v);
+  // Writes the members `names` (in name order: a table that every object of a kind shares, sorted once) as
+  // set() writes each, names[i] taking valueOf(i), or, without `overwrite`, leaving a member there as it is.
+  // Each is put beside the one before, without a search down the map.
+  void setInNameOrder(std::span<const std::string> names, FunctionRef<Value(std::size_t)> valueOf,
+                      bool overwrite = true);
   // Hears every write to a dynamic member of this object and to its `visible` ("visible"), after it is
   // made, with the value written. One watch per object; an empty one ends it.
   using WriteWatch = std::function<void(const MemberName& member, const Value& value)>;

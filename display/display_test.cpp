@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 
@@ -520,6 +521,35 @@ TEST_F(DisplayTest, AWriteWatchHearsMemberWritesAndVisibleUntilItIsEmptied) {
   EXPECT_EQ(heard, (std::vector<std::string>{"zhanli=true", "zhanli=true", "n=3", "visible=false", "visible=true"}));
   EXPECT_FALSE(c->visible);
   EXPECT_TRUE(c->get("zhanli") == Value(false));
+}
+
+// Members written in bulk from a sorted table land among those there as set() would put them: found by name
+// afterwards, those there overwritten or kept as asked, every write heard.
+TEST_F(DisplayTest, MembersWrittenInNameOrderMergeWithThoseThere) {
+  auto c = clip(std::make_shared<Timeline>(1), "c");
+  c->set("b", 1);
+  c->set("d", 2);
+  c->set("zz", 3);
+  std::vector<std::string> heard;
+  c->watchWrites([&](const display::MemberName& m, const Value& v) {
+    heard.push_back(std::string(std::string_view(m)) + "=" + v.text());
+  });
+  std::vector<std::string> names = {"a", "b", "c", "d", "e", "a member name longer than a string keeps"};
+  std::sort(names.begin(), names.end());
+  c->setInNameOrder(
+      names, [&](std::size_t i) { return Value(names[i] + "!"); }, false);
+  for (std::string n : {"a", "c", "e", "a member name longer than a string keeps"})
+    EXPECT_EQ(c->get(n).text(), n + "!") << n;
+  EXPECT_EQ(c->get("b").number(), 1);  // kept
+  EXPECT_EQ(c->get("d").number(), 2);
+  EXPECT_EQ(heard.size(), 4u);
+  c->setInNameOrder(names, [&](std::size_t i) { return Value(static_cast<int>(i)); });
+  for (std::size_t i = 0; i < names.size(); ++i) EXPECT_EQ(c->get(names[i]).number(), static_cast<double>(i));
+  EXPECT_EQ(c->get("zz").number(), 3);
+  EXPECT_EQ(heard.size(), 10u);
+  c->unset("c");
+  EXPECT_FALSE(c->has("c"));
+  EXPECT_TRUE(c->has("d"));
 }
 
 TEST(ValueTest, ReadingsAndReferences) {

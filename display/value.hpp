@@ -86,6 +86,12 @@ class Value {
       data_ = Null{};
   }
   Value(Callable f) : data_(Fn{std::make_shared<const Callable>(std::move(f))}) {}
+  // A callable made elsewhere and shared as it is (one of many kept in one block): no copy of it is made.
+  static Value function(std::shared_ptr<const Callable> f) {
+    Value v;
+    v.data_ = Fn{std::move(f)};
+    return v;
+  }
   // A reference that keeps the object alive as long as the member holds it.
   static Value keep(std::shared_ptr<Object> o) {
     Value v;
@@ -116,6 +122,8 @@ class Value {
   double number() const;
   // Text reading: "undefined", "null", "true"/"false", numbers in their shortest form.
   std::string text() const;
+  // The text where it is kept, for a text value; null for any other (read as text()).
+  const std::string* textIfText() const { return std::get_if<std::string>(&data_); }
 
   // The referred object, or null when there is none or it is gone.
   std::shared_ptr<Object> object() const;

@@ -1,5 +1,7 @@
 #include "routines/families/wrapper_root.hpp"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <stdexcept>
@@ -178,22 +180,83 @@ const std::vector<std::string>& WrapperRoot::wrapperNames() {
   return names;
 }
 
+namespace {
+
+// The root's callable members in name order (the wrappers, getAttribute, BlackCurtain), made once for every
+// root: their names and what each runs.
+struct CallTable {
+  std::vector<std::string> names;
+  std::vector<Op> ops;
+};
+constexpr std::size_t kCalls = 53;
+
+const CallTable& callTable() {
+  static const CallTable table = [] {
+    std::vector<std::pair<std::string, Op>> all = wrappers();
+    all.emplace_back("getAttribute",
+                     [](WrapperRoot& r, Args a) { return r.getAttribute(flagArg(a, 0, false), textArg(a, 1, "")); });
+    all.emplace_back("BlackCurtain", [](WrapperRoot& r, Args) { return Value(r.BlackCurtain()); });
+    std::sort(all.begin(), all.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    if (all.size() != kCalls || std::adjacent_find(all.begin(), all.end(), [](const auto& a, const auto& b) {
+                                  return a.first == b.first;
+                                }) != all.end())
+      throw std::logic_error("wrapper root: the callable members are not 53 names, each once");
+    CallTable t;
+    for (auto& [name, op] : all) {
+      t.names.push_back(name);
+      t.ops.push_back(std::move(op));
+    }
+    return t;
+  }();
+  return table;
+}
+
+// The declared fields in name order, made once.
+struct FieldTable {
+  std::vector<std::string> names;
+  std::vector<Value> values;
+};
+const FieldTable& fieldTable() {
+  static const FieldTable table = [] {
+    std::vector<std::pair<std::string, Value>> all = WrapperRoot::declaredFields();
+    std::stable_sort(all.begin(), all.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    FieldTable t;
+    for (auto& [name, value] : all) {
+      t.names.push_back(name);
+      t.values.push_back(value);
+    }
+    return t;
+  }();
+  return table;
+}
+
+// The callable members of one root, bound to it, in one block: each holds a pointer to the block and to its
+// operation, small enough to be kept within the callable (no heap of its own), and the members share the
+// block's life. A call on a root that is gone stops the run.
+struct BoundCalls {
+  std::weak_ptr<display::Object> self;
+  std::array<display::Callable, kCalls> calls;
+};
+
+}  // namespace
+
 void WrapperRoot::installMembers() {
   installTemplateMembers(*this);
-  for (const auto& [name, value] : declaredFields())
-    if (!has(name)) set(name, value);
-  std::weak_ptr<display::Object> weak = weak_from_this();
-  auto callable = [weak](auto call) {
-    return Value(display::Callable([weak, call](Args args) -> Value {
-      auto self = std::dynamic_pointer_cast<WrapperRoot>(weak.lock());
+  const FieldTable& fields = fieldTable();
+  setInNameOrder(
+      fields.names, [&](std::size_t i) { return fields.values[i]; }, false);
+  const CallTable& table = callTable();
+  auto bound = std::make_shared<BoundCalls>();
+  bound->self = weak_from_this();
+  for (std::size_t i = 0; i < kCalls; ++i)
+    bound->calls[i] = [b = bound.get(), op = &table.ops[i]](Args args) -> Value {
+      auto self = std::dynamic_pointer_cast<WrapperRoot>(b->self.lock());
       if (!self) display::missing("the wrapper root");
-      return call(*self, args);
-    }));
-  };
-  for (const auto& [name, op] : wrappers()) set(name, callable(op));
-  set("getAttribute",
-      callable([](WrapperRoot& r, Args a) { return r.getAttribute(flagArg(a, 0, false), textArg(a, 1, "")); }));
-  set("BlackCurtain", callable([](WrapperRoot& r, Args) { return Value(r.BlackCurtain()); }));
+      return (*op)(*self, args);
+    };
+  setInNameOrder(table.names, [&](std::size_t i) {
+    return Value::function(std::shared_ptr<const display::Callable>(bound, &bound->calls[i]));
+  });
 }
 
 // The controller a field refers to, cast once and read where it is kept, or the run stops.
@@ -344,10 +407,15 @@ bool WrapperRoot::BlackCurtain() const {
 
 // ---- the set-up -----------------------------------------------------------------------------------------
 
-void runWrapperSetUp(WrapperRoot& root, const WrapperForm& form) {
+namespace {
+
+void runWrapperSetUpWith(WrapperRoot& root, const WrapperForm& form, const DefineArgs* args) {
   if (!root.get(member::fighter_ctrler).truthy()) return;
-  for (const Move& m : form.moves)
-    root.callMember(member::defineAction, m.name, Value::keep(std::make_shared<MoveRecord>(m.def)));
+  if (args != nullptr)
+    defineMoves(root, *args);
+  else
+    for (const Move& m : form.moves)
+      root.callMember(member::defineAction, m.name, Value::keep(std::make_shared<MoveRecord>(m.def)));
   // The body is new on this frame and has shown none of its frames yet: its children, where they are not
   // there, keep the visibility that the body places them with.
   display::Clip* body = findBody(root);
@@ -376,20 +444,25 @@ void runWrapperSetUp(WrapperRoot& root, const WrapperForm& form) {
   fc.initMc(bodyOf(root));
 }
 
+}  // namespace
+
+void runWrapperSetUp(WrapperRoot& root, const WrapperForm& form) { runWrapperSetUpWith(root, form, nullptr); }
+
 RootShape wrapperRoot(WrapperForm form, WrapperBodyRow bodyRow) {
   auto row = std::make_shared<const WrapperBodyRow>(std::move(bodyRow));
   auto shared = std::make_shared<const WrapperForm>(std::move(form));
+  auto args = std::make_shared<const DefineArgs>(defineArgsOf(shared->moves));
   RootShape shape;
-  shape.timeline = [shared](display::Factory body) {
+  shape.timeline = [shared, args](display::Factory body) {
     auto t = std::make_shared<display::Timeline>(2);
     t->at(1, [](display::Clip& root) {
       root.stop();
       root.set(wrapper::CWAI, false);
     });
     t->place(member::mc, 2, 2, std::move(body));
-    t->at(2, [shared](display::Clip& c) {
+    t->at(2, [shared, args](display::Clip& c) {
       if (display::DisplayObject* body = c.childByName(member::mc)) c.set(member::mc, Value(body->self()));
-      runWrapperSetUp(WrapperRoot::of(&c), *shared);
+      runWrapperSetUpWith(WrapperRoot::of(&c), *shared, args.get());
     });
     return t;
   };

@@ -25,7 +25,7 @@ constexpr const char* kGuard = "防御";
 // root keeps them (member "$flaggedRuns"), so that they live and end with the fighter.
 struct Run {
   std::weak_ptr<display::DisplayObject> clip;
-  std::string handler;
+  std::shared_ptr<const std::string> handler;  // the timeline's, shared: a start copies no text
   int tailEndAt = 0;
 };
 class Runs : public display::Object {
@@ -65,7 +65,7 @@ bool otherRunOf(const display::Clip* clip, const display::DisplayObject& ownerRo
     if (c.get() == clip) continue;
     display::Clip* other = c->asClip();
     if (other == nullptr) continue;
-    if (other->hasFrameHandler(r.handler)) return true;
+    if (other->hasFrameHandler(*r.handler)) return true;
     if (orTail && other->currentFrame() < r.tailEndAt) return true;
   }
   return false;
@@ -81,7 +81,8 @@ bool hittableAfterRelease(int state) {
 }
 
 // The key of the watch below on the owner's root.
-constexpr const char* kHittableWatch = "velMoraHittableWatch";
+// Short enough to be kept within its string.
+constexpr const char* kHittableWatch = "velMoraHitWatch";
 
 // A release that finds the owner in a state that keeps it unhittable (a dash, being hit ...) leaves it so;
 // nothing else would ever let it be hit again. This watch (a passage guard armed on the owner's root) makes it
@@ -90,21 +91,35 @@ constexpr const char* kHittableWatch = "velMoraHittableWatch";
 // its own release decides. The watch lives on the root, so it outlives the stop clip and ends with the
 // fighter's root; it holds the owner's Fighter weakly and reads the state without a call, so that the trace
 // shows only its one write.
-PassageGuard hittableWatch(const std::shared_ptr<api::Fighter>& own) {
-  std::weak_ptr<api::Fighter> weak = own;
-  return {
+//
+// The watch's row and the owner's Fighter, held weakly, stand in one recycled block; its callables hold a
+// plain pointer to the block, small enough to be kept within them, so arming takes no heap once a block of
+// its size has come and gone.
+struct HittableWatch {
+  PassageGuard guard;
+  std::weak_ptr<api::Fighter> own;
+};
+
+void armHittableWatch(display::Clip& root, const std::shared_ptr<api::Fighter>& own) {
+  if (root.hasFrameHandler(kHittableWatch)) return;  // armed already: nothing changes
+  auto watch = std::allocate_shared<HittableWatch>(display::Recycling<HittableWatch>{});
+  const HittableWatch* w = watch.get();
+  watch->own = own;
+  watch->guard = PassageGuard{
       .handler = kHittableWatch,
       .undo =
-          [weak](display::Clip&) {
-            if (std::shared_ptr<api::Fighter> f = weak.lock()) f->setIsAllowBeHit(true);
+          [w](display::Clip&) {
+            if (std::shared_ptr<api::Fighter> f = w->own.lock()) f->setIsAllowBeHit(true);
           },
       .until =
-          [weak](display::Clip& root) {
-            std::shared_ptr<api::Fighter> f = weak.lock();
+          [w](display::Clip& root) {
+            std::shared_ptr<api::Fighter> f = w->own.lock();
             if (!f || otherRunOf(nullptr, root, false)) return GuardStep::end;
             return hittableAfterRelease(f->actionState()) ? GuardStep::undo : GuardStep::keep;
           },
   };
+  // The guard shares the block's life.
+  armGuard(root, std::shared_ptr<const PassageGuard>(watch, &watch->guard));
 }
 
 // Runs a piece of the release on its own, so that a missing object ends that piece only.
@@ -128,7 +143,7 @@ void release(display::Clip& clip, FreezeTarget& opponent) {
     if (hittableAfterRelease(display::require(own, "getCurrentTarget").actionState()))
       own->setIsAllowBeHit(true);
     else
-      armGuard(root, hittableWatch(own));
+      armHittableWatch(root, own);
   });
   piece(clip, "flagged time stop: opponent", [&] {
     releaseFreeze(
@@ -173,8 +188,18 @@ bool timeStopFlag(const display::Clip& root, const char* flag) { return root.get
 
 void addFlaggedTimeStop(display::Timeline& timeline, const FlaggedTimeStop& row) {
   validate(row, timeline.totalFrames());
-  const std::string handler = row.handler;
+  auto handler = std::make_shared<const std::string>(row.handler);
   const int tailEndAt = row.tailEndAt;
+  // The owner's list of runs is made on the frame the clip comes (no frame is steady that adds a clip), not
+  // on the start frame: a clip off any owner is left alone here.
+  timeline.at(1, [](display::Clip& c) {
+    const display::Value* a = c.lookup(api::member::attacker_ctrler);
+    api::AttackerCtrler* ctrler = a != nullptr ? a->ptr<api::AttackerCtrler>() : nullptr;
+    if (ctrler == nullptr) return;
+    std::shared_ptr<api::FighterCtrler> fc = ctrler->owner_fighter_ctrler();
+    if (!fc) return;
+    if (std::shared_ptr<display::Clip> root = fc->self()) startedRunsOf(*root);
+  });
   timeline.at(row.startAt, [](display::Clip& c) { ownerRoot(attackerCtrler(c)).set(time_stop_flag::velMora, true); });
   addTimeStop(timeline, stopOf(row));
   timeline.at(row.startAt, [handler, tailEndAt](display::Clip& c) {

@@ -44,7 +44,7 @@
 //   one lives leaves shiting set; the last run releases. Without this the first run's release would let the
 //   opponent go (idle) and clear the flags while the later run still holds it.
 // - A release that leaves the own fighter unhittable by its state does not leave it so for good: a watch on
-//   the owner's root (a passage guard watch, "velMoraHittableWatch") makes it hittable on the first frame that finds it
+//   the owner's root (a passage guard watch, "velMoraHitWatch") makes it hittable on the first frame that finds it
 //   in a state the release makes hittable (it stands, attacks, guards ...). The watch ends there, or as soon as a later
 //   run of the same owner holds (that run's release decides), or with the root; it outlives the clip.
 #pragma once

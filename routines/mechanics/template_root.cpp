@@ -49,7 +49,11 @@ Value bindDefineAction(const Value& ctrler) {
     std::shared_ptr<api::FighterCtrler> target = weak.lock();
     if (!target) display::missing("the fighter controller that defineAction was taken from");
     if (args.size() < 2) display::missing("defineAction's move name and definition");
-    target->defineAction(args[0].text(), args[1].need<MoveRecord>("move definition").def);
+    const api::MoveDef& def = args[1].need<MoveRecord>("move definition").def;
+    if (const std::string* name = args[0].textIfText())
+      target->defineAction(*name, def);  // read where it is kept: no copy of the name
+    else
+      target->defineAction(args[0].text(), def);
     return {};
   }));
 }
@@ -89,7 +93,24 @@ std::shared_ptr<display::Clip> newTemplateRoot(std::shared_ptr<const display::Ti
   return root;
 }
 
-void runFormSetup(display::Clip& root, const FormSetup& setup, DefineRoute route) {
+DefineArgs defineArgsOf(const MoveTable& moves) {
+  DefineArgs args;
+  args.reserve(moves.size());
+  for (const Move& m : moves) args.push_back({Value(m.name), Value::keep(std::make_shared<MoveRecord>(m.def))});
+  return args;
+}
+
+void defineMoves(display::Clip& root, const DefineArgs& args) {
+  for (const auto& a : args) {
+    // As callMember calls it, with the arguments as they are kept.
+    const Value* f = root.lookup(member::defineAction);
+    (f != nullptr ? *f : Value()).call(a);
+  }
+}
+
+namespace {
+
+void runFormSetupWith(display::Clip& root, const FormSetup& setup, DefineRoute route, const DefineArgs* args) {
   // 1. The guard: a form frame entered before the fighter controller arrived does nothing.
   if (!root.get(member::fighter_ctrler).truthy()) return;
   // The field is read again for every statement, as the frame script reads it.
@@ -99,12 +120,15 @@ void runFormSetup(display::Clip& root, const FormSetup& setup, DefineRoute route
   };
 
   // 2. Moves, through the bound copy of defineAction or on the controller itself.
-  for (const Move& m : setup.moves) {
-    if (route == DefineRoute::boundCopy)
-      root.callMember(member::defineAction, m.name, Value::keep(std::make_shared<MoveRecord>(m.def)));
-    else
-      fighter().defineAction(m.name, m.def);
-  }
+  if (route == DefineRoute::boundCopy && args != nullptr)
+    defineMoves(root, *args);
+  else
+    for (const Move& m : setup.moves) {
+      if (route == DefineRoute::boundCopy)
+        root.callMember(member::defineAction, m.name, Value::keep(std::make_shared<MoveRecord>(m.def)));
+      else
+        fighter().defineAction(m.name, m.def);
+    }
 
   // 3. Portraits.
   for (const Face& face : setup.faces) fighter().defineBishaFace(face.id, face.picture);
@@ -135,6 +159,12 @@ void runFormSetup(display::Clip& root, const FormSetup& setup, DefineRoute route
   if (setup.afterInit) setup.afterInit(root);
 }
 
+}  // namespace
+
+void runFormSetup(display::Clip& root, const FormSetup& setup, DefineRoute route) {
+  runFormSetupWith(root, setup, route, nullptr);
+}
+
 std::shared_ptr<display::Timeline> templateRootTimeline(std::vector<Form> forms, DefineRoute route) {
   if (forms.empty()) throw std::invalid_argument("template root: no form frame");
   std::set<int> frames;
@@ -155,9 +185,10 @@ std::shared_ptr<display::Timeline> templateRootTimeline(std::vector<Form> forms,
   // Each form frame places a body of its own; entering another form frame replaces it.
   for (Form& f : forms) {
     t->place(member::mc, f.frame, f.frame, std::move(f.body));
-    t->at(f.frame, [setup = std::move(f.setup), route](display::Clip& root) {
+    auto args = std::make_shared<const DefineArgs>(defineArgsOf(f.setup.moves));
+    t->at(f.frame, [setup = std::move(f.setup), route, args](display::Clip& root) {
       if (display::DisplayObject* body = root.childByName(member::mc)) root.set(member::mc, Value(body->self()));
-      runFormSetup(root, setup, route);
+      runFormSetupWith(root, setup, route, args.get());
     });
   }
   return t;

@@ -28,6 +28,7 @@
 //   }
 #pragma once
 
+#include <array>
 #include <memory>
 #include <optional>
 #include <string>
@@ -123,5 +124,13 @@ display::Value bindDefineAction(const display::Value& ctrler);
 
 // The guarded set-up of one form frame, run on the root clip (steps 1 to 7 above).
 void runFormSetup(display::Clip& root, const FormSetup& setup, DefineRoute route = DefineRoute::boundCopy);
+
+// What a form's set-up passes to the bound defineAction for each of its moves, made once for the form: the
+// move's name and a record of its definition, as values. Every set-up and form switch passes the same ones
+// (defineAction reads the record and keeps none of it), so that defining a move makes no record.
+using DefineArgs = std::vector<std::array<display::Value, 2>>;
+DefineArgs defineArgsOf(const MoveTable& moves);
+// The moves of a form set up through the bound defineAction, with its arguments made before.
+void defineMoves(display::Clip& root, const DefineArgs& args);
 
 }  // namespace routines

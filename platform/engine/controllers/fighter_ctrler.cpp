@@ -20,7 +20,9 @@ std::string clipName(const display::Clip& c) { return c.name(); }
 }  // namespace
 
 void FighterCtrlerImpl::defineAction(const std::string& name, const api::MoveDef& def) {
-  side_.traceCall("FighterCtrler", "defineAction", list(name, def));
+  // The trace's arguments are made only for a trace that records calls: a set-up and every form switch
+  // define a few dozen moves.
+  if (side_.match.tracingCalls()) side_.traceCall("FighterCtrler", "defineAction", list(name, def));
   side_.profile.defineMove(name, def);
 }
 void FighterCtrlerImpl::defineBishaFace(const std::string& faceId, const std::string& picture) {
