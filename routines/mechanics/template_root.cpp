@@ -93,7 +93,7 @@ std::shared_ptr<display::Clip> newTemplateRoot(std::shared_ptr<const display::Ti
   return root;
 }
 
-DefineArgs defineArgsOf(const MoveTable& moves) {
+DefineArgs defineArgsOf(const MoveRows& moves) {
   DefineArgs args;
   args.reserve(moves.size());
   for (const Move& m : moves) args.push_back({Value(m.name), Value::keep(std::make_shared<MoveRecord>(m.def))});

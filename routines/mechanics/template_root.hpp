@@ -129,7 +129,7 @@ void runFormSetup(display::Clip& root, const FormSetup& setup, DefineRoute route
 // move's name and a record of its definition, as values. Every set-up and form switch passes the same ones
 // (defineAction reads the record and keeps none of it), so that defining a move makes no record.
 using DefineArgs = std::vector<std::array<display::Value, 2>>;
-DefineArgs defineArgsOf(const MoveTable& moves);
+DefineArgs defineArgsOf(const MoveRows& moves);
 // The moves of a form set up through the bound defineAction, with its arguments made before.
 void defineMoves(display::Clip& root, const DefineArgs& args);
 
