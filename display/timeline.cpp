@@ -1,0 +1,137 @@
+// The timeline: a clip's frames, their labels, scripts and placements.
+#include <algorithm>
+#include <iterator>
+#include <span>
+#include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "display/display.hpp"
+
+namespace display {
+
+Timeline::Timeline(int totalFrames) : total_(std::max(1, totalFrames)) {}
+
+Timeline& Timeline::label(int frame, std::string name) {
+  auto it = std::upper_bound(labels_.begin(), labels_.end(), frame,
+                             [](int f, const std::pair<int, std::string>& l) { return f < l.first; });
+  labels_.insert(it, {frame, std::move(name)});
+  return *this;
+}
+
+Timeline& Timeline::at(int frame, Script s) {
+  scripts_[frame].push_back(std::move(s));
+  return *this;
+}
+
+Timeline& Timeline::each(int from, int to, const Script& s) {
+  for (int f = from; f <= to; ++f) at(f, s);
+  return *this;
+}
+
+int Timeline::idOf(const std::string& name) {
+  auto [it, added] = ids_.try_emplace(name, static_cast<int>(byId_.size()));
+  if (added) byId_.emplace_back();
+  return it->second;
+}
+
+Timeline& Timeline::place(std::string instance, int from, int to, Factory make, Place where) {
+  int id = idOf(instance);
+  byId_[static_cast<size_t>(id)].push_back(static_cast<int>(placements_.size()));
+  placements_.push_back({std::move(instance), from, to, std::move(make), where, ++runs_, id});
+  activeFrom_.clear();
+  ++version_;
+  return *this;
+}
+
+Timeline& Timeline::keep(const std::string& instance, int from, int to, Place where) {
+  const Placement* before = placementAt(instance, from - 1);
+  if (before == nullptr)
+    throw std::invalid_argument("timeline: \"" + instance + "\" is not placed on frame " + std::to_string(from - 1) +
+                                ", so it cannot stay on from frame " + std::to_string(from));
+  Placement p = *before;
+  p.from = from;
+  p.to = to;
+  p.where = where;
+  byId_[static_cast<size_t>(p.id)].push_back(static_cast<int>(placements_.size()));
+  placements_.push_back(std::move(p));
+  activeFrom_.clear();
+  ++version_;
+  return *this;
+}
+
+int Timeline::frameOf(const std::string& label) const {
+  for (auto& [f, l] : labels_)
+    if (l == label) return f;
+  return 0;
+}
+
+std::string Timeline::labelAt(int frame) const {
+  // The labels are in frame order, several on one frame in the order given: the last one at or before the
+  // frame is the one before the first that comes after it.
+  auto after = std::upper_bound(labels_.begin(), labels_.end(), frame,
+                                [](int f, const std::pair<int, std::string>& l) { return f < l.first; });
+  return after == labels_.begin() ? std::string() : std::prev(after)->second;
+}
+
+const std::vector<Script>* Timeline::scriptsAt(int frame) const {
+  auto it = scripts_.find(frame);
+  return it == scripts_.end() ? nullptr : &it->second;
+}
+
+const Timeline::Placement* Timeline::placementAt(std::string_view name, int frame) const {
+  auto it = ids_.find(name);
+  return it == ids_.end() ? nullptr : placementOf(it->second, frame);
+}
+
+const Timeline::Placement* Timeline::placementOf(int id, int frame) const {
+  if (id < 0 || static_cast<size_t>(id) >= byId_.size()) return nullptr;
+  for (int i : byId_[static_cast<size_t>(id)]) {
+    const Placement& p = placements_[static_cast<size_t>(i)];
+    if (p.from <= frame && frame <= p.to) return &p;
+  }
+  return nullptr;
+}
+
+std::span<const int> Timeline::activeAt(int frame) const {
+  if (frame < 1 || frame > total_) return {};
+  if (activeFrom_.empty()) index();
+  auto at = static_cast<size_t>(activeFrom_[static_cast<size_t>(frame)]);
+  auto end = static_cast<size_t>(activeFrom_[static_cast<size_t>(frame) + 1]);
+  return std::span<const int>(active_.data() + at, end - at);
+}
+
+bool Timeline::placesAsBefore(int frame) const {
+  if (frame < 2 || frame > total_) return false;
+  if (activeFrom_.empty()) index();
+  return asBefore_[static_cast<size_t>(frame)] != 0;
+}
+
+void Timeline::index() const {
+  // Counted per frame, then filled in the timeline's order.
+  std::vector<int> count(static_cast<size_t>(total_) + 2, 0);
+  for (const Placement& p : placements_)
+    for (int f = std::max(1, p.from); f <= std::min(total_, p.to); ++f) ++count[static_cast<size_t>(f)];
+  activeFrom_.assign(static_cast<size_t>(total_) + 2, 0);
+  for (int f = 1; f <= total_ + 1; ++f)
+    activeFrom_[static_cast<size_t>(f)] = activeFrom_[static_cast<size_t>(f) - 1] + count[static_cast<size_t>(f) - 1];
+  active_.assign(static_cast<size_t>(activeFrom_.back()), 0);
+  std::vector<int> next(activeFrom_.begin(), activeFrom_.end());
+  for (size_t i = 0; i < placements_.size(); ++i) {
+    const Placement& p = placements_[i];
+    for (int f = std::max(1, p.from); f <= std::min(total_, p.to); ++f)
+      active_[static_cast<size_t>(next[static_cast<size_t>(f)]++)] = static_cast<int>(i);
+  }
+  const auto span = [&](int f) {
+    auto b = active_.begin() + activeFrom_[static_cast<size_t>(f)];
+    return std::span<const int>(b, active_.begin() + activeFrom_[static_cast<size_t>(f) + 1]);
+  };
+  asBefore_.assign(static_cast<size_t>(total_) + 2, 0);
+  for (int f = 2; f <= total_; ++f) {
+    std::span<const int> a = span(f - 1), b = span(f);
+    asBefore_[static_cast<size_t>(f)] = std::equal(a.begin(), a.end(), b.begin(), b.end()) ? 1 : 0;
+  }
+}
+
+}  // namespace display
