@@ -1935,3 +1935,22 @@ TEST(KnockOut, TheBodyHoldsTheFrameItsPassageIdlesOnAndGainsNothing) {
   EXPECT_DOUBLE_EQ(d.gauges.qi(), 30);
   EXPECT_DOUBLE_EQ(d.gauges.energy(), 10);
 }
+
+// Knocked out in the air with its gravity off (oddren_guvrand's jump switches it off on its body frame 87),
+// the fighter falls and lands as one knocked flying does, and lies in its landing pose.
+TEST(KnockOut, InTheAirWithGravityOffTheFighterFallsAndLands) {
+  Harness h;
+  Side& s = h.load(1, "assets/fighter/oddren_guvrand.so");
+  h.load(2, kTemplate);
+  h.step();
+  h.match().press(1, api::Slot::jump);
+  ASSERT_TRUE(h.stepToBodyFrame(1, 88, 60));
+  ASSERT_FALSE(s.motion.applyG());
+  ASSERT_TRUE(s.motion.inAir());
+  s.fighter->setHp(0);
+  ASSERT_FALSE(s.alive());
+  for (int i = 0; i < 120 && s.motion.inAir(); ++i) h.step();
+  EXPECT_FALSE(s.motion.inAir()) << "floats at y " << s.motion.y();
+  h.step();
+  EXPECT_EQ(h.bodyLabel(1), api::label::hurtFlyFall);
+}

@@ -322,6 +322,12 @@ void Side::knockOut() {
   gauges.knockOut();
   actionState_ = api::action_state::beingHit;
   match.traceEvent("knockout", index, {{"hp", gauges.hp()}});
+  // Knocked out in the air, the fighter falls and lands as one knocked flying does, also where a move had
+  // switched its gravity off.
+  if (motion.inAir()) {
+    hits.setFlying(true);
+    motion.applyGravity(true);
+  }
   playHurtLabel(api::label::hurtFly);
 }
 
