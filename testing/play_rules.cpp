@@ -108,7 +108,10 @@ void PlayRules::checkSide(int n, const std::vector<const engine::TraceEntry*>& e
     w.bodyFrame = frame;
     w.sameFrames = 0;
   }
-  if (b != nullptr) shown_[s.movie.file.filename().string() + "\t" + b->className()].insert(b->currentLabel());
+  // A span counts as entered by a fighter in the fight, and by a knocked-out one only in its knock-out
+  // passage: what its body shows beyond (a label a script sends it to) is no span that play enters.
+  if (b != nullptr && (s.alive() || api::label::isHurtLabel(b->currentLabel())))
+    shown_[s.movie.file.filename().string() + "\t" + b->className()].insert(b->currentLabel());
 
   // No input for long while the match runs on.
   if (input) w.lastInput = m_.frame();

@@ -22,7 +22,9 @@
 #include "platform/engine/content.hpp"
 #include "platform/engine/fields.hpp"
 #include "platform/engine/match.hpp"
+#include "platform/engine/side.hpp"
 #include "testing/built_movies.hpp"
+#include "testing/harness.hpp"
 #include "testing/play_rules.hpp"
 
 using testkit::RosterMovie;
@@ -456,6 +458,31 @@ TEST(SoakReachTable, NamesBuiltFightersOnly) {
   for (const auto& f : testkit::builtFighters()) built.insert(std::filesystem::path(f.file).filename().string());
   for (const UnreachedRow& r : reachTable().rows)
     EXPECT_TRUE(built.count(r.file)) << "README line " << r.line << ": " << r.file << " is no built fighter";
+}
+
+// A knocked-out fighter's labels count as entered only within its knock-out passage: a label that a script
+// sends its body to after the knock-out is no span that play entered.
+TEST(SoakReachRecord, AKnockedOutFighterCountsOnlyItsKnockOutPassage) {
+  testkit::Harness h;
+  engine::Side& a = h.load(1, "assets/fighter/tobrask_template.so");
+  engine::Side& d = h.load(2, "assets/fighter/lorvand_ferrund.so");
+  h.step();
+  testkit::PlayRules rules(h.match());
+  d.fighter->setHp(10);
+  d.fighter->beHit(a.profile.moves().at("kj1"), {});
+  ASSERT_FALSE(d.alive());
+  for (int i = 0; i < 3; ++i) {
+    h.step();
+    rules.check();
+  }
+  d.mc->gotoAndPlay("砍1");
+  for (int i = 0; i < 60; ++i) {
+    h.step();
+    rules.check();
+  }
+  const std::set<std::string>& shown = rules.labelsShown().at("lorvand_ferrund.so\t" + d.bodyClip()->className());
+  EXPECT_TRUE(shown.contains("被打"));
+  EXPECT_FALSE(shown.contains("砍1")) << "counted after the knock-out";
 }
 
 // Every built fighter plays on both sides, and every built assist is called, in this build's matches.

@@ -8,6 +8,7 @@
 #include <functional>
 #include <iterator>
 #include <map>
+#include <set>
 #include <sstream>
 
 #include "platform/engine/match.hpp"
@@ -1897,4 +1898,59 @@ TEST(MissingHurtLabels, AHitEndsTheMoveAndTheBodyPlaysTheFirstStandInItHas) {
     for (int i = 0; i < 120 && d.actionState() != api::action_state::standing; ++i) h.step();
     EXPECT_EQ(d.actionState(), api::action_state::standing) << "never stood again";
   }
+}
+
+// A knocked-out fighter's body plays its knock-out passage and no further: where the passage idles (Lorvand's
+// 被打 runs into its jump and its air moves after the idle at its end), the body holds the frame it shows, and
+// nothing of the knocked-out fighter gains qi or energy any more.
+TEST(KnockOut, TheBodyHoldsTheFrameItsPassageIdlesOnAndGainsNothing) {
+  Harness h;
+  Side& a = h.load(1, kTemplate);
+  Side& d = h.load(2, "assets/fighter/lorvand_ferrund.so");
+  h.step();
+  d.fighter->setHp(10);
+  d.fighter->setQi(50);
+  d.fighter->setEnergy(50);
+  d.fighter->beHit(a.profile.moves().at("kj1"), {});
+  ASSERT_FALSE(d.alive());
+  std::set<std::string> shown;
+  for (int i = 0; i < 200; ++i) {
+    h.step();
+    shown.insert(h.bodyLabel(2));
+  }
+  for (const std::string& l : shown) EXPECT_TRUE(api::label::isHurtLabel(l)) << "played on into " << l;
+  const auto held = h.events("knocked_out_held");
+  ASSERT_EQ(held.size(), 1u);
+  EXPECT_EQ(held[0]->fields["label"], "被打");
+  EXPECT_FALSE(d.bodyClip()->isPlaying());
+  EXPECT_TRUE(h.calls("addQi", 2).empty()) << "the held body's scripts run no more";
+  // No gain after the knock-out, by a write or a gain; a cost still takes.
+  d.fighter->setQi(90);
+  d.mc->addQi(20);
+  d.fighter->setEnergy(100);
+  EXPECT_DOUBLE_EQ(d.gauges.qi(), 50);
+  EXPECT_DOUBLE_EQ(d.gauges.energy(), 50);
+  d.mc->addQi(-20);
+  d.fighter->setEnergy(10);
+  EXPECT_DOUBLE_EQ(d.gauges.qi(), 30);
+  EXPECT_DOUBLE_EQ(d.gauges.energy(), 10);
+}
+
+// Knocked out in the air with its gravity off (oddren_guvrand's jump switches it off on its body frame 87),
+// the fighter falls and lands as one knocked flying does, and lies in its landing pose.
+TEST(KnockOut, InTheAirWithGravityOffTheFighterFallsAndLands) {
+  Harness h;
+  Side& s = h.load(1, "assets/fighter/oddren_guvrand.so");
+  h.load(2, kTemplate);
+  h.step();
+  h.match().press(1, api::Slot::jump);
+  ASSERT_TRUE(h.stepToBodyFrame(1, 88, 60));
+  ASSERT_FALSE(s.motion.applyG());
+  ASSERT_TRUE(s.motion.inAir());
+  s.fighter->setHp(0);
+  ASSERT_FALSE(s.alive());
+  for (int i = 0; i < 120 && s.motion.inAir(); ++i) h.step();
+  EXPECT_FALSE(s.motion.inAir()) << "floats at y " << s.motion.y();
+  h.step();
+  EXPECT_EQ(h.bodyLabel(1), api::label::hurtFlyFall);
 }

@@ -41,14 +41,17 @@ class Gauges {
     hp_ = hpMax_;
   }
 
+  // The fighter is knocked out: from now on its qi and energy gain nothing (a write or a gain that would raise
+  // them is refused; a cost still takes).
+  void knockOut() { out_ = true; }
   // A direct write: capped at the maximum, and it may go below 0.
-  void setQi(double v) { qi_ = std::min(v, qiMax_); }
+  void setQi(double v) { qi_ = keep(qi_, std::min(v, qiMax_)); }
   // A movie's gain or cost. A gain is capped at the maximum and pays off a debt that a direct write left; a
   // cost stops at 0 and leaves a debt as it is.
-  void addQi(double n) { qi_ = n >= 0 ? std::min(qiMax_, qi_ + n) : std::min(qi_, std::max(0.0, qi_ + n)); }
+  void addQi(double n) { qi_ = keep(qi_, n >= 0 ? std::min(qiMax_, qi_ + n) : std::min(qi_, std::max(0.0, qi_ + n))); }
   void useQi(double n) { addQi(-n); }
   // What a hit earns: capped at the maximum; a debt from a direct write is paid off first.
-  void gainQi(double n) { qi_ = std::min(qiMax_, qi_ + n); }
+  void gainQi(double n) { qi_ = keep(qi_, std::min(qiMax_, qi_ + n)); }
   // An input's price: paid only when the fighter holds it. A move that costs nothing is always payable, also
   // by a fighter whose qi a direct write left below 0.
   bool canPay(double cost) const { return cost <= 0 || qi_ >= cost; }
@@ -57,7 +60,7 @@ class Gauges {
 
   // A write stays within 0 and the maximum: a script that takes more than is left (a barrage that takes 4 a
   // hit, whatever remains) empties the gauge, it does not drive it below 0.
-  void setEnergy(double v) { energy_ = std::clamp(v, 0.0, energyMax_); }
+  void setEnergy(double v) { energy_ = keep(energy_, std::clamp(v, 0.0, energyMax_)); }
   // A form's set-up: the fighter's energy, maximum and current.
   void startEnergy(double v) { energyMax_ = energy_ = v; }
   void useEnergy(double n) { energy_ = std::max(0.0, energy_ - n); }
@@ -86,6 +89,9 @@ class Gauges {
   double speedRateNow() const { return withBuffs(1, BuffKind::speedUp); }
 
  private:
+  // The new value of a gauge, or the old one where a knocked-out fighter's gauge would rise.
+  double keep(double was, double now) const { return out_ && now > was ? was : now; }
+  bool out_ = false;
   struct Buff {
     BuffKind kind;
     double amount;

@@ -19,14 +19,14 @@ void Side::stepMotion() {
     if (auto label = motion.takeTouchFloor()) {
       match.traceEvent("touch_floor", index, {{"label", *label}});
       playIfLabel(*label);
-    } else if (hits.flying() && alive_) {
+    } else if (hits.flying()) {
       // The passage plays on only while the body is still in one with frames left to play: not in a hurt
       // label, not on the body's last frame and not back on its standing or walking pose, where a body that
       // ran past its last frame stands. A recoil that ends the body's timeline ends its passage, and the
       // fighter lands as one knocked flying does.
       const display::Clip* b = bodyClip();
       const std::string shown = b != nullptr ? b->currentLabel() : std::string();
-      const bool passage = hits.selfFlung() && b != nullptr && !api::label::isHurtLabel(shown) &&
+      const bool passage = alive_ && hits.selfFlung() && b != nullptr && !api::label::isHurtLabel(shown) &&
                            b->currentFrame() < b->totalFrames() && shown != api::label::standing &&
                            shown != api::label::walk;
       hits.setFlying(false);

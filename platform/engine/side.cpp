@@ -194,7 +194,16 @@ void Side::playMove(const api::FrameRef& from, const std::function<void()>& read
 }
 
 void Side::toStanding() {
-  if (!alive_) return;
+  if (!alive_) {
+    // A knocked-out body that its passage idles holds the frame it shows: nothing after the knock-out
+    // passage plays (no move, no gain, no end pose of the body's own).
+    display::Clip* b = bodyClip();
+    if (b != nullptr && b->isPlaying()) {
+      b->stop();
+      match.traceEvent("knocked_out_held", index, {{"label", b->currentLabel()}, {"body_frame", b->currentFrame()}});
+    }
+    return;
+  }
   if (entering_) {
     entering_ = false;
     endSwitchEffects("entrance ended");
@@ -310,8 +319,15 @@ void Side::addHp(double n) { setHp(std::min(gauges.hp() + n, gauges.hpMax())); }
 
 void Side::knockOut() {
   alive_ = false;
+  gauges.knockOut();
   actionState_ = api::action_state::beingHit;
   match.traceEvent("knockout", index, {{"hp", gauges.hp()}});
+  // Knocked out in the air, the fighter falls and lands as one knocked flying does, also where a move had
+  // switched its gravity off.
+  if (motion.inAir()) {
+    hits.setFlying(true);
+    motion.applyGravity(true);
+  }
   playHurtLabel(api::label::hurtFly);
 }
 
