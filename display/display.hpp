@@ -348,7 +348,7 @@ class DisplayObject : public Object {
     auto it = const_cast<Members&>(members_).find(member);
     if (it != members_.end()) {
       recent_[slot] = it;
-      known_ = static_cast<std::uint16_t>(known_ | (1u << slot));
+      known_ |= std::uint64_t{1} << slot;
     }
     return it;
   }
@@ -358,12 +358,13 @@ class DisplayObject : public Object {
     return (n.size() * 7 + byte(0) + byte(n.size() / 2) * 3 + byte(n.size() - 1) * 5) % kRecent;
   }
   void forgetRecent() { known_ = 0; }
-  static constexpr std::size_t kRecent = 16;
+  // Room for the dozens of names a wrapper root and its body read every frame, with few of them sharing a slot.
+  static constexpr std::size_t kRecent = 64;
   Members members_;
   // The members found before, by slotOf, kept while no member is taken away (map nodes stay where they are
   // until then); known_ marks the slots that hold one.
   mutable std::array<Members::iterator, kRecent> recent_{};
-  mutable std::uint16_t known_ = 0;
+  mutable std::uint64_t known_ = 0;
   WriteWatch watch_;
 };
 

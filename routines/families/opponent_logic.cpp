@@ -54,6 +54,10 @@ void OpponentLogic::fill(const AiProfile& p, double speed, double jumpPower) {
   sAIRLineLeft = 0, sAIRLineRight = 150, sAIRLineUP = 0, sAIRLineBottom = 150;
   bAIRLineLeft = 0, bAIRLineRight = 500, bAIRLineUP = 0, bAIRLineBottom = 500;
   moveLine = 50;
+  refigure(speed, jumpPower);
+}
+
+void OpponentLogic::refigure(double speed, double jumpPower) {
   dashLine = speed * 2.5 * 11;
   jumpLine = jumpPower * 10;
 }

@@ -53,6 +53,8 @@ struct OpponentLogic {
 
   // Frame 1's writing of the tables for this profile, from the fighter's speed and jump power now.
   void fill(const AiProfile& profile, double speed, double jumpPower);
+  // What fill writes from the two figures alone (the dash and jump lines), for tables filled before.
+  void refigure(double speed, double jumpPower);
 };
 
 // How long a ghost step keeps the fighter unhittable and crossing, unless it stands again first.

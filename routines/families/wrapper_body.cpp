@@ -130,8 +130,13 @@ void WrapperBody::setUp() {
   // The tables follow from the profile and the two figures alone, and nothing else writes them: a body that
   // a standing lock sends back to this frame every other frame finds them written already.
   const double speed = fc.speed(), jumpPower = fc.jumpPower();
-  if (!filledFor_ || filledFor_->first != speed || filledFor_->second != jumpPower) {
+  // Once filled, only the two lines that follow from the figures change with them (the tables stay as the
+  // profile made them): a change of speed writes no table again.
+  if (!filledFor_) {
     logic_.fill(row_->ai, speed, jumpPower);
+    filledFor_ = {speed, jumpPower};
+  } else if (filledFor_->first != speed || filledFor_->second != jumpPower) {
+    logic_.refigure(speed, jumpPower);
     filledFor_ = {speed, jumpPower};
   }
   rect_ = wrapper::kDirectHitRect;
@@ -223,7 +228,7 @@ void WrapperBody::DistanceFelDrosk() {
              Distance(r.getAttribute(true, "y").number(), r.number(wrapper::SPY)) > w;
   }
   if (!recall) {
-    const std::string label = r.getAttribute(true, "label").text();
+    const std::string label = r.label(true);
     recall = label == api::label::hurt || label == api::label::hurtFly;
   }
   r.set(wrapper::removeSP, recall);

@@ -376,26 +376,46 @@ void WrapperRoot::AirAllAct() {
 Value WrapperRoot::getAttribute(bool isSelf, std::string_view key) {
   api::FighterCtrler& fc = fighter();
   auto who = [&]() -> api::Fighter& { return isSelf ? own(fc) : opposing(fc); };
-  if (key == "hp") {
-    if (isSelf) return fc.hp() / own(fc).hpMax();
-    display::Clip& target = display::require(fc.target(), "target");
-    const double hp = target.get(member::fighter_ctrler).need<api::FighterCtrler>(member::fighter_ctrler).hp();
-    return hp / opposing(fc).hpMax();
-  }
-  if (key == "energy") return who().energy();
-  if (key == "qi") return who().qi();
-  if (key == "fzqi") return who().fzqi();
-  if (key == "state") return who().actionState();
-  if (key == "air") return who().isInAir();
-  if (key == "steel") return who().isSteelBody();
-  if (key == "x") return who().x();
-  if (key == "y") return who().y();
-  if (key == "direct") return who().direct();
-  if (key == "label") {
-    std::shared_ptr<display::Clip> root = isSelf ? fc.self() : fc.target();
-    return bodyOf(display::require(root, isSelf ? "self" : "target")).currentLabel();
+  // By the key's length first: a handler asks for some of them every frame.
+  switch (key.size()) {
+    case 1:
+      if (key == "x") return who().x();
+      if (key == "y") return who().y();
+      break;
+    case 2:
+      if (key == "hp") {
+        if (isSelf) return fc.hp() / own(fc).hpMax();
+        display::Clip& target = display::require(fc.target(), "target");
+        const double hp = target.get(member::fighter_ctrler).need<api::FighterCtrler>(member::fighter_ctrler).hp();
+        return hp / opposing(fc).hpMax();
+      }
+      if (key == "qi") return who().qi();
+      break;
+    case 3:
+      if (key == "air") return who().isInAir();
+      break;
+    case 4:
+      if (key == "fzqi") return who().fzqi();
+      break;
+    case 5:
+      if (key == "label") return label(isSelf);
+      if (key == "state") return who().actionState();
+      if (key == "steel") return who().isSteelBody();
+      break;
+    case 6:
+      if (key == "energy") return who().energy();
+      if (key == "direct") return who().direct();
+      break;
+    default:
+      break;
   }
   return Value();
+}
+
+std::string WrapperRoot::label(bool isSelf) {
+  api::FighterCtrler& fc = fighter();
+  std::shared_ptr<display::Clip> root = isSelf ? fc.self() : fc.target();
+  return bodyOf(display::require(root, isSelf ? "self" : "target")).currentLabel();
 }
 
 bool WrapperRoot::BlackCurtain() const {

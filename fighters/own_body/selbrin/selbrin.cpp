@@ -693,7 +693,8 @@ Script addDrain() {
 // The strike of 招3: when 上u has hit by frame 394, zhao3 opens "招33", the three specials their defaults, and
 // yc1, zhao3yc and js are set, so that a special started before frame 399 takes its hidden form.
 Script strikeTest(const PassageGuard& window) {
-  return [&window](Clip& c) {
+  // The row made once and shared: arming copies nothing.
+  return [shared = std::make_shared<const PassageGuard>(window)](Clip& c) {
     if (!fighterCtrler(c).justHit("上u", false)) return;
     api::FighterMcCtrler& m = mcCtrler(c);
     m.setZhao3("招33");
@@ -701,7 +702,7 @@ Script strikeTest(const PassageGuard& window) {
     m.setBishaUP();
     m.setBishaSUPER();
     for (const char* f : {"yc1", "zhao3yc", "js"}) setFlag(c, f, true);
-    armGuard(c, window);
+    armGuard(c, shared);
   };
 }
 

@@ -115,12 +115,14 @@ void showOpponent(display::DisplayObject& root) { opponentRoot(root).visible = t
 
 // The frames between the hiding and the showing of the opponent, and the guard on the root over them.
 constexpr int kHideFrom = 764, kShowAt = 789;
-const PassageGuard& hideGuard() {
-  static const PassageGuard row{.handler = "hideGuard",
-                                .from = kHideFrom,
-                                .undoAt = kShowAt,
-                                .undo = [](display::Clip& root) { showOpponent(root); },
-                                .onRoot = true};
+// Made once and shared: arming copies nothing.
+const std::shared_ptr<const PassageGuard>& hideGuard() {
+  static const auto row =
+      std::make_shared<const PassageGuard>(PassageGuard{.handler = "hideGuard",
+                                                        .from = kHideFrom,
+                                                        .undoAt = kShowAt,
+                                                        .undo = [](display::Clip& root) { showOpponent(root); },
+                                                        .onRoot = true});
   return row;
 }
 
@@ -128,16 +130,17 @@ const PassageGuard& hideGuard() {
 // as soon as the body has left the special's hidden frames without showing it (the special cut short by a
 // hit, a cancel or a change of form); the special's own last show ends the guard.
 Script hideIfHeld() {
-  return [](display::Clip& body) {
+  // The row is made with the script, when the movie builds its timelines, not on the first hit.
+  return [row = hideGuard()](display::Clip& body) {
     if (!fighterCtrler(body).justHit("i1", false)) return;
     opponentRoot(holder(body)).visible = false;
-    armGuard(body, hideGuard());
+    armGuard(body, row);
   };
 }
 
 Script show(bool endsGuard) {
   return [endsGuard](display::Clip& body) {
-    if (endsGuard) disarmGuard(body, hideGuard());
+    if (endsGuard) disarmGuard(body, *hideGuard());
     showOpponent(holder(body));
   };
 }
