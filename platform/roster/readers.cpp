@@ -42,14 +42,27 @@ void checkIds(FileReader& reader, const std::vector<Entry>& entries, const std::
   }
 }
 
-std::vector<FighterEntry> readFighters(FileReader& r, pugi::xml_node root) {
-  std::vector<FighterEntry> out;
-  const std::vector<pugi::xml_node> nodes = r.listOf(root, "fighter");
+// Reads the entries that the `element` children of `root` hold: each with its line, id and name, then what
+// `rest` reads of its kind's own; then warns about their ids (checkIds).
+template <typename Entry, typename Rest>
+std::vector<Entry> readEntries(FileReader& r, pugi::xml_node root, const char* element, bool randomIsReserved,
+                               Rest rest) {
+  std::vector<Entry> out;
+  const std::vector<pugi::xml_node> nodes = r.listOf(root, element);
   for (pugi::xml_node node : nodes) {
-    FighterEntry e;
+    Entry e;
     e.line = r.lineOf(node);
     e.id = r.requireText(node, "id");
     e.name = r.requireText(node, "name");
+    rest(node, e);
+    out.push_back(std::move(e));
+  }
+  checkIds(r, out, nodes, element, randomIsReserved);
+  return out;
+}
+
+std::vector<FighterEntry> readFighters(FileReader& r, pugi::xml_node root) {
+  return readEntries<FighterEntry>(r, root, "fighter", true, [&r](pugi::xml_node node, FighterEntry& e) {
     e.side = r.requireFlag(node, "comic_type");
     r.checkChildren(node, {"file", "face", "contact", "says", "bgm"});
     const pugi::xml_node file = r.requireChild(node, "file");
@@ -76,40 +89,22 @@ std::vector<FighterEntry> readFighters(FileReader& r, pugi::xml_node root) {
     const pugi::xml_node bgm = r.requireChild(node, "bgm");
     e.bgmUrl = r.requirePath(bgm, "url");
     e.bgmRate = r.requireInt(bgm, "rate");
-    out.push_back(std::move(e));
-  }
-  checkIds(r, out, nodes, "fighter", true);
-  return out;
+  });
 }
 
 std::vector<AssistEntry> readAssists(FileReader& r, pugi::xml_node root) {
-  std::vector<AssistEntry> out;
-  const std::vector<pugi::xml_node> nodes = r.listOf(root, "fighter");
-  for (pugi::xml_node node : nodes) {
-    AssistEntry e;
-    e.line = r.lineOf(node);
-    e.id = r.requireText(node, "id");
-    e.name = r.requireText(node, "name");
+  return readEntries<AssistEntry>(r, root, "fighter", true, [&r](pugi::xml_node node, AssistEntry& e) {
     e.side = r.requireFlag(node, "comic_type");
     r.checkChildren(node, {"file", "face"});
     e.movieUrl = r.requirePath(r.requireChild(node, "file"), "url");
     const pugi::xml_node face = r.requireChild(node, "face");
     e.faceUrl = r.requirePath(face, "url");
     e.bigFaceUrl = r.requirePath(face, "big_url");
-    out.push_back(std::move(e));
-  }
-  checkIds(r, out, nodes, "fighter", true);
-  return out;
+  });
 }
 
 std::vector<MapEntry> readMaps(FileReader& r, pugi::xml_node root) {
-  std::vector<MapEntry> out;
-  const std::vector<pugi::xml_node> nodes = r.listOf(root, "map");
-  for (pugi::xml_node node : nodes) {
-    MapEntry e;
-    e.line = r.lineOf(node);
-    e.id = r.requireText(node, "id");
-    e.name = r.requireText(node, "name");
+  return readEntries<MapEntry>(r, root, "map", false, [&r](pugi::xml_node node, MapEntry& e) {
     r.checkChildren(node, {"file", "img", "bgm"});
     // Only the random stage goes without a movie and music: it stands for one of the others.
     const bool random = e.id == kRandom;
@@ -118,10 +113,7 @@ std::vector<MapEntry> readMaps(FileReader& r, pugi::xml_node root) {
     e.imageUrl = r.requirePath(r.requireChild(node, "img"), "url");
     const pugi::xml_node bgm = random ? node.child("bgm") : r.requireChild(node, "bgm");
     if (bgm) e.bgmUrl = r.requirePath(bgm, "url");
-    out.push_back(std::move(e));
-  }
-  checkIds(r, out, nodes, "map", false);
-  return out;
+  });
 }
 
 std::vector<Ref> splitIds(FileReader& r, pugi::xml_node stage, std::string_view list) {
