@@ -404,11 +404,12 @@ bool placed(const display::Timeline& t, const std::string& name) {
 }
 }  // namespace
 
-std::vector<Body::MissingName> Body::missingNamesOfReel(const display::Timeline& reel, const display::Timeline& body,
-                                                        const display::Timeline* root) {
+std::vector<Body::MissingName> Body::missingNames(const display::Timeline& body, const display::Timeline* root,
+                                                  const display::Timeline* reel) {
+  const display::Timeline& scripted = reel != nullptr ? *reel : body;
   std::vector<MissingName> out;
-  for (int f = 1; f <= reel.totalFrames(); ++f) {
-    const std::vector<display::Script>* scripts = reel.scriptsAt(f);
+  for (int f = 1; f <= scripted.totalFrames(); ++f) {
+    const std::vector<display::Script>* scripts = scripted.scriptsAt(f);
     if (scripts == nullptr) continue;
     for (const display::Script& s : *scripts)
       for (ScriptName& n : namesOf(s)) {
@@ -421,33 +422,10 @@ std::vector<Body::MissingName> Body::missingNamesOfReel(const display::Timeline&
             held = placed(body, n.name);
             break;
           case ScriptName::Kind::attacker:
-            held = placed(body, n.name) || (root != nullptr && placed(*root, n.name));
-            break;
-        }
-        if (!held) out.push_back({f, std::move(n)});
-      }
-  }
-  return out;
-}
-
-std::vector<Body::MissingName> Body::missingNames(const display::Timeline& body, const display::Timeline* root) {
-  std::vector<MissingName> out;
-  for (int f = 1; f <= body.totalFrames(); ++f) {
-    const std::vector<display::Script>* scripts = body.scriptsAt(f);
-    if (scripts == nullptr) continue;
-    for (const display::Script& s : *scripts)
-      for (ScriptName& n : namesOf(s)) {
-        bool held = false;
-        switch (n.kind) {
-          case ScriptName::Kind::label:
-            held = body.frameOf(n.name) != 0;
-            break;
-          case ScriptName::Kind::child:
-            held = placed(body, n.name);
-            break;
-          case ScriptName::Kind::attacker:
-            // Where the engine looks for the clip to start: the body on the script's frame, then the root.
-            held = body.placementAt(n.name, f) != nullptr || (root != nullptr && placed(*root, n.name));
+            // Where the engine looks for the clip to start: the body (on the script's frame when the script is
+            // the body's own, on any frame when it is a reel's), then the root.
+            held = (reel != nullptr ? placed(body, n.name) : body.placementAt(n.name, f) != nullptr) ||
+                   (root != nullptr && placed(*root, n.name));
             break;
         }
         if (!held) out.push_back({f, std::move(n)});
@@ -532,7 +510,7 @@ void Movie::checkNames(const std::vector<BuiltBody>& bodies, const display::Time
     const std::string where = "body " + quoted(b.body->className());
     check(Body::missingNames(*b.timeline, &root), where);
     for (const PlacedReel& r : b.reels)
-      check(Body::missingNamesOfReel(*r.timeline, *b.timeline, &root), where + ", clip " + quoted(r.className));
+      check(Body::missingNames(*b.timeline, &root, r.timeline.get()), where + ", clip " + quoted(r.className));
   }
   if (!unused.empty())
     throw std::invalid_argument("movie " + quoted(name_) + ": " + quoted(unused.front()) +

@@ -324,13 +324,12 @@ class Body {
   // The names that the scripts of a body's timeline name (ScriptName) and that it does not hold: a label
   // that the body lacks, a child that it never places, a clip to start that it does not place on that
   // frame and the root (`root`, when given) never places.
-  static std::vector<MissingName> missingNames(const display::Timeline& body, const display::Timeline* root);
-  // The same for a clip of rows that the body places: its scripts drive the owner's body (the vocabulary's
-  // scripts act through the fighter's controllers), so a label or child they name is the body's, and a clip
-  // they start is the body's (on any frame: the reel's script runs whatever frame the body shows) or the
-  // root's.
-  static std::vector<MissingName> missingNamesOfReel(const display::Timeline& reel, const display::Timeline& body,
-                                                     const display::Timeline* root);
+  // With `reel`, the same for the scripts of that clip of rows that the body places: they drive the owner's
+  // body (the vocabulary's scripts act through the fighter's controllers), so a label or child they name is
+  // the body's, and a clip they start is the body's (on any frame: the reel's script runs whatever frame the
+  // body shows) or the root's.
+  static std::vector<MissingName> missingNames(const display::Timeline& body, const display::Timeline* root,
+                                               const display::Timeline* reel = nullptr);
 
  private:
   std::string className_;
@@ -385,10 +384,10 @@ class Movie {
   // A field of the movie's own on every new root clip, with the value it holds before any frame writes it.
   Movie& rootField(std::string name, display::Value initial);
 
-  // A name that the movie's scripts name and that it does not hold (Body::missingNames, and for the clips of
-  // rows that a body places Body::missingNamesOfReel), with the reason
-  // that this is harmless. Building the movie checks every body: a missing name not listed here, or a name
-  // listed here that every body that names it holds, is an std::invalid_argument naming the movie.
+  // A name that the movie's scripts name and that it does not hold (Body::missingNames, for a body's own
+  // scripts and those of the clips of rows that it places), with the reason that this is harmless. Building
+  // the movie checks every body: a missing name not listed here, or a name listed here that every body that
+  // names it holds, is an std::invalid_argument naming the movie.
   Movie& missingName(std::string name, std::string reason);
   // Hit areas that the body of the form on root frame `form` carries and that name no move the form
   // defines, with the reason that this is harmless (the engine finds no move for such an area, so it never
