@@ -33,12 +33,8 @@ inline std::function<std::shared_ptr<display::Clip>()>& nextRoot() {
 inline std::shared_ptr<display::Clip> makeNextRoot() { return nextRoot()(); }
 inline const api::MovieInfo kInfo{api::kMovieAbi, api::MovieKind::Assist, kRootName, &makeNextRoot};
 
-// A call or write as the tables write it: "finish", "gotoAndStop \"被打\"", "hp=0".
-inline std::string text(const engine::TraceEntry& e) {
-  if (e.isSet()) return e.set + "=" + e.value.dump();
-  std::string args = e.args.dump();
-  return args == "[]" ? e.call : e.call + " " + args.substr(1, args.size() - 2);
-}
+// A call or write as the assists' tables write it (testkit::bare): "finish", "gotoAndStop \"被打\"", "hp=0".
+inline std::string text(const engine::TraceEntry& e) { return testkit::bare(e); }
 
 // The roads that only reach an object, left out of what a frame did.
 inline bool isRoad(const engine::TraceEntry& e) {

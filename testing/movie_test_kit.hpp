@@ -32,6 +32,13 @@ namespace testkit {
 // controller, A an attacker's controller, any other by its own name), the method or property and the
 // arguments: M.setAttack("砍2"), F.speed=(9).
 std::string text(const engine::TraceEntry& e);
+// The same without its receiver, arguments after a space: "stop", "gotoAndPlay 117", "isDefensing=false".
+// Inline, so that the header-only assist kit can use it without this kit's library.
+inline std::string bare(const engine::TraceEntry& e) {
+  if (e.isSet()) return e.set + "=" + e.value.dump();
+  std::string args = e.args.dump();
+  return args == "[]" ? e.call : e.call + " " + args.substr(1, args.size() - 2);
+}
 
 // A move as the tables write it: its name, then the values of its definition in key order (power, hitType,
 // hitx, hity, hurtTime, hurtType, isBreakDef and, where the row carries it, checkDirect): "k1 30 2 1 0 300 0

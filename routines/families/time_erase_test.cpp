@@ -17,13 +17,6 @@ namespace {
 
 constexpr const char* kTemplate = "assets/fighter/tobrask_template.so";
 
-// A call or write as the tables write it: "stop", "gotoAndPlay 117", "isDefensing=false".
-std::string text(const engine::TraceEntry& e) {
-  if (e.isSet()) return e.set + "=" + e.value.dump();
-  std::string args = e.args.dump();
-  return args == "[]" ? e.call : e.call + " " + args.substr(1, args.size() - 2);
-}
-
 struct Kit {
   Harness h;
   Side* owner = &h.load(1, testkit::kProbe);
@@ -46,7 +39,7 @@ struct Kit {
     for (const auto& e : h.trace().entries())
       if (e.clip == "erase" && (e.isCall() || e.isSet()) && e.frame == first + clipFrame - 1 &&
           (recvSide == 0 || e.recvSide == recvSide))
-        out.push_back(text(e));
+        out.push_back(testkit::bare(e));
     return out;
   }
   bool shiting() { return owner->root->get("shiting").isTrue(); }
@@ -110,7 +103,8 @@ TEST(StandingLockStop, AClipThatLeavesTheFightEarlyClearsTheFlagRestoresGravityA
       std::vector<std::string> out;
       for (size_t i = from; i < k.h.trace().entries().size(); ++i) {
         const engine::TraceEntry& e = k.h.trace().entries()[i];
-        if (e.side == 1 && (e.set == "shiting" || e.call == "doZarvu" || e.call == "isApplyG")) out.push_back(text(e));
+        if (e.side == 1 && (e.set == "shiting" || e.call == "doZarvu" || e.call == "isApplyG"))
+          out.push_back(testkit::bare(e));
       }
       return out;
     };

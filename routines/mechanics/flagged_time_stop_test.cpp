@@ -12,6 +12,7 @@
 #include "routines/mechanics/cooldown.hpp"
 #include "routines/mechanics/parts.hpp"
 #include "testing/harness.hpp"
+#include "testing/movie_test_kit.hpp"
 
 using engine::Side;
 using routines::FlaggedTimeStop;
@@ -21,13 +22,6 @@ namespace flag = routines::time_stop_flag;
 namespace {
 
 constexpr const char* kTemplate = "assets/fighter/tobrask_template.so";
-
-// A call or write as the tables write it: "idle", "gotoAndPlay 51", "isAllowBeHit=true".
-std::string text(const engine::TraceEntry& e) {
-  if (e.isSet()) return e.set + "=" + e.value.dump();
-  std::string args = e.args.dump();
-  return args == "[]" ? e.call : e.call + " " + args.substr(1, args.size() - 2);
-}
 
 // A body whose labels the release tells apart: standing, the exact guard label, a guard label that only
 // contains it, walking, landing, a move and the being-hit reaction; each span long enough to stay in.
@@ -79,7 +73,7 @@ struct Kit {
     for (const auto& e : h.trace().entries())
       if (e.clip == routines::kTimeStopSignal && e.frame == starts.at(run) + f - 1 && (e.isCall() || e.isSet()) &&
           (recvSide == 0 || e.recvSide == recvSide) && !roads.count(e.call))
-        out.push_back(text(e));
+        out.push_back(testkit::bare(e));
     return out;
   }
   // The owner's three flags as one text, velMora, fd, shiting: T true, F false, - absent.
@@ -220,7 +214,7 @@ TEST(FlaggedTimeStop, AnOwnerLeftUnhittableByItsStateIsMadeHittableOnTheFirstFra
       EXPECT_EQ(k.h.events("attacker_dropped").size(), 1u) << "the clip had gone";
     }
     int writes = 0;
-    for (const auto& e : k.h.trace().entries()) writes += e.recvSide == 1 && text(e) == "isAllowBeHit=true";
+    for (const auto& e : k.h.trace().entries()) writes += e.recvSide == 1 && testkit::bare(e) == "isAllowBeHit=true";
     EXPECT_EQ(writes, c.hittable[c.states.size() - 1] == 'T' ? 1 : 0) << "made hittable once";
   }
 }

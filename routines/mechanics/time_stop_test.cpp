@@ -22,13 +22,6 @@ namespace {
 
 constexpr const char* kTemplate = "assets/fighter/tobrask_template.so";
 
-// A call or write as the tables write it: "stop", "gotoAndPlay 117", "isDefensing=false".
-std::string text(const engine::TraceEntry& e) {
-  if (e.isSet()) return e.set + "=" + e.value.dump();
-  std::string args = e.args.dump();
-  return args == "[]" ? e.call : e.call + " " + args.substr(1, args.size() - 2);
-}
-
 struct Kit {
   Harness h;
   Side* owner = &h.load(1, testkit::kProbe);
@@ -52,7 +45,7 @@ struct Kit {
     for (const auto& e : h.trace().entries())
       if (e.clip == clip && (e.isCall() || e.isSet()) && e.frame == first + clipFrame - 1 &&
           (recvSide == 0 || e.recvSide == recvSide))
-        out.push_back(text(e));
+        out.push_back(testkit::bare(e));
     return out;
   }
   int oppFrame() { return h.bodyFrame(2); }
@@ -195,7 +188,7 @@ TEST(FreezeRelease, SendsToStandingFromTheStandingSetOrAGuardLabelAndPlaysTheRes
     routines::releaseFreeze(opponent, c.how);
     std::vector<std::string> got;
     for (const auto& e : k.h.trace().entries())
-      if (e.isCall() && e.recvSide == 2) got.push_back(text(e));
+      if (e.isCall() && e.recvSide == 2) got.push_back(testkit::bare(e));
     EXPECT_EQ(got, *c.call ? std::vector<std::string>{c.call} : std::vector<std::string>{})
         << k.h.bodyLabel(2) << " " << c.at.frame();
   }
