@@ -1,5 +1,6 @@
 #include "testing/play_rules.hpp"
 
+#include <algorithm>
 #include <sstream>
 
 #include "engine_api/names.hpp"
@@ -10,9 +11,14 @@ namespace testkit {
 
 const std::vector<Waiver>& waivers() {
   static const std::vector<Waiver> list = {
-      {"pelvast_6P", "Timeline_77", rule::effectOutlives, "armour",
+      {"pelvast_6P",
+       "Timeline_77",
+       rule::effectOutlives,
+       "armour",
        "the puppet form's standing and walking poses switch super armour on (body frames 1, 3, 10 and 13): "
-       "the fighter stands armoured for as long as it keeps that form"},
+       "the fighter stands armoured in them for as long as it keeps that form, which its timer ends (a form "
+       "that the transformation passage entered has no timer until its summoning adds one)",
+       {api::label::standing, api::label::walk}},
   };
   return list;
 }
@@ -31,7 +37,9 @@ bool PlayRules::waived(int side, const char* r, const std::string& effect) const
   const display::Clip* b = s.bodyClip();
   for (const Waiver& w : waivers())
     if (movie == w.movie && (*w.body == '\0' || (b != nullptr && b->className() == w.body)) &&
-        std::string(r) == w.rule && (*w.effect == '\0' || effect == w.effect))
+        std::string(r) == w.rule && (*w.effect == '\0' || effect == w.effect) &&
+        (w.labels.empty() ||
+         (b != nullptr && std::find(w.labels.begin(), w.labels.end(), b->currentLabel()) != w.labels.end())))
       return true;
   return false;
 }

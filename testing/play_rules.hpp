@@ -38,6 +38,7 @@ struct Waiver {
   const char* rule;
   const char* effect;  // for rule::effectOutlives: the one effect waived ("" for every effect)
   const char* reason;
+  std::vector<std::string> labels{};  // the body labels it holds on (none: every label)
 };
 // Every waiver, in one list.
 const std::vector<Waiver>& waivers();

@@ -177,6 +177,19 @@ void Side::endAct() {
   if (actionState_ != api::action_state::beingHit) actionState_ = api::action_state::standing;
 }
 
+void Side::beforeOwnGoto(const std::string& label) {
+  display::DisplayObject* by = display::currentRunner();
+  display::Clip* b = bodyClip();
+  if (by == nullptr || b == nullptr || !alive_ || !standsReady()) return;
+  if (label == api::label::standing || label == api::label::walk || !b->hasLabel(label)) return;
+  for (const display::DisplayObject* o = by; o != nullptr; o = o->parent())
+    if (o == b) return;  // the body's own script or handler, or a clip of its own
+  const std::optional<int> from = match.sideOf(*by);
+  if (!from || *from != index) return;
+  newAction(api::action_state::normalAttack);
+  match.traceEvent("passage", index, {{"label", label}, {"by", by->name()}});
+}
+
 void Side::playMove(const api::FrameRef& from, const std::function<void()>& ready) {
   display::Clip* b = bodyClip();
   if (b == nullptr) return;

@@ -155,6 +155,13 @@ class Side {
     Side& side_;
     bool byOther_ = false;
   };
+  // A goto to `label` that is about to be made on the body. Made by a clip of the fighter's own other than its
+  // body (an attacker clip such as a form timer, its handlers, the root) while the fighter stands ready, to a
+  // label of the body other than its standing or walking pose, it starts that passage as an action (traced as
+  // "passage"), so that input does not cut it and it ends as any move does. The body's own scripts are left
+  // alone: from standing they pick standing poses of their own (a dodge stance that loops on itself, a masked
+  // pose), and after a move's endAct they branch within that move.
+  void beforeOwnGoto(const std::string& label);
   // Plays the body from a label or frame as a move (the engine's own start of a move). `ready`, when given,
   // runs once the move's action has begun and before the body enters its first frame (a scenario's writes).
   void playMove(const api::FrameRef& from, const std::function<void()>& ready = {});

@@ -816,6 +816,9 @@ Body puppetBody() {
     fighterCtrler(c).doZarvu(2);
     if (auto vi = mcCtrler(c).getAttacker("VI")) vi->gotoAndPlay(std::string("删除"));
   };
+  // The way back, cut short before its frame 33 (a window of the move that the timer's goto broke into, or a
+  // hit's reaction that ends in standing), still takes the fighter back: the form never outlives its timer.
+  const PassageGuard wayBack{.handler = "wayBack", .from = 23, .undoAt = 33, .undo = awayAndBack};
   display::Script walkPuppet = puppetDo([](api::AttackerCtrler& vi, bool right) {
     vi.gotoAndStop(byFacing("走", right));
     vi.move(right ? 9 : -9, 0);
@@ -828,7 +831,8 @@ Body puppetBody() {
       .span(13, 14, "走", "walk: the puppet walks",
             {at(13, walkPuppet, mc::setSteelBody(true)), at(14, mc::loop("走"))})
       .span(15, 22, "跑", "dash: the puppet's instant step", {at(17, puppetPlays("瞬步", 35)), at(22, mc::idle())})
-      .span(23, 34, "removeXZ", "the way back to the first form", {at(33, awayAndBack), at(34, mc::idle())})
+      .span(23, 34, "removeXZ", "the way back to the first form",
+            {guard(wayBack), at(33, awayAndBack), at(34, mc::idle())})
       .span(35, 37, "被打", "hurt: facing the opponent", {at(37, faceAndIdle, mc::idle())})
       .span(38, 68, "防御", "guard", {at(68, mc::idle()), area("kj2atm", 40, 44), area("kj21atm", 50, 54)})
       .span(69, 90, "砍1", "chain step 1 by the puppet",

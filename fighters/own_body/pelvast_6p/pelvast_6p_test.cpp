@@ -3,8 +3,10 @@
 
 #include <cmath>
 #include <map>
+#include <optional>
 #include <set>
 
+#include "platform/engine/fields.hpp"
 #include "testing/movie_test_kit.hpp"
 
 using api::Slot;
@@ -1049,6 +1051,77 @@ TEST(Pelvast6PPuppet, TheTimerEndsTheFormOnItsFrame902ThroughRemoveXZAndThePuppe
   EXPECT_FALSE(p.root("truvell_rembik_xz").isTrue());
 }
 
+// The timer's goto to "removeXZ" and an attack pressed on the next frame. On a fighter that stands the goto
+// starts the way back as an action, which the input does not cut; in a move whose window is open the input
+// cuts in, and the way back, cut short, still takes the fighter back.
+TEST(Pelvast6PPuppet, AnAttackPressedAfterTheTimersGotoNeverKeepsTheForm) {
+  struct Case {
+    const char* name;
+    std::optional<int> moveFrom;  // the move the fighter plays when the timer ends (none: it stands)
+    const char* afterPress;       // the body's label on the frame after the press
+    int switchedOn;               // the body frame on which the form switches back
+  };
+  const Case cases[] = {
+      {"standing", std::nullopt, "removeXZ", 33},
+      {"in chain step 1 with its window open", 86, "砍2", 91},  // the guard's next run, on 砍2's first frame
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PuppetForm p;
+    const std::uint64_t end = p.timerFirst + 901;
+    if (c.moveFrom) {
+      while (p.h.match().frame() < end - 2) p.h.step();
+      p.h.play(1, *c.moveFrom);  // frame 86 opens the window to 砍2
+    }
+    while (p.h.match().frame() < end) p.h.step();
+    ASSERT_EQ(p.h.bodyLabel(1), "removeXZ");
+    EXPECT_EQ(p.h.events("passage").size(), c.moveFrom ? 0u : 1u) << "the goto starts an action from standing only";
+    p.h.match().press(1, Slot::attack);
+    p.h.step();
+    EXPECT_EQ(p.h.bodyLabel(1), c.afterPress);
+    for (int i = 0; i < 20 && p.bodyClass() == "Timeline_77"; ++i) p.h.step();
+    EXPECT_EQ(p.bodyClass(), "Timeline_1") << "the form outlives its timer";
+    EXPECT_EQ(p.h.bodyFramesOf("doZarvu").back(), c.switchedOn);
+    p.h.step(12);
+    EXPECT_FALSE(p.live("VI"));
+    EXPECT_FALSE(p.root("truvell_rembik_xz").isTrue());
+  }
+}
+
+// The seeded match in which the form timer ran out while the fighter stood after its rush "招12": its attack
+// input four frames later cut the way back, and the form, armoured, lasted the rest of the match. Every timer
+// that runs out now takes the fighter back to its first form.
+TEST(Pelvast6PPuppet, InASeededMatchEveryFormTimerThatRunsOutTakesTheFighterBack) {
+  Harness h(3);
+  h.load(1, kMovie);
+  h.load(2, "assets/fighter/oddren_guvrand.so");
+  engine::Match& m = h.match();
+  m.setInput(1, engine::randomInput());
+  m.setInput(2, engine::randomInput());
+  engine::Scenario held;
+  held.hold(engine::parseFieldWrite("1.hp=1000"));
+  held.hold(engine::parseFieldWrite("2.hp=1000"));
+  held.apply(m);
+  m.openFight();
+  Side& s = m.side(1);
+  std::vector<std::uint64_t> timerEnds;
+  std::uint64_t waiting = 0;  // a timer ran out on that frame and the fighter is not back yet (0: none)
+  for (int i = 0; i < 10000; ++i) {
+    const std::size_t drops = h.events("attacker_dropped").size();
+    m.step();
+    const auto dropped = h.events("attacker_dropped");
+    for (std::size_t k = drops; k < dropped.size(); ++k)
+      if (dropped[k]->side == 1 && dropped[k]->fields["name"] == "ohhhh" && dropped[k]->fields["why"] == "removeSelf")
+        timerEnds.push_back(waiting = m.frame());
+    if (waiting != 0 && s.bodyClip()->className() == "Timeline_1") waiting = 0;
+    ASSERT_FALSE(waiting != 0 && m.frame() > waiting + 12)
+        << "the puppet form outlives the timer that ran out on frame " << waiting << ", body "
+        << s.bodyClip()->currentLabel();
+  }
+  ASSERT_FALSE(timerEnds.empty());
+  EXPECT_EQ(timerEnds.front(), 1161u) << "the match this test replays";
+}
+
 TEST(Pelvast6PPuppet, AKnockOutEndsTheFormAtTheNextPuppetLabelOrBodyStandingFrame) {
   PuppetForm p;
   p.h.play(1, "砍1");
@@ -1209,8 +1282,8 @@ TEST(Pelvast6PPuppetBody, EveryScriptedFrameMakesItsCallsAndNoOtherFrameCallsAny
     // has its own tests.
     p.h.match().stage().removeFrameHandler("Location");
   };
-  // Frame 1, standing, has its own tests; 765 reads the own hit points, 207 and 330 the flag of a puppet out.
-  // "removeXZ" switches the form.
+  // Frame 1, standing, has its own tests; 765 reads the own hit points, 207 and 330 the flag of a puppet out,
+  // 23 arms the guard of the way back. "removeXZ" switches the form.
   tour.expectFrameTable({{2, 12, 12},
                          {"走", 13, 13},
                          {14, 14, 13},
@@ -1239,7 +1312,7 @@ TEST(Pelvast6PPuppetBody, EveryScriptedFrameMakesItsCallsAndNoOtherFrameCallsAny
                          {"胜利", 1053, 1053},
                          {"失败", 1080, 1080},
                          {"变身", 1102}},
-                        want, {1, 207, 330, 765}, 2);
+                        want, {1, 23, 207, 330, 765}, 2);
   EXPECT_TRUE(p.h.events("form").empty()) << "no form after root frame 3";
 }
 

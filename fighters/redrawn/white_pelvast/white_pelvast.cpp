@@ -127,7 +127,8 @@ Maker upUFigure() {
 
 // 蓄力1_21, the charge clip: it watches the owner's body from frame 2 and leaves once the charge has been let
 // go ("蓄力攻击") or has reached an attack or the second level; on its frame 48 it raises the charge held so
-// long to the second level.
+// long to the second level. A charge is held while the owner shows its hold "蓄力1": one that a hit or another
+// move cut short is not raised (the owner, standing again or in another move, is not sent to "蓄力2").
 Maker chargeClip() {
   return attacker(Reel(50).span(1, 50, "", "the watch on the owner's charge, and its second level",
                                 {
@@ -142,6 +143,7 @@ Maker chargeClip() {
                                          });
                                        }),
                                     at(48, onAttacker([](api::AttackerCtrler& a) {
+                                         if (!ownerShows(a, "蓄力1")) return;
                                          display::require(a.owner_mc_ctrler(), "owner_mc_ctrler").gotoAndPlay("蓄力2");
                                        })),
                                     at(50, [](Clip& c) { c.removeFrameHandler("chargeWatch"); }),

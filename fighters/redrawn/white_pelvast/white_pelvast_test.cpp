@@ -448,6 +448,25 @@ TEST(WhitePelvastCharge, LetGoBeforeTheClipsFrame48ItAttacksAtLevelOneHeldToItRi
   }
 }
 
+TEST(WhitePelvastCharge, AChargeThatAHitCutShortIsNotRaisedOnTheClipsFrame48) {
+  Pelvast k;
+  k.h.play(1, "招2");
+  testkit::probeHitsOn(k.h, 368);  // in the hold "蓄力1", before the clip's frame 48
+  ASSERT_NE(k.h.bodyLabel(1), "蓄力1");
+  const std::uint64_t clipStart = k.addedAt("蓄力");
+  ASSERT_GT(clipStart, 0u);
+  std::set<std::string> labels;
+  while (k.h.match().frame() < clipStart + 60) {
+    k.h.step();
+    labels.insert(k.h.bodyLabel(1));
+  }
+  EXPECT_TRUE(k.framesOf("蓄力", "gotoAndPlay").empty()) << "the charge cut short is raised";
+  EXPECT_FALSE(labels.contains("蓄力2"));
+  EXPECT_FALSE(labels.contains("蓄力攻击2"));
+  EXPECT_EQ(k.h.bodyLabel(1), "站立");
+  EXPECT_EQ(k.added("地裂"), 0);
+}
+
 TEST(WhitePelvastCharge, DownUAtTheEndOfUPlaysTheSecondLevelAttackAtOnce) {
   Pelvast k;
   k.h.play(1, "招1");

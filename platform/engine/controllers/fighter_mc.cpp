@@ -20,6 +20,7 @@ void FighterMcImpl::goFrame(const std::string& label, std::optional<bool> isPlay
                             std::optional<api::GoFrameNext> next) {
   side_.traceCall("FighterMc", "goFrame", list(label, isPlay, delay, next));
   // Without isPlay the body plays on from the label (a get-up sent this way gets up); false holds it there.
+  if (isPlay.value_or(true)) side_.beforeOwnGoto(label);
   {
     const Side::BodySent sent(side_);
     side_.playLabel(label, isPlay.value_or(true));

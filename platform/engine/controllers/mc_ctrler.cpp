@@ -47,6 +47,7 @@ void McCtrlerImpl::loop(const std::string& label) {
 
 void McCtrlerImpl::gotoAndPlay(const api::FrameRef& to) {
   side_.traceCall("FighterMcCtrler", "gotoAndPlay", list(to));
+  if (to.isLabel()) side_.beforeOwnGoto(to.label());
   const Side::BodySent sent(side_);
   if (auto* b = side_.bodyClip(); b && !goTo(*b, to, true))
     side_.match.traceEvent("missing_label", side_.index, {{"label", to.label()}});
