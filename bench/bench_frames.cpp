@@ -8,6 +8,11 @@
 //                                prints "frames: N" and the clips still live
 //   bench_frames setup MOVIE     loads MOVIE (roster id or file) in this fresh process and sets it up on
 //                                side 1; prints "load_us: T" and "setup_us: T"
+//   bench_frames setup --warm MOVIE N
+//                                for callgrind (run with --instr-atstart=no): sets MOVIE up warm, as
+//                                match_bench's warm set-up does (looked up again, set up on side 1 of a new
+//                                match), N times with instructions counted, after a few uncounted ones that
+//                                warm the module and the recycled blocks up; prints "setups: N"
 //   bench_frames windows [--warm] SEED WINDOWS CASE...
 //                                for callgrind's client requests (run under callgrind with
 //                                --instr-atstart=no): plays each CASE (P1:P2, a seeded match as above, or
@@ -43,7 +48,7 @@ namespace {
 
 int usage() {
   std::cerr << "usage: bench_frames match P1 P2 N [SEED] | bench_frames attackers K N | bench_frames setup MOVIE | "
-               "bench_frames windows [--warm] SEED FIRST-LAST[,...] CASE...\n";
+               "bench_frames setup --warm MOVIE N | bench_frames windows [--warm] SEED FIRST-LAST[,...] CASE...\n";
   return 2;
 }
 
@@ -202,6 +207,22 @@ int main(int argc, char** argv) {
       m.addFighter(1, movie);
       auto setUp = Clock::now() - t0;
       std::cout << "load_us: " << us(loaded) << "\nsetup_us: " << us(setUp) << "\n";
+      return 0;
+    }
+    if (argc == 5 && std::string(argv[1]) == "setup" && std::string(argv[2]) == "--warm") {
+      const std::string movie = argv[3];
+      int n = number(argv[4], 1, 100000, "N");
+      for (int i = 0; i < 8; ++i) {
+        engine::Match m;
+        m.addFighter(1, bench::content().fighter(movie));
+      }
+      for (int i = 0; i < n; ++i) {
+        engine::Match m;
+        CALLGRIND_START_INSTRUMENTATION;
+        m.addFighter(1, bench::content().fighter(movie));
+        CALLGRIND_STOP_INSTRUMENTATION;
+      }
+      std::cout << "setups: " << n << "\n";
       return 0;
     }
     if (argc >= 2 && std::string(argv[1]) == "windows") return windows(std::vector<std::string>(argv + 2, argv + argc));

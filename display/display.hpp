@@ -223,6 +223,15 @@ class DisplayObject : public Object {
   // Each is put beside the one before, without a search down the map.
   void setInNameOrder(std::span<const std::string> names, FunctionRef<Value(std::size_t)> valueOf,
                       bool overwrite = true);
+  // Writes every member of `model` with its value, as set() writes each. An object that has no member yet
+  // and no write watch (one just made) takes them in one copy of the whole set, without a search for each:
+  // objects of a kind whose members a model holds made once (the wrapper root's dozens of fields and
+  // callables) start from it.
+  void setMembersLike(const DisplayObject& model);
+  // The same, then the members `names` (in name order) as setInNameOrder writes them: where the model has
+  // each of them already, the copy is walked once to them, with no search and nothing added.
+  void setMembersLike(const DisplayObject& model, std::span<const std::string> names,
+                      FunctionRef<Value(std::size_t)> valueOf);
   // Hears every write to a dynamic member of this object and to its `visible` ("visible"), after it is
   // made, with the value written. One watch per object; an empty one ends it.
   using WriteWatch = std::function<void(const MemberName& member, const Value& value)>;

@@ -552,6 +552,42 @@ TEST_F(DisplayTest, MembersWrittenInNameOrderMergeWithThoseThere) {
   EXPECT_TRUE(c->has("d"));
 }
 
+// An object that starts from a model's members reads as one that was written member by member: a new object
+// takes the model's set in one copy, with the named members written on it and a name the model lacks
+// added; one that has members or a write watch already gets them written one by one, every write heard; the
+// model is left as it was.
+TEST_F(DisplayTest, MembersCopiedFromAModelReadAsWrittenOneByOne) {
+  auto model = clip(std::make_shared<Timeline>(1), "model");
+  model->set("a", 1);
+  model->set("call", Value::null());
+  model->set("a member name longer than a string keeps", "long");
+  model->set("z", 2);
+  const std::vector<std::string> names = {"call", "new", "z"};
+  auto valueOf = [&](std::size_t i) { return Value(names[i] + "!"); };
+  auto expectCopied = [&](const Clip& c) {
+    EXPECT_EQ(c.get("a").number(), 1);
+    EXPECT_EQ(c.get("a member name longer than a string keeps").text(), "long");
+    for (const std::string& n : names) EXPECT_EQ(c.get(n).text(), n + "!") << n;
+  };
+
+  auto fresh = clip(std::make_shared<Timeline>(1), "fresh");
+  fresh->setMembersLike(*model, names, valueOf);
+  expectCopied(*fresh);
+  fresh->set("a", 5);  // its own copy
+  EXPECT_EQ(model->get("a").number(), 1);
+  EXPECT_TRUE(model->get("call").isNull());
+  EXPECT_FALSE(model->has("new"));
+
+  auto watched = clip(std::make_shared<Timeline>(1), "watched");
+  watched->set("own", 3);
+  std::vector<std::string> heard;
+  watched->watchWrites([&](const display::MemberName& m, const Value&) { heard.emplace_back(std::string_view(m)); });
+  watched->setMembersLike(*model, names, valueOf);
+  expectCopied(*watched);
+  EXPECT_EQ(watched->get("own").number(), 3);
+  EXPECT_EQ(heard.size(), 7u);  // the model's four, then the three names
+}
+
 TEST(ValueTest, ReadingsAndReferences) {
   struct Case {
     Value v;

@@ -351,6 +351,27 @@ void DisplayObject::setInNameOrder(std::span<const std::string> names, FunctionR
   }
 }
 
+void DisplayObject::setMembersLike(const DisplayObject& model) {
+  if (&model == this) return;
+  if (members_.empty() && !watch_) {
+    members_ = model.members_;
+    forgetRecent();
+    return;
+  }
+  for (const auto& [name, value] : model.members_) set(name, value);
+}
+
+void DisplayObject::setMembersLike(const DisplayObject& model, std::span<const std::string> names,
+                                   FunctionRef<Value(std::size_t)> valueOf) {
+  const bool copied = members_.empty() && !watch_ && &model != this;
+  setMembersLike(model);
+  std::size_t done = 0;
+  if (copied)
+    for (auto it = members_.begin(); it != members_.end() && done < names.size(); ++it)
+      if (std::string_view(it->first) == names[done]) it->second = valueOf(done++);
+  if (done < names.size()) setInNameOrder(names.subspan(done), [&](std::size_t i) { return valueOf(done + i); });
+}
+
 DisplayObject::Visibility& DisplayObject::Visibility::operator=(bool on) {
   on_ = on;
   if (owner_.watch_) owner_.watch_("visible", Value(on));

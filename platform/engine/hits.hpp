@@ -43,7 +43,6 @@ class DefinedMoves {
     if (entries_.empty()) {
       entries_.reserve(kRoom);
       byName_.reserve(kRoom);
-      order_.reserve(kRoom);
     }
     auto at = lower(name);
     if (at != byName_.end() && entry(*at).first == name) {
@@ -52,12 +51,11 @@ class DefinedMoves {
         held->def = def;
         held->damage = -1;
       } else {
-        held = std::make_shared<HitVOImpl>(name, def);
+        held = newRecord(name, def);
       }
     } else {
       byName_.insert(at, static_cast<Index>(entries_.size()));
-      entries_.emplace_back(name, std::make_shared<HitVOImpl>(name, def));
-      order_.push_back(name);
+      entries_.emplace_back(name, newRecord(name, def));
     }
     const std::size_t k = kindOf(name);
     kinds_[k / 64] |= std::uint64_t{1} << (k % 64);
@@ -78,9 +76,16 @@ class DefinedMoves {
     return nullptr;
   }
 
-  const std::vector<std::string>& order() const { return order_; }
-  // Room the lists are made with: a fighter's set-up defines about this many moves.
-  static constexpr std::size_t kRoom = 32;
+  // The names in the order of their first definition.
+  std::vector<std::string> order() const {
+    std::vector<std::string> names;
+    names.reserve(entries_.size());
+    for (const Entry& e : entries_) names.push_back(e.first);
+    return names;
+  }
+  // Room the lists are made with: a fighter's set-up defines a few dozen moves, and a form switch adds the
+  // names of its form's own, so that a match does not move the lists when a second form comes in.
+  static constexpr std::size_t kRoom = 64;
   // Read as a map: by name, in name order. at() throws std::out_of_range for a name not defined.
   const std::shared_ptr<HitVOImpl>& at(const std::string& name) const {
     auto at = lower(name);
@@ -121,6 +126,11 @@ class DefinedMoves {
 
  private:
   const Entry& entry(Index i) const { return entries_[i]; }
+  // A record in a recycled block: the set-ups of the matches that come and go take the blocks of the records
+  // that went with the matches before.
+  static std::shared_ptr<HitVOImpl> newRecord(const std::string& name, const api::MoveDef& def) {
+    return std::allocate_shared<HitVOImpl>(display::Recycling<HitVOImpl>{}, name, def);
+  }
   // The first place in name order whose entry is not before `name`.
   std::vector<Index>::const_iterator lower(std::string_view name) const {
     return std::lower_bound(byName_.begin(), byName_.end(), name,
@@ -135,9 +145,8 @@ class DefinedMoves {
     const std::size_t second = n.size() > 1 ? byte(1) : 0;
     return (n.size() * 131 + byte(0) * 31 + second * 7 + byte(n.size() - 1)) % kKinds;
   }
-  std::vector<Entry> entries_;  // in the order of their first definition
-  std::vector<Index> byName_;   // places in entries_, in name order
-  std::vector<std::string> order_;
+  std::vector<Entry> entries_;                      // in the order of their first definition
+  std::vector<Index> byName_;                       // places in entries_, in name order
   std::array<std::uint64_t, kKinds / 64> kinds_{};  // the kinds of the names defined, one bit each
 };
 

@@ -238,13 +238,31 @@ struct BoundCalls {
   std::array<display::Callable, kCalls> calls;
 };
 
+// What every root's members start as, made once: the template's members, the declared fields and the names
+// of the callables (null here), written in that order as a root once wrote them. A root copies the set whole,
+// then writes what is its own: the template's setters and the callables, bound to it. Never written again,
+// so no match sees another's writes; made on first use and kept for the process.
+const display::DisplayObject& memberModel() {
+  // Kept through this pointer to its owner for the life of the process: no root outlives it.
+  static const std::shared_ptr<display::Clip>* model = [] {
+    auto* held = new std::shared_ptr<display::Clip>(std::make_shared<display::Clip>());
+    display::Clip& m = **held;
+    installTemplateMembers(m);
+    // A root writes its callables before the template's members: the two must not share a name.
+    for (const std::string& name : callTable().names)
+      if (m.has(name)) throw std::logic_error("wrapper root: the callable " + name + " is a template member");
+    const FieldTable& fields = fieldTable();
+    m.setInNameOrder(
+        fields.names, [&](std::size_t i) { return fields.values[i]; }, false);
+    m.setInNameOrder(callTable().names, [](std::size_t) { return Value::null(); });
+    return held;
+  }();
+  return **model;
+}
+
 }  // namespace
 
 void WrapperRoot::installMembers() {
-  installTemplateMembers(*this);
-  const FieldTable& fields = fieldTable();
-  setInNameOrder(
-      fields.names, [&](std::size_t i) { return fields.values[i]; }, false);
   const CallTable& table = callTable();
   auto bound = std::make_shared<BoundCalls>();
   bound->self = weak_from_this();
@@ -254,9 +272,11 @@ void WrapperRoot::installMembers() {
       if (!self) display::missing("the wrapper root");
       return (*op)(*self, args);
     };
-  setInNameOrder(table.names, [&](std::size_t i) {
+  setMembersLike(memberModel(), table.names, [&](std::size_t i) {
     return Value::function(std::shared_ptr<const display::Callable>(bound, &bound->calls[i]));
   });
+  // The template's setters, bound to this root (no callable shares a name with them: memberModel).
+  installTemplateMembers(*this);
 }
 
 // The controller a field refers to, cast once and read where it is kept, or the run stops.

@@ -49,7 +49,8 @@ Value bindDefineAction(const Value& ctrler) {
     std::shared_ptr<api::FighterCtrler> target = weak.lock();
     if (!target) display::missing("the fighter controller that defineAction was taken from");
     if (args.size() < 2) display::missing("defineAction's move name and definition");
-    const api::MoveDef& def = args[1].need<MoveRecord>("move definition").def;
+    // Cast where the record is kept: a form's records are made once and passed again at every set-up.
+    const api::MoveDef& def = display::require(args[1].ptr<MoveRecord>(), "move definition").def;
     if (const std::string* name = args[0].textIfText())
       target->defineAction(*name, def);  // read where it is kept: no copy of the name
     else
