@@ -28,6 +28,34 @@ PlayRules::PlayRules(engine::Match& m, bool inputWatch) : PlayRules(m, inputWatc
 PlayRules::PlayRules(engine::Match& m, bool inputWatch, Limits limits)
     : m_(m), inputWatch_(inputWatch), limits_(limits), seen_(m.trace().entries().size()) {
   for (auto& s : sides_) s.lastInput = m.frame();
+  // The player is asked after the frame's handlers and scripts, right before the engine takes its input:
+  // what the fighter shows then is what the input meets.
+  for (int n = 1; n <= 2; ++n) {
+    engine::InputSource inner = m.input(n);
+    if (!inner) continue;
+    m.setInput(n, [inner, asked = asked_](engine::Match& match, int side) {
+      AskedFor& a = asked[side - 1];
+      a.frame = match.frame();
+      if (match.hasSide(side)) a.look(match.side(side), match.frame());
+      return inner(match, side);
+    });
+  }
+}
+
+void PlayRules::AskedFor::look(const engine::Side& s, std::uint64_t now) {
+  down = false;
+  what.clear();
+  if (!s.motion.inAir()) flownOn.reset();
+  if (s.hits.flying() && !s.hits.selfFlung() && !flownOn) flownOn = now;
+  if (!s.alive()) return;
+  const display::Clip* b = s.bodyClip();
+  if (b != nullptr && api::label::isHurtLabel(b->currentLabel())) {
+    down = true;
+    what = "on " + b->currentLabel() + " (body frame " + std::to_string(b->currentFrame()) + ")";
+  } else if (flownOn) {
+    down = true;
+    what = "in the air, knocked flying on frame " + std::to_string(*flownOn) + " and not landed since";
+  }
 }
 
 bool PlayRules::waived(int side, const char* r, const std::string& effect) const {
@@ -95,6 +123,13 @@ void PlayRules::checkSide(int n, const std::vector<const engine::TraceEntry*>& e
     }
   }
   const bool held = s.held();
+
+  // A fighter down (shown on a hurt label, knocked flying until it lands) takes no input until it stands.
+  AskedFor& asked = asked_[n - 1];
+  if (input && asked.frame == m_.frame() && asked.down && !waived(n, rule::downActs))
+    breakRule(n, rule::downActs, "takes input " + asked.what);
+  // The end of the frame is looked at too, so that a knock flying and a landing between two asks count.
+  asked.look(s, m_.frame());
 
   // A fighter that a freeze holds takes no input and does not walk.
   if (held && w.heldBefore && input && !waived(n, rule::heldActs))

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -22,6 +23,7 @@ inline constexpr const char* stuckBody = "stuck body";            // a body show
 inline constexpr const char* heldActs = "held fighter acts";      // a fighter a freeze holds takes input or walks
 inline constexpr const char* effectOutlives = "effect outlives";  // a move's effect runs on after it
 inline constexpr const char* noInput = "no input";                // a fighter goes without input for long
+inline constexpr const char* downActs = "fighter down acts";      // input taken on a hurt label or knocked flying
 }  // namespace rule
 
 struct RuleBreak {
@@ -51,7 +53,8 @@ class PlayRules {
     int noInputFrames = 1500;  // frames without input while the match runs (checked when asked)
   };
   // Watches the match from its next frame; its trace must be kept (Trace::keep). `inputWatch` checks the
-  // rule on frames without input, for matches whose hit points are held.
+  // rule on frames without input, for matches whose hit points are held. The sides' input sources set by
+  // then are watched as they are asked (rule::downActs): the rules must not outlive the match.
   explicit PlayRules(engine::Match& m, bool inputWatch = false);
   PlayRules(engine::Match& m, bool inputWatch, Limits limits);
   // After each step of the match.
@@ -72,6 +75,15 @@ class PlayRules {
     std::uint64_t lastInput = 0;              // the last frame with input taken
     std::set<std::string> reported;           // rules (and effects) already broken once
   };
+  // How a side stood when its player was last asked for a frame's input, just before the engine takes it.
+  struct AskedFor {
+    std::uint64_t frame = 0;
+    bool down = false;                     // its body on a hurt label, or knocked flying and not landed since
+    std::string what;                      // what showed it down
+    std::optional<std::uint64_t> flownOn;  // the frame it was seen knocked flying, until it is seen on the floor
+    // Looks at the side: down now, and knocked flying (not by its own recoil) since it last stood on the floor.
+    void look(const engine::Side& s, std::uint64_t now);
+  };
   void breakRule(int side, const char* rule, const std::string& detail, const std::string& key = {});
   bool waived(int side, const char* rule, const std::string& effect = {}) const;
   void checkSide(int n, const std::vector<const engine::TraceEntry*>& events);
@@ -82,6 +94,7 @@ class PlayRules {
   std::size_t seen_ = 0;  // trace entries looked at
   std::optional<std::uint64_t> overAt_;
   SideWatch sides_[2];
+  std::shared_ptr<AskedFor[]> asked_ = std::make_shared<AskedFor[]>(2);
   std::vector<RuleBreak> breaks_;
   std::map<std::string, std::set<std::string>> shown_;
 };

@@ -55,7 +55,7 @@ bool Side::tryInput(api::Slot s) {
   } else if (windows.committedBefore(s, match.frame())) {
     return false;  // the step started its clip on this frame, after the window opened: too late to leave it
   }
-  if (held()) return false;
+  if (!takesInput()) return false;  // held by a freeze, or down
   double cost = windows.price(s);
   if (!gauges.canPay(cost)) return false;
   if (!bodyClip()->hasLabel(*label)) {
@@ -87,7 +87,7 @@ bool Side::tryThrow(bool second) {
   // A throw window opened in a move lets the throw cut in; without one only a fighter standing on the floor
   // throws.
   if (!window && (!standsReady() || motion.inAir())) return false;
-  if (!throwReaches() || held()) return false;
+  if (!throwReaches() || !takesInput()) return false;
   std::string label = window ? *window : windows.unslottedDefault(which);
   // Without a window, a body that lacks the rules' throw and carries the other throw label throws with that.
   if (const std::string& alt = second ? rules().catch2AltLabel : rules().catch1AltLabel;
@@ -109,7 +109,7 @@ bool Side::tryGuard() {
   // A guard window opened in a move lets the guard cut in; without one only a fighter standing on the floor
   // guards.
   if (!window && (!standsReady() || motion.inAir())) return false;
-  if (held()) return false;
+  if (!takesInput()) return false;
   const std::string label = window ? *window : windows.unslottedDefault(Unslotted::guard);
   newAction(api::action_state::guarding);
   windows.holdGuard();
@@ -122,7 +122,8 @@ bool Side::tryGuard() {
 void Side::handleInput(const Input& in) {
   if (!alive_ || bodyClip() == nullptr) return;
   if (in.press && tryInput(*in.press)) return;
-  // A body that a freeze holds takes no input: each input below asks once its own conditions are met.
+  // A body that a freeze holds, or a fighter down (shown on a hurt label, knocked flying until it lands),
+  // takes no input: each input below asks once its own conditions are met.
   if (in.throwing && tryThrow(in.back)) {
     lastInput_ = match.frame();
     return;
@@ -130,8 +131,8 @@ void Side::handleInput(const Input& in) {
   // The guard input holds the guard pose while it is pressed; released, the fighter stands again once the
   // stun of a guarded hit is over. A guard a script set stays the script's.
   if (guardsByInput()) {
-    if (in.guard && !held()) lastInput_ = match.frame();
-    if (!in.guard && hits.stun() == 0 && !held()) {
+    if (in.guard && takesInput()) lastInput_ = match.frame();
+    if (!in.guard && hits.stun() == 0 && takesInput()) {
       lastInput_ = match.frame();
       match.traceEvent("input", index, {{"guard", false}});
       toStanding();
@@ -143,7 +144,7 @@ void Side::handleInput(const Input& in) {
     return;
   }
   bool standing = actionState_ == api::action_state::standing && hits.stun() == 0 && !hits.flying() && !motion.inAir();
-  if (!standing || held()) return;
+  if (!standing || !takesInput()) return;
   if (in.transform && bodyClip()->hasLabel(api::label::transformation)) {
     newAction(api::action_state::transformation);
     lastInput_ = match.frame();

@@ -298,8 +298,8 @@ void Match::engineStep() {
     // ban a handler wrote meet here.
     if (!over_ && !opening) {
       Input in = inputs_[n - 1] ? inputs_[n - 1](*this, n) : Input{};
-      // A fighter that a freeze holds calls no assist either.
-      if (in.assist && !s.held()) callAssist(n);
+      // A fighter that a freeze holds, or one down, calls no assist either.
+      if (in.assist && s.takesInput()) callAssist(n);
       auto queued = std::move(pressed_[n - 1]);
       pressed_[n - 1].clear();
       bool acted = false;

@@ -68,6 +68,8 @@ class Match {
   void removeAssist(int side);
 
   void setInput(int side, InputSource source);
+  // The side's input source (none: the side's player does nothing).
+  const InputSource& input(int side) const { return inputs_[side - 1]; }
   // Presses a slot's input on the next engine step of that side.
   void press(int side, api::Slot slot);
   // Makes the hit area `area` of that side touch the opponent on the frames from..to of the clip that

@@ -30,6 +30,7 @@ void Side::stepMotion() {
                            b->currentFrame() < b->totalFrames() && shown != api::label::standing &&
                            shown != api::label::walk;
       hits.setFlying(false);
+      awaitsLanding_ = false;
       if (passage) {
         match.traceEvent("landed", index, {{"label", shown}});
       } else {

@@ -7,6 +7,7 @@
 #include "platform/engine/match.hpp"
 #include "platform/engine/side.hpp"
 #include "testing/harness.hpp"
+#include "testing/play_rules.hpp"
 
 using engine::Side;
 using testkit::Harness;
@@ -18,6 +19,10 @@ constexpr const char* kTemplate = "assets/fighter/tobrask_template.so";  // the 
 constexpr const char* kPelvast = "assets/fighter/pelvast.so";            // "Pelvast4"
 constexpr const char* kCalvoren = "assets/fighter/calvoren_quenth.so";   // "new_QUENTH_3"
 constexpr const char* kRequiem = "assets/fighter/fz/palvik_requiem.so";
+constexpr const char* kCarvesh = "assets/fighter/_2q.so";               // "carvesh"
+constexpr const char* kHeaven = "assets/fighter/heavenquenth.so";       // "heavenQUENTH"
+constexpr const char* kMorvallo = "assets/fighter/Morvallo_Keddis.so";  // "Morvallo"
+constexpr const char* kFiddrun = "assets/fighter/fiddrun.so";           // "fiddrun"
 
 // The calls of a method that side's movie made on that frame, made on side `recvSide`'s objects.
 size_t callsOn(Harness& h, const std::string& method, std::uint64_t frame, int side, int recvSide) {
@@ -228,5 +233,63 @@ TEST(Crossing, ThatTheOwnersAssistCallSwitchedOnLastsWhileTheCallRuns) {
     for (int i = 0; i < 200 && owner.attackers.assistCalling(); ++i) h.step();
     EXPECT_FALSE(owner.fighter->isCross()) << "the call's own end of the crossing";
     EXPECT_TRUE(h.events("cross_ended").empty());
+  }
+}
+
+// ---- a fighter down -------------------------------------------------------------------------------------
+
+// Two seeded matches as `launch match` plays them, in each of which side 1 was down in mid-air and took input
+// there: carvesh, which heavenQUENTH's time stop holds in the air with its gravity off and whose release sends
+// it to "击飞" (seed 1: a skillAIR on "击飞_起", frame 1683), and Morvallo, knocked flying by fiddrun, whose
+// own passage idles in mid-air (seed 2: an attackAIR on frame 375). Watched by the rules of play, side 1 takes
+// no input while down; where its passage ends in the air it waits there for its landing and lands on its hurt
+// landing, from which it gets up and plays on, unless a hit takes it first (carvesh's, on seed 1).
+TEST(AFighterDown, TakesNoInputUntilItStandsAndInTheAirLandsFirst) {
+  struct Case {
+    const char* p1;
+    const char* p2;
+    std::uint64_t seed;
+    int frames;
+  };
+  for (const Case c : {Case{kCarvesh, kHeaven, 1, 1800}, Case{kMorvallo, kFiddrun, 2, 450}}) {
+    SCOPED_TRACE(std::string(c.p1) + " vs " + c.p2 + ", seed " + std::to_string(c.seed));
+    Harness h(c.seed);
+    engine::Match& m = h.match();
+    Side& s = h.load(1, c.p1);
+    h.load(2, c.p2);
+    m.setInput(1, engine::randomInput());
+    m.setInput(2, engine::randomInput());
+    m.openFight();
+    testkit::PlayRules rules(m);
+    std::uint64_t waited = 0, landed = 0, stood = 0, hitAgain = 0, acted = 0;
+    for (int i = 0; i < c.frames && !m.over(); ++i) {
+      const int standings = s.standings();
+      h.step();
+      rules.check();
+      if (waited == 0) {
+        for (const auto* e : h.events("awaits_landing"))
+          if (e->side == 1) waited = e->frame;
+      } else if (landed == 0) {
+        EXPECT_TRUE(s.motion.inAir() || h.bodyLabel(1) == api::label::hurtFlyFall) << "frame " << m.frame();
+        if (!s.motion.inAir()) landed = m.frame();
+      } else if (stood == 0 && hitAgain == 0) {
+        if (s.standings() > standings) stood = m.frame();
+        for (const auto* e : h.events("hurt"))
+          if (e->side == 1 && e->frame > landed) hitAgain = e->frame;
+      } else if (stood != 0 && acted == 0 && s.lastInputFrame() == m.frame()) {
+        acted = m.frame();
+      }
+    }
+    for (const auto& b : rules.breaks())
+      EXPECT_NE(b.rule, testkit::rule::downActs) << "frame " << b.frame << ", side " << b.side << ": " << b.detail;
+    if (waited == 0) {
+      ADD_FAILURE() << "side 1 never waited in the air for its landing";
+      continue;
+    }
+    EXPECT_NE(landed, 0u) << "never landed after frame " << waited;
+    EXPECT_TRUE(stood != 0 || hitAgain != 0) << "neither got up nor was hit after landing on frame " << landed;
+    if (stood != 0) {
+      EXPECT_NE(acted, 0u) << "took no input after getting up on frame " << stood;
+    }
   }
 }

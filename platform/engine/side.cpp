@@ -77,11 +77,20 @@ bool Side::held() const {
   if (lockedOn_ == match.frame()) return true;
   if (b->isPlaying()) return false;
   if (!holders_.empty()) return true;
+  // Stopped by the engine while the fighter falls to its landing: down, not held.
+  if (awaitsLanding_) return false;
   // Stopped by no freeze: held anywhere but on the standing or walking pose, where the engine stops a
   // standing body itself.
   std::string l = b->currentLabel();
   return l != api::label::standing && l != api::label::walk;
 }
+
+bool Side::showsHurtLabel() const {
+  const display::Clip* b = bodyClip();
+  return b != nullptr && api::label::isHurtLabel(b->currentLabel());
+}
+
+bool Side::downed() const { return awaitsLanding_ || (hits.flying() && !hits.selfFlung()) || showsHurtLabel(); }
 
 void Side::noteBodyCall(BodyCall call) {
   display::DisplayObject* by = display::currentRunner();
@@ -153,6 +162,7 @@ void Side::newAction(int state, bool own) {
   holders_.clear();
   actionState_ = state;
   opening_ = false;
+  awaitsLanding_ = false;
   if (own) ++ownActions_;
   hits.startAction();
   motion.startAction();
@@ -217,6 +227,29 @@ void Side::toStanding() {
     }
     return;
   }
+  // Down in the air (knocked flying by anyone but its own recoil, or shown on a hurt label): it lands first.
+  if (motion.inAir() && ((hits.flying() && !hits.selfFlung()) || showsHurtLabel())) {
+    awaitLanding();
+    return;
+  }
+  stand();
+}
+
+void Side::awaitLanding() {
+  display::Clip* b = bodyClip();
+  newAction(api::action_state::beingHit, false);
+  awaitsLanding_ = true;
+  // Knocked flying: not the fighter's own recoil, which lands without a hurt reaction.
+  hits.setFlying(true);
+  // It falls, also where a move or a hold had switched its gravity off, and lands on the hurt landing label
+  // rather than on a landing label that a move had armed.
+  motion.stand();
+  if (b == nullptr) return;
+  if (b->isPlaying()) b->stop();
+  match.traceEvent("awaits_landing", index, {{"label", b->currentLabel()}, {"body_frame", b->currentFrame()}});
+}
+
+void Side::stand() {
   if (entering_) {
     entering_ = false;
     endSwitchEffects("entrance ended");
@@ -279,7 +312,11 @@ void Side::bindBody(display::Clip& b) {
                    {{"body", b.name()}, {"class", b.className()}, {"root_frame", root ? root->currentFrame() : 0}});
   if (showsUnhittableBody()) match.traceEvent("body_unhittable", index, {{"class", b.className()}});
   entering_ = false;
-  toStanding();
+  // A new body stands at once, wherever the fighter is (a knocked-out one holds it, as toStanding has it).
+  if (alive_)
+    stand();
+  else
+    toStanding();
   if (!switching_) return;
   if (b.hasLabel(api::label::entrance)) {
     newAction(api::action_state::transformation);

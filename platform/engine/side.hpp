@@ -104,6 +104,14 @@ class Side {
   // on this frame by a per-frame handler of the other side (a standing lock), or stopped by anyone on a frame
   // other than its standing or walking pose (an end pose).
   bool held() const;
+  // Does the body show a hurt label (api::label::kHurtLabels): the fighter is shown being hit or down.
+  bool showsHurtLabel() const;
+  // Is the fighter down: its body shows a hurt label, or it is knocked flying (by a hit, or flung or sent
+  // there by anyone but its own body) and has not landed yet. A fighter down takes no input until it stands
+  // again.
+  bool downed() const;
+  // Does the fighter take input now: neither held by a freeze nor down.
+  bool takesInput() const { return !held() && !downed(); }
   // A script stopped the body or sent it to a frame or label through this fighter's controllers. By the other
   // side, a stop that leaves the body stopped holds the fighter, a play that sets it playing lets it go (a
   // play of the standing label from a per-frame handler is a standing lock); by the fighter's own scripts,
@@ -135,6 +143,9 @@ class Side {
   void endMoveEffects();
   // A form's set-up binds its body (initMc): the fighter stands, or after a switch plays its entrance.
   void bindBody(display::Clip& body);
+  // Back in standing (a body's idle(), the end of a hurt reaction's stun). A fighter in the air that is
+  // knocked flying (not by its own recoil) or shows a hurt label does not stand there: it waits, as one
+  // knocked flying, for its landing (awaitLanding), and gets up from there.
   void toStanding();
   // A new action: `own` unless it is the hurt reaction that a hit puts the fighter in.
   void newAction(int state, bool own = true);
@@ -227,6 +238,12 @@ class Side {
 
  private:
   void knockOut();
+  // The body's passage ended in the air while the fighter is down: the body holds the frame it shows, and
+  // the fighter falls as one knocked flying (gravity on, no landing label of a move) to land on the hurt
+  // landing label, after which it gets up.
+  void awaitLanding();
+  // Standing again, at once (toStanding on a fighter that may stand now, a form's new body).
+  void stand();
   // The inputs without an action slot; each true if the fighter took it.
   bool tryThrow(bool second);
   bool tryGuard();
@@ -253,6 +270,7 @@ class Side {
   bool entering_ = false;        // the new body of a form switch plays its entrance passage
   bool crossByCall_ = false;     // the crossing on now was switched on by the side's assist in a call
   bool opening_ = false;         // the body plays its opening at the fight's start
+  bool awaitsLanding_ = false;   // the engine holds the body's frame until the fighter down lands
   std::uint64_t lastInput_ = 0;  // the last frame on which the fighter took input
 };
 
