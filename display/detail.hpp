@@ -24,6 +24,7 @@ extern std::vector<Running> g_runners;  // in runner.cpp
 struct Registration {
   DisplayObject* owner;
   std::uint64_t seq;
+  std::uint32_t hint = 0;  // the handler's place in its owner's list when last found there
 };
 std::vector<Registration>& registrations();  // in object.cpp
 

@@ -319,7 +319,7 @@ class DisplayObject : public Object {
   void addRun(std::shared_ptr<const Handler::Run> run, DisplayObject* guard);
   // The handler of that number in an object's list of handlers, or the list's end.
   template <class List>
-  static auto findHandler(List& handlers, std::uint64_t seq) -> decltype(handlers.begin());
+  static auto findHandler(List& handlers, std::uint64_t seq, std::uint32_t& hint) -> decltype(handlers.begin());
   void endHandlersTree();
   // Has this object a stage listener of that key on `st`?
   bool stageHasListener(const Stage& st, std::string_view key) const;
@@ -412,7 +412,8 @@ class Timeline {
   Timeline& keep(const std::string& instance, int from, int to, Place where);
 
   int frameOf(const std::string& label) const;  // 0 when there is no such label
-  std::string labelAt(int frame) const;         // the last label at or before the frame, "" if none
+  // The last label at or before the frame, "" if none; it stands as long as the timeline.
+  const std::string& labelAt(int frame) const;
   const std::vector<std::pair<int, std::string>>& labels() const { return labels_; }
   const std::vector<Script>* scriptsAt(int frame) const;
 
@@ -465,7 +466,7 @@ class Clip : public DisplayObject {
 
   const Timeline& timeline() const { return *timeline_; }
   int currentFrame() const { return current_ > 0 ? current_ : 1; }
-  std::string currentLabel() const { return timeline_->labelAt(currentFrame()); }
+  const std::string& currentLabel() const { return timeline_->labelAt(currentFrame()); }
   int totalFrames() const { return timeline_->totalFrames(); }
   bool isPlaying() const { return playing_; }
   bool hasLabel(const std::string& label) const { return timeline_->frameOf(label) != 0; }

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <functional>
 
+#include "display/scratch.hpp"
 #include "testing/stage_kit.hpp"
 
 using display::Clip;
@@ -119,6 +120,29 @@ TEST_F(DisplayTest, HandlersOfSeveralObjectsRunInTheOrderAddedWhileTheirObjectIs
   auto msgs = stage->diagnostics().take();
   ASSERT_EQ(msgs.size(), 1u);
   EXPECT_NE(msgs[0].find("b handler fails: stopped by an error: late"), std::string::npos) << msgs[0];
+}
+
+TEST_F(DisplayTest, HandlersWhoseNeighboursComeAndGoMidFrameRunOnceAFrameInOrder) {
+  // The handlers of one object move in its list when one before them goes: each is still found (and run
+  // once, in the order added) in that frame and the next ones, also after one is added behind them.
+  auto c = clip(std::make_shared<Timeline>(1), "c");
+  stage->addChild(c);
+  c->addFrameHandler("a", [&] { log.note("a"); });
+  c->addFrameHandler("b", [&] {
+    log.note("b");
+    c->removeFrameHandler("a");
+  });
+  c->addFrameHandler("c", [&] {
+    log.note("c");
+    c->addFrameHandler("e", [&] { log.note("e"); });
+  });
+  c->addFrameHandler("d", [&] {
+    log.note("d");
+    c->removeFrameHandler("c");
+  });
+  run(3);
+  EXPECT_EQ(log.entries(),
+            (std::vector<std::string>{"1:a", "1:b", "1:c", "1:d", "2:b", "2:d", "2:e", "3:b", "3:d", "3:e"}));
 }
 
 TEST_F(DisplayTest, StatementsAfterAGotoStillRunAndTheJumpFollowsTheScript) {
@@ -831,6 +855,22 @@ TEST_F(DisplayTest, ACallableMemberMayOverwriteItselfWhileItRuns) {
 }
 
 // ---- recycled blocks ----
+
+TEST(Scratch, NestedListsStayApartAndInPlaceAsDeeperLevelsAreMade) {
+  // A walk far deeper than the levels made at first: every level's list is its own and keeps what it holds
+  // while the levels under it are made and taken.
+  auto nest = [](auto& self, int depth) -> void {
+    display::Scratch<int> list;
+    EXPECT_TRUE(list->empty()) << depth;
+    for (int i = 0; i < 40; ++i) list->push_back(depth * 100 + i);  // beyond the room a list is made with
+    if (depth < 50) self(self, depth + 1);
+    ASSERT_EQ(list->size(), 40u) << depth;
+    for (int i = 0; i < 40; ++i) EXPECT_EQ((*list)[static_cast<size_t>(i)], depth * 100 + i) << depth;
+  };
+  nest(nest, 0);
+  display::Scratch<int> again;  // taken again: it comes empty
+  EXPECT_TRUE(again->empty());
+}
 
 TEST(Recycle, ABlockGivenBackIsTakenAgainForItsSizeOnly) {
 #if defined(__SANITIZE_ADDRESS__)

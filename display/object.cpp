@@ -388,7 +388,7 @@ void DisplayObject::addRun(std::shared_ptr<const Handler::Run> run, DisplayObjec
   }
   h.seq = ++g_handlerSeq;
   h.addedAt = frameOf(*this);
-  registrations().push_back({this, h.seq});
+  registrations().push_back({this, h.seq, static_cast<std::uint32_t>(handlers_.size())});
   registered_ = true;
   handlers_.push_back(std::move(h));
 }

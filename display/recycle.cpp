@@ -49,6 +49,16 @@ void* take(std::size_t size) {
   return k;
 }
 
+void stock() {
+  if (!kKeeps) return;
+  for (std::size_t c = 0; c < kClasses; ++c) {
+    const std::size_t size = (c + 1) * kStep;
+    List& l = g_lists[c];
+    for (std::size_t want = size <= kStockedSmallUpTo ? kStockedSmall : kStockedLarge; l.count < want; ++l.count)
+      l.head = new (::operator new(size)) Kept{l.head};
+  }
+}
+
 void give(void* block, std::size_t size) noexcept {
   if (block == nullptr) return;
   const std::size_t c = classOf(size);

@@ -15,6 +15,14 @@ namespace display {
 namespace recycle {
 inline constexpr std::size_t kLargest = 512;
 inline constexpr std::size_t kKeptPerSize = 256;
+// Blocks kept ready in every class once stock() has run: the first objects of a size that a match makes
+// in a steady frame (a handler first added there, a sound first played) take kept blocks, not the heap.
+inline constexpr std::size_t kStockedSmall = 32;  // classes up to kStockedSmallUpTo bytes
+inline constexpr std::size_t kStockedSmallUpTo = 256;
+inline constexpr std::size_t kStockedLarge = 8;  // the larger classes
+// Tops every class up to its stock of kept blocks from the heap. Run where a match is made (a new stage), so
+// that its frames find the blocks there.
+void stock();
 // A block of at least `size` bytes, aligned for any ordinary type.
 void* take(std::size_t size);
 // Gives back a block that take() gave for that size.

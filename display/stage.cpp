@@ -9,6 +9,7 @@
 
 #include "display/detail.hpp"
 #include "display/display.hpp"
+#include "display/recycle.hpp"
 #include "display/scratch.hpp"
 
 namespace display {
@@ -33,17 +34,24 @@ double random(const DisplayObject& who) {
 
 // An object's handlers stand in the order added, which is the order of their numbers (each takes the next
 // number, and a removal keeps the order of the others): the handler of a number is found by halves.
+// `hint` is where it stood when last found: tried first, and set to where it is found (handlers mostly
+// stay where they are from frame to frame).
 template <class List>
-auto DisplayObject::findHandler(List& handlers, std::uint64_t seq) -> decltype(handlers.begin()) {
+auto DisplayObject::findHandler(List& handlers, std::uint64_t seq, std::uint32_t& hint) -> decltype(handlers.begin()) {
+  if (hint < handlers.size() && handlers[hint].seq == seq) return handlers.begin() + hint;
   auto it = std::lower_bound(handlers.begin(), handlers.end(), seq,
                              [](const Handler& h, std::uint64_t n) { return h.seq < n; });
-  return it != handlers.end() && it->seq == seq ? it : handlers.end();
+  if (it == handlers.end() || it->seq != seq) return handlers.end();
+  hint = static_cast<std::uint32_t>(it - handlers.begin());
+  return it;
 }
 
 Stage::Stage() : DisplayObject(kStageClass) {
   setName("stage");
   isStage_ = true;
   stage_ = this;
+  // A match is made with its stage: the recycled blocks that its frames take are put ready now.
+  recycle::stock();
 }
 
 double Stage::draw() { return draw_ ? draw_() : fixedSeedDraw(ownDraws_); }
@@ -72,24 +80,25 @@ void Stage::runHandlers() {
   struct Due {
     std::weak_ptr<Object> owner;
     std::uint64_t seq;
+    std::uint32_t hint;
   };
   // The handlers due on this frame: those of objects on this stage added before this frame, in the order
   // added. Entries of handlers that have gone drop out on the way.
   Scratch<Due> due;
   auto& all = registrations();
   size_t kept = 0;
-  for (const Registration& r : all) {
+  for (Registration& r : all) {
     const auto& hs = r.owner->handlers_;
-    auto it = findHandler(hs, r.seq);
+    auto it = findHandler(hs, r.seq, r.hint);
     if (it == hs.end()) continue;
     all[kept++] = r;
-    if (it->addedAt < frame_ && r.owner->stage() == this) due->push_back({r.owner->weak_from_this(), r.seq});
+    if (it->addedAt < frame_ && r.owner->stage() == this) due->push_back({r.owner->weak_from_this(), r.seq, r.hint});
   }
   all.resize(kept);
-  for (const Due& d : *due) {
+  for (Due& d : *due) {
     auto owner = std::static_pointer_cast<DisplayObject>(d.owner.lock());
     if (!owner || owner->stage() != this) continue;
-    auto it = findHandler(owner->handlers_, d.seq);
+    auto it = findHandler(owner->handlers_, d.seq, d.hint);
     if (it == owner->handlers_.end()) continue;  // removed earlier in this frame
     std::shared_ptr<DisplayObject> guard;
     if (it->guarded) {

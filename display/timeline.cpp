@@ -67,12 +67,13 @@ int Timeline::frameOf(const std::string& label) const {
   return 0;
 }
 
-std::string Timeline::labelAt(int frame) const {
+const std::string& Timeline::labelAt(int frame) const {
   // The labels are in frame order, several on one frame in the order given: the last one at or before the
   // frame is the one before the first that comes after it.
+  static const std::string none;
   auto after = std::upper_bound(labels_.begin(), labels_.end(), frame,
                                 [](int f, const std::pair<int, std::string>& l) { return f < l.first; });
-  return after == labels_.begin() ? std::string() : std::prev(after)->second;
+  return after == labels_.begin() ? none : std::prev(after)->second;
 }
 
 const std::vector<Script>* Timeline::scriptsAt(int frame) const {

@@ -2,6 +2,7 @@
 #include <cmath>
 #include <utility>
 
+#include "display/recycle.hpp"
 #include "media/media.hpp"
 
 namespace media {
@@ -80,7 +81,8 @@ std::shared_ptr<display::DisplayObject> Library::newPicture(std::string_view nam
 }
 
 std::shared_ptr<Sound> Library::newSound(std::string_view name) const {
-  return std::make_shared<Sound>(soundSymbol(name));
+  // A recycled block: a movie may make a sound on its first play, in a steady frame.
+  return std::allocate_shared<Sound>(display::Recycling<Sound>(), soundSymbol(name));
 }
 
 }  // namespace media

@@ -106,7 +106,9 @@ class Gauges {
   double hp_, hpMax_, qi_ = 0, qiMax_, fzqi_ = 0, energy_, energyMax_;
   bool energyOverLoad_ = false;
   double attackRate_ = 1, defenseRate_ = 1;
-  static constexpr std::size_t kBuffRoom = 16;
+  // Buffs that run at once before the list grows: each lasts for hundreds of frames, and a fighter may give
+  // several at a time again and again.
+  static constexpr std::size_t kBuffRoom = 64;
   std::vector<Buff> buffs_;
 };
 

@@ -58,14 +58,20 @@ class DefinedMoves {
       entries_.emplace_back(name, newRecord(name, def));
     }
     const std::size_t k = kindOf(name);
-    kinds_[k / 64] |= std::uint64_t{1} << (k % 64);
+    const Index place = entryOf(name);
+    if (byKind_[k] == kNoEntry)
+      byKind_[k] = place;
+    else if (byKind_[k] != place)
+      byKind_[k] = kSeveral;
   }
   // The move of exactly that name, or null.
   std::shared_ptr<HitVOImpl> find(std::string_view name) const {
     // Most names asked for (every child of a clip that may carry hit areas, every frame) are no move's:
     // a name of a kind that no move has is answered without a search.
-    const std::size_t k = kindOf(name);
-    if ((kinds_[k / 64] & (std::uint64_t{1} << (k % 64))) == 0) return nullptr;
+    // A kind that one move alone has is answered with one comparison.
+    const Index only = byKind_[kindOf(name)];
+    if (only == kNoEntry) return nullptr;
+    if (only != kSeveral) return entry(only).first == name ? entry(only).second : nullptr;
     auto at = lower(name);
     return at == byName_.end() || entry(*at).first != name ? nullptr : entry(*at).second;
   }
@@ -145,9 +151,18 @@ class DefinedMoves {
     const std::size_t second = n.size() > 1 ? byte(1) : 0;
     return (n.size() * 131 + byte(0) * 31 + second * 7 + byte(n.size() - 1)) % kKinds;
   }
-  std::vector<Entry> entries_;                      // in the order of their first definition
-  std::vector<Index> byName_;                       // places in entries_, in name order
-  std::array<std::uint64_t, kKinds / 64> kinds_{};  // the kinds of the names defined, one bit each
+  // The place in entries_ of the move defined under that name (which is there).
+  Index entryOf(std::string_view name) const { return *lower(name); }
+  std::vector<Entry> entries_;  // in the order of their first definition
+  std::vector<Index> byName_;   // places in entries_, in name order
+  // Each kind's move: the place in entries_ of the one move defined of that kind, kNoEntry for a kind that
+  // no move has, kSeveral for one that several have (looked up by name).
+  static constexpr Index kNoEntry = ~Index{0}, kSeveral = kNoEntry - 1;
+  std::array<Index, kKinds> byKind_ = [] {
+    std::array<Index, kKinds> a;
+    a.fill(kNoEntry);
+    return a;
+  }();
 };
 
 // Hit-target watches: a check child (by name) that touches the opponent sends its clip to a label. Kept in
@@ -189,12 +204,14 @@ class Watches {
 };
 
 // Names with a value each, in a list whose entries keep their room when it is emptied: a name that comes
-// again, or one no longer than those that came before, is put without an allocation (a hit in a frame in
-// which no clip starts or ends allocates nothing).
+// again, or one no longer than those that came before, is put without an allocation; a longer one takes a
+// recycled block (a hit in a frame in which no clip starts or ends allocates nothing, whatever the length of
+// its move's name).
 template <class V>
 class NamedValues {
  public:
-  NamedValues() { entries_.reserve(kRoom); }
+  // `room`: names put before the list grows.
+  explicit NamedValues(std::size_t room = kRoom) { entries_.reserve(room); }
   V* find(std::string_view name) {
     for (std::size_t i = 0; i < size_; ++i)
       if (entries_[i].first == name) return &entries_[i].second;
@@ -213,8 +230,8 @@ class NamedValues {
   void clear() { size_ = 0; }
 
  private:
-  static constexpr std::size_t kRoom = 8;
-  std::vector<std::pair<std::string, V>> entries_;  // the first size_ are in use
+  static constexpr std::size_t kRoom = 8;                   // a clip lands a few moves
+  std::vector<std::pair<display::MemberName, V>> entries_;  // the first size_ are in use
   std::size_t size_ = 0;
 };
 
@@ -403,9 +420,13 @@ class Hits {
   }
   std::shared_ptr<HitVOImpl> firstRecord_ = newRecord();
   static constexpr std::size_t kMemoryRoom = 16;  // hit areas remembered before the list grows
-  NamedValues<std::uint64_t> landed_;             // move -> the last frame its body's hit counts as just landed
-  NamedValues<std::uint64_t> clipLanded_;         // move -> the last frame an attacker clip's hit counts as just landed
-  NamedValues<bool> bodyLanded_;                  // moves the body's own hit areas landed in this action
+  // Moves landed before the lists grow: the attacker clips' list keeps every move they ever landed, and a
+  // fighter defines a few dozen moves.
+  static constexpr std::size_t kLandedRoom = 2 * DefinedMoves::kRoom;
+  NamedValues<std::uint64_t> landed_{kLandedRoom};  // move -> the last frame its body's hit counts as just landed
+  NamedValues<std::uint64_t> clipLanded_{
+      kLandedRoom};                            // move -> the last frame an attacker clip's hit counts as just landed
+  NamedValues<bool> bodyLanded_{kLandedRoom};  // moves the body's own hit areas landed in this action
   std::vector<Memory> memory_;
   std::shared_ptr<HitVOImpl> lastHit_;
   bool lastHitShown_ = false;  // lastHit_ has been handed to a movie

@@ -302,7 +302,9 @@ void Side::endMoveEffects() {
 
 bool Side::showsUnhittableBody() const {
   display::Clip* b = bodyClip();
-  return b != nullptr && b->get(api::member::unhittable).isTrue() && b->childByName(api::member::bdmn) == nullptr;
+  if (b == nullptr) return false;
+  const display::Value* unhittable = b->lookup(api::member::unhittable);  // read where it is kept: no copy
+  return unhittable != nullptr && unhittable->isTrue() && b->childByName(api::member::bdmn) == nullptr;
 }
 
 void Side::bindBody(display::Clip& b) {

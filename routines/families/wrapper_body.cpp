@@ -228,7 +228,7 @@ void WrapperBody::DistanceFelDrosk() {
              Distance(r.getAttribute(true, "y").number(), r.number(wrapper::SPY)) > w;
   }
   if (!recall) {
-    const std::string label = r.label(true);
+    const std::string& label = r.label(true);
     recall = label == api::label::hurt || label == api::label::hurtFly;
   }
   r.set(wrapper::removeSP, recall);

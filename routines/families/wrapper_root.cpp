@@ -432,7 +432,7 @@ Value WrapperRoot::getAttribute(bool isSelf, std::string_view key) {
   return Value();
 }
 
-std::string WrapperRoot::label(bool isSelf) {
+const std::string& WrapperRoot::label(bool isSelf) {
   api::FighterCtrler& fc = fighter();
   std::shared_ptr<display::Clip> root = isSelf ? fc.self() : fc.target();
   return bodyOf(display::require(root, isSelf ? "self" : "target")).currentLabel();

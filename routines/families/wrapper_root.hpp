@@ -163,7 +163,7 @@ class WrapperRoot : public display::Clip {
   // Queries.
   display::Value getAttribute(bool isSelf, std::string_view key);
   // getAttribute's "label": the current label of the own or the opposing body, as text.
-  std::string label(bool isSelf);
+  const std::string& label(bool isSelf);
   bool BlackCurtain() const;
 
   // Puts the declared fields, the controller setters and the callable members (the wrappers, getAttribute,
