@@ -2012,12 +2012,13 @@ TEST(KnockOut, InSeededMatchesTheBodyPlaysItsPassageOnceAndHolds) {
   };
   const Case cases[] = {
       {kTemplate, "assets/fighter/heavenquenth.so", 4, 1, 1},
-      {"assets/fighter/selbrin.so", "assets/fighter/lorvand yavrosk.so", 6, 1, 1},
+      {"assets/fighter/selbrin.so", "assets/fighter/lorvand yavrosk.so", 11, 1, 1},
+      {"assets/fighter/selbrin.so", "assets/fighter/lorvand yavrosk.so", 9, 1, 1},
       {"assets/fighter/oddren_guvrand.so", "assets/fighter/fiddrun.so", 3, 1, 1},
       {"assets/fighter/calvoren_quenth.so", "assets/fighter/kalzin_obbrin.so", 5, 2, 1},
-      {"assets/fighter/Morvallo_Keddis.so", "assets/fighter/gravink.so", 1, 1, 1},
-      {"assets/fighter/lorvand_ferrund.so", "assets/fighter/lorvand_ferrund.so", 1, 2, 0},
-      {"assets/fighter/Morvallo_Keddis.so", "assets/fighter/lorvand yavrosk.so", 1, 1, 1},
+      {"assets/fighter/Morvallo_Keddis.so", "assets/fighter/gravink.so", 24, 1, 1},
+      {"assets/fighter/lorvand_ferrund.so", "assets/fighter/lorvand_ferrund.so", 20, 2, 0},
+      {"assets/fighter/Morvallo_Keddis.so", "assets/fighter/lorvand yavrosk.so", 4, 1, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.p1) + " vs " + c.p2 + ", seed " + std::to_string(c.seed));
