@@ -283,13 +283,13 @@ class Side {
   bool alive_ = true;
   int standings_ = 0;
   std::uint64_t ownActions_ = 0;
-  int sentByOther_ = 0;          // gotos on the body that scripts of another side are making
-  bool inSetup_ = false;         // between entering a form frame and its initMc
-  bool switching_ = false;       // a form switch is under way
-  bool entering_ = false;        // the new body of a form switch plays its entrance passage
-  bool crossByCall_ = false;     // the crossing on now was switched on by the side's assist in a call
-  bool opening_ = false;         // the body plays its opening at the fight's start
-  bool awaitsLanding_ = false;   // the engine holds the body's frame until the fighter down lands
+  int sentByOther_ = 0;         // gotos on the body that scripts of another side are making
+  bool inSetup_ = false;        // between entering a form frame and its initMc
+  bool switching_ = false;      // a form switch is under way
+  bool entering_ = false;       // the new body of a form switch plays its entrance passage
+  bool crossByCall_ = false;    // the crossing on now was switched on by the side's assist in a call
+  bool opening_ = false;        // the body plays its opening at the fight's start
+  bool awaitsLanding_ = false;  // the engine holds the body's frame until the fighter down lands
   // The knock-out passage: the landing shown, and the hold that ends it (the body and frame it holds).
   bool koLanded_ = false;
   bool koHeld_ = false;
