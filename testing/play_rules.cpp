@@ -122,6 +122,28 @@ void PlayRules::checkSide(int n, const std::vector<const engine::TraceEntry*>& e
         breakRule(n, rule::afterKnockout, e->event + " " + e->fields.dump(), e->event);
     }
   }
+  // Once knocked out, the body plays its knock-out passage (flying, landing once, lying) and holds, once: it
+  // shows no standing, walking or getting-up label.
+  if (!s.alive()) {
+    for (const engine::TraceEntry* e : events)
+      if (e->side == n && e->event == "knocked_out_held" && ++w.koHolds == 2 && !waived(n, rule::knockedOutBody))
+        breakRule(n, rule::knockedOutBody, "held twice, the second time " + e->fields.dump(), "hold");
+    if (const display::Clip* kb = s.bodyClip()) {
+      const std::string label = kb->currentLabel();
+      if ((label == api::label::standing || label == api::label::walk || label == api::label::hurtFlyRise ||
+           label == api::label::getUp) &&
+          !waived(n, rule::knockedOutBody))
+        breakRule(n, rule::knockedOutBody, "shows " + label + " on body frame " + std::to_string(kb->currentFrame()),
+                  "pose");
+      // The landing begins where the body enters the label, or goes back to its start.
+      const bool lands = label == api::label::hurtFlyFall && (w.koLabel != label || kb->currentFrame() < w.koFrame);
+      if (lands && ++w.koLandings == 2 && !waived(n, rule::knockedOutBody))
+        breakRule(n, rule::knockedOutBody, "lands a second time, on body frame " + std::to_string(kb->currentFrame()),
+                  "landing");
+      w.koLabel = label;
+      w.koFrame = kb->currentFrame();
+    }
+  }
   const bool held = s.held();
 
   // A fighter down (shown on a hurt label, knocked flying until it lands) takes no input until it stands.

@@ -24,6 +24,8 @@ inline constexpr const char* heldActs = "held fighter acts";      // a fighter a
 inline constexpr const char* effectOutlives = "effect outlives";  // a move's effect runs on after it
 inline constexpr const char* noInput = "no input";                // a fighter goes without input for long
 inline constexpr const char* downActs = "fighter down acts";      // input taken on a hurt label or knocked flying
+// A knocked-out body stands, walks or gets up, lands twice, or holds twice.
+inline constexpr const char* knockedOutBody = "knocked-out body";
 }  // namespace rule
 
 struct RuleBreak {
@@ -74,6 +76,9 @@ class PlayRules {
     std::map<std::string, int> effectFrames;  // effect -> frames it ran on with its owner at rest
     std::uint64_t lastInput = 0;              // the last frame with input taken
     std::set<std::string> reported;           // rules (and effects) already broken once
+    // After the knock-out: the label shown at the end of the last frame, landings and holds seen.
+    std::string koLabel;
+    int koFrame = 0, koLandings = 0, koHolds = 0;
   };
   // How a side stood when its player was last asked for a frame's input, just before the engine takes it.
   struct AskedFor {

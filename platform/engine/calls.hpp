@@ -76,6 +76,11 @@ Args<A...> list(const A&... a) {
   return Args<A...>(a...);
 }
 
+// The frame a goto to `to` goes to; 0 for a label the clip lacks.
+inline int frameOf(const display::Clip& c, const api::FrameRef& to) {
+  return to.isFrame() ? to.frame() : c.timeline().frameOf(to.label());
+}
+
 // Sends a clip to a frame or a label, playing or held. A label the clip lacks moves nothing: the answer
 // is then false.
 inline bool goTo(display::Clip& c, const api::FrameRef& to, bool play) {

@@ -1954,3 +1954,137 @@ TEST(KnockOut, InTheAirWithGravityOffTheFighterFallsAndLands) {
   h.step();
   EXPECT_EQ(h.bodyLabel(1), api::label::hurtFlyFall);
 }
+
+namespace {
+
+// What a knocked-out fighter's body showed in a seeded match, as `launch match` plays it: the frame of the
+// knock-out, each frame's label, body frame and whether the body played, from the knock-out to the end of the
+// knock-out frames.
+struct KnockedOutBody {
+  std::uint64_t koFrame = 0;
+  struct Shown {
+    std::uint64_t frame;
+    std::string label;
+    int bodyFrame;
+    bool playing;
+  };
+  std::vector<Shown> shown;
+  std::vector<const engine::TraceEntry*> holds, touchFloors;
+};
+
+KnockedOutBody playSeededMatch(Harness& h, const char* p1, const char* p2, int out) {
+  h.load(1, p1);
+  h.load(2, p2);
+  h.match().setInput(1, engine::randomInput());
+  h.match().setInput(2, engine::randomInput());
+  h.match().openFight();
+  KnockedOutBody r;
+  const Side& s = h.side(out);
+  for (int i = 0; i < 6000 && (r.koFrame == 0 || h.match().frame() < r.koFrame + 90); ++i) {
+    h.step();
+    if (s.alive()) continue;
+    if (r.koFrame == 0) r.koFrame = h.match().frame();
+    const display::Clip* b = s.bodyClip();
+    r.shown.push_back({h.match().frame(), b->currentLabel(), b->currentFrame(), b->isPlaying()});
+  }
+  for (const auto* e : h.events("knocked_out_held"))
+    if (e->side == out) r.holds.push_back(e);
+  for (const auto* e : h.events("touch_floor"))
+    if (e->side == out && e->frame >= r.koFrame) r.touchFloors.push_back(e);
+  return r;
+}
+
+}  // namespace
+
+// Once knocked out, the fighter's body plays its knock-out passage (flying, landing on the floor once, lying)
+// and holds, traced once: it does not stand, walk or get up, and nothing moves the held body on. Seeded
+// matches in which it did: a winner's time stop that played the held body on and then sent it to standing on
+// every frame; passages that showed their landing in the air and landed again on the floor, and played on into
+// getting up; a flying pose that idled in the air before the landing, and a time stop's release that idled
+// the body and then played it on, each holding twice; a landing label of a cut air move played at the landing.
+TEST(KnockOut, InSeededMatchesTheBodyPlaysItsPassageOnceAndHolds) {
+  struct Case {
+    const char* p1;
+    const char* p2;
+    std::uint64_t seed;
+    int out;       // the side knocked out
+    int landings;  // times its body enters "击飞_落" after the knock-out
+  };
+  const Case cases[] = {
+      {kTemplate, "assets/fighter/heavenquenth.so", 4, 1, 1},
+      {"assets/fighter/selbrin.so", "assets/fighter/lorvand yavrosk.so", 11, 1, 1},
+      {"assets/fighter/selbrin.so", "assets/fighter/lorvand yavrosk.so", 9, 1, 1},
+      {"assets/fighter/oddren_guvrand.so", "assets/fighter/fiddrun.so", 3, 1, 1},
+      {"assets/fighter/calvoren_quenth.so", "assets/fighter/kalzin_obbrin.so", 5, 2, 1},
+      {"assets/fighter/Morvallo_Keddis.so", "assets/fighter/gravink.so", 24, 1, 1},
+      {"assets/fighter/lorvand_ferrund.so", "assets/fighter/lorvand_ferrund.so", 20, 2, 0},
+      {"assets/fighter/Morvallo_Keddis.so", "assets/fighter/lorvand yavrosk.so", 4, 1, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.p1) + " vs " + c.p2 + ", seed " + std::to_string(c.seed));
+    Harness h(c.seed);
+    const KnockedOutBody r = playSeededMatch(h, c.p1, c.p2, c.out);
+    if (r.koFrame == 0) {
+      ADD_FAILURE() << "side " << c.out << " was not knocked out";
+      continue;
+    }
+    int landings = 0;
+    std::string before, stands;
+    for (const auto& f : r.shown) {
+      if (stands.empty() && (f.label == api::label::standing || f.label == api::label::walk ||
+                             f.label == api::label::hurtFlyRise || f.label == api::label::getUp))
+        stands = "frame " + std::to_string(f.frame) + ": " + f.label;
+      landings += f.label == api::label::hurtFlyFall && before != f.label;
+      before = f.label;
+    }
+    EXPECT_EQ(stands, "") << "stands, walks or gets up";
+    EXPECT_EQ(landings, c.landings);
+    EXPECT_TRUE(r.touchFloors.empty()) << "landed on " << r.touchFloors[0]->fields["label"];
+    EXPECT_EQ(r.holds.size(), 1u);
+    if (r.holds.empty()) continue;
+    // From the hold on, the body stays on its frame, stopped.
+    const std::uint64_t heldAt = r.holds[0]->frame;
+    const int heldFrame = r.holds[0]->fields["body_frame"].get<int>();
+    std::string moved;
+    for (const auto& f : r.shown)
+      if (moved.empty() && f.frame >= heldAt && (f.bodyFrame != heldFrame || f.playing))
+        moved = "frame " + std::to_string(f.frame) + ": body frame " + std::to_string(f.bodyFrame) + " of " + f.label;
+    EXPECT_EQ(moved, "") << "held on body frame " << heldFrame << " from frame " << heldAt;
+  }
+}
+
+// A script that sends a knocked-out body to stand holds it where it is instead, traced once; from then on no
+// goto moves it (through the body controller, the body driver or the fighter), and a goto that reached the
+// clip itself (a script of the body's own) is undone at the end of the engine's step.
+TEST(KnockOut, AGotoOntoStandingHoldsTheBodyAndNothingMovesItOnceHeld) {
+  Harness h;
+  Side& a = h.load(1, kTemplate);
+  Side& d = h.load(2, "assets/fighter/lorvand_ferrund.so");
+  h.step();
+  d.fighter->setHp(10);
+  d.fighter->beHit(a.profile.moves().at("kj1"), {});
+  ASSERT_FALSE(d.alive());
+  h.step(3);
+  ASSERT_EQ(h.bodyLabel(2), api::label::hurt);
+  ASSERT_TRUE(d.bodyClip()->isPlaying());
+  const int frame = h.bodyFrame(2);
+  d.mc->gotoAndPlay(api::FrameRef(api::label::standing));
+  EXPECT_EQ(h.bodyFrame(2), frame);
+  EXPECT_FALSE(d.bodyClip()->isPlaying());
+  d.mc->gotoAndPlay(api::FrameRef("砍1"));
+  d.mc->gotoAndStop(api::FrameRef(frame + 1));
+  d.mc->loop(api::label::walk);
+  d.fighterMc->goFrame("砍1", true, std::nullopt, std::nullopt);
+  d.fighter->playBodyFrom(frame + 2);
+  d.fighter->idle();
+  h.step();
+  EXPECT_EQ(h.bodyFrame(2), frame);
+  d.bodyClip()->gotoAndPlay(1);
+  h.step(5);
+  EXPECT_EQ(h.bodyLabel(2), api::label::hurt);
+  EXPECT_EQ(h.bodyFrame(2), frame);
+  EXPECT_FALSE(d.bodyClip()->isPlaying());
+  const auto held = h.events("knocked_out_held");
+  ASSERT_EQ(held.size(), 1u);
+  EXPECT_EQ(held[0]->fields["body_frame"], frame);
+}

@@ -325,6 +325,9 @@ void Match::engineStep() {
   // Once both sides have dropped what played out, a hold whose holders have all left the fight ends.
   for (int n = 1; n <= 2; ++n)
     if (hasSide(n)) side(n).endHoldIfOver();
+  // A knocked-out body about to play on past its knock-out passage holds instead.
+  for (int n = 1; n <= 2; ++n)
+    if (hasSide(n)) side(n).settleKnockedOut();
   // The outcome is decided at the end of the frame of the first knock-out: everything of that frame (both
   // sides' hits, scripts, projectiles) counts as simultaneous, so two fighters down on it make a draw.
   if (!over_) {

@@ -7,7 +7,12 @@ namespace engine {
 
 void Side::stepMotion() {
   const bool landed = motion.advance(gauges.speedRateNow());
-  if (!landed && motion.landsAtOnce() && hits.stun() == 0 && !hits.flying()) {
+  if (!alive_) {
+    // Knocked out, the fighter lands as one knocked flying does: a landing label that a move of its own had
+    // armed plays no more.
+    motion.dropTouchFloor();
+    if (landed && hits.flying()) landKnockedOut();
+  } else if (!landed && motion.landsAtOnce() && hits.stun() == 0 && !hits.flying()) {
     // A landing label that the fighter's own move armed on the floor (an air move started close to the
     // floor lands before its script arms it, one played from the floor never leaves it): the fighter lands
     // on it at once. A script that arms it and lifts the fighter on the same frame has the fighter in the
@@ -26,7 +31,7 @@ void Side::stepMotion() {
       // fighter lands as one knocked flying does.
       const display::Clip* b = bodyClip();
       const std::string shown = b != nullptr ? b->currentLabel() : std::string();
-      const bool passage = alive_ && hits.selfFlung() && b != nullptr && !api::label::isHurtLabel(shown) &&
+      const bool passage = hits.selfFlung() && b != nullptr && !api::label::isHurtLabel(shown) &&
                            b->currentFrame() < b->totalFrames() && shown != api::label::standing &&
                            shown != api::label::walk;
       hits.setFlying(false);

@@ -192,6 +192,7 @@ class Motion {
   }
   // The landing label set for this landing, taken.
   std::optional<std::string> takeTouchFloor() { return std::exchange(touchFloor_, std::nullopt); }
+  void dropTouchFloor() { touchFloor_.reset(); }
   // Keeps the fighter inside the stage's edges.
   void keepOnStage() { x_ = clampX(x_); }
   // Two fighters on the ground do not pass through each other unless one may cross: each gives way by

@@ -6,6 +6,21 @@
 
 namespace engine {
 
+namespace {
+
+// The labels of a knock-out passage after the flight: landing, bounce, lying.
+bool downLabel(std::string_view l) {
+  return l == api::label::hurtFlyFall || l == api::label::hurtFlyBounce || l == api::label::hurtFlyDown;
+}
+// The labels of a knock-out passage: the hurt pose, flying, and those after the flight.
+bool knockOutLabel(std::string_view l) { return l == api::label::hurt || l == api::label::hurtFly || downLabel(l); }
+// The labels on which a fighter stands, walks or gets up.
+bool standsOrGetsUp(std::string_view l) {
+  return l == api::label::standing || l == api::label::walk || l == api::label::hurtFlyRise || l == api::label::getUp;
+}
+
+}  // namespace
+
 Side::Side(Match& m, int i) : match(m), index(i), gauges(m.rules()), motion(m.rules()), windows(m.rules()) {
   holders_.reserve(4);  // a few freezes at once, so that a hold made in a steady frame allocates nothing
   fighter = std::make_shared<FighterImpl>(*this);
@@ -38,6 +53,7 @@ bool Side::playIfLabel(const std::string& label) { return playLabel(label, true)
 bool Side::playLabel(const std::string& label, bool play) {
   display::Clip* b = bodyClip();
   if (b == nullptr) return false;
+  if (!alive_ && !bodyTakesGoto(b->timeline().frameOf(label), play)) return false;
   if (!b->hasLabel(label)) {
     match.traceEvent("missing_label", index, {{"label", label}});
     return false;
@@ -51,7 +67,7 @@ bool Side::playLabel(const std::string& label, bool play) {
 
 void Side::playHurtLabel(const char* label) {
   display::Clip* b = bodyClip();
-  if (b == nullptr) return;
+  if (b == nullptr || koHeld_) return;
   if (b->hasLabel(label)) {
     b->gotoAndPlay(label);
     return;
@@ -220,11 +236,7 @@ void Side::toStanding() {
   if (!alive_) {
     // A knocked-out body that its passage idles holds the frame it shows: nothing after the knock-out
     // passage plays (no move, no gain, no end pose of the body's own).
-    display::Clip* b = bodyClip();
-    if (b != nullptr && b->isPlaying()) {
-      b->stop();
-      match.traceEvent("knocked_out_held", index, {{"label", b->currentLabel()}, {"body_frame", b->currentFrame()}});
-    }
+    holdKnockedOut();
     return;
   }
   // Down in the air (knocked flying by anyone but its own recoil, or shown on a hurt label): it lands first.
@@ -381,6 +393,73 @@ void Side::knockOut() {
     motion.applyGravity(true);
   }
   playHurtLabel(api::label::hurtFly);
+}
+
+void Side::holdKnockedOut() {
+  display::Clip* b = bodyClip();
+  if (b == nullptr || koHeld_) return;
+  b->stop();
+  // Knocked flying and not yet down, the body waits for its landing, which plays the rest of the passage.
+  if ((hits.flying() || motion.inAir()) && !knockOutLandingShown()) return;
+  koHeld_ = true;
+  koBody_ = body;
+  koFrame_ = b->currentFrame();
+  match.traceEvent("knocked_out_held", index, {{"label", b->currentLabel()}, {"body_frame", koFrame_}});
+}
+
+bool Side::knockOutLandingShown() const {
+  const display::Clip* b = bodyClip();
+  return koLanded_ || (b != nullptr && downLabel(b->currentLabel()));
+}
+
+void Side::landKnockedOut() {
+  hits.setFlying(false);
+  const display::Clip* b = bodyClip();
+  if (koHeld_ || knockOutLandingShown()) {
+    // Down already: the passage plays on (or holds) as it is, and the landing does not play twice.
+    match.traceEvent("landed", index, {{"label", b != nullptr ? b->currentLabel() : std::string()}});
+    return;
+  }
+  koLanded_ = true;
+  hits.stunAtLeast(rules().landingStun);
+  playHurtLabel(api::label::hurtFlyFall);
+}
+
+bool Side::bodyTakesGoto(int frame, bool play) {
+  if (alive_) return true;
+  if (koHeld_) return false;
+  const display::Clip* b = bodyClip();
+  if (b == nullptr) return true;
+  const std::string label = b->timeline().labelAt(frame);
+  if (standsOrGetsUp(label)) {
+    holdKnockedOut();
+    return false;
+  }
+  // Down, the body does not fly or land again: a goto that would play the hurt pose, the flight or the landing
+  // again (the winner's move sending it there) changes nothing, and the passage plays on. One that plays it
+  // on from where it is, or stops it on a frame (a freeze, a kill holding it on its hurt pose), goes ahead.
+  const bool back = label == api::label::hurt || label == api::label::hurtFly || label == api::label::hurtFlyFall;
+  return !(play && back && knockOutLandingShown() && (label != b->currentLabel() || frame < b->currentFrame()));
+}
+
+void Side::settleKnockedOut() {
+  display::Clip* b = bodyClip();
+  if (alive_ || b == nullptr) return;
+  if (koHeld_) {
+    // Nothing moves the held body; a goto of the clip itself (a script of its own) goes back.
+    if (koBody_.lock().get() == b && b->currentFrame() != koFrame_) b->gotoAndStop(koFrame_);
+    b->stop();
+    return;
+  }
+  const std::string shown = b->currentLabel();
+  if (downLabel(shown)) koLanded_ = true;
+  if (!b->isPlaying() || b->totalFrames() <= 1) return;
+  // The body's next frame: still in the span it shows, or in a later span of the passage (once down, only
+  // the landing, the bounce and lying), it plays on.
+  const int next = b->currentFrame() >= b->totalFrames() ? 1 : b->currentFrame() + 1;
+  const std::string then = b->timeline().labelAt(next);
+  const bool onward = knockOutLandingShown() ? downLabel(then) : knockOutLabel(then);
+  if (next == 1 || standsOrGetsUp(shown) || (then != shown && !onward)) holdKnockedOut();
 }
 
 void Side::bodyStartedClip(const std::shared_ptr<AttackerImpl>& a) {

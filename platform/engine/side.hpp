@@ -146,7 +146,17 @@ class Side {
   // Back in standing (a body's idle(), the end of a hurt reaction's stun). A fighter in the air that is
   // knocked flying (not by its own recoil) or shows a hurt label does not stand there: it waits, as one
   // knocked flying, for its landing (awaitLanding), and gets up from there.
+  // A knocked-out fighter stands no more: its body holds (holdKnockedOut).
   void toStanding();
+  // May the body go to that frame now. Always for a fighter in the fight. A knocked-out fighter's body plays
+  // its knock-out passage and no further: once it holds, nothing moves it; a goto onto a frame where the
+  // fighter would stand, walk or get up holds the body where it is instead; once down, a goto that would play
+  // its flight or landing again is refused. `play`: the goto plays the body on (else it stops it there).
+  bool bodyTakesGoto(int frame, bool play);
+  // The end of the engine's step for a knocked-out fighter: a body about to play on past its knock-out
+  // passage (into a label outside it, or round to its first frame) holds the frame it shows, and a held body
+  // that something moved all the same goes back to its frame.
+  void settleKnockedOut();
   // A new action: `own` unless it is the hurt reaction that a hit puts the fighter in.
   void newAction(int state, bool own = true);
   // How many actions of its own the fighter has started. A hurt reaction is none: a body that a hold sends
@@ -244,6 +254,15 @@ class Side {
   void awaitLanding();
   // Standing again, at once (toStanding on a fighter that may stand now, a form's new body).
   void stand();
+  // The knocked-out body stops on the frame it shows. On the floor, or in the air once its landing has
+  // played, that is the hold that ends its knock-out passage (traced once as knocked_out_held); in the air
+  // before its landing it waits, stopped, for the landing to play.
+  void holdKnockedOut();
+  // A knocked-out fighter knocked flying lands: on "击飞_落" once, unless its body has shown its landing
+  // already (in the air) or holds.
+  void landKnockedOut();
+  // Has the knocked-out body shown its landing (a knock-down label after the flight) since the knock-out.
+  bool knockOutLandingShown() const;
   // The inputs without an action slot; each true if the fighter took it.
   bool tryThrow(bool second);
   bool tryGuard();
@@ -264,13 +283,18 @@ class Side {
   bool alive_ = true;
   int standings_ = 0;
   std::uint64_t ownActions_ = 0;
-  int sentByOther_ = 0;          // gotos on the body that scripts of another side are making
-  bool inSetup_ = false;         // between entering a form frame and its initMc
-  bool switching_ = false;       // a form switch is under way
-  bool entering_ = false;        // the new body of a form switch plays its entrance passage
-  bool crossByCall_ = false;     // the crossing on now was switched on by the side's assist in a call
-  bool opening_ = false;         // the body plays its opening at the fight's start
-  bool awaitsLanding_ = false;   // the engine holds the body's frame until the fighter down lands
+  int sentByOther_ = 0;         // gotos on the body that scripts of another side are making
+  bool inSetup_ = false;        // between entering a form frame and its initMc
+  bool switching_ = false;      // a form switch is under way
+  bool entering_ = false;       // the new body of a form switch plays its entrance passage
+  bool crossByCall_ = false;    // the crossing on now was switched on by the side's assist in a call
+  bool opening_ = false;        // the body plays its opening at the fight's start
+  bool awaitsLanding_ = false;  // the engine holds the body's frame until the fighter down lands
+  // The knock-out passage: the landing shown, and the hold that ends it (the body and frame it holds).
+  bool koLanded_ = false;
+  bool koHeld_ = false;
+  std::weak_ptr<display::Clip> koBody_;
+  int koFrame_ = 0;
   std::uint64_t lastInput_ = 0;  // the last frame on which the fighter took input
 };
 

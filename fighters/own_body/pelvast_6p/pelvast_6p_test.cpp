@@ -1134,6 +1134,31 @@ TEST(Pelvast6PPuppet, AKnockOutEndsTheFormAtTheNextPuppetLabelOrBodyStandingFram
   EXPECT_TRUE(p.h.calls("doZarvu", 1).back()->args[0] == 2);
 }
 
+// Knocked out itself, the fighter keeps its puppet form: the puppet's end check asks for the first form,
+// which is refused, and the puppet-form body plays its knock-out passage and holds, never standing.
+TEST(Pelvast6PPuppet, AKnockedOutFighterKeepsThePuppetFormAndItsBodyNeverStands) {
+  PuppetForm p;
+  p.p1->fighter->setHp(0);
+  ASSERT_FALSE(p.p1->alive());
+  const std::uint64_t ko = p.h.match().frame();
+  std::string stood;
+  for (int i = 0; i < 60; ++i) {
+    p.h.step();
+    const std::string label = p.h.bodyLabel(1);
+    if (stood.empty() && (label == api::label::standing || label == api::label::walk))
+      stood = "frame " + std::to_string(p.h.match().frame()) + ": " + label;
+  }
+  EXPECT_EQ(stood, "") << "the knocked-out body stands";
+  EXPECT_EQ(p.bodyClass(), "Timeline_77");
+  EXPECT_EQ(p.p1->root->currentFrame(), kPuppet);
+  const auto refused = p.h.events("form_refused");
+  ASSERT_FALSE(refused.empty()) << "the puppet's end check asks for the first form";
+  EXPECT_EQ(refused[0]->fields["root_frame"], kFirst);
+  for (const auto* e : p.h.events("form")) EXPECT_LT(e->frame, ko) << "a switch after the knock-out";
+  for (const auto* e : p.h.events("body_bound")) EXPECT_LT(e->frame, ko) << "a new body after the knock-out";
+  EXPECT_EQ(p.h.events("knocked_out_held").size(), 1u);
+}
+
 TEST(Pelvast6PPuppet, ThePuppetForcesTheOwnFacingOnItsHitFramesAndCommandsFollowTheFacing) {
   PuppetForm p;
   auto vi = testkit::liveAttacker(*p.p1, "VI");

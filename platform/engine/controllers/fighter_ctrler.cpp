@@ -94,6 +94,12 @@ void FighterCtrlerImpl::doZarvu(std::optional<int> frame) {
   side_.traceCall("FighterCtrler", "doZarvu", list(frame));
   if (!side_.root) return;
   int to = frame ? *frame : side_.root->currentFrame() + 1;
+  // A knocked-out fighter switches form no more (a form's own end check, a timer that runs on): a new body
+  // would stand, and the knock-out passage of the body shown plays on and holds.
+  if (!side_.alive()) {
+    side_.match.traceEvent("form_refused", side_.index, {{"root_frame", to}});
+    return;
+  }
   // doZarvu(n) of the form shown sets that form up again; doZarvu() past the last form frame changes nothing.
   if (to < 2 || to > side_.root->totalFrames()) {
     side_.match.traceEvent("form_unchanged", side_.index, {{"root_frame", to}});
