@@ -10,6 +10,22 @@ namespace engine {
 Content::Content(std::filesystem::path appRoot) : appRoot_(std::move(appRoot)), roster_(roster::loadRoster(appRoot_)) {}
 
 Movie Content::load(const std::string& arg, bool fighter) const {
+  std::map<std::string, Movie, std::less<>>& found = fighter ? fighters_ : assists_;
+  {
+    std::lock_guard<std::mutex> g(foundLock_);
+    if (auto it = found.find(arg); it != found.end()) {
+      std::error_code ec;
+      const std::filesystem::file_status st = std::filesystem::status(it->second.file, ec);
+      if (!ec && std::filesystem::is_regular_file(st)) return it->second;
+    }
+  }
+  Movie movie = find(arg, fighter);
+  std::lock_guard<std::mutex> g(foundLock_);
+  found.insert_or_assign(arg, movie);
+  return movie;
+}
+
+Movie Content::find(const std::string& arg, bool fighter) const {
   const char* kind = fighter ? "fighter" : "assist";
   // A roster id first: ids are the users' names for movies; a path is taken as a file.
   std::string url;

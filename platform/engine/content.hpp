@@ -2,6 +2,8 @@
 #pragma once
 
 #include <filesystem>
+#include <map>
+#include <mutex>
 #include <optional>
 #include <string>
 
@@ -29,8 +31,15 @@ class Content {
 
  private:
   Movie load(const std::string& fileOrId, bool fighter) const;
+  Movie find(const std::string& fileOrId, bool fighter) const;
   std::filesystem::path appRoot_;
   roster::Roster roster_;
+  // The movies found so far, by kind and name as asked: a warm look-up of a movie found before costs a
+  // map search and one question to the file system (is its file still a file) instead of resolving the
+  // roster's path, making it absolute and copying it around again. A file that is gone or no longer a file
+  // is looked up afresh, so its error is the one a first look-up gives.
+  mutable std::mutex foundLock_;
+  mutable std::map<std::string, Movie, std::less<>> fighters_, assists_;
 };
 
 // Whether a clip of the movie whose root clip this is, the root itself or any clip inside it at any depth,

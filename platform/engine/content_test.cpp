@@ -63,6 +63,33 @@ TEST(Content, ATruncatedModuleNamesTheRosterIdAndTheFile) {
       << says;
 }
 
+TEST(Content, AMovieFoundBeforeIsLookedUpAfreshWhenItsFileIsGone) {
+  // Warm look-ups answer from what was found before while the file is still a file; once it is not, the
+  // look-up gives the error a first one gives.
+  const auto root = testkit::scratch("fc_content_test_gone");
+  std::filesystem::create_directories(root / "assets/fighter");
+  for (const char* dir : {"assets/config", "assets/sounds"})
+    std::filesystem::copy(testkit::appRoot() / dir, root / dir, std::filesystem::copy_options::recursive);
+  const auto module = root / "assets/fighter/tobrask_template.so";
+  // A link to the shipped module: a copy would not find the libraries beside the shipped one.
+  std::filesystem::create_symlink(std::filesystem::absolute(testkit::appRoot() / "assets/fighter/tobrask_template.so"),
+                                  module);
+  const engine::Content content(root);
+  const engine::Movie first = content.fighter("tirn");
+  const engine::Movie again = content.fighter("tirn");
+  EXPECT_EQ(again.info, first.info);
+  EXPECT_EQ(again.file, first.file);
+  EXPECT_EQ(again.label, "tirn");
+  EXPECT_EQ(content.fighter("assets/fighter/tobrask_template.so").info, first.info);
+  std::filesystem::remove(module);
+  EXPECT_NE(errorOf([&] {
+              content.fighter("tirn");
+            }).find("fighter \"tirn\": its movie file assets/fighter/tobrask_template.so is not part of this build"),
+            std::string::npos);
+  EXPECT_NE(errorOf([&] { content.fighter("assets/fighter/tobrask_template.so"); }).find("neither a roster id nor"),
+            std::string::npos);
+}
+
 TEST(Content, StageRatesScaleTheOpponent) {
   testkit::Harness h;
   engine::Side& a = h.match().addFighter(1, shipped().fighter(testkit::kProbe));
