@@ -38,27 +38,34 @@ class DefinedMoves {
  public:
   using Entry = std::pair<std::string, std::shared_ptr<HitVOImpl>>;
 
-  // Defines a move, or redefines it in its first place.
+  // Defines a move, or redefines it in its first place. A form switch defines its form's moves again, one after
+  // another: a name that is the only move of its kind is found with one comparison, with no search.
   void define(const std::string& name, const api::MoveDef& def) {
     if (entries_.empty()) {
       entries_.reserve(kRoom);
       byName_.reserve(kRoom);
     }
-    auto at = lower(name);
-    if (at != byName_.end() && entry(*at).first == name) {
-      std::shared_ptr<HitVOImpl>& held = entries_[*at].second;
-      if (held.use_count() == 1) {
-        held->def = def;
-        held->damage = -1;
-      } else {
-        held = newRecord(name, def);
-      }
-    } else {
-      byName_.insert(at, static_cast<Index>(entries_.size()));
-      entries_.emplace_back(name, newRecord(name, def));
-    }
     const std::size_t k = kindOf(name);
-    const Index place = entryOf(name);
+    Index place = byKind_[k];
+    if (place == kNoEntry || place == kSeveral || entry(place).first != name) {
+      auto at = lower(name);
+      if (at != byName_.end() && entry(*at).first == name) {
+        place = *at;
+      } else {
+        place = static_cast<Index>(entries_.size());
+        byName_.insert(at, place);
+        entries_.emplace_back(name, newRecord(name, def));
+        byKind_[k] = byKind_[k] == kNoEntry ? place : kSeveral;
+        return;
+      }
+    }
+    std::shared_ptr<HitVOImpl>& held = entries_[place].second;
+    if (held.use_count() == 1) {
+      held->def = def;
+      held->damage = -1;
+    } else {
+      held = newRecord(name, def);
+    }
     if (byKind_[k] == kNoEntry)
       byKind_[k] = place;
     else if (byKind_[k] != place)
@@ -151,8 +158,6 @@ class DefinedMoves {
     const std::size_t second = n.size() > 1 ? byte(1) : 0;
     return (n.size() * 131 + byte(0) * 31 + second * 7 + byte(n.size() - 1)) % kKinds;
   }
-  // The place in entries_ of the move defined under that name (which is there).
-  Index entryOf(std::string_view name) const { return *lower(name); }
   std::vector<Entry> entries_;  // in the order of their first definition
   std::vector<Index> byName_;   // places in entries_, in name order
   // Each kind's move: the place in entries_ of the one move defined of that kind, kNoEntry for a kind that
