@@ -1200,6 +1200,32 @@ TEST(DefinedMoves, NamesInOrderOfDefinitionLookUpsByNameAndRedefinitionInPlace) 
   EXPECT_EQ(t.forArea("k2atm"), nullptr);
 }
 
+// A form switch defines its moves again: a name alone of its kind, and names that share a kind (same length,
+// first, second and last bytes), each take the new definition in their own record, in their first place.
+TEST(DefinedMoves, RedefinitionFindsEachNameAloneOfItsKindOrSharingIt) {
+  engine::DefinedMoves t;
+  const auto def = [](double power) {
+    api::MoveDef d{};
+    d.power = power;
+    return d;
+  };
+  const std::vector<std::string> names = {"abcz", "q", "abdz", "砍1", "abez"};
+  for (size_t i = 0; i < names.size(); ++i) t.define(names[i], def(static_cast<double>(i)));
+  std::vector<engine::HitVOImpl*> records;
+  for (const std::string& n : names) records.push_back(t.at(n).get());
+  for (int round = 1; round <= 2; ++round)
+    for (size_t i = names.size(); i-- > 0;) t.define(names[i], def(100.0 * round + static_cast<double>(i)));
+  EXPECT_EQ(t.order(), names);
+  for (size_t i = 0; i < names.size(); ++i) {
+    SCOPED_TRACE(names[i]);
+    ASSERT_NE(t.find(names[i]), nullptr);
+    EXPECT_EQ(t.find(names[i])->def.power, 200.0 + static_cast<double>(i));
+    EXPECT_EQ(t.at(names[i]).get(), records[i]) << "redefined in the record that nothing else holds";
+  }
+  EXPECT_EQ(t.find("abfz"), nullptr) << "a name of a shared kind that no move has";
+  EXPECT_EQ(t.find("qq"), nullptr);
+}
+
 TEST_F(Probe, TheLastHitTakenIsRecordedAndARecordHandedOutStaysAsItWas) {
   EXPECT_EQ(p2->fighter->lastHitVO(), nullptr);  // no hit taken yet
   const auto nameOf = [](const std::shared_ptr<api::HitVO>& hit) {

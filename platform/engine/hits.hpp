@@ -38,29 +38,34 @@ class DefinedMoves {
  public:
   using Entry = std::pair<std::string, std::shared_ptr<HitVOImpl>>;
 
-  // Defines a move, or redefines it in its first place.
+  // Defines a move, or redefines it in its first place. A form switch defines its form's moves again, one after
+  // another: a name that is the only move of its kind is found with one comparison, with no search.
   void define(const std::string& name, const api::MoveDef& def) {
     if (entries_.empty()) {
       entries_.reserve(kRoom);
       byName_.reserve(kRoom);
     }
-    auto at = lower(name);
-    Index place;
-    if (at != byName_.end() && entry(*at).first == name) {
-      place = *at;
-      std::shared_ptr<HitVOImpl>& held = entries_[place].second;
-      if (held.use_count() == 1) {
-        held->def = def;
-        held->damage = -1;
-      } else {
-        held = newRecord(name, def);
-      }
-    } else {
-      place = static_cast<Index>(entries_.size());
-      byName_.insert(at, place);
-      entries_.emplace_back(name, newRecord(name, def));
-    }
     const std::size_t k = kindOf(name);
+    Index place = byKind_[k];
+    if (place == kNoEntry || place == kSeveral || entry(place).first != name) {
+      auto at = lower(name);
+      if (at != byName_.end() && entry(*at).first == name) {
+        place = *at;
+      } else {
+        place = static_cast<Index>(entries_.size());
+        byName_.insert(at, place);
+        entries_.emplace_back(name, newRecord(name, def));
+        byKind_[k] = byKind_[k] == kNoEntry ? place : kSeveral;
+        return;
+      }
+    }
+    std::shared_ptr<HitVOImpl>& held = entries_[place].second;
+    if (held.use_count() == 1) {
+      held->def = def;
+      held->damage = -1;
+    } else {
+      held = newRecord(name, def);
+    }
     if (byKind_[k] == kNoEntry)
       byKind_[k] = place;
     else if (byKind_[k] != place)
