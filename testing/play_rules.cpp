@@ -96,7 +96,8 @@ bool atRest(engine::Side& s) {
 
 }  // namespace
 
-void PlayRules::checkSide(int n, const std::vector<const engine::TraceEntry*>& events) {
+void PlayRules::checkSide(int n, const std::vector<const engine::TraceEntry*>& events,
+                          const std::vector<const engine::TraceEntry*>& gotos) {
   engine::Side& s = m_.side(n);
   SideWatch& w = sides_[n - 1];
   const engine::Gauges& g = s.gauges;
@@ -142,6 +143,28 @@ void PlayRules::checkSide(int n, const std::vector<const engine::TraceEntry*>& e
                   "landing");
       w.koLabel = label;
       w.koFrame = kb->currentFrame();
+    }
+  }
+  // Waiting in the air for its landing, the body keeps the label it waits on (a replay of its frame does not
+  // carry it on) until it lands, a new hit gives it a hurt reaction, or a script sends it to a label or stops
+  // it on a frame on purpose.
+  for (const engine::TraceEntry* e : events)
+    if (e->side == n && e->event == "awaits_landing") {
+      w.waitBody = s.bodyClip();
+      w.waitLabel = e->fields.value("label", std::string());
+    } else if (e->side == n && e->event == "hurt") {
+      w.waitBody = nullptr;
+    }
+  for (const engine::TraceEntry* e : gotos)
+    if (e->recvSide == n) w.waitBody = nullptr;
+  if (const display::Clip* wb = s.bodyClip(); w.waitBody != nullptr) {
+    if (!s.alive() || !s.motion.inAir() || wb != w.waitBody) {
+      w.waitBody = nullptr;
+    } else if (wb->currentLabel() != w.waitLabel && !waived(n, rule::waitingBody)) {
+      breakRule(n, rule::waitingBody,
+                "waits on " + w.waitLabel + ", shows " + wb->currentLabel() + " on body frame " +
+                    std::to_string(wb->currentFrame()) + " in the air");
+      w.waitBody = nullptr;
     }
   }
   const bool held = s.held();
@@ -228,11 +251,20 @@ void PlayRules::checkSide(int n, const std::vector<const engine::TraceEntry*>& e
 
 void PlayRules::check() {
   const auto& entries = m_.trace().entries();
-  std::vector<const engine::TraceEntry*> events;
-  for (; seen_ < entries.size(); ++seen_)
-    if (entries[seen_].isEvent()) events.push_back(&entries[seen_]);
+  std::vector<const engine::TraceEntry*> events, gotos;
+  for (; seen_ < entries.size(); ++seen_) {
+    const engine::TraceEntry& e = entries[seen_];
+    if (e.isEvent()) {
+      events.push_back(&e);
+    } else if (e.isCall() && e.recvSide && (e.recv == "FighterMcCtrler" || e.recv == "FighterMc")) {
+      // A goto to a label (a goFrame or loop names one), or one that stops the body on a frame.
+      const bool byLabel = e.call == "goFrame" || e.call == "loop" ||
+                           (e.call == "gotoAndPlay" && !e.args.empty() && e.args[0].is_string());
+      if (byLabel || e.call == "gotoAndStop") gotos.push_back(&e);
+    }
+  }
   for (int n = 1; n <= 2; ++n)
-    if (m_.hasSide(n)) checkSide(n, events);
+    if (m_.hasSide(n)) checkSide(n, events, gotos);
   if (m_.over() && !overAt_) overAt_ = m_.frame();
 }
 

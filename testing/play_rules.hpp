@@ -24,6 +24,9 @@ inline constexpr const char* heldActs = "held fighter acts";      // a fighter a
 inline constexpr const char* effectOutlives = "effect outlives";  // a move's effect runs on after it
 inline constexpr const char* noInput = "no input";                // a fighter goes without input for long
 inline constexpr const char* downActs = "fighter down acts";      // input taken on a hurt label or knocked flying
+// A fighter in the fight that waits in the air for its landing shows a label other than the one it waits on,
+// before it lands, takes a new hit or is sent to a label (or stopped on a frame) by a script.
+inline constexpr const char* waitingBody = "waiting body";
 // A knocked-out body stands, walks or gets up, lands twice, or holds twice.
 inline constexpr const char* knockedOutBody = "knocked-out body";
 }  // namespace rule
@@ -79,6 +82,9 @@ class PlayRules {
     // After the knock-out: the label shown at the end of the last frame, landings and holds seen.
     std::string koLabel;
     int koFrame = 0, koLandings = 0, koHolds = 0;
+    // Waiting for its landing: the body and the label it waits on, from its awaits_landing on.
+    const void* waitBody = nullptr;
+    std::string waitLabel;
   };
   // How a side stood when its player was last asked for a frame's input, just before the engine takes it.
   struct AskedFor {
@@ -91,7 +97,9 @@ class PlayRules {
   };
   void breakRule(int side, const char* rule, const std::string& detail, const std::string& key = {});
   bool waived(int side, const char* rule, const std::string& effect = {}) const;
-  void checkSide(int n, const std::vector<const engine::TraceEntry*>& events);
+  // `events`: the frame's engine events; `gotos`: its calls that send a body to a label or stop it.
+  void checkSide(int n, const std::vector<const engine::TraceEntry*>& events,
+                 const std::vector<const engine::TraceEntry*>& gotos);
 
   engine::Match& m_;
   bool inputWatch_;

@@ -23,6 +23,10 @@ constexpr const char* kCarvesh = "assets/fighter/_2q.so";               // "carv
 constexpr const char* kHeaven = "assets/fighter/heavenquenth.so";       // "heavenQUENTH"
 constexpr const char* kMorvallo = "assets/fighter/Morvallo_Keddis.so";  // "Morvallo"
 constexpr const char* kFiddrun = "assets/fighter/fiddrun.so";           // "fiddrun"
+constexpr const char* kTruvell = "assets/fighter/truvell.so";           // "vantrel"
+constexpr const char* kTebbrik = "assets/fighter/tebbrik_nurrow.so";    // "tebb"
+constexpr const char* kYevrane = "assets/fighter/hadrunyevrane.so";     // "yevr"
+constexpr const char* kGravink = "assets/fighter/gravink.so";           // "gravink"
 
 // The calls of a method that side's movie made on that frame, made on side `recvSide`'s objects.
 size_t callsOn(Harness& h, const std::string& method, std::uint64_t frame, int side, int recvSide) {
@@ -291,5 +295,66 @@ TEST(AFighterDown, TakesNoInputUntilItStandsAndInTheAirLandsFirst) {
     if (stood != 0) {
       EXPECT_NE(acted, 0u) << "took no input after getting up on frame " << stood;
     }
+  }
+}
+
+// Seeded matches as `launch match` plays them (the last three with both sides' hit points held), in which an
+// opponent's clip replays the frame that side 1 shows, every frame: heavenQUENTH's time stop and
+// HadrunYevrane's web. Where side 1 waited in the air for its landing, each replay carried its body on past its
+// passage: vantrel into "跳" (frame 1597), tebb into "砍1" (frame 2573), gravink into "防御" (frame 5693), Morvallo
+// through "击飞_落" and "击飞_弹" in the air. Waiting, the body keeps its frame until it lands, is hit again or is
+// sent to a label; watched by the rules of play, it shows no other label in the air.
+TEST(AFighterDown, WaitingForItsLandingKeepsItsFrameWhenAnOpponentReplaysIt) {
+  struct Case {
+    const char* p1;
+    const char* p2;
+    std::uint64_t seed;
+    bool heldHp;
+    int frames;
+  };
+  const Case cases[] = {
+      {kTruvell, kHeaven, 1, false, 1855},
+      {kTebbrik, kYevrane, 3, true, 10000},
+      {kGravink, kHeaven, 3, true, 10000},
+      {kMorvallo, kHeaven, 2, true, 10000},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.p1) + " vs " + c.p2 + ", seed " + std::to_string(c.seed));
+    Harness h(c.seed);
+    engine::Match& m = h.match();
+    Side& s = h.load(1, c.p1);
+    h.load(2, c.p2);
+    m.setInput(1, engine::randomInput());
+    m.setInput(2, engine::randomInput());
+    if (c.heldHp) {
+      engine::Scenario held;
+      held.hold(engine::parseFieldWrite("1.hp=1000"));
+      held.hold(engine::parseFieldWrite("2.hp=1000"));
+      held.apply(m);
+    }
+    m.openFight();
+    testkit::PlayRules rules(m);
+    int kept = 0;  // frames on which side 2 replayed side 1's waiting frame and the body kept it
+    std::size_t seen = m.trace().entries().size();
+    int waitFrame = 0;  // the body frame side 1 waits on (0: it does not wait)
+    for (int i = 0; i < c.frames && !m.over(); ++i) {
+      h.step();
+      rules.check();
+      const auto& entries = m.trace().entries();
+      bool replayed = false;
+      for (; seen < entries.size(); ++seen) {
+        const engine::TraceEntry& e = entries[seen];
+        if (e.isEvent() && e.side == 1 && e.event == "awaits_landing") waitFrame = e.fields["body_frame"].get<int>();
+        if (e.isEvent() && e.side == 1 && e.event == "hurt") waitFrame = 0;
+        if (e.isCall() && e.side == 2 && e.recvSide == 1 && e.call == "gotoAndPlay" && !e.args.empty() &&
+            e.args[0].is_number() && waitFrame != 0 && e.args[0].get<int>() == waitFrame)
+          replayed = true;
+      }
+      if (!s.motion.inAir()) waitFrame = 0;
+      if (replayed && waitFrame != 0 && s.bodyClip()->currentFrame() == waitFrame) ++kept;
+    }
+    EXPECT_GT(kept, 0) << "no replay of side 1's waiting frame";
+    for (const auto& b : rules.breaks())
+      EXPECT_NE(b.rule, testkit::rule::waitingBody) << "frame " << b.frame << ", side " << b.side << ": " << b.detail;
   }
 }

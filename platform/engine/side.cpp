@@ -53,7 +53,7 @@ bool Side::playIfLabel(const std::string& label) { return playLabel(label, true)
 bool Side::playLabel(const std::string& label, bool play) {
   display::Clip* b = bodyClip();
   if (b == nullptr) return false;
-  if (!alive_ && !bodyTakesGoto(b->timeline().frameOf(label), play)) return false;
+  if (!alive_ && !bodyTakesGoto(b->timeline().frameOf(label), play, true)) return false;
   if (!b->hasLabel(label)) {
     match.traceEvent("missing_label", index, {{"label", label}});
     return false;
@@ -154,6 +154,11 @@ void Side::endHoldIfOver() {
   if (!alive_ || b == nullptr || b->isPlaying()) return;
   const std::string label = b->currentLabel();
   const int frame = b->currentFrame();
+  if (waitsOnItsFrame()) {
+    // Held while it waits for its landing: it goes on waiting on its frame.
+    match.traceEvent("hold_ended", index, {{"label", label}, {"body_frame", frame}, {"then", "awaits landing"}});
+    return;
+  }
   if (label == api::label::standing || label == api::label::walk) {
     match.traceEvent("hold_ended", index, {{"label", label}, {"body_frame", frame}, {"then", "stands"}});
     toStanding();
@@ -258,6 +263,8 @@ void Side::awaitLanding() {
   motion.stand();
   if (b == nullptr) return;
   if (b->isPlaying()) b->stop();
+  waitBody_ = body;
+  waitFrame_ = b->currentFrame();
   match.traceEvent("awaits_landing", index, {{"label", b->currentLabel()}, {"body_frame", b->currentFrame()}});
 }
 
@@ -425,8 +432,16 @@ void Side::landKnockedOut() {
   playHurtLabel(api::label::hurtFlyFall);
 }
 
-bool Side::bodyTakesGoto(int frame, bool play) {
-  if (alive_) return true;
+bool Side::waitsOnItsFrame() const {
+  const display::Clip* b = bodyClip();
+  return awaitsLanding_ && b != nullptr && waitBody_.lock().get() == b && !b->isPlaying() &&
+         b->currentFrame() == waitFrame_;
+}
+
+bool Side::bodyTakesGoto(int frame, bool play, bool byLabel) {
+  // Waiting for its landing, the body keeps its frame against a play from a frame number: a replay of the
+  // frame it shows (a time stop's, every frame) would carry it on past its passage, in mid-air.
+  if (alive_) return byLabel || !play || !waitsOnItsFrame();
   if (koHeld_) return false;
   const display::Clip* b = bodyClip();
   if (b == nullptr) return true;

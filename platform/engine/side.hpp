@@ -151,8 +151,11 @@ class Side {
   // May the body go to that frame now. Always for a fighter in the fight. A knocked-out fighter's body plays
   // its knock-out passage and no further: once it holds, nothing moves it; a goto onto a frame where the
   // fighter would stand, walk or get up holds the body where it is instead; once down, a goto that would play
-  // its flight or landing again is refused. `play`: the goto plays the body on (else it stops it there).
-  bool bodyTakesGoto(int frame, bool play);
+  // its flight or landing again is refused. A fighter in the fight whose body waits for its landing on the
+  // frame it stopped on (awaitLanding) keeps that frame against a goto that plays from a frame number, whoever
+  // makes it; a goto to a label (a hold, a throw) and one that stops the body go ahead. `play`: the goto
+  // plays the body on (else it stops it there); `byLabel`: it names a label (else a frame number).
+  bool bodyTakesGoto(int frame, bool play, bool byLabel);
   // The end of the engine's step for a knocked-out fighter: a body about to play on past its knock-out
   // passage (into a label outside it, or round to its first frame) holds the frame it shows, and a held body
   // that something moved all the same goes back to its frame.
@@ -252,6 +255,8 @@ class Side {
   // the fighter falls as one knocked flying (gravity on, no landing label of a move) to land on the hurt
   // landing label, after which it gets up.
   void awaitLanding();
+  // Does the body still show the frame it stopped on to wait for its landing (no label goto moved it since).
+  bool waitsOnItsFrame() const;
   // Standing again, at once (toStanding on a fighter that may stand now, a form's new body).
   void stand();
   // The knocked-out body stops on the frame it shows. On the floor, or in the air once its landing has
@@ -283,13 +288,15 @@ class Side {
   bool alive_ = true;
   int standings_ = 0;
   std::uint64_t ownActions_ = 0;
-  int sentByOther_ = 0;         // gotos on the body that scripts of another side are making
-  bool inSetup_ = false;        // between entering a form frame and its initMc
-  bool switching_ = false;      // a form switch is under way
-  bool entering_ = false;       // the new body of a form switch plays its entrance passage
-  bool crossByCall_ = false;    // the crossing on now was switched on by the side's assist in a call
-  bool opening_ = false;        // the body plays its opening at the fight's start
-  bool awaitsLanding_ = false;  // the engine holds the body's frame until the fighter down lands
+  int sentByOther_ = 0;                    // gotos on the body that scripts of another side are making
+  bool inSetup_ = false;                   // between entering a form frame and its initMc
+  bool switching_ = false;                 // a form switch is under way
+  bool entering_ = false;                  // the new body of a form switch plays its entrance passage
+  bool crossByCall_ = false;               // the crossing on now was switched on by the side's assist in a call
+  bool opening_ = false;                   // the body plays its opening at the fight's start
+  bool awaitsLanding_ = false;             // the engine holds the body's frame until the fighter down lands
+  std::weak_ptr<display::Clip> waitBody_;  // the body and frame it holds while it waits
+  int waitFrame_ = 0;
   // The knock-out passage: the landing shown, and the hold that ends it (the body and frame it holds).
   bool koLanded_ = false;
   bool koHeld_ = false;

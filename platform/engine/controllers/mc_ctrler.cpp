@@ -50,7 +50,7 @@ void McCtrlerImpl::gotoAndPlay(const api::FrameRef& to) {
   side_.traceCall("FighterMcCtrler", "gotoAndPlay", list(to));
   if (to.isLabel()) side_.beforeOwnGoto(to.label());
   const Side::BodySent sent(side_);
-  if (auto* b = side_.bodyClip(); b && side_.bodyTakesGoto(frameOf(*b, to), true) && !goTo(*b, to, true))
+  if (auto* b = side_.bodyClip(); b && side_.bodyTakesGoto(frameOf(*b, to), true, to.isLabel()) && !goTo(*b, to, true))
     side_.match.traceEvent("missing_label", side_.index, {{"label", to.label()}});
   side_.noteBodyCall(to.label() == api::label::standing ? Side::BodyCall::playStanding : Side::BodyCall::play);
 }
@@ -58,7 +58,8 @@ void McCtrlerImpl::gotoAndPlay(const api::FrameRef& to) {
 void McCtrlerImpl::gotoAndStop(const api::FrameRef& to) {
   side_.traceCall("FighterMcCtrler", "gotoAndStop", list(to));
   const Side::BodySent sent(side_);
-  if (auto* b = side_.bodyClip(); b && side_.bodyTakesGoto(frameOf(*b, to), false) && !goTo(*b, to, false))
+  if (auto* b = side_.bodyClip();
+      b && side_.bodyTakesGoto(frameOf(*b, to), false, to.isLabel()) && !goTo(*b, to, false))
     side_.match.traceEvent("missing_label", side_.index, {{"label", to.label()}});
   side_.noteBodyCall(Side::BodyCall::stop);
 }
