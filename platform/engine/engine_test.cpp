@@ -2079,6 +2079,48 @@ TEST(KnockOut, InSeededMatchesTheBodyPlaysItsPassageOnceAndHolds) {
   }
 }
 
+// A knocked-out body that stops in the air falls to the floor once nothing keeps it aloft. tirn, knocked out
+// in heavenQUENTH's time stop (`launch match tirn heavenQUENTH --seed 3`), is played through its flight and
+// landing in the air with its gravity switched off on every frame; after the stop's release the rest of its
+// passage plays there and the body holds lying in mid-air. It holds once, then falls to the floor without
+// showing its landing again.
+TEST(KnockOut, ABodyHeldInTheAirFallsOnceNoScriptKeepsItAloft) {
+  Harness h(3);
+  const KnockedOutBody r = playSeededMatch(h, kTemplate, "assets/fighter/heavenquenth.so", 1);
+  ASSERT_NE(r.koFrame, 0u) << "side 1 was not knocked out";
+  ASSERT_EQ(r.holds.size(), 1u);
+  EXPECT_EQ(r.holds[0]->fields["label"], api::label::hurtFlyDown);
+  const Side& s = h.side(1);
+  EXPECT_FALSE(s.motion.inAir()) << "floats at y " << s.motion.y() << " from frame " << r.holds[0]->frame;
+  int landings = 0;
+  std::string before;
+  for (const auto& f : r.shown) {
+    landings += f.label == api::label::hurtFlyFall && before != f.label;
+    before = f.label;
+  }
+  EXPECT_EQ(landings, 1);
+  EXPECT_EQ(h.bodyLabel(1), api::label::hurtFlyDown);
+  EXPECT_EQ(h.bodyFrame(1), r.holds[0]->fields["body_frame"].get<int>());
+}
+
+// Knocked out in a move of its own that lifts it (gravink's 招3 moves it up on its body frame 270, the frame of
+// the lethal hit in `launch match oddren_guvrand gravink --seed 4`), the fighter lands and lies still: the
+// move's speed, which no hit reaction ended, bounced the held body off the floor again on every landing.
+TEST(KnockOut, TheSpeedOfTheMoveItWasInEndsAndTheBodyLiesStill) {
+  Harness h(4);
+  const KnockedOutBody r = playSeededMatch(h, "assets/fighter/oddren_guvrand.so", "assets/fighter/gravink.so", 2);
+  ASSERT_NE(r.koFrame, 0u) << "side 2 was not knocked out";
+  ASSERT_EQ(r.holds.size(), 1u);
+  const Side& s = h.side(2);
+  const double x = s.motion.x();
+  for (int i = 0; i < 30; ++i) {
+    h.step();
+    EXPECT_FALSE(s.motion.inAir()) << "lifted to y " << s.motion.y() << " on frame " << h.match().frame();
+    EXPECT_EQ(s.motion.x(), x) << "carried on, frame " << h.match().frame();
+    if (s.motion.inAir() || s.motion.x() != x) break;
+  }
+}
+
 // A script that sends a knocked-out body to stand holds it where it is instead, traced once; from then on no
 // goto moves it (through the body controller, the body driver or the fighter), and a goto that reached the
 // clip itself (a script of the body's own) is undone at the end of the engine's step.

@@ -393,6 +393,9 @@ void Side::knockOut() {
   gauges.knockOut();
   actionState_ = api::action_state::beingHit;
   match.traceEvent("knockout", index, {{"hp", gauges.hp()}});
+  // The motion of its own move ends (a lethal hit plays no reaction that would end it): a speed of its own left
+  // running would carry the body on, and lift it off the floor again on every landing.
+  motion.startAction();
   // Knocked out in the air, the fighter falls and lands as one knocked flying does, also where a move had
   // switched its gravity off.
   if (motion.inAir()) {
@@ -407,7 +410,11 @@ void Side::holdKnockedOut() {
   if (b == nullptr || koHeld_) return;
   b->stop();
   // Knocked flying and not yet down, the body waits for its landing, which plays the rest of the passage.
-  if ((hits.flying() || motion.inAir()) && !knockOutLandingShown()) return;
+  if ((hits.flying() || motion.inAir()) && !knockOutLandingShown()) {
+    koAwaits_ = true;
+    return;
+  }
+  koAwaits_ = false;
   koHeld_ = true;
   koBody_ = body;
   koFrame_ = b->currentFrame();
@@ -421,6 +428,7 @@ bool Side::knockOutLandingShown() const {
 
 void Side::landKnockedOut() {
   hits.setFlying(false);
+  koAwaits_ = false;
   const display::Clip* b = bodyClip();
   if (koHeld_ || knockOutLandingShown()) {
     // Down already: the passage plays on (or holds) as it is, and the landing does not play twice.
@@ -460,6 +468,13 @@ bool Side::bodyTakesGoto(int frame, bool play, bool byLabel) {
 void Side::settleKnockedOut() {
   display::Clip* b = bodyClip();
   if (alive_ || b == nullptr) return;
+  // Stopped in the air (held, or waiting for its landing), the body falls to the floor as one down in the air
+  // does: gravity comes back on, unless a script switched it off on this very frame (an opponent's time stop
+  // that keeps it aloft frame by frame). Once that script stops, the body falls.
+  if ((koHeld_ || koAwaits_) && motion.inAir() && !motion.applyG() && gravityOffAt_ != match.frame()) {
+    motion.applyGravity(true);
+    hits.setFlying(true);
+  }
   if (koHeld_) {
     // Nothing moves the held body; a goto of the clip itself (a script of its own) goes back.
     if (koBody_.lock().get() == b && b->currentFrame() != koFrame_) b->gotoAndStop(koFrame_);

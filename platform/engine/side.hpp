@@ -160,6 +160,8 @@ class Side {
   // passage (into a label outside it, or round to its first frame) holds the frame it shows, and a held body
   // that something moved all the same goes back to its frame.
   void settleKnockedOut();
+  // A script switched the fighter's gravity off (isApplyG(false)) on this frame.
+  void noteGravityOff() { gravityOffAt_ = match.frame(); }
   // A new action: `own` unless it is the hurt reaction that a hit puts the fighter in.
   void newAction(int state, bool own = true);
   // How many actions of its own the fighter has started. A hurt reaction is none: a body that a hold sends
@@ -300,6 +302,8 @@ class Side {
   // The knock-out passage: the landing shown, and the hold that ends it (the body and frame it holds).
   bool koLanded_ = false;
   bool koHeld_ = false;
+  bool koAwaits_ = false;                      // stopped in the air before its landing, the body waits for it
+  std::optional<std::uint64_t> gravityOffAt_;  // the last frame on which a script switched gravity off
   std::weak_ptr<display::Clip> koBody_;
   int koFrame_ = 0;
   std::uint64_t lastInput_ = 0;  // the last frame on which the fighter took input

@@ -104,6 +104,7 @@ void McCtrlerImpl::dashStop() {
 void McCtrlerImpl::isApplyG(bool on) {
   side_.traceCall("FighterMcCtrler", "isApplyG", list(on));
   side_.motion.applyGravity(on);
+  if (!on) side_.noteGravityOff();
 }
 
 void McCtrlerImpl::setAirMove(bool on) {
