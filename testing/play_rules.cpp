@@ -97,7 +97,8 @@ bool atRest(engine::Side& s) {
 }  // namespace
 
 void PlayRules::checkSide(int n, const std::vector<const engine::TraceEntry*>& events,
-                          const std::vector<const engine::TraceEntry*>& gotos) {
+                          const std::vector<const engine::TraceEntry*>& gotos,
+                          const std::vector<const engine::TraceEntry*>& gravity) {
   engine::Side& s = m_.side(n);
   SideWatch& w = sides_[n - 1];
   const engine::Gauges& g = s.gauges;
@@ -168,6 +169,30 @@ void PlayRules::checkSide(int n, const std::vector<const engine::TraceEntry*>& e
     }
   }
   const bool held = s.held();
+
+  // Standing or walking in mid-air: only for a short fall, unless something holds it aloft (a freeze, a clip
+  // of the other side that switches its gravity off on this frame) or a move of its own switched its gravity
+  // off. Gravity that the other side switched off comes back once the clip that did so has left the fight.
+  for (const engine::TraceEntry* e : gravity) {
+    if (e->recvSide != n) continue;
+    const bool on = !e->args.empty() && e->args[0] == true;
+    w.ownGravityOff = !on && e->side == n;
+    if (!on && e->side && *e->side != n) w.otherGravityOffOn = e->frame;
+  }
+  if (s.motion.applyG()) w.ownGravityOff = false;  // back on by standing, a knock flying or a script
+  if (const display::Clip* ab = s.bodyClip();
+      ab != nullptr && s.alive() && s.motion.inAir() && !held && !w.ownGravityOff &&
+      w.otherGravityOffOn != m_.frame() &&
+      (ab->currentLabel() == api::label::standing || ab->currentLabel() == api::label::walk)) {
+    if (++w.airStandFrames > limits_.airStandFrames && !waived(n, rule::standsInTheAir)) {
+      d << "shows " << ab->currentLabel() << " at y " << s.motion.y() << " for " << w.airStandFrames
+        << " frames (body frame " << ab->currentFrame() << "), gravity " << (s.motion.applyG() ? "on" : "off");
+      breakRule(n, rule::standsInTheAir, d.str());
+      d.str("");
+    }
+  } else {
+    w.airStandFrames = 0;
+  }
 
   // A fighter down (shown on a hurt label, knocked flying until it lands) takes no input until it stands.
   AskedFor& asked = asked_[n - 1];
@@ -251,7 +276,7 @@ void PlayRules::checkSide(int n, const std::vector<const engine::TraceEntry*>& e
 
 void PlayRules::check() {
   const auto& entries = m_.trace().entries();
-  std::vector<const engine::TraceEntry*> events, gotos;
+  std::vector<const engine::TraceEntry*> events, gotos, gravity;
   for (; seen_ < entries.size(); ++seen_) {
     const engine::TraceEntry& e = entries[seen_];
     if (e.isEvent()) {
@@ -261,10 +286,11 @@ void PlayRules::check() {
       const bool byLabel = e.call == "goFrame" || e.call == "loop" ||
                            (e.call == "gotoAndPlay" && !e.args.empty() && e.args[0].is_string());
       if (byLabel || e.call == "gotoAndStop") gotos.push_back(&e);
+      if (e.call == "isApplyG") gravity.push_back(&e);
     }
   }
   for (int n = 1; n <= 2; ++n)
-    if (m_.hasSide(n)) checkSide(n, events, gotos);
+    if (m_.hasSide(n)) checkSide(n, events, gotos, gravity);
   if (m_.over() && !overAt_) overAt_ = m_.frame();
 }
 

@@ -29,6 +29,10 @@ inline constexpr const char* downActs = "fighter down acts";      // input taken
 inline constexpr const char* waitingBody = "waiting body";
 // A knocked-out body stands, walks or gets up, lands twice, or holds twice.
 inline constexpr const char* knockedOutBody = "knocked-out body";
+// A fighter in the fight shows its standing or walking label in mid-air for long while nothing holds it: no
+// freeze, no clip of the other side that switches its gravity off on that frame, and no move of its own that
+// switched its gravity off.
+inline constexpr const char* standsInTheAir = "stands in the air";
 }  // namespace rule
 
 struct RuleBreak {
@@ -56,6 +60,7 @@ class PlayRules {
     int stuckFrames = 600;     // a body on one frame, nothing holding it
     int effectFrames = 60;     // an effect on after its owner's move, clips and next standing
     int noInputFrames = 1500;  // frames without input while the match runs (checked when asked)
+    int airStandFrames = 90;   // standing or walking in mid-air, nothing holding it aloft (falls last 58)
   };
   // Watches the match from its next frame; its trace must be kept (Trace::keep). `inputWatch` checks the
   // rule on frames without input, for matches whose hit points are held. The sides' input sources set by
@@ -85,6 +90,11 @@ class PlayRules {
     // Waiting for its landing: the body and the label it waits on, from its awaits_landing on.
     const void* waitBody = nullptr;
     std::string waitLabel;
+    // Its gravity: switched off last by a script of its own (and not on since), or by the other side on the
+    // frame recorded; the frames it stood or walked in mid-air with nothing holding it aloft.
+    bool ownGravityOff = false;
+    std::uint64_t otherGravityOffOn = 0;
+    int airStandFrames = 0;
   };
   // How a side stood when its player was last asked for a frame's input, just before the engine takes it.
   struct AskedFor {
@@ -97,9 +107,11 @@ class PlayRules {
   };
   void breakRule(int side, const char* rule, const std::string& detail, const std::string& key = {});
   bool waived(int side, const char* rule, const std::string& effect = {}) const;
-  // `events`: the frame's engine events; `gotos`: its calls that send a body to a label or stop it.
+  // `events`: the frame's engine events; `gotos`: its calls that send a body to a label or stop it;
+  // `gravity`: its calls that switch a fighter's gravity on or off.
   void checkSide(int n, const std::vector<const engine::TraceEntry*>& events,
-                 const std::vector<const engine::TraceEntry*>& gotos);
+                 const std::vector<const engine::TraceEntry*>& gotos,
+                 const std::vector<const engine::TraceEntry*>& gravity);
 
   engine::Match& m_;
   bool inputWatch_;

@@ -322,9 +322,13 @@ void Match::engineStep() {
   }
   for (int n = 1; n <= 2; ++n)
     if (hasSide(n)) side(n).endStep();
-  // Once both sides have dropped what played out, a hold whose holders have all left the fight ends.
+  // Once both sides have dropped what played out, a hold whose holders have all left the fight ends, and so
+  // does the other side's switch-off of a fighter's gravity.
   for (int n = 1; n <= 2; ++n)
-    if (hasSide(n)) side(n).endHoldIfOver();
+    if (hasSide(n)) {
+      side(n).endHoldIfOver();
+      side(n).endGravityHoldIfOver();
+    }
   // A knocked-out body about to play on past its knock-out passage holds instead.
   for (int n = 1; n <= 2; ++n)
     if (hasSide(n)) side(n).settleKnockedOut();

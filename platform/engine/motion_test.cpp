@@ -246,8 +246,9 @@ TEST(Crossing, ThatTheOwnersAssistCallSwitchedOnLastsWhileTheCallRuns) {
 // there: carvesh, which heavenQUENTH's time stop holds in the air with its gravity off and whose release sends
 // it to "击飞" (seed 1: a skillAIR on "击飞_起", frame 1683), and Morvallo, knocked flying by fiddrun, whose
 // own passage idles in mid-air (seed 2: an attackAIR on frame 375). Watched by the rules of play, side 1 takes
-// no input while down; where its passage ends in the air it waits there for its landing and lands on its hurt
-// landing, from which it gets up and plays on, unless a hit takes it first (carvesh's, on seed 1).
+// no input while down; where its passage ends in the air it waits there for its landing, and where the stop
+// that switched its gravity off has left the fight it falls as one knocked flying (carvesh, frame 1628); either
+// way it lands on its hurt landing, from which it gets up and plays on, unless a hit takes it first.
 TEST(AFighterDown, TakesNoInputUntilItStandsAndInTheAirLandsFirst) {
   struct Case {
     const char* p1;
@@ -273,6 +274,8 @@ TEST(AFighterDown, TakesNoInputUntilItStandsAndInTheAirLandsFirst) {
       if (waited == 0) {
         for (const auto* e : h.events("awaits_landing"))
           if (e->side == 1) waited = e->frame;
+        for (const auto* e : h.events("gravity_back"))
+          if (e->side == 1 && e->fields.value("knocked_flying", false)) waited = e->frame;
       } else if (landed == 0) {
         EXPECT_TRUE(s.motion.inAir() || h.bodyLabel(1) == api::label::hurtFlyFall) << "frame " << m.frame();
         if (!s.motion.inAir()) landed = m.frame();
@@ -287,7 +290,7 @@ TEST(AFighterDown, TakesNoInputUntilItStandsAndInTheAirLandsFirst) {
     for (const auto& b : rules.breaks())
       EXPECT_NE(b.rule, testkit::rule::downActs) << "frame " << b.frame << ", side " << b.side << ": " << b.detail;
     if (waited == 0) {
-      ADD_FAILURE() << "side 1 never waited in the air for its landing";
+      ADD_FAILURE() << "side 1 never waited in the air for its landing nor fell knocked flying";
       continue;
     }
     EXPECT_NE(landed, 0u) << "never landed after frame " << waited;
@@ -296,6 +299,55 @@ TEST(AFighterDown, TakesNoInputUntilItStandsAndInTheAirLandsFirst) {
       EXPECT_NE(acted, 0u) << "took no input after getting up on frame " << stood;
     }
   }
+}
+
+// Gravity that the other side switched off comes back once the clip that switched it off has left the fight.
+// In `launch match new_urskel_2 heavenQUENTH --seed 3` with both sides' hit points held, heavenQUENTH's time
+// stop holds side 1 at y -138 with its gravity off on every frame and its release (frame 4152) sends it to
+// "击飞"; Urskel_1's passage runs on from there into its guard pose and its walking loop without an idle, and
+// side 1 walked in mid-air from frame 4186 to the end of the match. Now the stop's clip leaves the fight on
+// the frame after its release, side 1's gravity comes back there, shown on a hurt label it falls as one
+// knocked flying and lands on its hurt landing, and watched by the rules of play it never stands or walks in
+// the air; heavenQUENTH's own air moves keep the gravity that they switch off.
+TEST(AFighterDown, GravityThatAnOpponentsTimeStopSwitchedOffComesBackWhenTheStopEnds) {
+  Harness h(3);
+  engine::Match& m = h.match();
+  Side& s = h.load(1, "assets/fighter/new_urskel_2.so");
+  h.load(2, kHeaven);
+  m.setInput(1, engine::randomInput());
+  m.setInput(2, engine::randomInput());
+  engine::Scenario held;
+  held.hold(engine::parseFieldWrite("1.hp=1000"));
+  held.hold(engine::parseFieldWrite("2.hp=1000"));
+  held.apply(m);
+  m.openFight();
+  testkit::PlayRules rules(m);
+  std::uint64_t released = 0, landed = 0;
+  for (int i = 0; i < 4400 && !m.over(); ++i) {
+    h.step();
+    rules.check();
+    if (released == 0) {
+      for (const auto* e : h.calls("gotoAndPlay", 2))
+        if (e->frame == m.frame() && e->clip == "时停" && e->recvSide == 1 && e->args[0] == api::label::hurtFly)
+          released = m.frame();
+    } else if (landed == 0 && !s.motion.inAir()) {
+      landed = m.frame();
+      EXPECT_EQ(h.bodyLabel(1), api::label::hurtFlyFall) << "frame " << m.frame();
+    }
+  }
+  ASSERT_EQ(released, 4152u) << "the stop's release to \"击飞\" moved: the scene is lost";
+  for (const auto& b : rules.breaks())
+    EXPECT_NE(b.rule, testkit::rule::standsInTheAir) << "frame " << b.frame << ", side " << b.side << ": " << b.detail;
+  std::vector<const engine::TraceEntry*> back;
+  for (const auto* e : h.events("gravity_back"))
+    if (e->side == 1 && e->frame >= released && e->frame <= released + 1) back.push_back(e);
+  ASSERT_EQ(back.size(), 1u) << "gravity never came back after the stop";
+  EXPECT_EQ(back[0]->frame, released + 1) << "the frame the stop's clip left the fight";
+  EXPECT_EQ(back[0]->fields.value("label", std::string()), api::label::hurtFly);
+  EXPECT_TRUE(back[0]->fields.value("knocked_flying", false));
+  EXPECT_NE(landed, 0u) << "still in the air at y " << s.motion.y();
+  EXPECT_LE(landed, released + 30) << "a fall from y -138";
+  for (const auto* e : h.events("gravity_back")) EXPECT_EQ(e->side, 1) << "side 2's own moves keep theirs off";
 }
 
 // Seeded matches as `launch match` plays them (the last three with both sides' hit points held), in which an

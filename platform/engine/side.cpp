@@ -136,6 +136,53 @@ void Side::noteBodyCall(BodyCall call) {
   holders_.push_back({by->self(), byAssist});
 }
 
+void Side::noteGravity(bool on) {
+  if (on) {
+    gravityOffBy_.clear();
+    return;
+  }
+  gravityOffAt_ = match.frame();
+  display::DisplayObject* by = display::currentRunner();
+  const std::optional<int> from = by != nullptr ? match.sideOf(*by) : std::nullopt;
+  if (!from || *from == index) {
+    // The fighter's own move (or the engine's, a test's call): it stays off until a script or standing
+    // switches it on.
+    gravityOffBy_.clear();
+    return;
+  }
+  for (const Holder& h : gravityOffBy_)
+    if (h.clip.lock().get() == by) return;
+  const Side& other = match.side(*from);
+  bool byAssist = false;
+  for (const display::DisplayObject* o = by; o != nullptr && !byAssist; o = o->parent())
+    byAssist = o == other.attackers.assistRoot().get();
+  gravityOffBy_.push_back({by->self(), byAssist});
+}
+
+void Side::endGravityHoldIfOver() {
+  if (gravityOffBy_.empty()) return;
+  if (motion.applyG()) {
+    gravityOffBy_.clear();  // a script, a knock flying or standing switched it on again
+    return;
+  }
+  std::erase_if(gravityOffBy_, [this](const Holder& h) { return holderLeft(h); });
+  // A knocked-out fighter falls by the knock-out rules (settleKnockedOut).
+  if (!gravityOffBy_.empty() || !alive_) return;
+  const display::Clip* b = bodyClip();
+  const std::string label = b != nullptr ? b->currentLabel() : std::string();
+  const bool down = motion.inAir() && api::label::isHurtLabel(label) && !hits.flying();
+  if (down) {
+    // Down in the air, as one that a hit knocked flying: it lands on the hurt landing label and gets up from
+    // there, not on a landing label that a move or a freeze's release had armed.
+    hits.setFlying(true);
+    motion.stand();
+  } else {
+    motion.applyGravity(true);
+  }
+  match.traceEvent("gravity_back", index,
+                   {{"label", label}, {"in_air", motion.inAir()}, {"knocked_flying", hits.flying()}});
+}
+
 bool Side::holderLeft(const Holder& h) const {
   std::shared_ptr<display::DisplayObject> c = h.clip.lock();
   if (!c || c->stage() == nullptr) return true;

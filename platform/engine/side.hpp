@@ -160,8 +160,15 @@ class Side {
   // passage (into a label outside it, or round to its first frame) holds the frame it shows, and a held body
   // that something moved all the same goes back to its frame.
   void settleKnockedOut();
-  // A script switched the fighter's gravity off (isApplyG(false)) on this frame.
-  void noteGravityOff() { gravityOffAt_ = match.frame(); }
+  // A script switched the fighter's gravity on or off (isApplyG). Switched off by a clip of the other side (a
+  // time stop, a freeze, a hold), that clip keeps it off only while it stays in the fight; switched on, or off
+  // by the fighter's own scripts, it is the fighter's own again.
+  void noteGravity(bool on);
+  // The end of the engine's step: gravity that clips of the other side switched off, all of which have left
+  // the fight (an attacker clip dropped, a body replaced, an assist's call over), comes back on, whatever
+  // label the body shows. A fighter in the air that shows a hurt label then falls as one knocked flying
+  // (no landing label of a move) and lands on the hurt landing label.
+  void endGravityHoldIfOver();
   // A new action: `own` unless it is the hurt reaction that a hit puts the fighter in.
   void newAction(int state, bool own = true);
   // How many actions of its own the fighter has started. A hurt reaction is none: a body that a hold sends
@@ -304,6 +311,7 @@ class Side {
   bool koHeld_ = false;
   bool koAwaits_ = false;                      // stopped in the air before its landing, the body waits for it
   std::optional<std::uint64_t> gravityOffAt_;  // the last frame on which a script switched gravity off
+  std::vector<Holder> gravityOffBy_;           // the other side's clips that switched gravity off, since it was on
   std::weak_ptr<display::Clip> koBody_;
   int koFrame_ = 0;
   std::uint64_t lastInput_ = 0;  // the last frame on which the fighter took input

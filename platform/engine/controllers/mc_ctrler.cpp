@@ -104,7 +104,7 @@ void McCtrlerImpl::dashStop() {
 void McCtrlerImpl::isApplyG(bool on) {
   side_.traceCall("FighterMcCtrler", "isApplyG", list(on));
   side_.motion.applyGravity(on);
-  if (!on) side_.noteGravityOff();
+  side_.noteGravity(on);
 }
 
 void McCtrlerImpl::setAirMove(bool on) {
