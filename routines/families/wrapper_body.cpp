@@ -1,5 +1,8 @@
 // The wrapper-root body: its services, its stage listeners and its frame-1 set-up; the arena clips.
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <stdexcept>
 
 #include "engine_api/fighter.hpp"
 #include "engine_api/names.hpp"
@@ -85,40 +88,80 @@ WrapperBody& WrapperBody::of(const display::DisplayObject* clip) {
 
 WrapperRoot& WrapperBody::root() const { return WrapperRoot::of(parent()); }
 
+namespace {
+
+// The body's callable members in name order, made once for every body: their names and what each runs.
+using BodyOp = Value (*)(WrapperBody&, Args);
+constexpr std::size_t kBodyCalls = 6;
+
+std::string textArg(Args a, std::size_t i) { return i < a.size() ? a[i].text() : std::string(); }
+double numberArg(Args a, std::size_t i, double fallback) {
+  return i < a.size() && !a[i].isUndefined() ? a[i].number() : fallback;
+}
+
+struct BodyCallTable {
+  std::vector<std::string> names;
+  std::array<BodyOp, kBodyCalls> ops;
+};
+
+const BodyCallTable& bodyCallTable() {
+  static const BodyCallTable table = [] {
+    // In name order, as setInNameOrder takes them.
+    BodyCallTable t;
+    t.names = {"Distance", "TouWall", "doAction", "doRun", "hitE", "hitFly"};
+    t.ops = {
+        [](WrapperBody&, Args a) { return Value(WrapperBody::Distance(numberArg(a, 0, 0), numberArg(a, 1, 0))); },
+        [](WrapperBody& b, Args a) {
+          b.TouWall(textArg(a, 0));
+          return Value();
+        },
+        [](WrapperBody& b, Args a) {
+          b.doAction(static_cast<int>(numberArg(a, 0, 0)), textArg(a, 1));
+          return Value();
+        },
+        [](WrapperBody& b, Args a) {
+          b.doRun(!a.empty() && a[0].truthy());
+          return Value();
+        },
+        [](WrapperBody& b, Args a) {
+          b.hitE(textArg(a, 0), static_cast<int>(numberArg(a, 1, 4)), static_cast<int>(numberArg(a, 2, 4)));
+          return Value();
+        },
+        [](WrapperBody& b, Args a) {
+          b.hitFly(textArg(a, 0), a.size() > 1 && a[1].truthy(), numberArg(a, 2, 0), numberArg(a, 3, 0));
+          return Value();
+        },
+    };
+    if (!std::is_sorted(t.names.begin(), t.names.end()))
+      throw std::logic_error("wrapper body: the callable members are not in name order");
+    return t;
+  }();
+  return table;
+}
+
+// The callable members of one body, bound to it, in one block (as the root's are): each holds a pointer to
+// the block and its operation, and the members share the block's life. A call on a body that is gone stops
+// the run.
+struct BodyCalls {
+  std::weak_ptr<display::Object> self;
+  std::array<display::Callable, kBodyCalls> calls;
+};
+
+}  // namespace
+
 void WrapperBody::installMembers() {
-  std::weak_ptr<display::Object> weak = weak_from_this();
-  auto callable = [weak](auto call) {
-    return Value(display::Callable([weak, call](Args a) -> Value {
-      auto self = std::dynamic_pointer_cast<WrapperBody>(weak.lock());
+  const BodyCallTable& table = bodyCallTable();
+  auto bound = std::make_shared<BodyCalls>();
+  bound->self = weak_from_this();
+  for (std::size_t i = 0; i < kBodyCalls; ++i)
+    bound->calls[i] = [b = bound.get(), op = table.ops[i]](Args a) -> Value {
+      auto self = std::dynamic_pointer_cast<WrapperBody>(b->self.lock());
       if (!self) display::missing("the wrapper body");
-      return call(*self, a);
-    }));
-  };
-  auto text = [](Args a, size_t i) { return i < a.size() ? a[i].text() : std::string(); };
-  auto number = [](Args a, size_t i, double fallback) {
-    return i < a.size() && !a[i].isUndefined() ? a[i].number() : fallback;
-  };
-  set("hitE", callable([=](WrapperBody& b, Args a) {
-        b.hitE(text(a, 0), static_cast<int>(number(a, 1, 4)), static_cast<int>(number(a, 2, 4)));
-        return Value();
-      }));
-  set("hitFly", callable([=](WrapperBody& b, Args a) {
-        b.hitFly(text(a, 0), a.size() > 1 && a[1].truthy(), number(a, 2, 0), number(a, 3, 0));
-        return Value();
-      }));
-  set("TouWall", callable([=](WrapperBody& b, Args a) {
-        b.TouWall(text(a, 0));
-        return Value();
-      }));
-  set("Distance", callable([=](WrapperBody&, Args a) { return Value(Distance(number(a, 0, 0), number(a, 1, 0))); }));
-  set("doAction", callable([=](WrapperBody& b, Args a) {
-        b.doAction(static_cast<int>(number(a, 0, 0)), text(a, 1));
-        return Value();
-      }));
-  set("doRun", callable([](WrapperBody& b, Args a) {
-        b.doRun(!a.empty() && a[0].truthy());
-        return Value();
-      }));
+      return op(*self, a);
+    };
+  setInNameOrder(table.names, [&](std::size_t i) {
+    return Value::function(std::shared_ptr<const display::Callable>(bound, &bound->calls[i]));
+  });
 }
 
 void WrapperBody::setUp() {

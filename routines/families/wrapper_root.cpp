@@ -275,8 +275,9 @@ void WrapperRoot::installMembers() {
   setMembersLike(memberModel(), table.names, [&](std::size_t i) {
     return Value::function(std::shared_ptr<const display::Callable>(bound, &bound->calls[i]));
   });
-  // The template's setters, bound to this root (no callable shares a name with them: memberModel).
-  installTemplateMembers(*this);
+  // The template's setters, bound to this root (no callable shares a name with them: memberModel); its
+  // fields are the model's, null already.
+  installTemplateSetters(*this);
 }
 
 // The controller a field refers to, cast once and read where it is kept, or the run stops.

@@ -60,14 +60,20 @@ Value bindDefineAction(const Value& ctrler) {
 }
 
 void installTemplateMembers(display::Clip& root, DefineRoute route) {
-  std::weak_ptr<display::Object> weak = root.weak_from_this();
-  if (weak.expired()) throw std::invalid_argument("template root: the root clip must be owned by a shared_ptr");
+  if (root.weak_from_this().expired())
+    throw std::invalid_argument("template root: the root clip must be owned by a shared_ptr");
   root.set(member::mc, Value::null());
   root.set(member::fighter_ctrler, Value::null());
   root.set(member::mc_ctrler, Value::null());
   root.set(member::effect_ctrler, Value::null());
+  if (route != DefineRoute::controller) root.set(member::defineAction, Value::null());
+  installTemplateSetters(root, route);
+}
+
+void installTemplateSetters(display::Clip& root, DefineRoute route) {
+  std::weak_ptr<display::Object> weak = root.weak_from_this();
+  if (weak.expired()) throw std::invalid_argument("template root: the root clip must be owned by a shared_ptr");
   const bool keepsCopy = route != DefineRoute::controller;
-  if (keepsCopy) root.set(member::defineAction, Value::null());
 
   // Each setter keeps what it is given, as given; a setter called on a root that is gone does nothing.
   auto setter = [weak](auto store) {

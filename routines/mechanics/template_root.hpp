@@ -117,6 +117,9 @@ std::shared_ptr<display::Clip> newTemplateRoot(std::shared_ptr<const display::Ti
 // Puts the fields (null) and the three setters on a root clip that a shared_ptr owns: "defineAction" only
 // for a route that keeps the copy.
 void installTemplateMembers(display::Clip& root, DefineRoute route = DefineRoute::boundCopy);
+// The three setters alone, for a root whose fields are there already (null, as installTemplateMembers puts
+// them: a root that starts from a copy of a model's members).
+void installTemplateSetters(display::Clip& root, DefineRoute route = DefineRoute::boundCopy);
 
 // The fighter controller's defineAction bound to `ctrler`, as a callable value (null when `ctrler` holds
 // no FighterCtrler). Called with a move name and a MoveRecord, it defines the move on that controller.
