@@ -429,6 +429,8 @@ bool Side::knockOutLandingShown() const {
 void Side::landKnockedOut() {
   hits.setFlying(false);
   koAwaits_ = false;
+  // Down, it lies where it landed: the speed of a fling (hurtFly) does not carry it on along the floor.
+  motion.startAction();
   const display::Clip* b = bodyClip();
   if (koHeld_ || knockOutLandingShown()) {
     // Down already: the passage plays on (or holds) as it is, and the landing does not play twice.
@@ -468,10 +470,10 @@ bool Side::bodyTakesGoto(int frame, bool play, bool byLabel) {
 void Side::settleKnockedOut() {
   display::Clip* b = bodyClip();
   if (alive_ || b == nullptr) return;
-  // Stopped in the air (held, or waiting for its landing), the body falls to the floor as one down in the air
-  // does: gravity comes back on, unless a script switched it off on this very frame (an opponent's time stop
-  // that keeps it aloft frame by frame). Once that script stops, the body falls.
-  if ((koHeld_ || koAwaits_) && motion.inAir() && !motion.applyG() && gravityOffAt_ != match.frame()) {
+  // In the air, the body falls to the floor, playing its passage, held or waiting for its landing: gravity
+  // comes back on unless a script of the other side switched it off on this very frame (an opponent's time
+  // stop that keeps it aloft frame by frame). Once that script stops, the body falls and lands.
+  if (motion.inAir() && !motion.applyG() && gravityOffAt_ != match.frame()) {
     motion.applyGravity(true);
     hits.setFlying(true);
   }
@@ -490,6 +492,12 @@ void Side::settleKnockedOut() {
   const std::string then = b->timeline().labelAt(next);
   const bool onward = knockOutLandingShown() ? downLabel(then) : knockOutLabel(then);
   if (next == 1 || standsOrGetsUp(shown) || (then != shown && !onward)) holdKnockedOut();
+}
+
+void Side::noteGravityOff() {
+  const display::DisplayObject* by = display::currentRunner();
+  const std::optional<int> from = by != nullptr ? match.sideOf(*by) : std::nullopt;
+  if (from && *from != index) gravityOffAt_ = match.frame();
 }
 
 void Side::bodyStartedClip(const std::shared_ptr<AttackerImpl>& a) {

@@ -160,8 +160,9 @@ class Side {
   // passage (into a label outside it, or round to its first frame) holds the frame it shows, and a held body
   // that something moved all the same goes back to its frame.
   void settleKnockedOut();
-  // A script switched the fighter's gravity off (isApplyG(false)) on this frame.
-  void noteGravityOff() { gravityOffAt_ = match.frame(); }
+  // A script switched the fighter's gravity off (isApplyG(false)) on this frame: one of the other side keeps
+  // a knocked-out body aloft on this frame (settleKnockedOut).
+  void noteGravityOff();
   // A new action: `own` unless it is the hurt reaction that a hit puts the fighter in.
   void newAction(int state, bool own = true);
   // How many actions of its own the fighter has started. A hurt reaction is none: a body that a hold sends
@@ -303,7 +304,7 @@ class Side {
   bool koLanded_ = false;
   bool koHeld_ = false;
   bool koAwaits_ = false;                      // stopped in the air before its landing, the body waits for it
-  std::optional<std::uint64_t> gravityOffAt_;  // the last frame on which a script switched gravity off
+  std::optional<std::uint64_t> gravityOffAt_;  // the last frame the other side's script switched gravity off
   std::weak_ptr<display::Clip> koBody_;
   int koFrame_ = 0;
   std::uint64_t lastInput_ = 0;  // the last frame on which the fighter took input
