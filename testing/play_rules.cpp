@@ -1,6 +1,7 @@
 #include "testing/play_rules.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <sstream>
 
 #include "engine_api/names.hpp"
@@ -96,9 +97,56 @@ bool atRest(engine::Side& s) {
 
 }  // namespace
 
+void PlayRules::checkKnockedOutMotion(int n, bool touched) {
+  engine::Side& s = m_.side(n);
+  SideWatch& w = sides_[n - 1];
+  const engine::Motion& mo = s.motion;
+  const bool onFloor = !mo.inAir();
+  if (w.koSeen && !touched && !waived(n, rule::knockedOutBody)) {
+    std::ostringstream d;
+    // In the air it falls: its gravity on, its height changing, unless the other side keeps it aloft.
+    const bool aloft = !onFloor && (!mo.applyG() || mo.y() == w.koY);
+    w.koAloft = aloft ? w.koAloft + 1 : 0;
+    if (w.koAloft > limits_.koAloftFrames) {
+      d << "in the air at y " << mo.y() << (mo.applyG() ? "" : ", its gravity off,") << " for " << w.koAloft
+        << " frames";
+      breakRule(n, rule::knockedOutBody, d.str(), "aloft");
+    }
+    // Knocked flying and on the floor, it lands on the next step at the latest.
+    w.koUnlanded = onFloor && s.hits.flying() ? w.koUnlanded + 1 : 0;
+    if (w.koUnlanded > 1) {
+      d.str("");
+      d << "knocked flying on the floor at x " << mo.x() << " for " << w.koUnlanded << " frames, never landing";
+      breakRule(n, rule::knockedOutBody, d.str(), "unlanded");
+    }
+    // On the floor it lies where it is: no speed of its own, nor the other fighter walking into it, moves it;
+    // only the knock-back of a hit carries it on.
+    // At a stage edge a fighter that cannot give way any further leaves the rest of the overlap to it.
+    const bool pinned = [&] {
+      if (!s.hasOpponent()) return false;
+      const engine::Rules& r = m_.rules();
+      const double ox = s.opponent().motion.x(), half = r.fighterHalfWidth;
+      const bool atEdge = ox <= r.stageLeft + half || ox >= r.stageRight - half;
+      return atEdge && std::fabs(std::fabs(mo.x() - ox) - 2 * half) < 1e-6;
+    }();
+    if (onFloor && w.koOnFloor && mo.x() != w.koX && w.koKnockBack == 0 && !pinned) {
+      d.str("");
+      d << "moves along the floor from x " << w.koX << " to " << mo.x();
+      breakRule(n, rule::knockedOutBody, d.str(), "moves");
+    }
+  } else if (touched) {
+    w.koAloft = w.koUnlanded = 0;
+  }
+  w.koSeen = true;
+  w.koX = mo.x();
+  w.koY = mo.y();
+  w.koOnFloor = onFloor;
+  w.koKnockBack = mo.knockBack();
+}
+
 void PlayRules::checkSide(int n, const std::vector<const engine::TraceEntry*>& events,
                           const std::vector<const engine::TraceEntry*>& gotos,
-                          const std::vector<const engine::TraceEntry*>& gravity) {
+                          const std::vector<const engine::TraceEntry*>& gravity, bool touched) {
   engine::Side& s = m_.side(n);
   SideWatch& w = sides_[n - 1];
   const engine::Gauges& g = s.gauges;
@@ -145,6 +193,7 @@ void PlayRules::checkSide(int n, const std::vector<const engine::TraceEntry*>& e
       w.koLabel = label;
       w.koFrame = kb->currentFrame();
     }
+    checkKnockedOutMotion(n, touched);
   }
   // Waiting in the air for its landing, the body keeps the label it waits on (a replay of its frame does not
   // carry it on) until it lands, a new hit gives it a hurt reaction, or a script sends it to a label or stops
@@ -277,8 +326,24 @@ void PlayRules::checkSide(int n, const std::vector<const engine::TraceEntry*>& e
 void PlayRules::check() {
   const auto& entries = m_.trace().entries();
   std::vector<const engine::TraceEntry*> events, gotos, gravity;
+  bool touched[2] = {false, false};
   for (; seen_ < entries.size(); ++seen_) {
     const engine::TraceEntry& e = entries[seen_];
+    // What the other side does to a fighter: a call or write on its objects, a move of it as its target, a hit.
+    // (an assist's clip may make its calls as no side).
+    if ((e.isCall() || e.isSet()) && e.recvSide && (*e.recvSide == 1 || *e.recvSide == 2)) {
+      const int to = *e.recvSide;
+      if (e.side != to) touched[to - 1] = true;
+      // Its target moved to a mark of the mover's, or the mover onto its target.
+      if (e.side == to && (e.call == "moveTarget" || e.call == "moveToTarget")) touched[2 - to] = true;
+      // A script of its own that places it (a write of its x or y, a step or move onto its target).
+      if ((e.recv == "Fighter" && (e.set == "x" || e.set == "y")) || e.call == "moveOnce" || e.call == "moveToTarget")
+        touched[to - 1] = true;
+    }
+    if (e.isEvent() && e.event == "hit") {
+      const int to = e.fields.value("to", 0);
+      if (to == 1 || to == 2) touched[to - 1] = true;
+    }
     if (e.isEvent()) {
       events.push_back(&e);
     } else if (e.isCall() && e.recvSide && (e.recv == "FighterMcCtrler" || e.recv == "FighterMc")) {
@@ -290,7 +355,7 @@ void PlayRules::check() {
     }
   }
   for (int n = 1; n <= 2; ++n)
-    if (m_.hasSide(n)) checkSide(n, events, gotos, gravity);
+    if (m_.hasSide(n)) checkSide(n, events, gotos, gravity, touched[n - 1]);
   if (m_.over() && !overAt_) overAt_ = m_.frame();
 }
 

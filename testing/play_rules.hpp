@@ -27,7 +27,10 @@ inline constexpr const char* downActs = "fighter down acts";      // input taken
 // A fighter in the fight that waits in the air for its landing shows a label other than the one it waits on,
 // before it lands, takes a new hit or is sent to a label (or stopped on a frame) by a script.
 inline constexpr const char* waitingBody = "waiting body";
-// A knocked-out body stands, walks or gets up, lands twice, or holds twice.
+// A knocked-out body stands, walks or gets up, lands twice, or holds twice; stays in the air without falling
+// (its gravity off, or at one height), stays knocked flying on the floor without landing, or moves along the
+// floor, while nothing of the other side holds, moves or hits it, no script places it and no hit's knock-back
+// carries it.
 inline constexpr const char* knockedOutBody = "knocked-out body";
 // A fighter in the fight shows its standing or walking label in mid-air for long while nothing holds it: no
 // freeze, no clip of the other side that switches its gravity off on that frame, and no move of its own that
@@ -58,6 +61,7 @@ class PlayRules {
  public:
   struct Limits {
     int stuckFrames = 600;     // a body on one frame, nothing holding it
+    int koAloftFrames = 3;     // a knocked-out body in the air without falling, nothing holding it
     int effectFrames = 60;     // an effect on after its owner's move, clips and next standing
     int noInputFrames = 1500;  // frames without input while the match runs (checked when asked)
     int airStandFrames = 90;   // standing or walking in mid-air, nothing holding it aloft (falls last 58)
@@ -87,6 +91,11 @@ class PlayRules {
     // After the knock-out: the label shown at the end of the last frame, landings and holds seen.
     std::string koLabel;
     int koFrame = 0, koLandings = 0, koHolds = 0;
+    // Where the knocked-out body stood at the end of the last frame, and for how long it has stayed aloft
+    // without falling, or knocked flying on the floor, nothing of the other side holding it.
+    double koX = 0, koY = 0, koKnockBack = 0;
+    bool koSeen = false, koOnFloor = false;
+    int koAloft = 0, koUnlanded = 0;
     // Waiting for its landing: the body and the label it waits on, from its awaits_landing on.
     const void* waitBody = nullptr;
     std::string waitLabel;
@@ -108,10 +117,14 @@ class PlayRules {
   void breakRule(int side, const char* rule, const std::string& detail, const std::string& key = {});
   bool waived(int side, const char* rule, const std::string& effect = {}) const;
   // `events`: the frame's engine events; `gotos`: its calls that send a body to a label or stop it;
-  // `gravity`: its calls that switch a fighter's gravity on or off.
+  // `gravity`: its calls that switch a fighter's gravity on or off;
+  // `touched`: something of the other side acted on the fighter on this frame (a call or write on its objects,
+  // a move of it as a target, a hit).
   void checkSide(int n, const std::vector<const engine::TraceEntry*>& events,
                  const std::vector<const engine::TraceEntry*>& gotos,
-                 const std::vector<const engine::TraceEntry*>& gravity);
+                 const std::vector<const engine::TraceEntry*>& gravity, bool touched);
+  // After the knock-out: the body in the air falls, lands once it is on the floor, and lies where it lands.
+  void checkKnockedOutMotion(int n, bool touched);
 
   engine::Match& m_;
   bool inputWatch_;

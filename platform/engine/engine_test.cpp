@@ -1993,6 +1993,8 @@ struct KnockedOutBody {
     std::string label;
     int bodyFrame;
     bool playing;
+    double x, y;
+    bool inAir, flying;
   };
   std::vector<Shown> shown;
   std::vector<const engine::TraceEntry*> holds, touchFloors;
@@ -2011,7 +2013,8 @@ KnockedOutBody playSeededMatch(Harness& h, const char* p1, const char* p2, int o
     if (s.alive()) continue;
     if (r.koFrame == 0) r.koFrame = h.match().frame();
     const display::Clip* b = s.bodyClip();
-    r.shown.push_back({h.match().frame(), b->currentLabel(), b->currentFrame(), b->isPlaying()});
+    r.shown.push_back({h.match().frame(), b->currentLabel(), b->currentFrame(), b->isPlaying(), s.motion.x(),
+                       s.motion.y(), s.motion.inAir(), s.hits.flying()});
   }
   for (const auto* e : h.events("knocked_out_held"))
     if (e->side == out) r.holds.push_back(e);
@@ -2079,28 +2082,119 @@ TEST(KnockOut, InSeededMatchesTheBodyPlaysItsPassageOnceAndHolds) {
   }
 }
 
-// A knocked-out body that stops in the air falls to the floor once nothing keeps it aloft. tirn, knocked out
-// in heavenQUENTH's time stop (`launch match tirn heavenQUENTH --seed 3`), is played through its flight and
-// landing in the air with its gravity switched off on every frame; after the stop's release the rest of its
-// passage plays there and the body holds lying in mid-air. It holds once, then falls to the floor without
-// showing its landing again.
-TEST(KnockOut, ABodyHeldInTheAirFallsOnceNoScriptKeepsItAloft) {
-  Harness h(3);
-  const KnockedOutBody r = playSeededMatch(h, kTemplate, "assets/fighter/heavenquenth.so", 1);
-  ASSERT_NE(r.koFrame, 0u) << "side 1 was not knocked out";
-  ASSERT_EQ(r.holds.size(), 1u);
-  EXPECT_EQ(r.holds[0]->fields["label"], api::label::hurtFlyDown);
-  const Side& s = h.side(1);
-  EXPECT_FALSE(s.motion.inAir()) << "floats at y " << s.motion.y() << " from frame " << r.holds[0]->frame;
-  int landings = 0;
-  std::string before;
-  for (const auto& f : r.shown) {
-    landings += f.label == api::label::hurtFlyFall && before != f.label;
-    before = f.label;
+// A knocked-out body in the air falls to the floor once nothing of the other side keeps it aloft, whether its
+// passage still plays or it holds. Knocked out in heavenQUENTH's time stop, which switches its gravity off
+// and replays its frame on every frame, the body was left in mid-air by the stop's release: tirn
+// (`launch match tirn heavenQUENTH --seed 3`) played the rest of its passage at y -13 and only fell once it
+// held; vantrel (`launch match vantrel heavenQUENTH --seed 1`), sent back to "击飞" by the release, played
+// its flight at y -62 until the match ended. From the release on the body falls, lands once and holds once.
+TEST(KnockOut, ABodyInTheAirFallsOnceNothingOfTheOtherSideKeepsItAloft) {
+  struct Case {
+    const char* p1;
+    std::uint64_t seed;
+    const char* lands;  // the label its landing plays (truvell stands in "被打" for "击飞_落")
+  };
+  const Case cases[] = {{kTemplate, 3, api::label::hurtFlyFall}, {"assets/fighter/truvell.so", 1, api::label::hurt}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.p1) + ", seed " + std::to_string(c.seed));
+    Harness h(c.seed);
+    const KnockedOutBody r = playSeededMatch(h, c.p1, "assets/fighter/heavenquenth.so", 1);
+    ASSERT_NE(r.koFrame, 0u) << "side 1 was not knocked out";
+    // The last frame on which the time stop kept the body aloft.
+    std::uint64_t keptUntil = 0;
+    for (const auto* e : h.calls("isApplyG", 2))
+      if (e->recvSide == 1 && !e->args.empty() && e->args[0] == false) keptUntil = std::max(keptUntil, e->frame);
+    ASSERT_GT(keptUntil, r.koFrame) << "the time stop kept the knocked-out body aloft";
+    std::string floats;
+    double lastY = 0;
+    for (const auto& f : r.shown) {
+      if (f.frame > keptUntil + 1 && f.inAir && f.y <= lastY && floats.empty())
+        floats = "frame " + std::to_string(f.frame) + ": y " + std::to_string(f.y) + " on " + f.label;
+      lastY = f.y;
+    }
+    EXPECT_EQ(floats, "") << "does not fall after the time stop's last frame " << keptUntil;
+    const Side& s = h.side(1);
+    EXPECT_FALSE(s.motion.inAir()) << "floats at y " << s.motion.y();
+    EXPECT_FALSE(s.hits.flying());
+    int landings = 0;
+    std::string before;
+    for (const auto& f : r.shown) {
+      landings += f.label == api::label::hurtFlyFall && before != f.label;
+      before = f.label;
+    }
+    EXPECT_LE(landings, 1);
+    // truvell's landing "被打" plays on to the end of the match; tirn holds lying.
+    ASSERT_LE(r.holds.size(), 1u);
+    if (!r.holds.empty()) {
+      EXPECT_EQ(h.bodyFrame(1), r.holds[0]->fields["body_frame"].get<int>());
+    }
+    if (std::string(c.lands) == api::label::hurt) {
+      EXPECT_EQ(h.bodyLabel(1), c.lands) << "its landing";
+    }
   }
-  EXPECT_EQ(landings, 1);
-  EXPECT_EQ(h.bodyLabel(1), api::label::hurtFlyDown);
-  EXPECT_EQ(h.bodyFrame(1), r.holds[0]->fields["body_frame"].get<int>());
+}
+
+// A knocked-out body lies where it lands: the fighter in the fight does not push it along the floor. The
+// winner walking into it (new_QUENTH_3's walk in `launch match shurskel new_QUENTH_3 --seed 3`, from frame
+// 714) pushed it 5 px a frame to the end of the match; now the winner stops against it, the two 50 apart.
+TEST(KnockOut, TheBodyLiesWhereItLandsAndTheWinnerStopsAgainstIt) {
+  struct Case {
+    const char* p1;
+    const char* p2;
+    std::uint64_t seed;
+    int out;
+  };
+  const Case cases[] = {
+      {"assets/fighter/urskel.so", "assets/fighter/calvoren_quenth.so", 3, 1},
+      {"assets/fighter/drembel.so", "assets/fighter/pelvast_6p.so", 2, 1},
+      {"assets/fighter/lorvand_ferrund.so", "assets/fighter/drembel.so", 1, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.p1) + " vs " + c.p2 + ", seed " + std::to_string(c.seed));
+    Harness h(c.seed);
+    const KnockedOutBody r = playSeededMatch(h, c.p1, c.p2, c.out);
+    ASSERT_NE(r.koFrame, 0u) << "side " << c.out << " was not knocked out";
+    ASSERT_EQ(r.holds.size(), 1u);
+    const Side& s = h.side(c.out);
+    const Side& winner = h.side(3 - c.out);
+    std::string moved;
+    for (const auto& f : r.shown)
+      if (f.frame >= r.holds[0]->frame && f.x != r.shown.back().x && moved.empty())
+        moved = "frame " + std::to_string(f.frame) + ": x " + std::to_string(f.x);
+    EXPECT_EQ(moved, "") << "the held body lies at x " << r.shown.back().x;
+    EXPECT_GE(std::fabs(winner.motion.x() - s.motion.x()), 2 * h.match().rules().fighterHalfWidth - 1e-9);
+  }
+}
+
+// A knocked-out body that the winner's script puts on the floor while it flies (moveTarget onto a mark on
+// the floor: ulbre's 招21 in `launch match ulbre vantrel --seed 5` on frame 1192; "lorvand yavrosk" against
+// vantrel, seeds 3 and 6) lands there: it stayed knocked flying on the floor, showing its flight, and never
+// landed. Now it lands once (truvell's landing is its stand-in "被打") and holds.
+TEST(KnockOut, ABodyAScriptPutsOnTheFloorWhileItFliesLands) {
+  struct Case {
+    const char* p1;
+    std::uint64_t seed;
+  };
+  const Case cases[] = {{"assets/fighter/ulbre.so", 5},
+                        {"assets/fighter/lorvand yavrosk.so", 3},
+                        {"assets/fighter/lorvand yavrosk.so", 6}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.p1) + ", seed " + std::to_string(c.seed));
+    Harness h(c.seed);
+    const KnockedOutBody r = playSeededMatch(h, c.p1, "assets/fighter/truvell.so", 2);
+    ASSERT_NE(r.koFrame, 0u) << "side 2 was not knocked out";
+    const Side& s = h.side(2);
+    EXPECT_FALSE(s.motion.inAir());
+    EXPECT_FALSE(s.hits.flying()) << "knocked flying on the floor, never landed";
+    std::string unlanded;
+    int onFloorFlying = 0;
+    for (const auto& f : r.shown)
+      if (!f.inAir && f.flying && ++onFloorFlying == 2)
+        unlanded = "frame " + std::to_string(f.frame) + " on " + f.label;
+    EXPECT_EQ(unlanded, "") << "knocked flying on the floor";
+    EXPECT_EQ(h.bodyLabel(2), api::label::hurt) << "its landing";
+    EXPECT_EQ(r.holds.size(), 1u);
+  }
 }
 
 // Knocked out in a move of its own that lifts it (gravink's 招3 moves it up on its body frame 270, the frame of

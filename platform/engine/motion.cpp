@@ -9,9 +9,10 @@ void Side::stepMotion() {
   const bool landed = motion.advance(gauges.speedRateNow());
   if (!alive_) {
     // Knocked out, the fighter lands as one knocked flying does: a landing label that a move of its own had
-    // armed plays no more.
+    // armed plays no more. Knocked flying and found on the floor (a script of the other side put it there),
+    // it lands all the same.
     motion.dropTouchFloor();
-    if (landed && hits.flying()) landKnockedOut();
+    if (hits.flying() && (landed || !motion.inAir())) landKnockedOut();
   } else if (!landed && motion.landsAtOnce() && hits.stun() == 0 && !hits.flying()) {
     // A landing label that the fighter's own move armed on the floor (an air move started close to the
     // floor lands before its script arms it, one played from the floor never leaves it): the fighter lands
@@ -48,7 +49,8 @@ void Side::stepMotion() {
   if (hasOpponent()) {
     Side& other = opponent();
     double d = other.motion.x() - motion.x();  // the facing follows the gap before the two part
-    if (motion.partFrom(other.motion)) other.placeRoot();
+    // A knocked-out body gives way to nobody: the fighter in the fight steps back from it.
+    if (motion.partFrom(other.motion, alive_ || !other.alive(), other.alive() || !alive_)) other.placeRoot();
     if (actionState_ == api::action_state::standing && !motion.inAir() && hits.stun() == 0 && alive_) motion.turn(d);
   }
   // A guarded hit's stun ends in standing, unless the guard input still holds the guard pose.

@@ -195,21 +195,37 @@ class Motion {
   void dropTouchFloor() { touchFloor_.reset(); }
   // Keeps the fighter inside the stage's edges.
   void keepOnStage() { x_ = clampX(x_); }
-  // Two fighters on the ground do not pass through each other unless one may cross: each gives way by
-  // half the overlap. True when they were pushed apart.
-  bool partFrom(Motion& other) {
+  // Two fighters on the ground do not pass through each other unless one may cross: each that gives way
+  // (`givesWay`, `otherGivesWay`) takes an equal share of the overlap; where only one does, it takes all of
+  // it, and the other only what a stage edge leaves over. True when they were pushed apart.
+  bool partFrom(Motion& other, bool givesWay = true, bool otherGivesWay = true) {
     const double half = rules_.fighterHalfWidth;
     double d = other.x_ - x_;
     bool overlap = std::fabs(d) < 2 * half;
     if (cross_ || other.cross_ || inAir_ || other.inAir_ || !overlap) return false;
-    double push = (2 * half - std::fabs(d)) / 2;
-    double s = d >= 0 ? 1 : -1;
-    x_ = clampX(x_ - push * s);
-    other.x_ = clampX(other.x_ + push * s);
+    const double gap = 2 * half - std::fabs(d);
+    if (givesWay == otherGivesWay) {
+      const double s = d >= 0 ? 1 : -1;
+      x_ = clampX(x_ - gap / 2 * s);
+      other.x_ = clampX(other.x_ + gap / 2 * s);
+    } else if (givesWay) {
+      giveWay(other, d, gap);
+    } else {
+      other.giveWay(*this, -d, gap);
+    }
     return true;
   }
 
  private:
+  // Steps back by the whole overlap `gap` from `other`, which stands `d` along x from it (level with it: towards
+  // the stage's middle); what a stage edge leaves over moves `other`.
+  void giveWay(Motion& other, double d, double gap) {
+    const double s = d > 0 || (d == 0 && x_ > (rules_.stageLeft + rules_.stageRight) / 2) ? 1 : -1;
+    const double want = x_ - gap * s;
+    const double x = clampX(want);
+    if (x != want) other.x_ = clampX(other.x_ + std::fabs(x - want) * s);
+    x_ = x;
+  }
   double clampX(double x) const {
     return std::clamp(x, rules_.stageLeft + rules_.fighterHalfWidth, rules_.stageRight - rules_.fighterHalfWidth);
   }

@@ -141,7 +141,6 @@ void Side::noteGravity(bool on) {
     gravityOffBy_.clear();
     return;
   }
-  gravityOffAt_ = match.frame();
   display::DisplayObject* by = display::currentRunner();
   const std::optional<int> from = by != nullptr ? match.sideOf(*by) : std::nullopt;
   if (!from || *from == index) {
@@ -150,6 +149,7 @@ void Side::noteGravity(bool on) {
     gravityOffBy_.clear();
     return;
   }
+  gravityOffAt_ = match.frame();  // one of the other side keeps a knocked-out body aloft on this frame
   for (const Holder& h : gravityOffBy_)
     if (h.clip.lock().get() == by) return;
   const Side& other = match.side(*from);
@@ -476,6 +476,8 @@ bool Side::knockOutLandingShown() const {
 void Side::landKnockedOut() {
   hits.setFlying(false);
   koAwaits_ = false;
+  // Down, it lies where it landed: the speed of a fling (hurtFly) does not carry it on along the floor.
+  motion.startAction();
   const display::Clip* b = bodyClip();
   if (koHeld_ || knockOutLandingShown()) {
     // Down already: the passage plays on (or holds) as it is, and the landing does not play twice.
@@ -515,10 +517,10 @@ bool Side::bodyTakesGoto(int frame, bool play, bool byLabel) {
 void Side::settleKnockedOut() {
   display::Clip* b = bodyClip();
   if (alive_ || b == nullptr) return;
-  // Stopped in the air (held, or waiting for its landing), the body falls to the floor as one down in the air
-  // does: gravity comes back on, unless a script switched it off on this very frame (an opponent's time stop
-  // that keeps it aloft frame by frame). Once that script stops, the body falls.
-  if ((koHeld_ || koAwaits_) && motion.inAir() && !motion.applyG() && gravityOffAt_ != match.frame()) {
+  // In the air, the body falls to the floor, playing its passage, held or waiting for its landing: gravity
+  // comes back on unless a script of the other side switched it off on this very frame (an opponent's time
+  // stop that keeps it aloft frame by frame). Once that script stops, the body falls and lands.
+  if (motion.inAir() && !motion.applyG() && gravityOffAt_ != match.frame()) {
     motion.applyGravity(true);
     hits.setFlying(true);
   }

@@ -310,7 +310,7 @@ class Side {
   bool koLanded_ = false;
   bool koHeld_ = false;
   bool koAwaits_ = false;                      // stopped in the air before its landing, the body waits for it
-  std::optional<std::uint64_t> gravityOffAt_;  // the last frame on which a script switched gravity off
+  std::optional<std::uint64_t> gravityOffAt_;  // the last frame the other side's script switched gravity off
   std::vector<Holder> gravityOffBy_;           // the other side's clips that switched gravity off, since it was on
   std::weak_ptr<display::Clip> koBody_;
   int koFrame_ = 0;
