@@ -434,6 +434,11 @@ class Timeline {
   std::span<const int> activeAt(int frame) const;
   // Are exactly the placements of frame - 1 active on `frame` (false for frame 1)?
   bool placesAsBefore(int frame) const;
+  // Builds the index of the placements active on each frame now, where activeAt and placesAsBefore would
+  // build it on first use: a timeline made whole with its movie has it before any clip plays it (a form switch
+  // that enters a body for the first time builds nothing), and shares it read-only from then on. A placement
+  // added later makes it again on first use.
+  void prepare() const;
   // Counts the placements added: a clip that placed its instances under one count knows they still hold.
   std::uint64_t placementsVersion() const { return version_; }
 

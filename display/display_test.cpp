@@ -301,6 +301,7 @@ TEST_F(DisplayTest, PlacedChildrenStackInTheTimelinesOrderAndAPlacementAddedLate
   auto plain = [] { return std::make_shared<Clip>(); };
   t->place("front", 2, 9, plain);  // past the last frame: it stays to the end
   t->place("back", 1, 4, plain);
+  t->prepare();  // the frame index made before any play: a placement added after it still counts
   auto c = clip(t, "c");
   stage->addChild(c);
   run(1);

@@ -109,6 +109,10 @@ bool Timeline::placesAsBefore(int frame) const {
   return asBefore_[static_cast<size_t>(frame)] != 0;
 }
 
+void Timeline::prepare() const {
+  if (activeFrom_.empty()) index();
+}
+
 void Timeline::index() const {
   // Counted per frame, then filled in the timeline's order.
   std::vector<int> count(static_cast<size_t>(total_) + 2, 0);

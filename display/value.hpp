@@ -154,6 +154,12 @@ class Value {
   }
   // Calls a callable value; stops the current run when the value is not callable.
   Value call(Args args = {}) const;
+  // The function of a callable value where it is kept, or null for any other value: a caller that knows the
+  // function's type may reach what it holds.
+  const Callable* callable() const {
+    auto* f = std::get_if<Fn>(&data_);
+    return f != nullptr ? f->f.get() : nullptr;
+  }
   template <class... A>
   Value operator()(A&&... a) const {
     std::array<Value, sizeof...(A)> args{Value(std::forward<A>(a))...};

@@ -376,8 +376,10 @@ bool Side::showsUnhittableBody() const {
 void Side::bindBody(display::Clip& b) {
   body = std::static_pointer_cast<display::Clip>(b.self());
   inSetup_ = false;
-  match.traceEvent("body_bound", index,
-                   {{"body", b.name()}, {"class", b.className()}, {"root_frame", root ? root->currentFrame() : 0}});
+  // The class name is a copy: made only for a trace that records events.
+  if (match.tracingEvents())
+    match.traceEvent("body_bound", index,
+                     {{"body", b.name()}, {"class", b.className()}, {"root_frame", root ? root->currentFrame() : 0}});
   if (showsUnhittableBody()) match.traceEvent("body_unhittable", index, {{"class", b.className()}});
   entering_ = false;
   // A new body stands at once, wherever the fighter is (a knocked-out one holds it, as toStanding has it).

@@ -30,7 +30,15 @@ class Profile {
   const std::map<std::string, std::string>& faces() const { return faces_; }
   void defineFace(const std::string& id, const std::string& picture) { faces_[id] = picture; }
   const std::vector<std::string>& hurtSounds() const { return hurtSounds_; }
-  void setHurtSounds(std::vector<std::string> sounds) { hurtSounds_ = std::move(sounds); }
+  // The hurt sounds, one to three, written into the list there is: a form switch sets them again.
+  void setHurtSounds(const std::string& sound, const std::optional<std::string>& sound2,
+                     const std::optional<std::string>& sound3) {
+    hurtSounds_.resize(1 + (sound2 ? 1 : 0) + (sound3 ? 1 : 0));
+    auto at = hurtSounds_.begin();
+    *at++ = sound;
+    if (sound2) *at++ = *sound2;
+    if (sound3) *at = *sound3;
+  }
   const std::string& hurtFlySound() const { return hurtFlySound_; }
   void setHurtFlySound(std::string sound) { hurtFlySound_ = std::move(sound); }
   const std::string& dieSound() const { return dieSound_; }

@@ -394,6 +394,8 @@ std::shared_ptr<const display::Timeline> Body::timeline(const std::string& movie
   t->place(kAiMain, 1, frames_, box({}));
   for (const Everywhere& e : everywhere_) t->place(e.name, 1, frames_, e.make.make(movie, e.name), e.where);
   putSpans(*t, spans_, movie, fail, reels);
+  // The body is whole: its frame index is made here, with the movie, and not by the first play of it.
+  t->prepare();
   return t;
 }
 

@@ -39,24 +39,38 @@ void requireSymbols(const FormSetup& setup, const media::Library& library) {
     if (library.findSound(s) == nullptr) fail("sound", s);
 }
 
-Value bindDefineAction(const Value& ctrler) {
-  std::shared_ptr<api::FighterCtrler> f = ctrler.as<api::FighterCtrler>();
-  if (!f) return Value::null();
+namespace {
+
+// The fighter controller's defineAction bound to one controller: what bindDefineAction makes. A named type, so
+// that defineMoves can find it in the root's member and define a form's moves on the controller directly.
+struct BoundDefine {
   // Weak, like the controller fields: the engine owns its controllers, and a strong hold here would tie
   // the controller and the root clip in a cycle.
-  std::weak_ptr<api::FighterCtrler> weak = f;
-  return Value(display::Callable([weak](display::Args args) -> Value {
-    std::shared_ptr<api::FighterCtrler> target = weak.lock();
-    if (!target) display::missing("the fighter controller that defineAction was taken from");
+  std::weak_ptr<api::FighterCtrler> weak;
+
+  static void define(api::FighterCtrler& target, display::Args args) {
     if (args.size() < 2) display::missing("defineAction's move name and definition");
     // Cast where the record is kept: a form's records are made once and passed again at every set-up.
     const api::MoveDef& def = display::require(args[1].ptr<MoveRecord>(), "move definition").def;
     if (const std::string* name = args[0].textIfText())
-      target->defineAction(*name, def);  // read where it is kept: no copy of the name
+      target.defineAction(*name, def);  // read where it is kept: no copy of the name
     else
-      target->defineAction(args[0].text(), def);
+      target.defineAction(args[0].text(), def);
+  }
+  Value operator()(display::Args args) const {
+    std::shared_ptr<api::FighterCtrler> target = weak.lock();
+    if (!target) display::missing("the fighter controller that defineAction was taken from");
+    define(*target, args);
     return {};
-  }));
+  }
+};
+
+}  // namespace
+
+Value bindDefineAction(const Value& ctrler) {
+  std::shared_ptr<api::FighterCtrler> f = ctrler.as<api::FighterCtrler>();
+  if (!f) return Value::null();
+  return Value(display::Callable(BoundDefine{f}));
 }
 
 void installTemplateMembers(display::Clip& root, DefineRoute route) {
@@ -108,6 +122,16 @@ DefineArgs defineArgsOf(const MoveRows& moves) {
 }
 
 void defineMoves(display::Clip& root, const DefineArgs& args) {
+  // The bound copy calls the controller's defineAction, which records the move and runs no script: the
+  // member stays what it is for the whole form, so it is read once and its controller taken once.
+  if (const Value* f = root.lookup(member::defineAction); f != nullptr && f->callable() != nullptr) {
+    if (const BoundDefine* bound = f->callable()->target<BoundDefine>()) {
+      if (std::shared_ptr<api::FighterCtrler> target = bound->weak.lock()) {
+        for (const auto& a : args) BoundDefine::define(*target, a);
+        return;
+      }
+    }
+  }
   for (const auto& a : args) {
     // As callMember calls it, with the arguments as they are kept.
     const Value* f = root.lookup(member::defineAction);

@@ -32,10 +32,7 @@ void FighterCtrlerImpl::defineBishaFace(const std::string& faceId, const std::st
 void FighterCtrlerImpl::defineHurtSound(const std::string& sound, std::optional<std::string> sound2,
                                         std::optional<std::string> sound3) {
   side_.traceCall("FighterCtrler", "defineHurtSound", list(sound, sound2, sound3));
-  std::vector<std::string> sounds = {sound};
-  if (sound2) sounds.push_back(*sound2);
-  if (sound3) sounds.push_back(*sound3);
-  side_.profile.setHurtSounds(std::move(sounds));
+  side_.profile.setHurtSounds(sound, sound2, sound3);
 }
 void FighterCtrlerImpl::defineHurtFlySound(const std::string& sound) {
   side_.traceCall("FighterCtrler", "defineHurtFlySound", list(sound));
