@@ -22,7 +22,8 @@ bool standsOrGetsUp(std::string_view l) {
 }  // namespace
 
 Side::Side(Match& m, int i) : match(m), index(i), gauges(m.rules()), motion(m.rules()), windows(m.rules()) {
-  holders_.reserve(4);  // a few freezes at once, so that a hold made in a steady frame allocates nothing
+  holders_.reserve(4);       // a few freezes at once, so that a hold made in a steady frame allocates nothing
+  gravityOffBy_.reserve(4);  // and a few clips of the other side switching its gravity off
   fighter = std::make_shared<FighterImpl>(*this);
   fc = std::make_shared<FighterCtrlerImpl>(*this);
   mc = std::make_shared<McCtrlerImpl>(*this);
