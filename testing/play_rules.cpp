@@ -220,19 +220,24 @@ void PlayRules::checkSide(int n, const std::vector<const engine::TraceEntry*>& e
   const bool held = s.held();
 
   // Standing or walking in mid-air: only for a short fall, unless something holds it aloft (a freeze, a clip
-  // of the other side that switches its gravity off on this frame) or a move of its own switched its gravity
-  // off. Gravity that the other side switched off comes back once the clip that did so has left the fight.
+  // of the other side that switches its gravity off on this frame) or the move of its own under way switched
+  // its gravity off. Gravity that the other side switched off comes back once the clip that did so has left
+  // the fight. A fighter whose gravity a move of its own switched off after that move has ended (another
+  // move of its own began since) is left hanging, whatever label it shows.
   for (const engine::TraceEntry* e : gravity) {
     if (e->recvSide != n) continue;
     const bool on = !e->args.empty() && e->args[0] == true;
     w.ownGravityOff = !on && e->side == n;
+    if (w.ownGravityOff) w.ownGravityOffIn = s.ownActions();
     if (!on && e->side && *e->side != n) w.otherGravityOffOn = e->frame;
   }
   if (s.motion.applyG()) w.ownGravityOff = false;  // back on by standing, a knock flying or a script
+  const bool offByMoveUnderWay = w.ownGravityOff && w.ownGravityOffIn == s.ownActions();
+  const bool leftHanging = w.ownGravityOff && !offByMoveUnderWay;
   if (const display::Clip* ab = s.bodyClip();
-      ab != nullptr && s.alive() && s.motion.inAir() && !held && !w.ownGravityOff &&
-      w.otherGravityOffOn != m_.frame() &&
-      (ab->currentLabel() == api::label::standing || ab->currentLabel() == api::label::walk)) {
+      ab != nullptr && s.alive() && s.motion.inAir() && !held && w.otherGravityOffOn != m_.frame() &&
+      (leftHanging ||
+       (!w.ownGravityOff && (ab->currentLabel() == api::label::standing || ab->currentLabel() == api::label::walk)))) {
     if (++w.airStandFrames > limits_.airStandFrames && !waived(n, rule::standsInTheAir)) {
       d << "shows " << ab->currentLabel() << " at y " << s.motion.y() << " for " << w.airStandFrames
         << " frames (body frame " << ab->currentFrame() << "), gravity " << (s.motion.applyG() ? "on" : "off");

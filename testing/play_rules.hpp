@@ -33,8 +33,9 @@ inline constexpr const char* waitingBody = "waiting body";
 // carries it.
 inline constexpr const char* knockedOutBody = "knocked-out body";
 // A fighter in the fight shows its standing or walking label in mid-air for long while nothing holds it: no
-// freeze, no clip of the other side that switches its gravity off on that frame, and no move of its own that
-// switched its gravity off.
+// freeze, no clip of the other side that switches its gravity off on that frame, and no move of its own under
+// way that switched its gravity off; or it stays in mid-air for long, on any label, with its gravity off by a
+// move of its own that has ended (another move of its own began since).
 inline constexpr const char* standsInTheAir = "stands in the air";
 }  // namespace rule
 
@@ -102,6 +103,7 @@ class PlayRules {
     // Its gravity: switched off last by a script of its own (and not on since), or by the other side on the
     // frame recorded; the frames it stood or walked in mid-air with nothing holding it aloft.
     bool ownGravityOff = false;
+    std::uint64_t ownGravityOffIn = 0;  // the fighter's count of own actions when it switched it off
     std::uint64_t otherGravityOffOn = 0;
     int airStandFrames = 0;
   };

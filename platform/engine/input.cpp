@@ -47,7 +47,8 @@ bool Side::tryInput(api::Slot s) {
   if (!label) return false;  // locked
   if (windows.heldShutByBan(s, match.frame())) return false;
   bool standing = standsReady();
-  if (!windows.isOpen(s)) {
+  const bool byWindow = windows.isOpen(s);
+  if (!byWindow) {
     // A window opened in a move stays open until a null closes it or the move ends. Without one only a
     // standing fighter acts, with ground inputs on the ground and air ones aloft.
     if (!standing) return false;
@@ -65,6 +66,12 @@ bool Side::tryInput(api::Slot s) {
   std::string to = *label;
   gauges.pay(cost);
   newAction(stateFor(s));
+  // Gravity that the fighter's own move switched off (a jump that floats at its peak) belongs to that move: a
+  // move started from standing ready, through no window of the earlier move, begins under gravity, so that
+  // an air move with no gravity call of its own falls instead of hanging where the earlier move left it. A
+  // follow-up that a window of the move opened goes on with the move's gravity, and gravity that the other
+  // side switched off stays off while its clip is in the fight.
+  if (!byWindow && !motion.applyG() && !gravityHeldByOther()) motion.applyGravity(true);
   if (s == api::Slot::jump) motion.jump();
   lastInput_ = match.frame();
   match.traceEvent("input", index, {{"slot", std::string(api::slotName(s))}, {"label", to}});

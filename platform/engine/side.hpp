@@ -177,6 +177,8 @@ class Side {
   // label the body shows. A fighter in the air that shows a hurt label then falls as one knocked flying
   // (no landing label of a move) and lands on the hurt landing label.
   void endGravityHoldIfOver();
+  // Is the fighter's gravity off by a clip of the other side that has not left the fight yet.
+  bool gravityHeldByOther() const { return !gravityOffBy_.empty(); }
   // A new action: `own` unless it is the hurt reaction that a hit puts the fighter in.
   void newAction(int state, bool own = true);
   // How many actions of its own the fighter has started. A hurt reaction is none: a body that a hold sends

@@ -1119,7 +1119,7 @@ TEST(Pelvast6PPuppet, InASeededMatchEveryFormTimerThatRunsOutTakesTheFighterBack
         << s.bodyClip()->currentLabel();
   }
   ASSERT_FALSE(timerEnds.empty());
-  EXPECT_EQ(timerEnds.front(), 1161u) << "the match this test replays";
+  EXPECT_EQ(timerEnds.front(), 1676u) << "the match this test replays";
 }
 
 TEST(Pelvast6PPuppet, AKnockOutEndsTheFormAtTheNextPuppetLabelOrBodyStandingFrame) {

@@ -401,3 +401,30 @@ TEST_F(Yavrosk, TheLongSequenceKeepsTimeStoppedThroughSixteenStopsAndItsDirectBl
 }
 
 }  // namespace
+
+// The jump floats at its peak (its own isApplyG(false) on frame 88). The late time-stop move "空中必杀",
+// pressed there from standing ready, has no gravity call of its own before its frame 2100: it begins under
+// gravity, falls and lands long before that frame, instead of hanging where the jump left it for some 500
+// frames.
+TEST(YavroskInTheAir, TheLateMovePressedAtTheJumpsFloatFallsAndLands) {
+  engine::MatchOptions o = sturdyProbe();
+  o.rules.bishaQi = 0;
+  testkit::Duel d(kMovie, 2, testkit::kProbe, o);
+  Harness& h = d.h;
+  engine::Side& s = h.match().side(1);
+  h.match().press(1, api::Slot::jump);
+  for (int f = 0; f < 40 && h.bodyFrame(1) != 90; ++f) h.step();
+  ASSERT_EQ(h.bodyFrame(1), 90) << "the jump's float";
+  ASSERT_TRUE(s.motion.inAir());
+  ASSERT_FALSE(s.motion.applyG()) << "the jump switched its gravity off on frame 88";
+  const double peak = s.motion.y();
+  h.match().press(1, api::Slot::bishaAIR);
+  h.step();
+  ASSERT_EQ(h.bodyLabel(1), "空中必杀");
+  EXPECT_TRUE(s.motion.applyG());
+  int frames = 0;
+  for (; frames < 100 && s.motion.inAir(); ++frames) h.step();
+  EXPECT_FALSE(s.motion.inAir()) << "still at y " << s.motion.y() << " (the float was at " << peak << ")";
+  EXPECT_EQ(h.bodyLabel(1), "空中必杀") << "it lands in the move and plays it on";
+  EXPECT_LT(h.bodyFrame(1), 2100);
+}
