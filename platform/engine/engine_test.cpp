@@ -1995,6 +1995,7 @@ struct KnockedOutBody {
     bool playing;
     double x, y;
     bool inAir, flying;
+    double winnerX;
   };
   std::vector<Shown> shown;
   std::vector<const engine::TraceEntry*> holds, touchFloors;
@@ -2014,7 +2015,7 @@ KnockedOutBody playSeededMatch(Harness& h, const char* p1, const char* p2, int o
     if (r.koFrame == 0) r.koFrame = h.match().frame();
     const display::Clip* b = s.bodyClip();
     r.shown.push_back({h.match().frame(), b->currentLabel(), b->currentFrame(), b->isPlaying(), s.motion.x(),
-                       s.motion.y(), s.motion.inAir(), s.hits.flying()});
+                       s.motion.y(), s.motion.inAir(), s.hits.flying(), h.side(3 - out).motion.x()});
   }
   for (const auto* e : h.events("knocked_out_held"))
     if (e->side == out) r.holds.push_back(e);
@@ -2195,6 +2196,37 @@ TEST(KnockOut, ABodyAScriptPutsOnTheFloorWhileItFliesLands) {
     EXPECT_EQ(h.bodyLabel(2), api::label::hurt) << "its landing";
     EXPECT_EQ(r.holds.size(), 1u);
   }
+}
+
+// A knocked-out body that the winner's script carries parts from the winner as a fighter in the fight does,
+// half the overlap each; one that nobody carries still gives way to nobody (above). ulbre's throw 招21
+// (`launch match ulbre vantrel --seed 5`, from frame 1192) puts the body onto a mark on its own x with
+// moveTarget on four frames: ulbre stepped back the whole overlap on each, 50 a frame, dragging the body along
+// the floor twice as far. Now each gives 25 a frame, and once the carry ends the body lies where it was left.
+TEST(KnockOut, ABodyTheWinnerCarriesPartsFromItHalfEach) {
+  Harness h(5);
+  const KnockedOutBody r = playSeededMatch(h, "assets/fighter/ulbre.so", "assets/fighter/truvell.so", 2);
+  ASSERT_NE(r.koFrame, 0u) << "side 2 was not knocked out";
+  std::set<std::uint64_t> carried;
+  for (const auto* e : h.calls("moveTarget", 1))
+    if (e->frame > r.koFrame) carried.insert(e->frame);
+  ASSERT_GE(carried.size(), 2u) << "ulbre's throw carries the body";
+  const double half = h.match().rules().fighterHalfWidth;
+  std::string steps;
+  for (std::size_t i = 1; i < r.shown.size(); ++i) {
+    const auto& f = r.shown[i];
+    if (!carried.count(f.frame) || f.inAir) continue;
+    const double step = std::fabs(f.winnerX - r.shown[i - 1].winnerX);
+    if (step != half) steps += " frame " + std::to_string(f.frame) + ": " + std::to_string(step);
+    EXPECT_EQ(std::fabs(f.x - f.winnerX), 2 * half) << "frame " << f.frame;
+  }
+  EXPECT_EQ(steps, "") << "ulbre's steps back while it carries the body";
+  // After the last carried frame the body lies still.
+  std::string moved;
+  for (const auto& f : r.shown)
+    if (f.frame > *carried.rbegin() && f.x != r.shown.back().x && moved.empty())
+      moved = "frame " + std::to_string(f.frame) + ": x " + std::to_string(f.x);
+  EXPECT_EQ(moved, "") << "the body lies at x " << r.shown.back().x;
 }
 
 // Knocked out in a move of its own that lifts it (gravink's 招3 moves it up on its body frame 270, the frame of

@@ -49,8 +49,11 @@ void Side::stepMotion() {
   if (hasOpponent()) {
     Side& other = opponent();
     double d = other.motion.x() - motion.x();  // the facing follows the gap before the two part
-    // A knocked-out body gives way to nobody: the fighter in the fight steps back from it.
-    if (motion.partFrom(other.motion, alive_ || !other.alive(), other.alive() || !alive_)) other.placeRoot();
+    // A knocked-out body gives way to nobody: the fighter in the fight steps back from it. One that a script
+    // of the other side carries on this frame (a throw placing it on a mark of the thrower's) parts as a
+    // fighter in the fight does, half each, so the thrower does not step back the whole overlap.
+    const bool firm = liesFirm(), otherFirm = other.liesFirm();
+    if (motion.partFrom(other.motion, !firm || otherFirm, !otherFirm || firm)) other.placeRoot();
     if (actionState_ == api::action_state::standing && !motion.inAir() && hits.stun() == 0 && alive_) motion.turn(d);
   }
   // A guarded hit's stun ends in standing, unless the guard input still holds the guard pose.

@@ -160,6 +160,12 @@ void Side::noteGravity(bool on) {
   gravityOffBy_.push_back({by->self(), byAssist});
 }
 
+void Side::notePlacedByOther() {
+  const display::DisplayObject* by = display::currentRunner();
+  const std::optional<int> from = by != nullptr ? match.sideOf(*by) : std::nullopt;
+  if (from && *from != index) placedAt_ = match.frame();
+}
+
 void Side::endGravityHoldIfOver() {
   if (gravityOffBy_.empty()) return;
   if (motion.applyG()) {

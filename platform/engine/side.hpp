@@ -179,6 +179,12 @@ class Side {
   void endGravityHoldIfOver();
   // Is the fighter's gravity off by a clip of the other side that has not left the fight yet.
   bool gravityHeldByOther() const { return !gravityOffBy_.empty(); }
+  // A script of the other side placed the fighter on this frame, or placed itself on it (moveTarget onto a
+  // mark of its own, moveToTarget, a write of its x): a knocked-out body so carried gives way as a fighter in
+  // the fight does (stepMotion).
+  void notePlacedByOther();
+  // A knocked-out body that nobody carries on this frame: it gives way to nobody.
+  bool liesFirm() const { return !alive_ && placedAt_ != match.frame(); }
   // A new action: `own` unless it is the hurt reaction that a hit puts the fighter in.
   void newAction(int state, bool own = true);
   // How many actions of its own the fighter has started. A hurt reaction is none: a body that a hold sends
@@ -321,6 +327,7 @@ class Side {
   bool koHeld_ = false;
   bool koAwaits_ = false;                      // stopped in the air before its landing, the body waits for it
   std::optional<std::uint64_t> gravityOffAt_;  // the last frame the other side's script switched gravity off
+  std::optional<std::uint64_t> placedAt_;      // the last frame the other side's script placed the fighter
   std::vector<Holder> gravityOffBy_;           // the other side's clips that switched gravity off, since it was on
   std::weak_ptr<display::Clip> koBody_;
   int koFrame_ = 0;

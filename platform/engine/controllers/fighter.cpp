@@ -19,6 +19,7 @@ using calls::push;
 double FighterImpl::x() const { return side_.motion.x(); }
 void FighterImpl::setX(double v) {
   side_.traceSet("Fighter", "x", v);
+  side_.notePlacedByOther();  // a write by the other side's script (its target's x) places it
   side_.motion.setX(v);
   side_.placeRoot();
 }

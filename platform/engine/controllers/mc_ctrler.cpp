@@ -140,6 +140,7 @@ void McCtrlerImpl::moveTarget(const api::MoveTargetOpts& opts) {
     double k = d <= opts.speed ? 1 : opts.speed / d;
     o.motion.moveTo(o.motion.x() + dx * k, o.motion.y() + dy * k);
   }
+  o.notePlacedByOther();
   o.placeRoot();
 }
 
