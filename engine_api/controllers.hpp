@@ -16,6 +16,7 @@
 
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 
 #include "display/display.hpp"
@@ -35,6 +36,10 @@ class FighterCtrler : public virtual display::Object {
 
   // Set-up, in a form frame's order: moves, portraits, sounds, constants, then initMc last.
   virtual void defineAction(const std::string& name, const MoveDef& def) = 0;
+  // The moves one after another, as defineAction defines each.
+  virtual void defineActions(std::span<const MoveToDefine> moves) {
+    for (const MoveToDefine& m : moves) defineAction(*m.name, *m.def);
+  }
   virtual void defineBishaFace(const std::string& faceId, const std::string& picture) = 0;
   // One to three cry sounds.
   virtual void defineHurtSound(const std::string& sound, std::optional<std::string> sound2 = std::nullopt,
@@ -257,6 +262,10 @@ class AssisterCtrler : public virtual display::Object {
   virtual std::shared_ptr<Fighter> getOwner() = 0;
 
   virtual void defineAction(const std::string& name, const MoveDef& def) = 0;
+  // The moves one after another, as defineAction defines each.
+  virtual void defineActions(std::span<const MoveToDefine> moves) {
+    for (const MoveToDefine& m : moves) defineAction(*m.name, *m.def);
+  }
   virtual void gotoAndPlay(const FrameRef& to) = 0;
   virtual void move(double dx, std::optional<double> dy = std::nullopt) = 0;
   virtual void damping(double dx, std::optional<double> dy = std::nullopt) = 0;

@@ -98,6 +98,12 @@ struct MoveDef {
   friend bool operator==(const MoveDef&, const MoveDef&) = default;
 };
 
+// A move to define: its name and its definition, read where they are kept (nothing keeps the pointers).
+struct MoveToDefine {
+  const std::string* name;
+  const MoveDef* def;
+};
+
 // Where an attacker clip that addAttacker runs is put, on one axis:
 //   moveToTarget true: at the target's position on this axis plus offset; false: where the child
 //   stands, plus offset. followTarget true: the clip rides along with the target.

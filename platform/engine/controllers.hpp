@@ -150,6 +150,7 @@ class FighterCtrlerImpl : public api::FighterCtrler {
  public:
   explicit FighterCtrlerImpl(Side& s) : side_(s) {}
   void defineAction(const std::string& name, const api::MoveDef& def) override;
+  void defineActions(std::span<const api::MoveToDefine> moves) override;
   void defineBishaFace(const std::string& faceId, const std::string& picture) override;
   void defineHurtSound(const std::string& sound, std::optional<std::string> sound2,
                        std::optional<std::string> sound3) override;

@@ -1226,6 +1226,42 @@ TEST(DefinedMoves, RedefinitionFindsEachNameAloneOfItsKindOrSharingIt) {
   EXPECT_EQ(t.find("qq"), nullptr);
 }
 
+// Forms defined in turn, sharing names, in an order that changes and with a name new in the middle of a
+// sequence known before: whether the move after the last one is guessed right or not, every definition lands
+// on its own name, the order is that of the first definitions and the set-ups of known names make no record.
+TEST(DefinedMoves, FormsDefinedInTurnInOrdersThatChangeLandEachOnItsName) {
+  engine::DefinedMoves t;
+  const std::vector<std::vector<std::string>> sequences = {
+      {"k1", "k2", "zh1", "b"},         // form A
+      {"k1", "q", "zh1", "q2"},         // form B: shares k1 and zh1, followed otherwise
+      {"k1", "k2", "zh1", "b"},         // A again
+      {"k1", "q", "zh1", "q2"},         // B again
+      {"k1", "k2", "new", "zh1", "b"},  // A with a name new after a known one
+      {"b", "zh1", "k2", "k1"},         // A backwards
+      {"k1", "k2", "new", "zh1", "b"}};
+  std::map<std::string, double> expected;
+  std::vector<std::string> order;
+  std::map<std::string, engine::HitVOImpl*> records;
+  double power = 0;
+  for (const auto& form : sequences)
+    for (const std::string& name : form) {
+      api::MoveDef d{};
+      d.power = ++power;
+      t.define(name, d);
+      if (expected.insert({name, power}).second) order.push_back(name);
+      expected[name] = power;
+      SCOPED_TRACE(name);
+      ASSERT_NE(t.find(name), nullptr);
+      EXPECT_EQ(t.find(name)->def.power, power);
+      auto [at, made] = records.insert({name, t.find(name).get()});
+      if (!made) {
+        EXPECT_EQ(t.find(name).get(), at->second) << "redefined in its own record";
+      }
+    }
+  EXPECT_EQ(t.order(), order);
+  for (const auto& [name, p] : expected) EXPECT_EQ(t.at(name)->def.power, p) << name;
+}
+
 TEST_F(Probe, TheLastHitTakenIsRecordedAndARecordHandedOutStaysAsItWas) {
   EXPECT_EQ(p2->fighter->lastHitVO(), nullptr);  // no hit taken yet
   const auto nameOf = [](const std::shared_ptr<api::HitVO>& hit) {

@@ -41,9 +41,21 @@ class DefinedMoves {
   // Defines a move, or redefines it in its first place. A form switch defines its form's moves again, one after
   // another: a name that is the only move of its kind is found with one comparison, with no search.
   void define(const std::string& name, const api::MoveDef& def) {
+    // A form defines its moves in the same order every time it is entered: the move that came after the
+    // last one defined, the last time, is tried first, with one comparison and no search. Its kind is
+    // known already (every name defined has its kind marked).
+    if (last_ != kNoEntry) {
+      const Index guess = follow_[last_];
+      if (guess != kNoEntry && entries_[guess].first == name) {
+        redefine(guess, name, def);
+        last_ = guess;
+        return;
+      }
+    }
     if (entries_.empty()) {
       entries_.reserve(kRoom);
       byName_.reserve(kRoom);
+      follow_.reserve(kRoom);
     }
     const std::size_t k = kindOf(name);
     Index place = byKind_[k];
@@ -55,21 +67,14 @@ class DefinedMoves {
         place = static_cast<Index>(entries_.size());
         byName_.insert(at, place);
         entries_.emplace_back(name, newRecord(name, def));
+        follow_.push_back(kNoEntry);
         byKind_[k] = byKind_[k] == kNoEntry ? place : kSeveral;
+        followedBy(place);
         return;
       }
     }
-    std::shared_ptr<HitVOImpl>& held = entries_[place].second;
-    if (held.use_count() == 1) {
-      held->def = def;
-      held->damage = -1;
-    } else {
-      held = newRecord(name, def);
-    }
-    if (byKind_[k] == kNoEntry)
-      byKind_[k] = place;
-    else if (byKind_[k] != place)
-      byKind_[k] = kSeveral;
+    redefine(place, name, def);
+    followedBy(place);
   }
   // The move of exactly that name, or null.
   std::shared_ptr<HitVOImpl> find(std::string_view name) const {
@@ -139,6 +144,21 @@ class DefinedMoves {
 
  private:
   const Entry& entry(Index i) const { return entries_[i]; }
+  // The new definition of the move in that place: in the record it has when nothing but the table holds it.
+  void redefine(Index place, const std::string& name, const api::MoveDef& def) {
+    std::shared_ptr<HitVOImpl>& held = entries_[place].second;
+    if (held.use_count() == 1) {
+      held->def = def;
+      held->damage = -1;
+    } else {
+      held = newRecord(name, def);
+    }
+  }
+  // The move in that place was defined, found by name: it is the one tried first after the last one.
+  void followedBy(Index place) {
+    if (last_ != kNoEntry) follow_[last_] = place;
+    last_ = place;
+  }
   // A record in a recycled block: the set-ups of the matches that come and go take the blocks of the records
   // that went with the matches before.
   static std::shared_ptr<HitVOImpl> newRecord(const std::string& name, const api::MoveDef& def) {
@@ -160,6 +180,10 @@ class DefinedMoves {
   }
   std::vector<Entry> entries_;  // in the order of their first definition
   std::vector<Index> byName_;   // places in entries_, in name order
+  // Beside each entry, the place of the move defined after it the last time, kNoEntry for none yet; and
+  // the place of the move defined last.
+  std::vector<Index> follow_;
+  Index last_ = kNoEntry;
   // Each kind's move: the place in entries_ of the one move defined of that kind, kNoEntry for a kind that
   // no move has, kSeveral for one that several have (looked up by name).
   static constexpr Index kNoEntry = ~Index{0}, kSeveral = kNoEntry - 1;

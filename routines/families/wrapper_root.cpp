@@ -492,7 +492,7 @@ void runWrapperSetUp(WrapperRoot& root, const WrapperForm& form) { runWrapperSet
 RootShape wrapperRoot(WrapperForm form, WrapperBodyRow bodyRow) {
   auto row = std::make_shared<const WrapperBodyRow>(std::move(bodyRow));
   auto shared = std::make_shared<const WrapperForm>(std::move(form));
-  auto args = std::make_shared<const DefineArgs>(defineArgsOf(shared->moves));
+  std::shared_ptr<const DefineArgs> args = defineArgsOf(shared->moves);
   RootShape shape;
   shape.timeline = [shared, args](display::Factory body) {
     auto t = std::make_shared<display::Timeline>(2);

@@ -114,10 +114,13 @@ std::shared_ptr<display::Clip> newTemplateRoot(std::shared_ptr<const display::Ti
   return root;
 }
 
-DefineArgs defineArgsOf(const MoveRows& moves) {
-  DefineArgs args;
-  args.reserve(moves.size());
-  for (const Move& m : moves) args.push_back({Value(m.name), Value::keep(std::make_shared<MoveRecord>(m.def))});
+std::shared_ptr<const DefineArgs> defineArgsOf(const MoveRows& moves) {
+  auto args = std::make_shared<DefineArgs>();
+  args->values.reserve(moves.size());
+  args->direct.reserve(moves.size());
+  for (const Move& m : moves) args->values.push_back({Value(m.name), Value::keep(std::make_shared<MoveRecord>(m.def))});
+  // Once the list is whole, so that no name moves after it is pointed at.
+  for (const auto& a : args->values) args->direct.push_back({a[0].textIfText(), &a[1].ptr<MoveRecord>()->def});
   return args;
 }
 
@@ -127,12 +130,12 @@ void defineMoves(display::Clip& root, const DefineArgs& args) {
   if (const Value* f = root.lookup(member::defineAction); f != nullptr && f->callable() != nullptr) {
     if (const BoundDefine* bound = f->callable()->target<BoundDefine>()) {
       if (std::shared_ptr<api::FighterCtrler> target = bound->weak.lock()) {
-        for (const auto& a : args) BoundDefine::define(*target, a);
+        target->defineActions(args.direct);
         return;
       }
     }
   }
-  for (const auto& a : args) {
+  for (const auto& a : args.values) {
     // As callMember calls it, with the arguments as they are kept.
     const Value* f = root.lookup(member::defineAction);
     (f != nullptr ? *f : Value()).call(a);
@@ -216,7 +219,7 @@ std::shared_ptr<display::Timeline> templateRootTimeline(std::vector<Form> forms,
   // Each form frame places a body of its own; entering another form frame replaces it.
   for (Form& f : forms) {
     t->place(member::mc, f.frame, f.frame, std::move(f.body));
-    auto args = std::make_shared<const DefineArgs>(defineArgsOf(f.setup.moves));
+    std::shared_ptr<const DefineArgs> args = defineArgsOf(f.setup.moves);
     t->at(f.frame, [setup = std::move(f.setup), route, args](display::Clip& root) {
       if (display::DisplayObject* body = root.childByName(member::mc)) root.set(member::mc, Value(body->self()));
       runFormSetupWith(root, setup, route, args.get());

@@ -131,8 +131,16 @@ void runFormSetup(display::Clip& root, const FormSetup& setup, DefineRoute route
 // What a form's set-up passes to the bound defineAction for each of its moves, made once for the form: the
 // move's name and a record of its definition, as values. Every set-up and form switch passes the same ones
 // (defineAction reads the record and keeps none of it), so that defining a move makes no record.
-using DefineArgs = std::vector<std::array<display::Value, 2>>;
-DefineArgs defineArgsOf(const MoveRows& moves);
+// Beside them the same names and definitions read where the values keep them, for the controller's
+// defineActions. Made in its place and never moved, so that those stay where they point.
+struct DefineArgs {
+  std::vector<std::array<display::Value, 2>> values;
+  std::vector<api::MoveToDefine> direct;
+  DefineArgs() = default;
+  DefineArgs(const DefineArgs&) = delete;
+  DefineArgs& operator=(const DefineArgs&) = delete;
+};
+std::shared_ptr<const DefineArgs> defineArgsOf(const MoveRows& moves);
 // The moves of a form set up through the bound defineAction, with its arguments made before.
 void defineMoves(display::Clip& root, const DefineArgs& args);
 

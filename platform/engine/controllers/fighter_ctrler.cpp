@@ -25,6 +25,14 @@ void FighterCtrlerImpl::defineAction(const std::string& name, const api::MoveDef
   if (side_.match.tracingCalls()) side_.traceCall("FighterCtrler", "defineAction", list(name, def));
   side_.profile.defineMove(name, def);
 }
+void FighterCtrlerImpl::defineActions(std::span<const api::MoveToDefine> moves) {
+  // A form's set-up and every form switch: with no trace of the calls, the moves go straight to the table.
+  if (side_.match.tracingCalls()) {
+    for (const api::MoveToDefine& m : moves) defineAction(*m.name, *m.def);
+    return;
+  }
+  for (const api::MoveToDefine& m : moves) side_.profile.defineMove(*m.name, *m.def);
+}
 void FighterCtrlerImpl::defineBishaFace(const std::string& faceId, const std::string& picture) {
   side_.traceCall("FighterCtrler", "defineBishaFace", list(faceId, picture));
   side_.profile.defineFace(faceId, picture);
