@@ -516,7 +516,7 @@ class Clip : public DisplayObject {
     int run;
     int placement;  // its number in the timeline's placements (a number stays valid as placements are added)
   };
-  std::vector<Placed> placed_;  // at most one per name
+  std::vector<Placed, Recycling<Placed>> placed_;  // at most one per name; recycled room, as clips come and go
   // The timeline's placements version under which placed_ was last brought up to date, and whether every
   // placement active then got its instance.
   std::uint64_t placedVersion_ = ~std::uint64_t{0};

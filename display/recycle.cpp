@@ -53,6 +53,7 @@ void stock() {
   if (!kKeeps) return;
   for (std::size_t c = 0; c < kClasses; ++c) {
     const std::size_t size = (c + 1) * kStep;
+    if (size > kStockedUpTo) break;
     List& l = g_lists[c];
     for (std::size_t want = size <= kStockedSmallUpTo ? kStockedSmall : kStockedLarge; l.count < want; ++l.count)
       l.head = new (::operator new(size)) Kept{l.head};

@@ -13,13 +13,16 @@
 namespace display {
 
 namespace recycle {
-inline constexpr std::size_t kLargest = 512;
+// Up to 1 KiB: a clip (a projectile fired again and again, the hit areas its frames place) fits.
+inline constexpr std::size_t kLargest = 1024;
 inline constexpr std::size_t kKeptPerSize = 256;
-// Blocks kept ready in every class once stock() has run: the first objects of a size that a match makes
-// in a steady frame (a handler first added there, a sound first played) take kept blocks, not the heap.
+// Blocks kept ready in every class up to kStockedUpTo bytes once stock() has run: the first objects of a
+// size that a match makes in a steady frame (a handler first added there, a sound first played) take kept
+// blocks, not the heap. The classes above it are kept only as their blocks are given back.
 inline constexpr std::size_t kStockedSmall = 32;  // classes up to kStockedSmallUpTo bytes
 inline constexpr std::size_t kStockedSmallUpTo = 256;
-inline constexpr std::size_t kStockedLarge = 8;  // the larger classes
+inline constexpr std::size_t kStockedLarge = 8;  // the larger classes up to kStockedUpTo
+inline constexpr std::size_t kStockedUpTo = 512;
 // Tops every class up to its stock of kept blocks from the heap. Run where a match is made (a new stage), so
 // that its frames find the blocks there.
 void stock();

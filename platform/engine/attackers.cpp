@@ -107,7 +107,8 @@ std::shared_ptr<AttackerImpl> Side::spawnAttacker(const std::string& child, std:
   clip->y = at.y;
   clip->scaleX = direct * std::fabs(sx == 0 ? 1 : sx);
 
-  auto a = std::make_shared<AttackerImpl>(*this, child, clip);
+  // The controller takes a recycled block: a clip fired again and again takes the room of one gone before.
+  auto a = std::allocate_shared<AttackerImpl>(display::Recycling<AttackerImpl>{}, *this, child, clip);
   if (holder == bodyClip() && placement != nullptr) {
     a->from = {true, body, placement->id, placement->run, std::string(), ownActions_};
     a->madeAgain = sentByOther_ > 0;

@@ -229,7 +229,8 @@ class Watches {
 
  private:
   using Watch = std::pair<std::string, std::string>;  // check child, label
-  std::vector<Watch> watches_;
+  // Recycled room: an attacker clip made again and again takes the room of one gone before.
+  std::vector<Watch, display::Recycling<Watch>> watches_;
 };
 
 // Names with a value each, in a list whose entries keep their room when it is emptied: a name that comes
@@ -259,8 +260,9 @@ class NamedValues {
   void clear() { size_ = 0; }
 
  private:
-  static constexpr std::size_t kRoom = 8;                   // a clip lands a few moves
-  std::vector<std::pair<display::MemberName, V>> entries_;  // the first size_ are in use
+  static constexpr std::size_t kRoom = 8;  // a clip lands a few moves
+  // The first size_ are in use; recycled room, as for Watches.
+  std::vector<std::pair<display::MemberName, V>, display::Recycling<std::pair<display::MemberName, V>>> entries_;
   std::size_t size_ = 0;
 };
 

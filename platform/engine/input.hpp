@@ -224,7 +224,7 @@ class Windows {
   ClosedByHandler closedByHandler_[api::kSlotCount];
   std::uint64_t openedAllOn_[api::kSlotCount] = {};  // the frame openAll last opened the slot (0: since written)
   std::uint64_t clipsStartedOn_ = 0;
-  std::vector<StartedClip> clipsStarted_;
+  std::vector<StartedClip, display::Recycling<StartedClip>> clipsStarted_;  // recycled room, grown by a busy frame
 };
 
 }  // namespace engine

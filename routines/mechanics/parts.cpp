@@ -4,7 +4,7 @@ namespace routines {
 
 display::Factory box(display::Rect bounds, std::string className) {
   return [bounds, className = std::move(className)]() -> std::shared_ptr<display::DisplayObject> {
-    auto c = std::make_shared<display::Clip>(nullptr, className);
+    auto c = std::allocate_shared<display::Clip>(display::Recycling<display::Clip>{}, nullptr, className);
     c->setContentBounds(bounds);
     return c;
   };
@@ -19,9 +19,12 @@ void placeBlows(display::Timeline& timeline, const std::string& name, int first,
 }
 
 display::Factory clipOf(std::shared_ptr<const display::Timeline> timeline, std::string className) {
+  // The frame index is made with the movie, here, and not by the first instance that plays: a projectile
+  // fired for the first time builds nothing, and every instance reads the one index.
+  if (timeline) timeline->prepare();
   return
       [timeline = std::move(timeline), className = std::move(className)]() -> std::shared_ptr<display::DisplayObject> {
-        return std::make_shared<display::Clip>(timeline, className);
+        return std::allocate_shared<display::Clip>(display::Recycling<display::Clip>{}, timeline, className);
       };
 }
 
