@@ -2265,6 +2265,25 @@ TEST(KnockOut, ABodyTheWinnerCarriesPartsFromItHalfEach) {
   EXPECT_EQ(moved, "") << "the body lies at x " << r.shown.back().x;
 }
 
+// The winner warping itself next to a knocked-out body (`moveToTarget`: tobrask_1's 必杀 in `launch match tirn
+// danv --seed 3`, on frames 1051, 1066 and 1078) does not carry it: the body stays where it lies and the winner
+// alone steps back. Counted as a carry, each warp shoved the body 23 along the floor.
+TEST(KnockOut, AWinnerWarpingNextToTheBodyDoesNotShoveIt) {
+  Harness h(3);
+  const KnockedOutBody r = playSeededMatch(h, "assets/fighter/tobrask_template.so", "assets/fighter/tobrask_1.so", 1);
+  ASSERT_NE(r.koFrame, 0u) << "side 1 was not knocked out";
+  std::set<std::uint64_t> warps;
+  for (const auto* e : h.calls("moveToTarget", 2))
+    if (e->frame > r.koFrame) warps.insert(e->frame);
+  ASSERT_GE(warps.size(), 2u) << "tobrask_1's 必杀 warps next to the body";
+  std::string shoved;
+  for (std::size_t i = 1; i < r.shown.size(); ++i)
+    if (warps.count(r.shown[i].frame) && !r.shown[i].inAir && r.shown[i].x != r.shown[i - 1].x)
+      shoved += " frame " + std::to_string(r.shown[i].frame) + ": " + std::to_string(r.shown[i - 1].x) + " -> " +
+                std::to_string(r.shown[i].x);
+  EXPECT_EQ(shoved, "") << "the body moved on a warp of the winner's";
+}
+
 // Knocked out in a move of its own that lifts it (gravink's 招3 moves it up on its body frame 270, the frame of
 // the lethal hit in `launch match oddren_guvrand gravink --seed 4`), the fighter lands and lies still: the
 // move's speed, which no hit reaction ended, bounced the held body off the floor again on every landing.

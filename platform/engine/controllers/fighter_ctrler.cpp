@@ -171,7 +171,7 @@ void FighterCtrlerImpl::moveToTarget(double dx, double dy, std::optional<bool> f
   if (!side_.hasOpponent()) return;
   // The offset counts along the opponent's facing (a negative dx lands behind it); with the flag the
   // fighter then faces the opponent.
-  side_.opponent().notePlacedByOther();  // the two placed together: the mover carries its target
+  // The mover places itself, not its target: next to a knocked-out body it steps back from it alone.
   const Motion& o = side_.opponent().motion;
   side_.motion.moveTo(o.x() + dx * o.direct(), o.y() + dy);
   if (flag.value_or(false)) side_.motion.faceToward(o.x());
