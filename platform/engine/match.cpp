@@ -120,8 +120,6 @@ Match::~Match() {
 
 Side& Match::side(int n) { return *sides_[n - 1]; }
 const Side& Match::side(int n) const { return *sides_[n - 1]; }
-bool Match::hasSide(int n) const { return n >= 1 && n <= 2 && sides_[n - 1] != nullptr; }
-
 Side& Match::addFighter(int n, const Movie& movie, int form) {
   if (n != 1 && n != 2) throw std::invalid_argument("side must be 1 or 2, not " + std::to_string(n));
   if (sides_[n - 1]) throw std::invalid_argument("side " + std::to_string(n) + " already has a fighter");

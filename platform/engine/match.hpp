@@ -57,7 +57,7 @@ class Match {
   Side& addFighter(int side, const Movie& movie, int form = 2);
   Side& side(int n);
   const Side& side(int n) const;
-  bool hasSide(int n) const;
+  bool hasSide(int n) const { return n >= 1 && n <= 2 && sides_[n - 1] != nullptr; }
 
   // Loads an assist movie for a side (once: a second is an error) and calls it (assist.hpp).
   void addAssist(int side, const Movie& movie);
