@@ -128,13 +128,9 @@ void Side::noteBodyCall(BodyCall call) {
     return;
   }
   if (b->isPlaying()) return;
-  const Side& other = match.side(*from);
-  bool byAssist = false;
-  for (const display::DisplayObject* o = by; o != nullptr && !byAssist; o = o->parent())
-    byAssist = o == other.attackers.assistRoot().get();
   for (const Holder& h : holders_)
     if (h.clip.lock().get() == by) return;
-  holders_.push_back({by->self(), byAssist});
+  holders_.push_back(holderOf(*by, *from));
 }
 
 void Side::noteGravity(bool on) {
@@ -153,11 +149,15 @@ void Side::noteGravity(bool on) {
   gravityOffAt_ = match.frame();  // one of the other side keeps a knocked-out body aloft on this frame
   for (const Holder& h : gravityOffBy_)
     if (h.clip.lock().get() == by) return;
-  const Side& other = match.side(*from);
+  gravityOffBy_.push_back(holderOf(*by, *from));
+}
+
+Side::Holder Side::holderOf(display::DisplayObject& by, int from) const {
+  const Side& other = match.side(from);
   bool byAssist = false;
-  for (const display::DisplayObject* o = by; o != nullptr && !byAssist; o = o->parent())
+  for (const display::DisplayObject* o = &by; o != nullptr && !byAssist; o = o->parent())
     byAssist = o == other.attackers.assistRoot().get();
-  gravityOffBy_.push_back({by->self(), byAssist});
+  return {by.self(), byAssist};
 }
 
 void Side::notePlacedByOther() {

@@ -306,6 +306,8 @@ class Side {
     bool byAssist = false;
   };
   bool holderLeft(const Holder& h) const;
+  // `by`, a clip of side `from` (the other side): which clip holds, and whether it is of that side's assist.
+  Holder holderOf(display::DisplayObject& by, int from) const;
   std::vector<Holder> holders_;
   std::optional<std::uint64_t> lockedOn_;  // the last frame on which a standing lock sent the body back
 
