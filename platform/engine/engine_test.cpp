@@ -2234,6 +2234,14 @@ TEST(KnockOut, ABodyAScriptPutsOnTheFloorWhileItFliesLands) {
   }
 }
 
+// The frames after the knock-out on which `side` made the call `name`.
+std::set<std::uint64_t> framesAfterKnockOut(Harness& h, const KnockedOutBody& r, const char* name, int side) {
+  std::set<std::uint64_t> frames;
+  for (const auto* e : h.calls(name, side))
+    if (e->frame > r.koFrame) frames.insert(e->frame);
+  return frames;
+}
+
 // A knocked-out body that the winner's script carries parts from the winner as a fighter in the fight does,
 // half the overlap each; one that nobody carries still gives way to nobody (above). ulbre's throw 招21
 // (`launch match ulbre vantrel --seed 5`, from frame 1192) puts the body onto a mark on its own x with
@@ -2243,9 +2251,7 @@ TEST(KnockOut, ABodyTheWinnerCarriesPartsFromItHalfEach) {
   Harness h(5);
   const KnockedOutBody r = playSeededMatch(h, "assets/fighter/ulbre.so", "assets/fighter/truvell.so", 2);
   ASSERT_NE(r.koFrame, 0u) << "side 2 was not knocked out";
-  std::set<std::uint64_t> carried;
-  for (const auto* e : h.calls("moveTarget", 1))
-    if (e->frame > r.koFrame) carried.insert(e->frame);
+  const std::set<std::uint64_t> carried = framesAfterKnockOut(h, r, "moveTarget", 1);
   ASSERT_GE(carried.size(), 2u) << "ulbre's throw carries the body";
   const double half = h.match().rules().fighterHalfWidth;
   std::string steps;
@@ -2272,9 +2278,7 @@ TEST(KnockOut, AWinnerWarpingNextToTheBodyDoesNotShoveIt) {
   Harness h(3);
   const KnockedOutBody r = playSeededMatch(h, "assets/fighter/tobrask_template.so", "assets/fighter/tobrask_1.so", 1);
   ASSERT_NE(r.koFrame, 0u) << "side 1 was not knocked out";
-  std::set<std::uint64_t> warps;
-  for (const auto* e : h.calls("moveToTarget", 2))
-    if (e->frame > r.koFrame) warps.insert(e->frame);
+  const std::set<std::uint64_t> warps = framesAfterKnockOut(h, r, "moveToTarget", 2);
   ASSERT_GE(warps.size(), 2u) << "tobrask_1's 必杀 warps next to the body";
   std::string shoved;
   for (std::size_t i = 1; i < r.shown.size(); ++i)
