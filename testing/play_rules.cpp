@@ -95,6 +95,17 @@ bool atRest(engine::Side& s) {
   return !s.attackers.assistCalling();
 }
 
+// The action state of a move of the fighter's own: not standing, guarding or being hit.
+bool inMoveAction(int state) {
+  namespace st = api::action_state;
+  return state != st::standing && state != st::guarding && state != st::beingHit;
+}
+
+// A label that no move owns: the standing and walking poses and the hurt labels.
+bool noMoveOwns(const std::string& label) {
+  return label == api::label::standing || label == api::label::walk || api::label::isHurtLabel(label);
+}
+
 }  // namespace
 
 void PlayRules::checkKnockedOutMotion(int n, bool touched) {
@@ -146,7 +157,7 @@ void PlayRules::checkKnockedOutMotion(int n, bool touched) {
 
 void PlayRules::checkSide(int n, const std::vector<const engine::TraceEntry*>& events,
                           const std::vector<const engine::TraceEntry*>& gotos,
-                          const std::vector<const engine::TraceEntry*>& gravity, bool touched) {
+                          const std::vector<const engine::TraceEntry*>& gravity, bool touched, bool playedByOther) {
   engine::Side& s = m_.side(n);
   SideWatch& w = sides_[n - 1];
   const engine::Gauges& g = s.gauges;
@@ -248,6 +259,24 @@ void PlayRules::checkSide(int n, const std::vector<const engine::TraceEntry*>& e
     w.airStandFrames = 0;
   }
 
+  // A move's action ends with the move: a body that shows its standing or walking pose or a hurt label (a
+  // script of the other side sent it there) is in no move of its own for more than a moment. The action state
+  // alone does not say it: an opponent's time stop marks the fighter it holds as in a super. Counted from the
+  // last frame on which the other side played the body (a rewind plays it backwards by frame numbers and
+  // leaves the action as it is).
+  if (const display::Clip* mb = s.bodyClip(); mb != nullptr && s.alive() && !held && !playedByOther && s.inOwnMove() &&
+                                              inMoveAction(s.actionState()) && noMoveOwns(mb->currentLabel())) {
+    if (++w.moveOffPassage > limits_.moveOffPassageFrames && !waived(n, rule::moveOutlivesPassage)) {
+      d << "action state " << s.actionState() << " on " << mb->currentLabel() << " (body frame " << mb->currentFrame()
+        << ") for " << w.moveOffPassage << " frames, at y " << s.motion.y() << ", gravity "
+        << (s.motion.applyG() ? "on" : "off");
+      breakRule(n, rule::moveOutlivesPassage, d.str());
+      d.str("");
+    }
+  } else {
+    w.moveOffPassage = 0;
+  }
+
   // A fighter down (shown on a hurt label, knocked flying until it lands) takes no input until it stands.
   AskedFor& asked = asked_[n - 1];
   if (input && asked.frame == m_.frame() && asked.down && !waived(n, rule::downActs))
@@ -331,7 +360,7 @@ void PlayRules::checkSide(int n, const std::vector<const engine::TraceEntry*>& e
 void PlayRules::check() {
   const auto& entries = m_.trace().entries();
   std::vector<const engine::TraceEntry*> events, gotos, gravity;
-  bool touched[2] = {false, false};
+  bool touched[2] = {false, false}, playedByOther[2] = {false, false};
   for (; seen_ < entries.size(); ++seen_) {
     const engine::TraceEntry& e = entries[seen_];
     // What the other side does to a fighter: a call or write on its objects, a move of it as its target, a hit.
@@ -358,9 +387,15 @@ void PlayRules::check() {
       if (byLabel || e.call == "gotoAndStop") gotos.push_back(&e);
       if (e.call == "isApplyG") gravity.push_back(&e);
     }
+    // A goto of the other side on the body, to a label or a frame number (a hold, a replay, a rewind).
+    if (e.isCall() && e.recvSide && (*e.recvSide == 1 || *e.recvSide == 2) && e.side != e.recvSide &&
+        (e.recv == "FighterMcCtrler" || e.recv == "FighterMc" || e.recv == "Fighter") &&
+        (e.call == "gotoAndPlay" || e.call == "gotoAndStop" || e.call == "goFrame" || e.call == "loop" ||
+         e.call == "playBodyFrom"))
+      playedByOther[*e.recvSide - 1] = true;
   }
   for (int n = 1; n <= 2; ++n)
-    if (m_.hasSide(n)) checkSide(n, events, gotos, gravity, touched[n - 1]);
+    if (m_.hasSide(n)) checkSide(n, events, gotos, gravity, touched[n - 1], playedByOther[n - 1]);
   if (m_.over() && !overAt_) overAt_ = m_.frame();
 }
 

@@ -37,6 +37,11 @@ inline constexpr const char* knockedOutBody = "knocked-out body";
 // way that switched its gravity off; or it stays in mid-air for long, on any label, with its gravity off by a
 // move of its own that has ended (another move of its own began since).
 inline constexpr const char* standsInTheAir = "stands in the air";
+// A fighter in the fight stays in a move of its own (Side::inOwnMove, in a move's action state: an attack,
+// skill, special, super, dash, counter, throw, opening or transformation) for long while nothing holds it and
+// its body shows a label that no move owns: its standing or walking pose or a hurt label (a script of the
+// other side sent it there, and the move never ended: the fighter takes no input).
+inline constexpr const char* moveOutlivesPassage = "move outlives its passage";
 }  // namespace rule
 
 struct RuleBreak {
@@ -61,11 +66,12 @@ const std::vector<Waiver>& waivers();
 class PlayRules {
  public:
   struct Limits {
-    int stuckFrames = 600;     // a body on one frame, nothing holding it
-    int koAloftFrames = 3;     // a knocked-out body in the air without falling, nothing holding it
-    int effectFrames = 60;     // an effect on after its owner's move, clips and next standing
-    int noInputFrames = 1500;  // frames without input while the match runs (checked when asked)
-    int airStandFrames = 90;   // standing or walking in mid-air, nothing holding it aloft (falls last 58)
+    int stuckFrames = 600;          // a body on one frame, nothing holding it
+    int koAloftFrames = 3;          // a knocked-out body in the air without falling, nothing holding it
+    int effectFrames = 60;          // an effect on after its owner's move, clips and next standing
+    int noInputFrames = 1500;       // frames without input while the match runs (checked when asked)
+    int airStandFrames = 90;        // standing or walking in mid-air, nothing holding it aloft (falls last 58)
+    int moveOffPassageFrames = 30;  // a move's action on a standing, walking or hurt label, nothing holding it
   };
   // Watches the match from its next frame; its trace must be kept (Trace::keep). `inputWatch` checks the
   // rule on frames without input, for matches whose hit points are held. The sides' input sources set by
@@ -106,6 +112,7 @@ class PlayRules {
     std::uint64_t ownGravityOffIn = 0;  // the fighter's count of own actions when it switched it off
     std::uint64_t otherGravityOffOn = 0;
     int airStandFrames = 0;
+    int moveOffPassage = 0;  // frames in a move's action on a label that no move owns, nothing holding it
   };
   // How a side stood when its player was last asked for a frame's input, just before the engine takes it.
   struct AskedFor {
@@ -121,10 +128,11 @@ class PlayRules {
   // `events`: the frame's engine events; `gotos`: its calls that send a body to a label or stop it;
   // `gravity`: its calls that switch a fighter's gravity on or off;
   // `touched`: something of the other side acted on the fighter on this frame (a call or write on its objects,
-  // a move of it as a target, a hit).
+  // a move of it as a target, a hit); `playedByOther`: a script of the other side sent its body to a label or
+  // frame on this frame.
   void checkSide(int n, const std::vector<const engine::TraceEntry*>& events,
                  const std::vector<const engine::TraceEntry*>& gotos,
-                 const std::vector<const engine::TraceEntry*>& gravity, bool touched);
+                 const std::vector<const engine::TraceEntry*>& gravity, bool touched, bool playedByOther);
   // After the knock-out: the body in the air falls, lands once it is on the floor, and lies where it lands.
   void checkKnockedOutMotion(int n, bool touched);
 

@@ -2079,7 +2079,7 @@ TEST(KnockOut, InSeededMatchesTheBodyPlaysItsPassageOnceAndHolds) {
   const Case cases[] = {
       {kTemplate, "assets/fighter/heavenquenth.so", 4, 1, 1},
       {"assets/fighter/selbrin.so", "assets/fighter/lorvand yavrosk.so", 11, 1, 1},
-      {"assets/fighter/selbrin.so", "assets/fighter/lorvand yavrosk.so", 9, 1, 1},
+      {"assets/fighter/selbrin.so", "assets/fighter/lorvand yavrosk.so", 55, 1, 1},
       {"assets/fighter/oddren_guvrand.so", "assets/fighter/fiddrun.so", 3, 1, 1},
       {"assets/fighter/calvoren_quenth.so", "assets/fighter/kalzin_obbrin.so", 5, 2, 1},
       {"assets/fighter/Morvallo_Keddis.so", "assets/fighter/gravink.so", 24, 1, 1},

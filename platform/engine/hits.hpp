@@ -438,6 +438,10 @@ class Hits {
   void stand() {
     stun_ = 0;
     flying_ = selfFlung_ = false;
+    endMove();
+  }
+  // The fighter's own move is over: the super armour and the body's watches that it set end with it.
+  void endMove() {
     steel_ = false;
     watches_.clear();
   }

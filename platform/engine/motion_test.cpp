@@ -303,14 +303,16 @@ TEST(AFighterDown, TakesNoInputUntilItStandsAndInTheAirLandsFirst) {
 
 // Gravity that the other side switched off comes back once the clip that switched it off has left the fight.
 // In `launch match new_urskel_2 heavenQUENTH --seed 3` with both sides' hit points held, heavenQUENTH's time
-// stop holds side 1 at y -138 with its gravity off on every frame and its release (frame 4152) sends it to
-// "击飞"; Urskel_1's passage runs on from there into its guard pose and its walking loop without an idle, and
-// side 1 walked in mid-air from frame 4186 to the end of the match. Now the stop's clip leaves the fight on
+// stop held side 1 at y -138 with its gravity off on every frame and its release sent it to "击飞"; Urskel_1's
+// passage ran on from there into its guard pose and its walking loop without an idle, and side 1 walked in
+// mid-air to the end of the match. (Since a move that the other side's goto cuts ends there, that match plays
+// otherwise; with seed 7 the stop holds side 1 at y -27.75 and releases it on frame 3652.) Now the stop's clip
+// leaves the fight on
 // the frame after its release, side 1's gravity comes back there, shown on a hurt label it falls as one
 // knocked flying and lands on its hurt landing, and watched by the rules of play it never stands or walks in
 // the air; heavenQUENTH's own air moves keep the gravity that they switch off.
 TEST(AFighterDown, GravityThatAnOpponentsTimeStopSwitchedOffComesBackWhenTheStopEnds) {
-  Harness h(3);
+  Harness h(7);
   engine::Match& m = h.match();
   Side& s = h.load(1, "assets/fighter/new_urskel_2.so");
   h.load(2, kHeaven);
@@ -335,7 +337,7 @@ TEST(AFighterDown, GravityThatAnOpponentsTimeStopSwitchedOffComesBackWhenTheStop
       EXPECT_EQ(h.bodyLabel(1), api::label::hurtFlyFall) << "frame " << m.frame();
     }
   }
-  ASSERT_EQ(released, 4152u) << "the stop's release to \"击飞\" moved: the scene is lost";
+  ASSERT_EQ(released, 3652u) << "the stop's release to \"击飞\" moved: the scene is lost";
   for (const auto& b : rules.breaks())
     EXPECT_NE(b.rule, testkit::rule::standsInTheAir) << "frame " << b.frame << ", side " << b.side << ": " << b.detail;
   std::vector<const engine::TraceEntry*> back;
@@ -348,6 +350,64 @@ TEST(AFighterDown, GravityThatAnOpponentsTimeStopSwitchedOffComesBackWhenTheStop
   EXPECT_NE(landed, 0u) << "still in the air at y " << s.motion.y();
   EXPECT_LE(landed, released + 30) << "a fall from y -138";
   for (const auto* e : h.events("gravity_back")) EXPECT_EQ(e->side, 1) << "side 2's own moves keep theirs off";
+}
+
+// A move of the fighter's own that the other side's scripts take its body out of ends there. In `launch match
+// yelbin oddren_guvrand --seed 5` with both sides' hit points held, side 2's armoured float move "砍技1" (its
+// gravity off and its steel body on, which its own later frames switch back) is cut on frame 674 by Selbrin's
+// clip "下u标记", which sends side 2's body to "被打", then "击飞"; on 770 its clip "穿心" sends it to "站立". The
+// steel body took every hit without a reaction, so the engine kept the fighter in "砍技1": it walked at y -0.0098
+// with its gravity off from 771 on and took no input for hundreds of frames. Now the move ends on 674 as its own
+// end would: the fighter stands in no move, its gravity and armour are back to normal, it falls, lands and acts
+// again, and the rules of play see no move outliving its passage and no fighter standing in the air.
+TEST(AnOwnMove, ThatTheOtherSideSendsItsBodyOutOfEndsThereWithWhatItSwitchedOn) {
+  Harness h(5);
+  engine::Match& m = h.match();
+  h.load(1, "assets/fighter/selbrin.so");
+  Side& s = h.load(2, "assets/fighter/oddren_guvrand.so");
+  m.setInput(1, engine::randomInput());
+  m.setInput(2, engine::randomInput());
+  engine::Scenario held;
+  held.hold(engine::parseFieldWrite("1.hp=1000"));
+  held.hold(engine::parseFieldWrite("2.hp=1000"));
+  held.apply(m);
+  m.openFight();
+  testkit::PlayRules rules(m);
+  std::uint64_t left = 0, acted = 0;
+  for (int i = 0; i < 1200; ++i) {
+    h.step();
+    rules.check();
+    if (left == 0) {
+      for (const auto* e : h.events("move_left"))
+        if (e->side == 2 && e->frame == m.frame()) {
+          left = m.frame();
+          EXPECT_EQ(e->fields.value("from", std::string()), "砍技1");
+          EXPECT_EQ(e->fields.value("to", std::string()), api::label::hurt);
+          EXPECT_FALSE(s.inOwnMove());
+          EXPECT_EQ(s.actionState(), api::action_state::standing) << "the move's action ended with it";
+          EXPECT_TRUE(s.motion.applyG()) << "the move's gravity off ended with it";
+          EXPECT_FALSE(s.hits.steel()) << "the move's steel body ended with it";
+          // Down in the air at y -0.0004, it falls in this step as one knocked flying, onto its hurt landing.
+          EXPECT_FALSE(s.motion.inAir()) << "at y " << s.motion.y();
+          EXPECT_EQ(h.bodyLabel(2), api::label::hurtFlyFall);
+        }
+    } else if (acted == 0 && s.lastInputFrame() > left) {
+      acted = s.lastInputFrame();
+    }
+  }
+  ASSERT_EQ(left, 674u) << "side 2's \"砍技1\" was not sent out of its passage on frame 674: the scene is lost";
+  // The next hit, without the move's steel body, knocks it flying.
+  std::string next;
+  for (const auto* e : h.events("hurt"))
+    if (e->side == 2 && e->frame == left + 1) next = e->fields.value("reaction", std::string());
+  EXPECT_EQ(next, "fly");
+  EXPECT_NE(acted, 0u) << "took no input again";
+  EXPECT_LE(acted, 900u) << "took input again only on frame " << acted;
+  for (const auto& b : rules.breaks()) {
+    EXPECT_NE(b.rule, testkit::rule::moveOutlivesPassage)
+        << "frame " << b.frame << ", side " << b.side << ": " << b.detail;
+    EXPECT_NE(b.rule, testkit::rule::standsInTheAir) << "frame " << b.frame << ", side " << b.side << ": " << b.detail;
+  }
 }
 
 // Seeded matches as `launch match` plays them (the last three with both sides' hit points held), in which an

@@ -238,24 +238,72 @@ void Side::newAction(int state, bool own) {
   actionState_ = state;
   opening_ = false;
   awaitsLanding_ = false;
+  ownMove_ = own && state != api::action_state::beingHit;
   if (own) ++ownActions_;
   hits.startAction();
   motion.startAction();
   windows.startAction();
 }
 
-Side::BodySent::BodySent(Side& side) : side_(side) {
+Side::BodySent::BodySent(Side& side, bool toLabel) : side_(side) {
   const display::DisplayObject* by = display::currentRunner();
   if (by == nullptr || !side.hasOpponent()) return;
   const std::optional<int> from = side.match.sideOf(*by);
   byOther_ = from && *from != side.index;
-  if (byOther_) ++side.sentByOther_;
+  if (!byOther_) return;
+  ++side.sentByOther_;
+  if (toLabel && side.ownMove_ && side.alive_) {
+    body_ = side.bodyClip();
+    if (body_ != nullptr) label_ = &body_->currentLabel();
+  }
 }
 
 Side::BodySent::~BodySent() {
   if (!byOther_) return;
   --side_.sentByOther_;
-  if (const display::Clip* b = side_.bodyClip()) side_.opponent().hits.remade(*b, side_.ownActions_);
+  const display::Clip* b = side_.bodyClip();
+  if (b == nullptr) return;
+  side_.opponent().hits.remade(*b, side_.ownActions_);
+  // Sent off the label of its own move (not onto another frame of it): the move ends there.
+  if (label_ != nullptr && b == body_ && side_.ownMove_ && side_.alive_ && b->currentLabel() != *label_)
+    side_.leaveOwnMove(*label_);
+}
+
+void Side::leaveOwnMove(const std::string& from) {
+  display::Clip* b = bodyClip();
+  if (b == nullptr) return;
+  ownMove_ = false;
+  actionState_ = api::action_state::standing;
+  opening_ = false;
+  if (entering_) {
+    entering_ = false;
+    endSwitchEffects("entrance left");
+  }
+  hits.startAction();
+  hits.endMove();
+  motion.startAction();
+  motion.dropTouchFloor();
+  windows.startAction();
+  windows.stand();
+  if (motion.cross() && !(crossByCall_ && attackers.assistCalling())) {
+    match.traceEvent("cross_ended", index);
+    motion.setCross(false);
+  }
+  const std::string& to = b->currentLabel();
+  // Gravity that the move switched off comes back; one that a clip of the other side holds off stays so while
+  // that clip is in the fight (endGravityHoldIfOver).
+  if (!gravityHeldByOther()) {
+    motion.applyGravity(true);
+    // Down in the air, as one that a hit knocked flying: it lands on the hurt landing label and gets up.
+    if (motion.inAir() && api::label::isHurtLabel(to) && !hits.flying()) hits.setFlying(true);
+  }
+  match.traceEvent("move_left", index,
+                   {{"from", from},
+                    {"to", to},
+                    {"body_frame", b->currentFrame()},
+                    {"in_air", motion.inAir()},
+                    {"gravity", motion.applyG()}});
+  if (rules().moveEffectsEndWithIdle) endMoveEffects();
 }
 
 void Side::endAct() {
@@ -329,6 +377,7 @@ void Side::stand() {
   }
   ++standings_;
   newAction(api::action_state::standing);
+  ownMove_ = false;
   hits.stand();
   motion.stand();
   windows.stand();

@@ -187,15 +187,21 @@ class Side {
   bool liesFirm() const { return !alive_ && placedAt_ != match.frame(); }
   // A new action: `own` unless it is the hurt reaction that a hit puts the fighter in.
   void newAction(int state, bool own = true);
+  // Is an action of the fighter's own under way (a move, a jump, a passage, the guard, an opening; not a hurt
+  // reaction, not standing): what it switched on for its passage (gravity off, super armour, ...) is its own.
+  bool inOwnMove() const { return ownMove_; }
   // How many actions of its own the fighter has started. A hurt reaction is none: a body that a hold sends
   // back onto a frame of the move it was hit in is in that move again.
   std::uint64_t ownActions() const { return ownActions_; }
   // Made just before a goto on the body, ended just after it. When a script of another side (a hold, a
   // rewind) makes the goto, hit areas that it made again are those that stood there (Hits::remade), and a clip
   // that the frame's scripts start again from a child of the body is made again too (AttackerImpl::madeAgain).
+  // A goto of the other side to a label that takes the body off the label of its own move under way ends that
+  // move (leaveOwnMove).
   class BodySent {
    public:
-    explicit BodySent(Side& side);
+    // `toLabel`: the goto names a label (a goto to a frame number replays or rewinds the body's own frames).
+    BodySent(Side& side, bool toLabel);
     ~BodySent();
     BodySent(const BodySent&) = delete;
     BodySent& operator=(const BodySent&) = delete;
@@ -203,6 +209,9 @@ class Side {
    private:
     Side& side_;
     bool byOther_ = false;
+    // Made by the other side while a move of the fighter's own is under way: the body and the label it showed.
+    const display::Clip* body_ = nullptr;
+    const std::string* label_ = nullptr;
   };
   // A goto to `label` that is about to be made on the body. Made by a clip of the fighter's own other than its
   // body (an attacker clip such as a form timer, its handlers, the root) while the fighter stands ready, to a
@@ -276,6 +285,14 @@ class Side {
 
  private:
   void knockOut();
+  // A script of the other side sent the body from `from`, a label of the fighter's own move under way, to
+  // another label: the move ends there as its own end would, the body left where it was sent. The fighter's
+  // action is standing again (it takes input once the label it shows lets it: not on a hurt label), and what
+  // the move switched on for its passage ends with it: its speeds, windows, hurt action, landing label, super
+  // armour, watches, crossing and effects, and its gravity switched off, unless a clip of the other side holds
+  // that off (a hold that keeps the body aloft on purpose). In the air on a hurt label, the fighter falls as
+  // one knocked flying and lands on the hurt landing label.
+  void leaveOwnMove(const std::string& from);
   // The body's passage ended in the air while the fighter is down: the body holds the frame it shows, and
   // the fighter falls as one knocked flying (gravity on, no landing label of a move) to land on the hurt
   // landing label, after which it gets up.
@@ -315,6 +332,7 @@ class Side {
   bool alive_ = true;
   int standings_ = 0;
   std::uint64_t ownActions_ = 0;
+  bool ownMove_ = false;                   // an action of its own under way (inOwnMove)
   int sentByOther_ = 0;                    // gotos on the body that scripts of another side are making
   bool inSetup_ = false;                   // between entering a form frame and its initMc
   bool switching_ = false;                 // a form switch is under way

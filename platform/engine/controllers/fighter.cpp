@@ -174,7 +174,7 @@ bool FighterImpl::getIsTouchSide() {
 }
 void FighterImpl::playBodyFrom(int frame) {
   side_.traceCall("Fighter", "playBodyFrom", list(frame));
-  const Side::BodySent sent(side_);
+  const Side::BodySent sent(side_, false);
   if (display::Clip* b = side_.bodyClip(); b && side_.bodyTakesGoto(frame, true, false)) b->gotoAndPlay(frame);
   side_.noteBodyCall(Side::BodyCall::play);
 }

@@ -22,7 +22,7 @@ void FighterMcImpl::goFrame(const std::string& label, std::optional<bool> isPlay
   // Without isPlay the body plays on from the label (a get-up sent this way gets up); false holds it there.
   if (isPlay.value_or(true)) side_.beforeOwnGoto(label);
   {
-    const Side::BodySent sent(side_);
+    const Side::BodySent sent(side_, true);
     side_.playLabel(label, isPlay.value_or(true));
   }
   side_.noteBodyCall(!isPlay.value_or(true)          ? Side::BodyCall::stop

@@ -41,7 +41,7 @@ void McCtrlerImpl::stop() {
 
 void McCtrlerImpl::loop(const std::string& label) {
   side_.traceCall("FighterMcCtrler", "loop", list(label));
-  const Side::BodySent sent(side_);
+  const Side::BodySent sent(side_, true);
   side_.playIfLabel(label);
   side_.noteBodyCall(label == api::label::standing ? Side::BodyCall::playStanding : Side::BodyCall::play);
 }
@@ -49,7 +49,7 @@ void McCtrlerImpl::loop(const std::string& label) {
 void McCtrlerImpl::gotoAndPlay(const api::FrameRef& to) {
   side_.traceCall("FighterMcCtrler", "gotoAndPlay", list(to));
   if (to.isLabel()) side_.beforeOwnGoto(to.label());
-  const Side::BodySent sent(side_);
+  const Side::BodySent sent(side_, to.isLabel());
   if (auto* b = side_.bodyClip(); b && side_.bodyTakesGoto(frameOf(*b, to), true, to.isLabel()) && !goTo(*b, to, true))
     side_.match.traceEvent("missing_label", side_.index, {{"label", to.label()}});
   side_.noteBodyCall(to.label() == api::label::standing ? Side::BodyCall::playStanding : Side::BodyCall::play);
@@ -57,7 +57,7 @@ void McCtrlerImpl::gotoAndPlay(const api::FrameRef& to) {
 
 void McCtrlerImpl::gotoAndStop(const api::FrameRef& to) {
   side_.traceCall("FighterMcCtrler", "gotoAndStop", list(to));
-  const Side::BodySent sent(side_);
+  const Side::BodySent sent(side_, to.isLabel());
   if (auto* b = side_.bodyClip();
       b && side_.bodyTakesGoto(frameOf(*b, to), false, to.isLabel()) && !goTo(*b, to, false))
     side_.match.traceEvent("missing_label", side_.index, {{"label", to.label()}});
