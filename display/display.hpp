@@ -434,10 +434,10 @@ class Timeline {
   std::span<const int> activeAt(int frame) const;
   // Are exactly the placements of frame - 1 active on `frame` (false for frame 1)?
   bool placesAsBefore(int frame) const;
-  // Builds the index of the placements active on each frame now, where activeAt and placesAsBefore would
-  // build it on first use: a timeline made whole with its movie has it before any clip plays it (a form switch
-  // that enters a body for the first time builds nothing), and shares it read-only from then on. A placement
-  // added later makes it again on first use.
+  // Builds the index of the placements active on each frame now and the labels by name, where activeAt,
+  // placesAsBefore and frameOf would build them on first use: a timeline made whole with its movie has them
+  // before any clip plays it (a form switch that enters a body for the first time builds nothing), and
+  // shares them read-only from then on. A placement or label added later makes its index again on first use.
   void prepare() const;
   // Counts the placements added: a clip that placed its instances under one count knows they still hold.
   std::uint64_t placementsVersion() const { return version_; }
@@ -456,8 +456,15 @@ class Timeline {
   mutable std::vector<int> activeFrom_;
   mutable std::vector<int> active_;
   mutable std::vector<char> asBefore_;  // per frame: placesAsBefore, made with active_
+  // The labels by name, each name once (its first place in labels_, the frame frameOf answers): places in
+  // labels_, in name order, made on first use after the last label was added (a goto by label and a
+  // label asked for compare a few names, not every label of a body).
+  mutable std::vector<int> byLabel_;
+  mutable bool labelsIndexed_ = false;
   std::uint64_t version_ = 0;
   void index() const;
+  void indexLabels() const;
+  std::string_view labelName(int i) const { return labels_[static_cast<size_t>(i)].second; }
 };
 
 class Clip : public DisplayObject {
@@ -513,6 +520,9 @@ class Clip : public DisplayObject {
   struct Placed {
     int id;  // the instance name's number in the timeline
     std::weak_ptr<DisplayObject> instance;
+    // The instance's address, compared before the weak pointer is asked whether it still lives: a search
+    // for a depth compares every child with every placed instance.
+    const DisplayObject* address;
     int run;
     int placement;  // its number in the timeline's placements (a number stays valid as placements are added)
   };

@@ -17,6 +17,7 @@ Timeline& Timeline::label(int frame, std::string name) {
   auto it = std::upper_bound(labels_.begin(), labels_.end(), frame,
                              [](int f, const std::pair<int, std::string>& l) { return f < l.first; });
   labels_.insert(it, {frame, std::move(name)});
+  labelsIndexed_ = false;
   return *this;
 }
 
@@ -62,9 +63,21 @@ Timeline& Timeline::keep(const std::string& instance, int from, int to, Place wh
 }
 
 int Timeline::frameOf(const std::string& label) const {
-  for (auto& [f, l] : labels_)
-    if (l == label) return f;
-  return 0;
+  if (!labelsIndexed_) indexLabels();
+  auto at = std::lower_bound(byLabel_.begin(), byLabel_.end(), std::string_view(label),
+                             [this](int i, std::string_view l) { return labelName(i) < l; });
+  return at != byLabel_.end() && labelName(*at) == label ? labels_[static_cast<size_t>(*at)].first : 0;
+}
+
+void Timeline::indexLabels() const {
+  byLabel_.resize(labels_.size());
+  for (size_t i = 0; i < labels_.size(); ++i) byLabel_[i] = static_cast<int>(i);
+  // In name order, a name's places in frame order: the first of each name stays.
+  std::stable_sort(byLabel_.begin(), byLabel_.end(), [this](int a, int b) { return labelName(a) < labelName(b); });
+  byLabel_.erase(
+      std::unique(byLabel_.begin(), byLabel_.end(), [this](int a, int b) { return labelName(a) == labelName(b); }),
+      byLabel_.end());
+  labelsIndexed_ = true;
 }
 
 const std::string& Timeline::labelAt(int frame) const {
@@ -111,6 +124,7 @@ bool Timeline::placesAsBefore(int frame) const {
 
 void Timeline::prepare() const {
   if (activeFrom_.empty()) index();
+  if (!labelsIndexed_) indexLabels();
 }
 
 void Timeline::index() const {
