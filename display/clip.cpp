@@ -25,6 +25,11 @@ Clip::Clip(std::shared_ptr<const Timeline> timeline, std::string className)
   current_ = 0;  // nothing shown until the clip starts
 }
 
+Clip::Clip(std::shared_ptr<const Timeline> timeline, std::shared_ptr<const std::string> className)
+    : DisplayObject(std::move(className)), timeline_(timeline ? std::move(timeline) : emptyTimeline()) {
+  current_ = 0;
+}
+
 int Clip::resolve(const std::string& label) const {
   int f = timeline_->frameOf(label);
   if (f == 0) missing("label \"" + label + "\" in \"" + name() + "\"");

@@ -62,10 +62,17 @@ Timeline& Timeline::keep(const std::string& instance, int from, int to, Place wh
   return *this;
 }
 
+namespace {
+// The order of the label index: by length, then by bytes, so that most steps of a search compare lengths.
+bool shorterOrBefore(std::string_view a, std::string_view b) {
+  return a.size() != b.size() ? a.size() < b.size() : a < b;
+}
+}  // namespace
+
 int Timeline::frameOf(const std::string& label) const {
   if (!labelsIndexed_) indexLabels();
   auto at = std::lower_bound(byLabel_.begin(), byLabel_.end(), std::string_view(label),
-                             [this](int i, std::string_view l) { return labelName(i) < l; });
+                             [this](int i, std::string_view l) { return shorterOrBefore(labelName(i), l); });
   return at != byLabel_.end() && labelName(*at) == label ? labels_[static_cast<size_t>(*at)].first : 0;
 }
 
@@ -73,7 +80,8 @@ void Timeline::indexLabels() const {
   byLabel_.resize(labels_.size());
   for (size_t i = 0; i < labels_.size(); ++i) byLabel_[i] = static_cast<int>(i);
   // In name order, a name's places in frame order: the first of each name stays.
-  std::stable_sort(byLabel_.begin(), byLabel_.end(), [this](int a, int b) { return labelName(a) < labelName(b); });
+  std::stable_sort(byLabel_.begin(), byLabel_.end(),
+                   [this](int a, int b) { return shorterOrBefore(labelName(a), labelName(b)); });
   byLabel_.erase(
       std::unique(byLabel_.begin(), byLabel_.end(), [this](int a, int b) { return labelName(a) == labelName(b); }),
       byLabel_.end());
