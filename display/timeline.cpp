@@ -33,7 +33,10 @@ Timeline& Timeline::each(int from, int to, const Script& s) {
 
 int Timeline::idOf(const std::string& name) {
   auto [it, added] = ids_.try_emplace(name, static_cast<int>(byId_.size()));
-  if (added) byId_.emplace_back();
+  if (added) {
+    byId_.emplace_back();
+    idsIndexed_ = false;
+  }
   return it->second;
 }
 
@@ -103,8 +106,18 @@ const std::vector<Script>* Timeline::scriptsAt(int frame) const {
 }
 
 const Timeline::Placement* Timeline::placementAt(std::string_view name, int frame) const {
-  auto it = ids_.find(name);
-  return it == ids_.end() ? nullptr : placementOf(it->second, frame);
+  if (!idsIndexed_) indexIds();
+  auto at = std::lower_bound(idsByName_.begin(), idsByName_.end(), name,
+                             [this](int id, std::string_view n) { return shorterOrBefore(idName(id), n); });
+  return at != idsByName_.end() && idName(*at) == name ? placementOf(*at, frame) : nullptr;
+}
+
+void Timeline::indexIds() const {
+  idsByName_.resize(byId_.size());
+  for (size_t id = 0; id < byId_.size(); ++id) idsByName_[id] = static_cast<int>(id);
+  std::sort(idsByName_.begin(), idsByName_.end(),
+            [this](int a, int b) { return shorterOrBefore(idName(a), idName(b)); });
+  idsIndexed_ = true;
 }
 
 const Timeline::Placement* Timeline::placementOf(int id, int frame) const {
@@ -133,6 +146,7 @@ bool Timeline::placesAsBefore(int frame) const {
 void Timeline::prepare() const {
   if (activeFrom_.empty()) index();
   if (!labelsIndexed_) indexLabels();
+  if (!idsIndexed_) indexIds();
 }
 
 void Timeline::index() const {
