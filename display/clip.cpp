@@ -25,6 +25,11 @@ Clip::Clip(std::shared_ptr<const Timeline> timeline, std::string className)
   current_ = 0;  // nothing shown until the clip starts
 }
 
+Clip::Clip(std::shared_ptr<const Timeline> timeline, std::shared_ptr<const std::string> className)
+    : DisplayObject(std::move(className)), timeline_(timeline ? std::move(timeline) : emptyTimeline()) {
+  current_ = 0;
+}
+
 int Clip::resolve(const std::string& label) const {
   int f = timeline_->frameOf(label);
   if (f == 0) missing("label \"" + label + "\" in \"" + name() + "\"");
@@ -185,15 +190,17 @@ void Clip::updatePlacements(int from, int to) {
     inst->scaleY = p.where.scaleY;
     inst->rotation = p.where.rotation;
     inst->visible = p.where.visible;
-    // Depth: above the placed instances that come earlier in the timeline's order.
-    int at = 0;
-    for (int i = 0; i < numChildren(); ++i) {
-      const DisplayObject* c = childAt(i);
-      for (const Placed& pl : placed_) {
-        if (pl.instance.lock().get() == c && pl.placement < index) at = i + 1;
-      }
-    }
-    placed_.push_back({p.id, inst, p.run, index});
+    // Depth: above the placed instances that come earlier in the timeline's order, searched from the top
+    // (the timeline's order is mostly the depth order: the first child met is nearly always the one). An
+    // address alone does not tell: a block of an instance gone may hold another object now.
+    const auto earlier = [&](const DisplayObject* c) {
+      for (const Placed& pl : placed_)
+        if (pl.address == c && pl.placement < index && !pl.instance.expired()) return true;
+      return false;
+    };
+    int at = numChildren();
+    while (at > 0 && !earlier(childAt(at - 1))) --at;
+    placed_.push_back({p.id, inst, inst.get(), p.run, index});
     attach(inst, at);
   }
 }

@@ -130,6 +130,9 @@ Stage* stageOfRun(const DisplayObject* who);
 class DisplayObject : public Object {
  public:
   explicit DisplayObject(std::string className = kDisplayObjectClass);
+  // With a class name that every object of a kind shares, made once with its maker: an object made again
+  // and again (a projectile, a hit area) copies no string.
+  explicit DisplayObject(std::shared_ptr<const std::string> className);
   ~DisplayObject() override;
   // Display objects made and gone so far in the process: a stretch that changes neither made no object and
   // lost none, not even one that came and went within it.
@@ -138,10 +141,13 @@ class DisplayObject : public Object {
   DisplayObject(const DisplayObject&) = delete;
   DisplayObject& operator=(const DisplayObject&) = delete;
 
-  std::string className() const final { return className_; }
+  std::string className() const final { return classNameRef(); }
   // The class name where it is kept: no copy, for the tests that compare it every frame.
-  const std::string& classNameRef() const { return className_; }
-  void setClassName(std::string c) { className_ = std::move(c); }
+  const std::string& classNameRef() const { return sharedClassName_ ? *sharedClassName_ : className_; }
+  void setClassName(std::string c) {
+    className_ = std::move(c);
+    sharedClassName_.reset();
+  }
   const std::string& name() const { return name_; }
   void setName(std::string n) { name_ = std::move(n); }
 
@@ -160,7 +166,10 @@ class DisplayObject : public Object {
   Clip& clipChild(const std::string& name) const;
   int childIndex(const DisplayObject& c) const;  // -1 when not a child
   void setChildIndex(DisplayObject& c, int index);
-  const std::vector<std::shared_ptr<DisplayObject>>& children() const { return children_; }
+  // Recycled room: clips that come and go all match long (projectiles and their hit areas) take the room
+  // of the lists of those gone before.
+  using Children = std::vector<std::shared_ptr<DisplayObject>, Recycling<std::shared_ptr<DisplayObject>>>;
+  const Children& children() const { return children_; }
 
   // Adds c on top (or at index). A child of another parent moves here and keeps its handlers.
   DisplayObject& addChild(std::shared_ptr<DisplayObject> c);
@@ -325,7 +334,7 @@ class DisplayObject : public Object {
   bool stageHasListener(const Stage& st, std::string_view key) const;
   void attach(std::shared_ptr<DisplayObject> c, int index);
   std::vector<Handler, Recycling<Handler>> handlers_;  // recycled room: a clip that adds its first takes no heap
-  std::vector<std::shared_ptr<DisplayObject>> children_;
+  Children children_;
   bool isStage_ = false;     // the top of a tree that counts frames (a plain test, not a cast, on every walk up)
   bool registered_ = false;  // has added a handler: the stage's list of handlers may name it
   // The stage at the top of this object's tree, or null: kept by every attach and removal for the whole
@@ -339,6 +348,7 @@ class DisplayObject : public Object {
 
  private:
   std::string className_;
+  std::shared_ptr<const std::string> sharedClassName_;  // the class name when it is shared, else className_
   std::string name_;
   DisplayObject* parent_ = nullptr;
   Rect content_;
@@ -434,10 +444,11 @@ class Timeline {
   std::span<const int> activeAt(int frame) const;
   // Are exactly the placements of frame - 1 active on `frame` (false for frame 1)?
   bool placesAsBefore(int frame) const;
-  // Builds the index of the placements active on each frame now, where activeAt and placesAsBefore would
-  // build it on first use: a timeline made whole with its movie has it before any clip plays it (a form switch
-  // that enters a body for the first time builds nothing), and shares it read-only from then on. A placement
-  // added later makes it again on first use.
+  // Builds the indexes of the placements active on each frame, of the labels and of the instance names,
+  // where activeAt, placesAsBefore, frameOf and placementAt would build them on first use: a timeline made
+  // whole with its movie has them before any clip plays it (a form switch that enters a body for the first
+  // time builds nothing), and shares them read-only from then on. A placement or label added later makes
+  // its index again on first use.
   void prepare() const;
   // Counts the placements added: a clip that placed its instances under one count knows they still hold.
   std::uint64_t placementsVersion() const { return version_; }
@@ -456,8 +467,24 @@ class Timeline {
   mutable std::vector<int> activeFrom_;
   mutable std::vector<int> active_;
   mutable std::vector<char> asBefore_;  // per frame: placesAsBefore, made with active_
+  // The labels by name, each name once (its first place in labels_, the frame frameOf answers): places in
+  // labels_, by the length of the name and then by its bytes, made on first use after the last label was
+  // added (a goto by label and a label asked for compare a few names, not every label of a body).
+  mutable std::vector<int> byLabel_;
+  mutable bool labelsIndexed_ = false;
+  // The instance names' numbers ordered as the labels are (by length, then bytes), made on first use after
+  // the last name was added: a name is looked up for every hit of a body's area and every clip spawned.
+  mutable std::vector<int> idsByName_;
+  mutable bool idsIndexed_ = false;
   std::uint64_t version_ = 0;
   void index() const;
+  void indexLabels() const;
+  void indexIds() const;
+  // The name of an instance number: the name of its first placement (every number has one).
+  std::string_view idName(int id) const {
+    return placements_[static_cast<size_t>(byId_[static_cast<size_t>(id)].front())].name;
+  }
+  std::string_view labelName(int i) const { return labels_[static_cast<size_t>(i)].second; }
 };
 
 class Clip : public DisplayObject {
@@ -467,6 +494,7 @@ class Clip : public DisplayObject {
   static constexpr int kMaxRunsPerFrame = 64;
 
   explicit Clip(std::shared_ptr<const Timeline> timeline = nullptr, std::string className = kClipClass);
+  Clip(std::shared_ptr<const Timeline> timeline, std::shared_ptr<const std::string> className);
   Clip* asClip() override { return this; }
 
   const Timeline& timeline() const { return *timeline_; }
@@ -513,6 +541,9 @@ class Clip : public DisplayObject {
   struct Placed {
     int id;  // the instance name's number in the timeline
     std::weak_ptr<DisplayObject> instance;
+    // The instance's address, compared before the weak pointer is asked whether it still lives: a search
+    // for a depth compares every child with every placed instance.
+    const DisplayObject* address;
     int run;
     int placement;  // its number in the timeline's placements (a number stays valid as placements are added)
   };

@@ -296,6 +296,19 @@ TEST_F(DisplayTest, PlacedChildLivesWhileThePlayheadIsInItsSpan) {
   EXPECT_FALSE(c->childByName("hand")->hasFrameHandler("h"));
 }
 
+TEST(TimelineLabels, ANameGivenTwiceGoesToItsFirstFrameAndALabelAddedLaterCounts) {
+  Timeline t(9);
+  t.label(7, "hit").label(3, "hit").label(3, "stand").label(5, "hi").label(5, "hit2");
+  t.prepare();  // the labels indexed by name before any is asked for
+  const std::pair<const char*, int> cases[] = {{"hit", 3}, {"stand", 3}, {"hi", 5}, {"hit2", 5},
+                                               {"hi ", 0}, {"h", 0},     {"", 0},   {"zz", 0}};
+  for (const auto& [label, frame] : cases) EXPECT_EQ(t.frameOf(label), frame) << label;
+  t.label(1, "hit").label(9, "late");  // after the index was made
+  EXPECT_EQ(t.frameOf("hit"), 1);
+  EXPECT_EQ(t.frameOf("late"), 9);
+  EXPECT_EQ(t.labelAt(4), "stand");
+}
+
 TEST_F(DisplayTest, PlacedChildrenStackInTheTimelinesOrderAndAPlacementAddedLaterCounts) {
   auto t = std::make_shared<Timeline>(4);
   auto plain = [] { return std::make_shared<Clip>(); };

@@ -100,6 +100,10 @@ std::uint64_t DisplayObject::made() { return g_made; }
 std::uint64_t DisplayObject::gone() { return g_gone; }
 
 DisplayObject::DisplayObject(std::string className) : className_(std::move(className)) { ++g_made; }
+DisplayObject::DisplayObject(std::shared_ptr<const std::string> className) : sharedClassName_(std::move(className)) {
+  if (!sharedClassName_) sharedClassName_ = std::make_shared<const std::string>(kDisplayObjectClass);
+  ++g_made;
+}
 
 DisplayObject::~DisplayObject() {
   ++g_gone;

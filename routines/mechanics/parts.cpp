@@ -22,10 +22,11 @@ display::Factory clipOf(std::shared_ptr<const display::Timeline> timeline, std::
   // The frame index is made with the movie, here, and not by the first instance that plays: a projectile
   // fired for the first time builds nothing, and every instance reads the one index.
   if (timeline) timeline->prepare();
-  return
-      [timeline = std::move(timeline), className = std::move(className)]() -> std::shared_ptr<display::DisplayObject> {
-        return std::allocate_shared<display::Clip>(display::Recycling<display::Clip>{}, timeline, className);
-      };
+  // The class name made once and shared by every instance: a projectile fired copies no string.
+  return [timeline = std::move(timeline), className = std::make_shared<const std::string>(
+                                              std::move(className))]() -> std::shared_ptr<display::DisplayObject> {
+    return std::allocate_shared<display::Clip>(display::Recycling<display::Clip>{}, timeline, className);
+  };
 }
 
 display::Factory plainClip(int frames, std::string className) {
