@@ -37,7 +37,8 @@ class HitVOImpl : public api::HitVO {
 // since nothing else can tell): setting up a form again allocates nothing for its moves.
 class DefinedMoves {
  public:
-  using Entry = std::pair<std::string, std::shared_ptr<HitVOImpl>>;
+  // A move as a walk of the table shows it: its name (kept in its record) and its record.
+  using Entry = std::pair<const std::string&, const std::shared_ptr<HitVOImpl>&>;
 
   // Defines a move, or redefines it in its first place. A form switch defines its form's moves again, one after
   // another: a name that is the only move of its kind is found with one comparison, with no search.
@@ -46,7 +47,7 @@ class DefinedMoves {
     // last one defined, the last time, is tried first, with one comparison.
     if (last_ != kNoEntry) {
       const Index guess = places_[last_].follow;
-      if (guess != kNoEntry && places_[guess].entry.first == name) {
+      if (guess != kNoEntry && places_[guess].record->name == name) {
         redefine(guess, name, def);
         last_ = guess;
         return;
@@ -55,10 +56,10 @@ class DefinedMoves {
     if (places_.empty()) places_.reserve(kRoom);
     const std::size_t k = kindOf(name);
     Index place = byKind_[k];
-    while (place != kNoEntry && places_[place].entry.first != name) place = places_[place].sameKind;
+    while (place != kNoEntry && places_[place].record->name != name) place = places_[place].sameKind;
     if (place == kNoEntry) {
       place = static_cast<Index>(places_.size());
-      places_.push_back({Entry(name, newRecord(name, def)), kNoEntry, kNoEntry});
+      places_.push_back({newRecord(name, def), kNoEntry, kNoEntry});
       // At the end of its kind's chain: the chain keeps the order of first definition.
       Index* link = &byKind_[k];
       while (*link != kNoEntry) link = &places_[*link].sameKind;
@@ -76,7 +77,7 @@ class DefinedMoves {
     // a name of a kind that no move has is answered without a comparison, and a kind that one move alone
     // has with one.
     for (Index i = byKind_[kindOf(name)]; i != kNoEntry; i = places_[i].sameKind)
-      if (places_[i].entry.first == name) return places_[i].entry.second;
+      if (places_[i].record->name == name) return places_[i].record;
     return nullptr;
   }
   // The move that a hit area of that name deals: the move named so, bare or with "atm" after it; or null.
@@ -90,7 +91,7 @@ class DefinedMoves {
   std::vector<std::string> order() const {
     std::vector<std::string> names;
     names.reserve(places_.size());
-    for (const Place& p : places_) names.push_back(p.entry.first);
+    for (const Place& p : places_) names.push_back(p.record->name);
     return names;
   }
   // Room the list is made with: a fighter's set-up defines a few dozen moves, and a form switch adds the
@@ -100,7 +101,7 @@ class DefinedMoves {
   // Read as a map: by name, in name order. at() throws std::out_of_range for a name not defined.
   const std::shared_ptr<HitVOImpl>& at(const std::string& name) const {
     for (Index i = byKind_[kindOf(name)]; i != kNoEntry; i = places_[i].sameKind)
-      if (places_[i].entry.first == name) return places_[i].entry.second;
+      if (places_[i].record->name == name) return places_[i].record;
     throw std::out_of_range("no move named " + name);
   }
   std::size_t count(const std::string& name) const { return find(name) ? 1 : 0; }
@@ -112,11 +113,12 @@ class DefinedMoves {
     using iterator_category = std::forward_iterator_tag;
     using value_type = Entry;
     using difference_type = std::ptrdiff_t;
-    using pointer = const Entry*;
-    using reference = const Entry&;
+    using reference = Entry;
     Iterator(const DefinedMoves* t, std::vector<Index>::const_iterator at) : table_(t), at_(at) {}
-    const Entry& operator*() const { return table_->places_[*at_].entry; }
-    const Entry* operator->() const { return &table_->places_[*at_].entry; }
+    Entry operator*() const {
+      const std::shared_ptr<HitVOImpl>& r = table_->places_[*at_].record;
+      return {r->name, r};
+    }
     Iterator& operator++() {
       ++at_;
       return *this;
@@ -137,16 +139,17 @@ class DefinedMoves {
   Iterator end() const { return {this, byName().end()}; }
 
  private:
-  // An entry, the place of the move defined after it the last time (kNoEntry for none yet), and the place
-  // of the next entry of its kind (kNoEntry for none).
+  // A move's record (which keeps its name: one copy of the name for the table and the record), the place of
+  // the move defined after it the last time (kNoEntry for none yet), and the place of the next move of its
+  // kind (kNoEntry for none).
   struct Place {
-    Entry entry;
+    std::shared_ptr<HitVOImpl> record;
     std::uint32_t follow;
     std::uint32_t sameKind;
   };
   // The new definition of the move in that place: in the record it has when nothing but the table holds it.
   void redefine(Index place, const std::string& name, const api::MoveDef& def) {
-    std::shared_ptr<HitVOImpl>& held = places_[place].entry.second;
+    std::shared_ptr<HitVOImpl>& held = places_[place].record;
     if (held.use_count() == 1) {
       held->def = def;
       held->damage = -1;
@@ -164,7 +167,7 @@ class DefinedMoves {
       byName_.resize(places_.size());
       for (Index i = 0; i < byName_.size(); ++i) byName_[i] = i;
       std::sort(byName_.begin(), byName_.end(),
-                [this](Index a, Index b) { return places_[a].entry.first < places_[b].entry.first; });
+                [this](Index a, Index b) { return places_[a].record->name < places_[b].record->name; });
       sorted_ = true;
     }
     return byName_;
