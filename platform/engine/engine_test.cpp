@@ -1186,6 +1186,11 @@ TEST(DefinedMoves, NamesInOrderOfDefinitionLookUpsByNameAndRedefinitionInPlace) 
   std::vector<std::string> byName;
   for (const auto& [name, move] : t) byName.push_back(name);
   EXPECT_EQ(byName, (std::vector<std::string>{"b", "k1", "砍1", "砍2"}));
+  // A name defined after a walk in name order takes its place in the next walk.
+  t.define("a", weak);
+  byName.clear();
+  for (const auto& [name, move] : t) byName.push_back(name);
+  EXPECT_EQ(byName, (std::vector<std::string>{"a", "b", "k1", "砍1", "砍2"}));
   EXPECT_EQ(t.at("k1")->def.power, 40);
   EXPECT_EQ(t.find("砍1")->def.power, 5);
   EXPECT_EQ(t.find("k"), nullptr);

@@ -29,63 +29,56 @@ class HitVOImpl : public api::HitVO {
 };
 
 // The moves that a side has defined (defineAction), by name, with the order of their first definition. The entries are
-// kept in a list in the order of their first definition, and beside it the entries' places in name order (a set-up
-// defines a few dozen moves, one after another, and each frame looks names up): no node per move, and a new name moves
-// a small number along instead of the entries. A redefinition that nothing but the table holds takes the new definition
-// in the record it has (as good as a new one, since nothing else can tell): setting up a form again allocates nothing
-// for its moves.
+// kept in a list in the order of their first definition; a name is found by its kind (a cheap mark of the name): each
+// kind leads to the first entry of that kind and each entry to the next of its kind, and with a few dozen moves nearly
+// every kind has one move or none. A new name is put at the end of the list and of its kind's chain, with no search
+// and nothing moved; the name order that a reader of the whole table asks for is made when it is asked for. A
+// redefinition that nothing but the table holds takes the new definition in the record it has (as good as a new one,
+// since nothing else can tell): setting up a form again allocates nothing for its moves.
 class DefinedMoves {
  public:
-  using Entry = std::pair<std::string, std::shared_ptr<HitVOImpl>>;
+  // A move as a walk of the table shows it: its name (kept in its record) and its record.
+  using Entry = std::pair<const std::string&, const std::shared_ptr<HitVOImpl>&>;
 
   // Defines a move, or redefines it in its first place. A form switch defines its form's moves again, one after
   // another: a name that is the only move of its kind is found with one comparison, with no search.
   void define(const std::string& name, const api::MoveDef& def) {
     // A form defines its moves in the same order every time it is entered: the move that came after the
-    // last one defined, the last time, is tried first, with one comparison and no search. Its kind is
-    // known already (every name defined has its kind marked).
+    // last one defined, the last time, is tried first, with one comparison.
     if (last_ != kNoEntry) {
-      const Index guess = follow_[last_];
-      if (guess != kNoEntry && entries_[guess].first == name) {
+      const Index guess = places_[last_].follow;
+      if (guess != kNoEntry && places_[guess].record->name == name) {
         redefine(guess, name, def);
         last_ = guess;
         return;
       }
     }
-    if (entries_.empty()) {
-      entries_.reserve(kRoom);
-      byName_.reserve(kRoom);
-      follow_.reserve(kRoom);
-    }
+    if (places_.empty()) places_.reserve(kRoom);
     const std::size_t k = kindOf(name);
     Index place = byKind_[k];
-    if (place == kNoEntry || place == kSeveral || entry(place).first != name) {
-      auto at = lower(name);
-      if (at != byName_.end() && entry(*at).first == name) {
-        place = *at;
-      } else {
-        place = static_cast<Index>(entries_.size());
-        byName_.insert(at, place);
-        entries_.emplace_back(name, newRecord(name, def));
-        follow_.push_back(kNoEntry);
-        byKind_[k] = byKind_[k] == kNoEntry ? place : kSeveral;
-        followedBy(place);
-        return;
-      }
+    while (place != kNoEntry && places_[place].record->name != name) place = places_[place].sameKind;
+    if (place == kNoEntry) {
+      place = static_cast<Index>(places_.size());
+      places_.push_back({newRecord(name, def), kNoEntry, kNoEntry});
+      // At the end of its kind's chain: the chain keeps the order of first definition.
+      Index* link = &byKind_[k];
+      while (*link != kNoEntry) link = &places_[*link].sameKind;
+      *link = place;
+      sorted_ = false;
+    } else {
+      redefine(place, name, def);
     }
-    redefine(place, name, def);
-    followedBy(place);
+    if (last_ != kNoEntry) places_[last_].follow = place;
+    last_ = place;
   }
   // The move of exactly that name, or null.
   std::shared_ptr<HitVOImpl> find(std::string_view name) const {
     // Most names asked for (every child of a clip that may carry hit areas, every frame) are no move's:
-    // a name of a kind that no move has is answered without a search.
-    // A kind that one move alone has is answered with one comparison.
-    const Index only = byKind_[kindOf(name)];
-    if (only == kNoEntry) return nullptr;
-    if (only != kSeveral) return entry(only).first == name ? entry(only).second : nullptr;
-    auto at = lower(name);
-    return at == byName_.end() || entry(*at).first != name ? nullptr : entry(*at).second;
+    // a name of a kind that no move has is answered without a comparison, and a kind that one move alone
+    // has with one.
+    for (Index i = byKind_[kindOf(name)]; i != kNoEntry; i = places_[i].sameKind)
+      if (places_[i].record->name == name) return places_[i].record;
+    return nullptr;
   }
   // The move that a hit area of that name deals: the move named so, bare or with "atm" after it; or null.
   std::shared_ptr<HitVOImpl> forArea(std::string_view area) const {
@@ -97,18 +90,19 @@ class DefinedMoves {
   // The names in the order of their first definition.
   std::vector<std::string> order() const {
     std::vector<std::string> names;
-    names.reserve(entries_.size());
-    for (const Entry& e : entries_) names.push_back(e.first);
+    names.reserve(places_.size());
+    for (const Place& p : places_) names.push_back(p.record->name);
     return names;
   }
-  // Room the lists are made with: a fighter's set-up defines a few dozen moves, and a form switch adds the
-  // names of its form's own, so that a match does not move the lists when a second form comes in.
-  static constexpr std::size_t kRoom = 64;
+  // Room the list is made with: a fighter's set-up defines a few dozen moves, and a form switch adds the
+  // names of its form's own (some fighters reach 70 in all), so that a match does not move the list when
+  // another form comes in.
+  static constexpr std::size_t kRoom = 128;
   // Read as a map: by name, in name order. at() throws std::out_of_range for a name not defined.
   const std::shared_ptr<HitVOImpl>& at(const std::string& name) const {
-    auto at = lower(name);
-    if (at == byName_.end() || entry(*at).first != name) throw std::out_of_range("no move named " + name);
-    return entry(*at).second;
+    for (Index i = byKind_[kindOf(name)]; i != kNoEntry; i = places_[i].sameKind)
+      if (places_[i].record->name == name) return places_[i].record;
+    throw std::out_of_range("no move named " + name);
   }
   std::size_t count(const std::string& name) const { return find(name) ? 1 : 0; }
 
@@ -119,11 +113,12 @@ class DefinedMoves {
     using iterator_category = std::forward_iterator_tag;
     using value_type = Entry;
     using difference_type = std::ptrdiff_t;
-    using pointer = const Entry*;
-    using reference = const Entry&;
+    using reference = Entry;
     Iterator(const DefinedMoves* t, std::vector<Index>::const_iterator at) : table_(t), at_(at) {}
-    const Entry& operator*() const { return table_->entry(*at_); }
-    const Entry* operator->() const { return &table_->entry(*at_); }
+    Entry operator*() const {
+      const std::shared_ptr<HitVOImpl>& r = table_->places_[*at_].record;
+      return {r->name, r};
+    }
     Iterator& operator++() {
       ++at_;
       return *this;
@@ -139,14 +134,22 @@ class DefinedMoves {
     const DefinedMoves* table_;
     std::vector<Index>::const_iterator at_;
   };
-  Iterator begin() const { return {this, byName_.begin()}; }
-  Iterator end() const { return {this, byName_.end()}; }
+  // A walk in name order; the order is made here if a name came in since it was last made.
+  Iterator begin() const { return {this, byName().begin()}; }
+  Iterator end() const { return {this, byName().end()}; }
 
  private:
-  const Entry& entry(Index i) const { return entries_[i]; }
+  // A move's record (which keeps its name: one copy of the name for the table and the record), the place of
+  // the move defined after it the last time (kNoEntry for none yet), and the place of the next move of its
+  // kind (kNoEntry for none).
+  struct Place {
+    std::shared_ptr<HitVOImpl> record;
+    std::uint32_t follow;
+    std::uint32_t sameKind;
+  };
   // The new definition of the move in that place: in the record it has when nothing but the table holds it.
   void redefine(Index place, const std::string& name, const api::MoveDef& def) {
-    std::shared_ptr<HitVOImpl>& held = entries_[place].second;
+    std::shared_ptr<HitVOImpl>& held = places_[place].record;
     if (held.use_count() == 1) {
       held->def = def;
       held->damage = -1;
@@ -154,20 +157,20 @@ class DefinedMoves {
       held = newRecord(name, def);
     }
   }
-  // The move in that place was defined, found by name: it is the one tried first after the last one.
-  void followedBy(Index place) {
-    if (last_ != kNoEntry) follow_[last_] = place;
-    last_ = place;
-  }
   // A record in a recycled block: the set-ups of the matches that come and go take the blocks of the records
   // that went with the matches before.
   static std::shared_ptr<HitVOImpl> newRecord(const std::string& name, const api::MoveDef& def) {
     return std::allocate_shared<HitVOImpl>(display::Recycling<HitVOImpl>{}, name, def);
   }
-  // The first place in name order whose entry is not before `name`.
-  std::vector<Index>::const_iterator lower(std::string_view name) const {
-    return std::lower_bound(byName_.begin(), byName_.end(), name,
-                            [this](Index i, std::string_view n) { return std::string_view(entry(i).first) < n; });
+  const std::vector<Index>& byName() const {
+    if (!sorted_) {
+      byName_.resize(places_.size());
+      for (Index i = 0; i < byName_.size(); ++i) byName_[i] = i;
+      std::sort(byName_.begin(), byName_.end(),
+                [this](Index a, Index b) { return places_[a].record->name < places_[b].record->name; });
+      sorted_ = true;
+    }
+    return byName_;
   }
   // A name's kind, one of kKinds, from its length and its first, second and last bytes: with a few dozen
   // moves defined, a name that is none of theirs is nearly always of a kind that none of them has.
@@ -178,20 +181,18 @@ class DefinedMoves {
     const std::size_t second = n.size() > 1 ? byte(1) : 0;
     return (n.size() * 131 + byte(0) * 31 + second * 7 + byte(n.size() - 1)) % kKinds;
   }
-  std::vector<Entry> entries_;  // in the order of their first definition
-  std::vector<Index> byName_;   // places in entries_, in name order
-  // Beside each entry, the place of the move defined after it the last time, kNoEntry for none yet; and
-  // the place of the move defined last.
-  std::vector<Index> follow_;
-  Index last_ = kNoEntry;
-  // Each kind's move: the place in entries_ of the one move defined of that kind, kNoEntry for a kind that
-  // no move has, kSeveral for one that several have (looked up by name).
-  static constexpr Index kNoEntry = ~Index{0}, kSeveral = kNoEntry - 1;
+  static constexpr Index kNoEntry = ~Index{0};
+  std::vector<Place> places_;  // in the order of their first definition
+  Index last_ = kNoEntry;      // the place of the move defined last
+  // Each kind's first entry, kNoEntry for a kind that no move has.
   std::array<Index, kKinds> byKind_ = [] {
     std::array<Index, kKinds> a;
     a.fill(kNoEntry);
     return a;
   }();
+  // The places in name order, made by byName() when a reader walks the table.
+  mutable std::vector<Index> byName_;
+  mutable bool sorted_ = true;
 };
 
 // Hit-target watches: a check child (by name) that touches the opponent sends its clip to a label. Kept in
@@ -457,7 +458,7 @@ class Hits {
   static constexpr std::size_t kMemoryRoom = 16;  // hit areas remembered before the list grows
   // Moves landed before the lists grow: the attacker clips' list keeps every move they ever landed, and a
   // fighter defines a few dozen moves.
-  static constexpr std::size_t kLandedRoom = 2 * DefinedMoves::kRoom;
+  static constexpr std::size_t kLandedRoom = 128;
   NamedValues<std::uint64_t> landed_{kLandedRoom};  // move -> the last frame its body's hit counts as just landed
   NamedValues<std::uint64_t> clipLanded_{
       kLandedRoom};                            // move -> the last frame an attacker clip's hit counts as just landed

@@ -5,24 +5,35 @@
 
 namespace routines {
 
+// The members are read where they are kept and their objects cast once for each value (Value::ptr): a clip's
+// scripts and handlers ask for their controllers on nearly every frame, and a form switch's scripts dozens of
+// times. What a missing or gone object stops is the same as for a copy.
+namespace {
+template <class T>
+T& needMember(const display::DisplayObject& holder, const char* member) {
+  const display::Value* v = holder.lookup(member);
+  return display::require(v != nullptr ? v->ptr<T>() : nullptr, member);
+}
+}  // namespace
+
 display::DisplayObject& holder(const display::DisplayObject& clip) {
-  display::Value owner = clip.get(kOwnerMember);
-  if (owner.isUndefined()) return clip.parentOrStop();
+  const display::Value* owner = clip.lookup(kOwnerMember);
+  if (owner == nullptr || owner->isUndefined()) return clip.parentOrStop();
   // Set but no longer a live display object: the owner is gone, and the shared layer that parents the
   // clip holds no controllers of its own.
-  return owner.need<display::DisplayObject>("$owner");
+  return display::require(owner->ptr<display::DisplayObject>(), "$owner");
 }
 
 api::FighterMcCtrler& mcCtrler(const display::DisplayObject& clip) {
-  return holder(clip).get(api::member::mc_ctrler).need<api::FighterMcCtrler>(api::member::mc_ctrler);
+  return needMember<api::FighterMcCtrler>(holder(clip), api::member::mc_ctrler);
 }
 
 api::EffectCtrler& effectCtrler(const display::DisplayObject& clip) {
-  return holder(clip).get(api::member::effect_ctrler).need<api::EffectCtrler>(api::member::effect_ctrler);
+  return needMember<api::EffectCtrler>(holder(clip), api::member::effect_ctrler);
 }
 
 api::FighterCtrler& fighterCtrler(const display::DisplayObject& clip) {
-  return holder(clip).get(api::member::fighter_ctrler).need<api::FighterCtrler>(api::member::fighter_ctrler);
+  return needMember<api::FighterCtrler>(holder(clip), api::member::fighter_ctrler);
 }
 
 display::Clip* findBody(const display::DisplayObject& root) {

@@ -153,9 +153,13 @@ void runFormSetupWith(display::Clip& root, const FormSetup& setup, DefineRoute r
     return display::require(v != nullptr ? v->ptr<api::FighterCtrler>() : nullptr, member::fighter_ctrler);
   };
 
-  // 2. Moves, through the bound copy of defineAction or on the controller itself.
+  // 2. Moves, through the bound copy of defineAction or on the controller itself. A controller's
+  // defineAction records the move and runs no script, so the field stays what it is for the whole list: the
+  // form's list made once goes to the controller in one call.
   if (route == DefineRoute::boundCopy && args != nullptr)
     defineMoves(root, *args);
+  else if (args != nullptr)
+    fighter().defineActions(args->direct);
   else
     for (const Move& m : setup.moves) {
       if (route == DefineRoute::boundCopy)

@@ -14,9 +14,6 @@ namespace {
 
 using calls::list;
 
-// A clip's name as a trace prints it.
-std::string clipName(const display::Clip& c) { return c.name(); }
-
 }  // namespace
 
 void FighterCtrlerImpl::defineAction(const std::string& name, const api::MoveDef& def) {
@@ -91,7 +88,8 @@ void FighterCtrlerImpl::setEnergy(double v) {
 }
 
 void FighterCtrlerImpl::initMc(display::Clip& body) {
-  side_.traceCall("FighterCtrler", "initMc", list(clipName(body)));
+  // The body's name where it is kept: copied only into a trace that takes the call.
+  side_.traceCall("FighterCtrler", "initMc", list(body.name()));
   side_.bindBody(body);
 }
 
