@@ -410,6 +410,59 @@ TEST(AnOwnMove, ThatTheOtherSideSendsItsBodyOutOfEndsThereWithWhatItSwitchedOn) 
   }
 }
 
+// A standing lock that cuts a move holds its target all the same. new_urskel_2's time erase and heavenQUENTH's
+// time stop send the fighter they hold to "站立" on every frame, and the first of those gotos ends the move it
+// was in: in `launch match yelbin new_urskel_2 --seed 1` side 1's "砍1" on frame 248, the erase holding it to
+// 410; in `launch match heavenQUENTH yelbin --seed 1` side 2's air move "跳招" on frame 1437 at y -170.5, the
+// stop holding it there with its gravity off to 1707 (both sides' hit points held). Standing again, the
+// fighter is held on every frame of the lock: it takes no input and, where the lock keeps it aloft, stays
+// where it was. Once the lock has let go it acts again.
+TEST(AnOwnMove, ThatAStandingLockCutsLeavesItsTargetHeldWhileTheLockRuns) {
+  struct Case {
+    const char* p1;
+    const char* p2;
+    std::uint64_t seed;
+    int side;
+    const char* move;
+    std::uint64_t left, lockEnds, actsBy;
+  };
+  const Case cases[] = {
+      {"assets/fighter/selbrin.so", "assets/fighter/new_urskel_2.so", 1, 1, "砍1", 248, 410, 600},
+      {kHeaven, "assets/fighter/selbrin.so", 1, 2, "跳招", 1437, 1707, 2300},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.p1) + " vs " + c.p2 + ", seed " + std::to_string(c.seed));
+    Harness h(c.seed);
+    engine::Match& m = h.match();
+    h.load(1, c.p1);
+    h.load(2, c.p2);
+    Side& s = m.side(c.side);
+    m.setInput(1, engine::randomInput());
+    m.setInput(2, engine::randomInput());
+    engine::Scenario held;
+    held.hold(engine::parseFieldWrite("1.hp=1000"));
+    held.hold(engine::parseFieldWrite("2.hp=1000"));
+    held.apply(m);
+    m.openFight();
+    while (m.frame() < c.left) h.step();
+    bool cut = false;
+    for (const auto* e : h.events("move_left"))
+      cut = cut || (e->side == c.side && e->frame == c.left && e->fields.value("from", std::string()) == c.move);
+    ASSERT_TRUE(cut) << "no move_left from " << c.move << " on frame " << c.left << ": the scene is lost";
+    const std::uint64_t inputBefore = s.lastInputFrame();
+    const double y = s.motion.y();
+    for (; m.frame() <= c.lockEnds; h.step()) {
+      EXPECT_TRUE(s.held()) << "frame " << m.frame();
+      EXPECT_EQ(s.lastInputFrame(), inputBefore) << "took input on frame " << m.frame() << " under the lock";
+      if (y < 0) {
+        EXPECT_EQ(s.motion.y(), y) << "frame " << m.frame();
+      }
+    }
+    while (m.frame() < c.actsBy && s.lastInputFrame() <= c.lockEnds) h.step();
+    EXPECT_GT(s.lastInputFrame(), c.lockEnds) << "took no input again by frame " << c.actsBy;
+  }
+}
+
 // Seeded matches as `launch match` plays them (the last three with both sides' hit points held), in which an
 // opponent's clip replays the frame that side 1 shows, every frame: heavenQUENTH's time stop and
 // HadrunYevrane's web. Where side 1 waited in the air for its landing, each replay carried its body on past its
