@@ -47,7 +47,7 @@ inline constexpr std::size_t kUnslottedCount = 3;
 class Windows {
  public:
   explicit Windows(const Rules& r) : rules_(r) {
-    for (const auto& info : api::kSlots) labels_[api::slotIndex(info.slot)] = rules_.slotDefault(info.slot);
+    for (const auto& info : api::kSlots) labels_[api::slotIndex(info.slot)].emplace(rules_.slotDefault(info.slot));
     for (double& p : price_) p = -1;
   }
 
@@ -70,7 +70,7 @@ class Windows {
   void open(api::Slot s, const api::SlotLabel& label) {
     switch (label.kind()) {
       case api::SlotLabel::Kind::Default:
-        write(s, rules_.slotDefault(s));
+        write(s, std::string(rules_.slotDefault(s)));
         break;
       case api::SlotLabel::Kind::Label:
         write(s, label.label());
@@ -84,7 +84,7 @@ class Windows {
   // opened like the others but takes no input on this frame (heldShutByBan).
   void openAll(std::uint64_t now) {
     for (const auto& info : api::kSlots) {
-      write(info.slot, rules_.slotDefault(info.slot));
+      write(info.slot, std::string(rules_.slotDefault(info.slot)));
       openedAllOn_[api::slotIndex(info.slot)] = now;
     }
   }
@@ -149,14 +149,14 @@ class Windows {
     hurtSpent_ = true;
     reopenLocks_ = true;
     for (const auto& info : api::kSlots)
-      if (auto& l = labels_[api::slotIndex(info.slot)]) l = rules_.slotDefault(info.slot);
+      if (auto& l = labels_[api::slotIndex(info.slot)]) l->assign(rules_.slotDefault(info.slot));
   }
   // At the start of the frame after the fighter stood: the locked slots get their default labels back if it
   // still stands (a ban that still runs closes them again before any input is taken).
   void reopenLocksIfDue(bool standing) {
     if (!std::exchange(reopenLocks_, false) || !standing) return;
     for (const auto& info : api::kSlots)
-      if (auto& l = labels_[api::slotIndex(info.slot)]; !l) l = rules_.slotDefault(info.slot);
+      if (auto& l = labels_[api::slotIndex(info.slot)]; !l) l.emplace(rules_.slotDefault(info.slot));
   }
   // After the hits of the frame the fighter stood: the hurt action is spent if it still stands.
   void spendHurtActionIfDue(bool standing) {

@@ -391,8 +391,7 @@ void Match::traceFrom(TraceRecord& r, const char* recv, int recvSide) {
   trace_.add(r);
 }
 
-void Match::traceCall(const char* recv, int recvSide, const char* method, const TraceArgs& args) {
-  if (!trace_.recordsCalls()) return;
+void Match::recordCall(const char* recv, int recvSide, const char* method, const TraceArgs& args) {
   api::TraceList list = args.list();
   TraceRecord r;
   r.kind = TraceRecord::Kind::Call;
@@ -401,8 +400,7 @@ void Match::traceCall(const char* recv, int recvSide, const char* method, const 
   traceFrom(r, recv, recvSide);
 }
 
-void Match::traceSet(const char* recv, int recvSide, const char* property, const api::TraceValue& value) {
-  if (!trace_.recordsCalls()) return;
+void Match::recordSet(const char* recv, int recvSide, const char* property, const api::TraceValue& value) {
   TraceRecord r;
   r.kind = TraceRecord::Kind::Set;
   r.name = property;
@@ -410,8 +408,7 @@ void Match::traceSet(const char* recv, int recvSide, const char* property, const
   traceFrom(r, recv, recvSide);
 }
 
-void Match::traceEvent(const char* event, std::optional<int> side, TraceFields fields) {
-  if (!trace_.recordsEvents()) return;
+void Match::recordEvent(const char* event, std::optional<int> side, TraceFields fields) {
   TraceRecord r;
   r.frame = traceFrame();
   r.side = side;

@@ -129,12 +129,19 @@ class Match {
   // The side whose clips hold that object (its root, its body, an attacker clip or the assist), if any.
   std::optional<int> sideOf(const display::DisplayObject& clip) const;
   // Whether the trace takes calls and property writes, and events: a caller with costly arguments to
-  // list asks first. The trace functions below ask too, before they look at anything.
+  // list asks first. The trace functions below ask too, before they look at anything: at the caller, so
+  // that a match that records nothing neither calls them nor reads their code.
   bool tracingCalls() const { return trace_.recordsCalls(); }
   bool tracingEvents() const { return trace_.recordsEvents(); }
-  void traceCall(const char* recv, int recvSide, const char* method, const TraceArgs& args);
-  void traceSet(const char* recv, int recvSide, const char* property, const api::TraceValue& value);
-  void traceEvent(const char* event, std::optional<int> side, TraceFields fields = {});
+  void traceCall(const char* recv, int recvSide, const char* method, const TraceArgs& args) {
+    if (tracingCalls()) recordCall(recv, recvSide, method, args);
+  }
+  void traceSet(const char* recv, int recvSide, const char* property, const api::TraceValue& value) {
+    if (tracingCalls()) recordSet(recv, recvSide, property, value);
+  }
+  void traceEvent(const char* event, std::optional<int> side, TraceFields fields = {}) {
+    if (tracingEvents()) recordEvent(event, side, fields);
+  }
   void showBackdrop(bool on);
   bool inStep() const { return inStep_; }
 
@@ -144,6 +151,11 @@ class Match {
   // the stage counts it).
   std::uint64_t traceFrame() const { return frame() + (startingFrame_ ? 1 : 0); }
   void traceFrom(TraceRecord& r, const char* recv, int recvSide);
+  // The records of the trace functions above, made only when the trace takes them: kept apart from the
+  // code of a frame (cold).
+  [[gnu::cold]] void recordCall(const char* recv, int recvSide, const char* method, const TraceArgs& args);
+  [[gnu::cold]] void recordSet(const char* recv, int recvSide, const char* property, const api::TraceValue& value);
+  [[gnu::cold]] void recordEvent(const char* event, std::optional<int> side, TraceFields fields);
   void endMatch(std::optional<int> winner, const char* why);
   // removeAssist within a frame, whose sound service, random source and diagnostics are already the match's.
   void takeAssistAway(int side);

@@ -136,9 +136,10 @@ struct Rules {
   };
   RandomPlayer randomPlayer{};
 
-  // The label a slot opens with no label given: its fixed default, or the engine's.
-  std::string slotDefault(api::Slot s) const {
-    if (auto d = api::defaultLabel(s)) return std::string(*d);
+  // The label a slot opens with no label given: its fixed default, or the engine's. A view of the slot table
+  // or of these rules: a fighter coming back to standing writes it into labels it already holds, no copy between.
+  std::string_view slotDefault(api::Slot s) const {
+    if (auto d = api::defaultLabel(s)) return *d;
     switch (s) {
       case api::Slot::attackAIR:
         return attackAIRLabel;

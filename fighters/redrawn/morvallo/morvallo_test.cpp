@@ -75,7 +75,7 @@ TEST_F(Morvallo, EveryHitAreaIsNamedLikeItsMoveAndTheBodyCarriesTheLabelsTheEngi
   std::vector<std::string> labels = {"站立", "走", "砍2",      "砍3",  "砍4",    "砍5",     "跳招2", "抓中", "u2",
                                      "u3",   "u4", "招3-组合", "遁入", "必杀闪", "超必杀2", "胜利",  "输"};
   for (const auto& info : api::kSlots)
-    if (info.slot != Slot::bishaAIR) labels.push_back(h.match().rules().slotDefault(info.slot));
+    if (info.slot != Slot::bishaAIR) labels.emplace_back(h.match().rules().slotDefault(info.slot));
   for (auto l : api::label::kHurtLabels) labels.emplace_back(l);
   for (const auto& l : labels) EXPECT_TRUE(p1->bodyClip()->hasLabel(l)) << l;
 }
@@ -340,7 +340,7 @@ TEST(MorvalloCooldowns, EachLocksItsSlotFromItsFrame2ToItsLastAndReopensItOnlyIf
       Side& p1 = h.load(1, kMovie);
       h.load(2, testkit::kProbe);
       const auto& s = p1.windows.label(c.slot);
-      const std::string label = h.match().rules().slotDefault(c.slot);
+      const std::string label(h.match().rules().slotDefault(c.slot));
       h.match().press(1, c.slot);
       h.step();
       ASSERT_EQ(h.bodyLabel(1), label);
