@@ -444,11 +444,11 @@ class Timeline {
   std::span<const int> activeAt(int frame) const;
   // Are exactly the placements of frame - 1 active on `frame` (false for frame 1)?
   bool placesAsBefore(int frame) const;
-  // Builds the indexes of the placements active on each frame, of the labels and of the instance names,
-  // where activeAt, placesAsBefore, frameOf and placementAt would build them on first use: a timeline made
-  // whole with its movie has them before any clip plays it (a form switch that enters a body for the first
-  // time builds nothing), and shares them read-only from then on. A placement or label added later makes
-  // its index again on first use.
+  // Builds the index of the placements active on each frame, where activeAt and placesAsBefore would build
+  // it on first use: a timeline made whole with its movie has it before any clip plays it (a form switch
+  // that enters a body for the first time builds nothing), and shares it read-only from then on. A
+  // placement added later makes the index again on first use. (The label and instance name indexes are kept
+  // as labels and placements are added.)
   void prepare() const;
   // Counts the placements added: a clip that placed its instances under one count knows they still hold.
   std::uint64_t placementsVersion() const { return version_; }
@@ -468,18 +468,14 @@ class Timeline {
   mutable std::vector<int> active_;
   mutable std::vector<char> asBefore_;  // per frame: placesAsBefore, made with active_
   // The labels by name, each name once (its first place in labels_, the frame frameOf answers): places in
-  // labels_, by the length of the name and then by its bytes, made on first use after the last label was
-  // added (a goto by label and a label asked for compare a few names, not every label of a body).
-  mutable std::vector<int> byLabel_;
-  mutable bool labelsIndexed_ = false;
-  // The instance names' numbers ordered as the labels are (by length, then bytes), made on first use after
-  // the last name was added: a name is looked up for every hit of a body's area and every clip spawned.
-  mutable std::vector<int> idsByName_;
-  mutable bool idsIndexed_ = false;
+  // labels_, by the length of the name and then by its bytes, kept as labels are added (a goto by label and
+  // a label asked for compare a few names, not every label of a body; no lookup in a frame builds it).
+  std::vector<int> byLabel_;
+  // The instance names' numbers ordered as the labels are (by length, then bytes), kept as names are added:
+  // a name is looked up for every hit of a body's area and every clip spawned.
+  std::vector<int> idsByName_;
   std::uint64_t version_ = 0;
   void index() const;
-  void indexLabels() const;
-  void indexIds() const;
   // The name of an instance number: the name of its first placement (every number has one).
   std::string_view idName(int id) const {
     return placements_[static_cast<size_t>(byId_[static_cast<size_t>(id)].front())].name;

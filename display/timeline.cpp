@@ -13,11 +13,30 @@ namespace display {
 
 Timeline::Timeline(int totalFrames) : total_(std::max(1, totalFrames)) {}
 
+namespace {
+// The order of the label and instance name indexes: by length, then by bytes, so that most steps of a search
+// compare lengths.
+bool shorterOrBefore(std::string_view a, std::string_view b) {
+  return a.size() != b.size() ? a.size() < b.size() : a < b;
+}
+}  // namespace
+
 Timeline& Timeline::label(int frame, std::string name) {
   auto it = std::upper_bound(labels_.begin(), labels_.end(), frame,
                              [](int f, const std::pair<int, std::string>& l) { return f < l.first; });
-  labels_.insert(it, {frame, std::move(name)});
-  labelsIndexed_ = false;
+  const int at = static_cast<int>(it - labels_.begin());
+  it = labels_.insert(it, {frame, std::move(name)});
+  // The index is kept as the labels are given (at the movie's making, never in a frame): the places after
+  // the new label move one on, and the new one stands for its name if it is that name's first place.
+  for (int& i : byLabel_)
+    if (i >= at) ++i;
+  const std::string_view added = it->second;
+  auto in = std::lower_bound(byLabel_.begin(), byLabel_.end(), added,
+                             [this](int i, std::string_view l) { return shorterOrBefore(labelName(i), l); });
+  if (in != byLabel_.end() && labelName(*in) == added)
+    *in = std::min(*in, at);
+  else
+    byLabel_.insert(in, at);
   return *this;
 }
 
@@ -35,7 +54,11 @@ int Timeline::idOf(const std::string& name) {
   auto [it, added] = ids_.try_emplace(name, static_cast<int>(byId_.size()));
   if (added) {
     byId_.emplace_back();
-    idsIndexed_ = false;
+    // A new name goes into the name index in its place; the index is looked up by the name of the
+    // number's first placement, which place() adds right after this.
+    auto in = std::lower_bound(idsByName_.begin(), idsByName_.end(), std::string_view(name),
+                               [this](int id, std::string_view n) { return shorterOrBefore(idName(id), n); });
+    idsByName_.insert(in, it->second);
   }
   return it->second;
 }
@@ -65,30 +88,10 @@ Timeline& Timeline::keep(const std::string& instance, int from, int to, Place wh
   return *this;
 }
 
-namespace {
-// The order of the label index: by length, then by bytes, so that most steps of a search compare lengths.
-bool shorterOrBefore(std::string_view a, std::string_view b) {
-  return a.size() != b.size() ? a.size() < b.size() : a < b;
-}
-}  // namespace
-
 int Timeline::frameOf(const std::string& label) const {
-  if (!labelsIndexed_) indexLabels();
   auto at = std::lower_bound(byLabel_.begin(), byLabel_.end(), std::string_view(label),
                              [this](int i, std::string_view l) { return shorterOrBefore(labelName(i), l); });
   return at != byLabel_.end() && labelName(*at) == label ? labels_[static_cast<size_t>(*at)].first : 0;
-}
-
-void Timeline::indexLabels() const {
-  byLabel_.resize(labels_.size());
-  for (size_t i = 0; i < labels_.size(); ++i) byLabel_[i] = static_cast<int>(i);
-  // In name order, a name's places in frame order: the first of each name stays.
-  std::stable_sort(byLabel_.begin(), byLabel_.end(),
-                   [this](int a, int b) { return shorterOrBefore(labelName(a), labelName(b)); });
-  byLabel_.erase(
-      std::unique(byLabel_.begin(), byLabel_.end(), [this](int a, int b) { return labelName(a) == labelName(b); }),
-      byLabel_.end());
-  labelsIndexed_ = true;
 }
 
 const std::string& Timeline::labelAt(int frame) const {
@@ -106,18 +109,9 @@ const std::vector<Script>* Timeline::scriptsAt(int frame) const {
 }
 
 const Timeline::Placement* Timeline::placementAt(std::string_view name, int frame) const {
-  if (!idsIndexed_) indexIds();
   auto at = std::lower_bound(idsByName_.begin(), idsByName_.end(), name,
                              [this](int id, std::string_view n) { return shorterOrBefore(idName(id), n); });
   return at != idsByName_.end() && idName(*at) == name ? placementOf(*at, frame) : nullptr;
-}
-
-void Timeline::indexIds() const {
-  idsByName_.resize(byId_.size());
-  for (size_t id = 0; id < byId_.size(); ++id) idsByName_[id] = static_cast<int>(id);
-  std::sort(idsByName_.begin(), idsByName_.end(),
-            [this](int a, int b) { return shorterOrBefore(idName(a), idName(b)); });
-  idsIndexed_ = true;
 }
 
 const Timeline::Placement* Timeline::placementOf(int id, int frame) const {
@@ -145,8 +139,6 @@ bool Timeline::placesAsBefore(int frame) const {
 
 void Timeline::prepare() const {
   if (activeFrom_.empty()) index();
-  if (!labelsIndexed_) indexLabels();
-  if (!idsIndexed_) indexIds();
 }
 
 void Timeline::index() const {
