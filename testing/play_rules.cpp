@@ -234,7 +234,8 @@ void PlayRules::checkSide(int n, const std::vector<const engine::TraceEntry*>& e
   // of the other side that switches its gravity off on this frame) or the move of its own under way switched
   // its gravity off. Gravity that the other side switched off comes back once the clip that did so has left
   // the fight. A fighter whose gravity a move of its own switched off after that move has ended (another
-  // move of its own began since) is left hanging, whatever label it shows.
+  // action of its own began since, or a hit's reaction, a goto of the other side or standing ended it) is left
+  // hanging, whatever label it shows.
   for (const engine::TraceEntry* e : gravity) {
     if (e->recvSide != n) continue;
     const bool on = !e->args.empty() && e->args[0] == true;
@@ -243,7 +244,8 @@ void PlayRules::checkSide(int n, const std::vector<const engine::TraceEntry*>& e
     if (!on && e->side && *e->side != n) w.otherGravityOffOn = e->frame;
   }
   if (s.motion.applyG()) w.ownGravityOff = false;  // back on by standing, a knock flying or a script
-  const bool offByMoveUnderWay = w.ownGravityOff && w.ownGravityOffIn == s.ownActions();
+  // Excused only while the fighter is still in that move: a hit's reaction or another action ends it.
+  const bool offByMoveUnderWay = w.ownGravityOff && w.ownGravityOffIn == s.ownActions() && s.inOwnMove();
   const bool leftHanging = w.ownGravityOff && !offByMoveUnderWay;
   if (const display::Clip* ab = s.bodyClip();
       ab != nullptr && s.alive() && s.motion.inAir() && !held && w.otherGravityOffOn != m_.frame() &&

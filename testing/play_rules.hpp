@@ -35,7 +35,7 @@ inline constexpr const char* knockedOutBody = "knocked-out body";
 // A fighter in the fight shows its standing or walking label in mid-air for long while nothing holds it: no
 // freeze, no clip of the other side that switches its gravity off on that frame, and no move of its own under
 // way that switched its gravity off; or it stays in mid-air for long, on any label, with its gravity off by a
-// move of its own that has ended (another move of its own began since).
+// move of its own that has ended (the fighter no longer in it, Side::inOwnMove, or another of its own began).
 inline constexpr const char* standsInTheAir = "stands in the air";
 // A fighter in the fight stays in a move of its own (Side::inOwnMove, in a move's action state: an attack,
 // skill, special, super, dash, counter, throw, opening or transformation) for long while nothing holds it and

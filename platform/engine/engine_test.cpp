@@ -2127,7 +2127,7 @@ TEST(KnockOut, InSeededMatchesTheBodyPlaysItsPassageOnceAndHolds) {
 // A knocked-out body in the air falls to the floor once nothing of the other side keeps it aloft, whether its
 // passage still plays or it holds. Knocked out in heavenQUENTH's time stop, which switches its gravity off
 // and replays its frame on every frame, the body was left in mid-air by the stop's release: tirn
-// (`launch match tirn heavenQUENTH --seed 3`) played the rest of its passage at y -13 and only fell once it
+// (`launch match tirn heavenQUENTH --seed 460`) played the rest of its passage at y -13 and only fell once it
 // held; vantrel (`launch match vantrel heavenQUENTH --seed 1`), sent back to "击飞" by the release, played
 // its flight at y -62 until the match ended. From the release on the body falls, lands once and holds once.
 TEST(KnockOut, ABodyInTheAirFallsOnceNothingOfTheOtherSideKeepsItAloft) {
@@ -2136,7 +2136,7 @@ TEST(KnockOut, ABodyInTheAirFallsOnceNothingOfTheOtherSideKeepsItAloft) {
     std::uint64_t seed;
     const char* lands;  // the label its landing plays (truvell stands in "被打" for "击飞_落")
   };
-  const Case cases[] = {{kTemplate, 3, api::label::hurtFlyFall}, {"assets/fighter/truvell.so", 1, api::label::hurt}};
+  const Case cases[] = {{kTemplate, 460, api::label::hurtFlyFall}, {"assets/fighter/truvell.so", 1, api::label::hurt}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.p1) + ", seed " + std::to_string(c.seed));
     Harness h(c.seed);

@@ -113,8 +113,14 @@ void Side::dealHit(Side& from, HitVOImpl& hit, const std::string& area, Attacker
     playLabel(*counter, true);
     return;
   }
+  // A hurt reaction that ends a move of the fighter's own gives back the gravity that the move switched off
+  // (as the move's own end would), so that one hit in the air falls in its hurt pose as one whose gravity
+  // was on does, rather than playing on aloft in its hurt passage. The reaction keeps it down: a stun that
+  // runs out in mid-air waits for the landing (awaitLanding).
+  const bool endsOwnMove = ownMove_;
   newAction(api::action_state::beingHit, false);
   hits.setSteel(false);
+  if (endsOwnMove) endOwnGravityOff(false);
   hits.setStun(std::max(r.minHurtFrames, static_cast<int>(std::ceil(def.hurtTime / r.frameMs))));
   motion.setKnockBack(dirX * def.hitx);
   const bool launch = def.hurtType == r.launchHurtType;

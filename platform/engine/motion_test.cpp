@@ -306,13 +306,14 @@ TEST(AFighterDown, TakesNoInputUntilItStandsAndInTheAirLandsFirst) {
 // stop held side 1 at y -138 with its gravity off on every frame and its release sent it to "击飞"; Urskel_1's
 // passage ran on from there into its guard pose and its walking loop without an idle, and side 1 walked in
 // mid-air to the end of the match. (Since a move that the other side's goto cuts ends there, that match plays
-// otherwise; with seed 7 the stop holds side 1 at y -27.75 and releases it on frame 3652.) Now the stop's clip
-// leaves the fight on
-// the frame after its release, side 1's gravity comes back there, shown on a hurt label it falls as one
-// knocked flying and lands on its hurt landing, and watched by the rules of play it never stands or walks in
-// the air; heavenQUENTH's own air moves keep the gravity that they switch off.
+// otherwise, and since a hurt reaction that ends a move of the fighter's own gives back its gravity,
+// heavenQUENTH's hit air moves fall and the match plays otherwise again; with seed 25 the stop holds side 1 at
+// y -130.5 and releases it on frame 1702.) Now the stop's clip leaves the fight on the frame after its
+// release, side 1's gravity comes back there, shown on a hurt label it falls as one knocked flying and lands on
+// its hurt landing, and watched by the rules of play it never stands or walks in the air; heavenQUENTH's own
+// air moves keep the gravity that they switch off.
 TEST(AFighterDown, GravityThatAnOpponentsTimeStopSwitchedOffComesBackWhenTheStopEnds) {
-  Harness h(7);
+  Harness h(25);
   engine::Match& m = h.match();
   Side& s = h.load(1, "assets/fighter/new_urskel_2.so");
   h.load(2, kHeaven);
@@ -337,7 +338,7 @@ TEST(AFighterDown, GravityThatAnOpponentsTimeStopSwitchedOffComesBackWhenTheStop
       EXPECT_EQ(h.bodyLabel(1), api::label::hurtFlyFall) << "frame " << m.frame();
     }
   }
-  ASSERT_EQ(released, 3652u) << "the stop's release to \"击飞\" moved: the scene is lost";
+  ASSERT_EQ(released, 1702u) << "the stop's release to \"击飞\" moved: the scene is lost";
   for (const auto& b : rules.breaks())
     EXPECT_NE(b.rule, testkit::rule::standsInTheAir) << "frame " << b.frame << ", side " << b.side << ": " << b.detail;
   std::vector<const engine::TraceEntry*> back;
@@ -348,7 +349,7 @@ TEST(AFighterDown, GravityThatAnOpponentsTimeStopSwitchedOffComesBackWhenTheStop
   EXPECT_EQ(back[0]->fields.value("label", std::string()), api::label::hurtFly);
   EXPECT_TRUE(back[0]->fields.value("knocked_flying", false));
   EXPECT_NE(landed, 0u) << "still in the air at y " << s.motion.y();
-  EXPECT_LE(landed, released + 30) << "a fall from y -138";
+  EXPECT_LE(landed, released + 30) << "a fall from y -130.5";
   for (const auto* e : h.events("gravity_back")) EXPECT_EQ(e->side, 1) << "side 2's own moves keep theirs off";
 }
 
@@ -410,11 +411,57 @@ TEST(AnOwnMove, ThatTheOtherSideSendsItsBodyOutOfEndsThereWithWhatItSwitchedOn) 
   }
 }
 
+// A hit whose hurt reaction ends a move of the fighter's own ends what that move switched on, its gravity off
+// included. In `launch match new_urskel_2 new_QUENTH_3 --seed 7` with both sides' hit points held, side 1's
+// air move "跳招" switched its gravity off at y -126.75 and a plain hit (no knock flying) sent it to "被打" on
+// frame 3344; its gravity stayed off, and its long hurt passage ran on into "防御" and the "走" loop, which it
+// walked in mid-air for the rest of the match. Now every such hit switches the gravity back on (no clip of
+// side 2 held it off): the fighter falls in its hurt pose, lands soon, and the rules of play see no fighter
+// standing in the air.
+TEST(AnOwnMove, ThatAHurtReactionEndsGivesBackTheGravityItSwitchedOff) {
+  Harness h(7);
+  engine::Match& m = h.match();
+  Side& s = h.load(1, "assets/fighter/new_urskel_2.so");
+  h.load(2, "assets/fighter/calvoren_quenth.so");
+  m.setInput(1, engine::randomInput());
+  m.setInput(2, engine::randomInput());
+  engine::Scenario held;
+  held.hold(engine::parseFieldWrite("1.hp=1000"));
+  held.hold(engine::parseFieldWrite("2.hp=1000"));
+  held.apply(m);
+  m.openFight();
+  testkit::PlayRules rules(m);
+  int scenes = 0;
+  std::uint64_t hitOn = 0;
+  for (int i = 0; i < 5400 && !m.over(); ++i) {
+    const bool aloftInMove = s.inOwnMove() && s.motion.inAir() && !s.motion.applyG() && !s.gravityHeldByOther();
+    h.step();
+    rules.check();
+    bool hit = false;
+    for (const auto* e : h.events("hurt"))
+      hit = hit || (e->side == 1 && e->frame == m.frame() && e->fields.value("reaction", std::string()) == "hit");
+    if (aloftInMove && hit) {
+      ++scenes;
+      if (hitOn == 0) hitOn = m.frame();
+      EXPECT_FALSE(s.inOwnMove()) << "frame " << m.frame();
+      EXPECT_TRUE(s.motion.applyG() || s.gravityHeldByOther()) << "frame " << m.frame() << ": gravity still off";
+    }
+    if (hitOn != 0 && !s.motion.inAir()) {
+      hitOn = 0;
+    } else if (hitOn != 0 && m.frame() == hitOn + 60) {
+      ADD_FAILURE() << "still in the air at y " << s.motion.y() << " 60 frames after the hit on " << hitOn;
+    }
+  }
+  EXPECT_NE(scenes, 0) << "side 1 was never hit in the air in a move of its own with its gravity off";
+  for (const auto& b : rules.breaks())
+    EXPECT_NE(b.rule, testkit::rule::standsInTheAir) << "frame " << b.frame << ", side " << b.side << ": " << b.detail;
+}
+
 // A standing lock that cuts a move holds its target all the same. new_urskel_2's time erase and heavenQUENTH's
 // time stop send the fighter they hold to "站立" on every frame, and the first of those gotos ends the move it
 // was in: in `launch match yelbin new_urskel_2 --seed 1` side 1's "砍1" on frame 248, the erase holding it to
-// 410; in `launch match heavenQUENTH yelbin --seed 1` side 2's air move "跳招" on frame 1437 at y -170.5, the
-// stop holding it there with its gravity off to 1707 (both sides' hit points held). Standing again, the
+// 410; in `launch match heavenQUENTH yelbin --seed 1` side 2's air move "跳砍" on frame 3325 at y -141, the
+// stop holding it there with its gravity off to 3595 (both sides' hit points held). Standing again, the
 // fighter is held on every frame of the lock: it takes no input and, where the lock keeps it aloft, stays
 // where it was. Once the lock has let go it acts again.
 TEST(AnOwnMove, ThatAStandingLockCutsLeavesItsTargetHeldWhileTheLockRuns) {
@@ -428,7 +475,7 @@ TEST(AnOwnMove, ThatAStandingLockCutsLeavesItsTargetHeldWhileTheLockRuns) {
   };
   const Case cases[] = {
       {"assets/fighter/selbrin.so", "assets/fighter/new_urskel_2.so", 1, 1, "砍1", 248, 410, 600},
-      {kHeaven, "assets/fighter/selbrin.so", 1, 2, "跳招", 1437, 1707, 2300},
+      {kHeaven, "assets/fighter/selbrin.so", 1, 2, "跳砍", 3325, 3595, 4000},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.p1) + " vs " + c.p2 + ", seed " + std::to_string(c.seed));
@@ -466,7 +513,7 @@ TEST(AnOwnMove, ThatAStandingLockCutsLeavesItsTargetHeldWhileTheLockRuns) {
 // Seeded matches as `launch match` plays them (the last three with both sides' hit points held), in which an
 // opponent's clip replays the frame that side 1 shows, every frame: heavenQUENTH's time stop and
 // HadrunYevrane's web. Where side 1 waited in the air for its landing, each replay carried its body on past its
-// passage: vantrel into "跳" (frame 1597), tebb into "砍1" (frame 2573), gravink into "防御" (frame 5693), Morvallo
+// passage: vantrel into "跳" (frame 1597), tebb into "砍1" (frame 2573), gravink into "防御" (frame 6244), Morvallo
 // through "击飞_落" and "击飞_弹" in the air. Waiting, the body keeps its frame until it lands, is hit again or is
 // sent to a label; watched by the rules of play, it shows no other label in the air.
 TEST(AFighterDown, WaitingForItsLandingKeepsItsFrameWhenAnOpponentReplaysIt) {
@@ -480,7 +527,7 @@ TEST(AFighterDown, WaitingForItsLandingKeepsItsFrameWhenAnOpponentReplaysIt) {
   const Case cases[] = {
       {kTruvell, kHeaven, 1, false, 1855},
       {kTebbrik, kYevrane, 3, true, 10000},
-      {kGravink, kHeaven, 3, true, 10000},
+      {kGravink, kHeaven, 27, true, 10000},
       {kMorvallo, kHeaven, 2, true, 10000},
   };
   for (const Case& c : cases) {

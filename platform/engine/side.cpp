@@ -275,28 +275,11 @@ void Side::leaveOwnMove(const std::string& from) {
   ownMove_ = false;
   actionState_ = api::action_state::standing;
   opening_ = false;
-  if (entering_) {
-    entering_ = false;
-    endSwitchEffects("entrance left");
-  }
   hits.startAction();
-  hits.endMove();
   motion.startAction();
-  motion.dropTouchFloor();
   windows.startAction();
-  windows.stand();
-  if (motion.cross() && !(crossByCall_ && attackers.assistCalling())) {
-    match.traceEvent("cross_ended", index);
-    motion.setCross(false);
-  }
   const std::string& to = b->currentLabel();
-  // Gravity that the move switched off comes back; one that a clip of the other side holds off stays so while
-  // that clip is in the fight (endGravityHoldIfOver).
-  if (!gravityHeldByOther()) {
-    motion.applyGravity(true);
-    // Down in the air, as one that a hit knocked flying: it lands on the hurt landing label and gets up.
-    if (motion.inAir() && api::label::isHurtLabel(to) && !hits.flying()) hits.setFlying(true);
-  }
+  endOwnPassage("entrance left", api::label::isHurtLabel(to));
   match.traceEvent("move_left", index,
                    {{"from", from},
                     {"to", to},
@@ -304,6 +287,31 @@ void Side::leaveOwnMove(const std::string& from) {
                     {"in_air", motion.inAir()},
                     {"gravity", motion.applyG()}});
   if (rules().moveEffectsEndWithIdle) endMoveEffects();
+}
+
+void Side::endOwnPassage(const char* entranceEnd, bool downInAir) {
+  if (entering_) {
+    entering_ = false;
+    endSwitchEffects(entranceEnd);
+  }
+  hits.endMove();
+  motion.dropTouchFloor();
+  windows.stand();
+  if (motion.cross() && !(crossByCall_ && attackers.assistCalling())) {
+    match.traceEvent("cross_ended", index);
+    motion.setCross(false);
+  }
+  endOwnGravityOff(downInAir);
+}
+
+void Side::endOwnGravityOff(bool downInAir) {
+  // Gravity that the move switched off comes back; one that a clip of the other side holds off stays so while
+  // that clip is in the fight (endGravityHoldIfOver).
+  if (!gravityHeldByOther()) {
+    motion.applyGravity(true);
+    // Down in the air, as one that a hit knocked flying: it lands on the hurt landing label and gets up.
+    if (motion.inAir() && downInAir && !hits.flying()) hits.setFlying(true);
+  }
 }
 
 void Side::endAct() {

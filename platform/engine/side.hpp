@@ -293,6 +293,17 @@ class Side {
   // that off (a hold that keeps the body aloft on purpose). In the air on a hurt label, the fighter falls as
   // one knocked flying and lands on the hurt landing label.
   void leaveOwnMove(const std::string& from);
+  // What a move of the fighter's own switched on for its passage ends, as at the move's own end: the
+  // entrance (its switch effects ended as `entranceEnd` traces), super armour, watches, landing label, windows
+  // and slot labels, crossing, and its gravity switched off unless a clip of the other side holds that off.
+  // With `downInAir` (a body left on a hurt label with no hurt reaction running) a fighter in the air falls as
+  // one knocked flying and lands on the hurt landing label. The caller (leaveOwnMove) sets the new action and
+  // ends the move's effects (endMoveEffects) after tracing what ended the move.
+  void endOwnPassage(const char* entranceEnd, bool downInAir);
+  // The part of endOwnPassage that a hit's hurt reaction ends on its own (dealHit): the move's gravity
+  // switched off comes back unless a clip of the other side holds it off; with `downInAir`, a fighter in the
+  // air is marked knocked flying.
+  void endOwnGravityOff(bool downInAir);
   // The body's passage ended in the air while the fighter is down: the body holds the frame it shows, and
   // the fighter falls as one knocked flying (gravity on, no landing label of a move) to land on the hurt
   // landing label, after which it gets up.
