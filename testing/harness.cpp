@@ -1,5 +1,8 @@
 #include "testing/harness.hpp"
 
+#include "platform/engine/fields.hpp"
+#include "platform/engine/input.hpp"
+
 #include <unistd.h>
 
 #include <algorithm>
@@ -70,6 +73,18 @@ engine::Side& Harness::load(int side, const std::string& relative, int form) {
 }
 
 void Harness::play(int side, const api::FrameRef& from) { match_->side(side).playMove(from); }
+
+void Harness::openRandomFight(bool hpHeld) {
+  match_->setInput(1, engine::randomInput());
+  match_->setInput(2, engine::randomInput());
+  if (hpHeld) {
+    engine::Scenario held;
+    held.hold(engine::parseFieldWrite("1.hp=1000"));
+    held.hold(engine::parseFieldWrite("2.hp=1000"));
+    held.apply(*match_);
+  }
+  match_->openFight();
+}
 
 bool Harness::stepToBodyFrame(int side, int frame, int limit) {
   for (int i = 0; i < limit; ++i) {

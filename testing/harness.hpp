@@ -34,6 +34,9 @@ class Harness {
   void step(int frames = 1) { match_->run(frames); }
   // Plays side's body from a label or frame, as a move the engine starts.
   void play(int side, const api::FrameRef& from);
+  // Both sides on the random player and the fight opened, as `launch match` plays a seeded match; with
+  // `hpHeld` both sides' hit points are held at 1000 (`--hold 1.hp=1000 --hold 2.hp=1000`), so that it runs on.
+  void openRandomFight(bool hpHeld = true);
   // Steps until the side's body shows `frame` (at most `limit` frames); false if it never does.
   bool stepToBodyFrame(int side, int frame, int limit = 3000);
 

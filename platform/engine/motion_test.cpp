@@ -317,13 +317,7 @@ TEST(AFighterDown, GravityThatAnOpponentsTimeStopSwitchedOffComesBackWhenTheStop
   engine::Match& m = h.match();
   Side& s = h.load(1, "assets/fighter/new_urskel_2.so");
   h.load(2, kHeaven);
-  m.setInput(1, engine::randomInput());
-  m.setInput(2, engine::randomInput());
-  engine::Scenario held;
-  held.hold(engine::parseFieldWrite("1.hp=1000"));
-  held.hold(engine::parseFieldWrite("2.hp=1000"));
-  held.apply(m);
-  m.openFight();
+  h.openRandomFight();
   testkit::PlayRules rules(m);
   std::uint64_t released = 0, landed = 0;
   for (int i = 0; i < 4400 && !m.over(); ++i) {
@@ -366,13 +360,7 @@ TEST(AnOwnMove, ThatTheOtherSideSendsItsBodyOutOfEndsThereWithWhatItSwitchedOn) 
   engine::Match& m = h.match();
   h.load(1, "assets/fighter/selbrin.so");
   Side& s = h.load(2, "assets/fighter/oddren_guvrand.so");
-  m.setInput(1, engine::randomInput());
-  m.setInput(2, engine::randomInput());
-  engine::Scenario held;
-  held.hold(engine::parseFieldWrite("1.hp=1000"));
-  held.hold(engine::parseFieldWrite("2.hp=1000"));
-  held.apply(m);
-  m.openFight();
+  h.openRandomFight();
   testkit::PlayRules rules(m);
   std::uint64_t left = 0, acted = 0;
   for (int i = 0; i < 1200; ++i) {
@@ -423,13 +411,7 @@ TEST(AnOwnMove, ThatAHurtReactionEndsGivesBackTheGravityItSwitchedOff) {
   engine::Match& m = h.match();
   Side& s = h.load(1, "assets/fighter/new_urskel_2.so");
   h.load(2, "assets/fighter/calvoren_quenth.so");
-  m.setInput(1, engine::randomInput());
-  m.setInput(2, engine::randomInput());
-  engine::Scenario held;
-  held.hold(engine::parseFieldWrite("1.hp=1000"));
-  held.hold(engine::parseFieldWrite("2.hp=1000"));
-  held.apply(m);
-  m.openFight();
+  h.openRandomFight();
   testkit::PlayRules rules(m);
   int scenes = 0;
   std::uint64_t hitOn = 0;
@@ -484,13 +466,7 @@ TEST(AnOwnMove, ThatAStandingLockCutsLeavesItsTargetHeldWhileTheLockRuns) {
     h.load(1, c.p1);
     h.load(2, c.p2);
     Side& s = m.side(c.side);
-    m.setInput(1, engine::randomInput());
-    m.setInput(2, engine::randomInput());
-    engine::Scenario held;
-    held.hold(engine::parseFieldWrite("1.hp=1000"));
-    held.hold(engine::parseFieldWrite("2.hp=1000"));
-    held.apply(m);
-    m.openFight();
+    h.openRandomFight();
     while (m.frame() < c.left) h.step();
     bool cut = false;
     for (const auto* e : h.events("move_left"))
@@ -536,15 +512,7 @@ TEST(AFighterDown, WaitingForItsLandingKeepsItsFrameWhenAnOpponentReplaysIt) {
     engine::Match& m = h.match();
     Side& s = h.load(1, c.p1);
     h.load(2, c.p2);
-    m.setInput(1, engine::randomInput());
-    m.setInput(2, engine::randomInput());
-    if (c.heldHp) {
-      engine::Scenario held;
-      held.hold(engine::parseFieldWrite("1.hp=1000"));
-      held.hold(engine::parseFieldWrite("2.hp=1000"));
-      held.apply(m);
-    }
-    m.openFight();
+    h.openRandomFight(c.heldHp);
     testkit::PlayRules rules(m);
     int kept = 0;  // frames on which side 2 replayed side 1's waiting frame and the body kept it
     std::size_t seen = m.trace().entries().size();

@@ -1096,13 +1096,7 @@ TEST(Pelvast6PPuppet, InASeededMatchEveryFormTimerThatRunsOutTakesTheFighterBack
   h.load(1, kMovie);
   h.load(2, "assets/fighter/oddren_guvrand.so");
   engine::Match& m = h.match();
-  m.setInput(1, engine::randomInput());
-  m.setInput(2, engine::randomInput());
-  engine::Scenario held;
-  held.hold(engine::parseFieldWrite("1.hp=1000"));
-  held.hold(engine::parseFieldWrite("2.hp=1000"));
-  held.apply(m);
-  m.openFight();
+  h.openRandomFight();
   Side& s = m.side(1);
   std::vector<std::uint64_t> timerEnds;
   std::uint64_t waiting = 0;  // a timer ran out on that frame and the fighter is not back yet (0: none)
