@@ -289,6 +289,13 @@ void Side::leaveOwnMove(const std::string& from) {
   if (rules().moveEffectsEndWithIdle) endMoveEffects();
 }
 
+void Side::endOwnCrossing() {
+  if (motion.cross() && !(crossByCall_ && attackers.assistCalling())) {
+    match.traceEvent("cross_ended", index);
+    motion.setCross(false);
+  }
+}
+
 void Side::endOwnPassage(const char* entranceEnd, bool downInAir) {
   if (entering_) {
     entering_ = false;
@@ -297,10 +304,7 @@ void Side::endOwnPassage(const char* entranceEnd, bool downInAir) {
   hits.endMove();
   motion.dropTouchFloor();
   windows.stand();
-  if (motion.cross() && !(crossByCall_ && attackers.assistCalling())) {
-    match.traceEvent("cross_ended", index);
-    motion.setCross(false);
-  }
+  endOwnCrossing();
   endOwnGravityOff(downInAir);
 }
 
@@ -389,10 +393,7 @@ void Side::stand() {
   hits.stand();
   motion.stand();
   windows.stand();
-  if (motion.cross() && !(crossByCall_ && attackers.assistCalling())) {
-    match.traceEvent("cross_ended", index);
-    motion.setCross(false);
-  }
+  endOwnCrossing();
   if (display::Clip* b = bodyClip()) {
     if (b->hasLabel(api::label::standing))
       b->gotoAndStop(api::label::standing);

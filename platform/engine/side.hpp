@@ -300,6 +300,9 @@ class Side {
   // one knocked flying and lands on the hurt landing label. The caller (leaveOwnMove) sets the new action and
   // ends the move's effects (endMoveEffects) after tracing what ended the move.
   void endOwnPassage(const char* entranceEnd, bool downInAir);
+  // Crossing ends with the fighter's standing or its move's end, but not while the assist call that switched
+  // it on still runs.
+  void endOwnCrossing();
   // The part of endOwnPassage that a hit's hurt reaction ends on its own (dealHit): the move's gravity
   // switched off comes back unless a clip of the other side holds it off; with `downInAir`, a fighter in the
   // air is marked knocked flying.
