@@ -54,14 +54,12 @@ class DefinedMoves {
       }
     }
     if (places_.empty()) places_.reserve(kRoom);
-    const std::size_t k = kindOf(name);
-    Index place = byKind_[k];
-    while (place != kNoEntry && places_[place].record->name != name) place = places_[place].sameKind;
+    Index place = placeOf(name);
     if (place == kNoEntry) {
       place = static_cast<Index>(places_.size());
       places_.push_back({newRecord(name, def), kNoEntry, kNoEntry});
       // At the end of its kind's chain: the chain keeps the order of first definition.
-      Index* link = &byKind_[k];
+      Index* link = &byKind_[kindOf(name)];
       while (*link != kNoEntry) link = &places_[*link].sameKind;
       *link = place;
       sorted_ = false;
@@ -76,9 +74,8 @@ class DefinedMoves {
     // Most names asked for (every child of a clip that may carry hit areas, every frame) are no move's:
     // a name of a kind that no move has is answered without a comparison, and a kind that one move alone
     // has with one.
-    for (Index i = byKind_[kindOf(name)]; i != kNoEntry; i = places_[i].sameKind)
-      if (places_[i].record->name == name) return places_[i].record;
-    return nullptr;
+    const Index place = placeOf(name);
+    return place == kNoEntry ? nullptr : places_[place].record;
   }
   // The move that a hit area of that name deals: the move named so, bare or with "atm" after it; or null.
   std::shared_ptr<HitVOImpl> forArea(std::string_view area) const {
@@ -100,9 +97,9 @@ class DefinedMoves {
   static constexpr std::size_t kRoom = 128;
   // Read as a map: by name, in name order. at() throws std::out_of_range for a name not defined.
   const std::shared_ptr<HitVOImpl>& at(const std::string& name) const {
-    for (Index i = byKind_[kindOf(name)]; i != kNoEntry; i = places_[i].sameKind)
-      if (places_[i].record->name == name) return places_[i].record;
-    throw std::out_of_range("no move named " + name);
+    const Index place = placeOf(name);
+    if (place == kNoEntry) throw std::out_of_range("no move named " + name);
+    return places_[place].record;
   }
   std::size_t count(const std::string& name) const { return find(name) ? 1 : 0; }
 
@@ -147,6 +144,12 @@ class DefinedMoves {
     std::uint32_t follow;
     std::uint32_t sameKind;
   };
+  // The place of the move of exactly that name, found along its kind's chain; kNoEntry if none.
+  Index placeOf(std::string_view name) const {
+    Index i = byKind_[kindOf(name)];
+    while (i != kNoEntry && places_[i].record->name != name) i = places_[i].sameKind;
+    return i;
+  }
   // The new definition of the move in that place: in the record it has when nothing but the table holds it.
   void redefine(Index place, const std::string& name, const api::MoveDef& def) {
     std::shared_ptr<HitVOImpl>& held = places_[place].record;
