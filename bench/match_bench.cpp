@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "bench/scenes.hpp"
+#include "display/recycle.hpp"
 #include "platform/engine/side.hpp"
 #include "platform/roster/roster.hpp"
 #include "testing/harness.hpp"
@@ -253,6 +254,12 @@ class NullBuffer : public std::streambuf {
   std::streamsize xsputn(const char*, std::streamsize n) override { return n; }
 };
 
+// The heap that the objects of the process use: the bytes of operator new's blocks less the blocks that the
+// display layer keeps for objects to come. The kept blocks are the process's, not a match's: how many there
+// are depends on what ran before (an earlier match leaves its busiest frame's blocks there), and their
+// number is bounded.
+std::int64_t heapInUse() { return g_liveBytes - static_cast<std::int64_t>(display::recycle::keptBytes()); }
+
 // The heap a seeded match holds by frame 1,000 and by frame 10,000, with its trace written as it runs (to a
 // stream that discards it) or with no trace asked: what a frame adds to the match's memory. Each figure is
 // the least the match held after any frame of the 500 before it: what the clips on screen at one frame
@@ -264,14 +271,14 @@ void BM_MatchMemory(benchmark::State& state, const char* p1, const char* p2, boo
     std::ostream out(&discard);
     auto m = bench::seededMatch(p1, p2, 1, kLongHp);
     if (written) m->trace().writeTo(&out);
-    std::int64_t start = g_liveBytes;
+    std::int64_t start = heapInUse();
     // Plays on to frame `to`; the least held after any of the last kWindow frames.
     auto lowBy = [&](int to) {
       m->run(to - kWindow - static_cast<int>(m->frame()));
       std::int64_t low = INT64_MAX;
       for (int i = 0; i < kWindow; ++i) {
         m->step();
-        low = std::min(low, g_liveBytes - start);
+        low = std::min(low, heapInUse() - start);
       }
       return low;
     };

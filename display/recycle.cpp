@@ -72,4 +72,10 @@ void give(void* block, std::size_t size) noexcept {
   ++l.count;
 }
 
+std::size_t keptBytes() noexcept {
+  std::size_t n = 0;
+  for (std::size_t c = 0; c < kClasses; ++c) n += g_lists[c].count * (c + 1) * kStep;
+  return n;
+}
+
 }  // namespace display::recycle

@@ -30,6 +30,8 @@ void stock();
 void* take(std::size_t size);
 // Gives back a block that take() gave for that size.
 void give(void* block, std::size_t size) noexcept;
+// The bytes of the blocks kept now for objects to come: memory the process holds but no object uses.
+std::size_t keptBytes() noexcept;
 }  // namespace recycle
 
 // An allocator over recycle::take and recycle::give, for containers and shared pointers.

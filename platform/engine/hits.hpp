@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <iterator>
+#include <list>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -296,7 +297,6 @@ class LandedMoves {
 // hit or lose hit points).
 class Hits {
  public:
-  Hits() { memory_.reserve(kMemoryRoom); }
   // A hit of that move counts as just landed until the frame `until`; `byBody` when a hit area of the body
   // itself dealt it. A hit of the body counts in this action only; one of an attacker clip for its whole time,
   // whatever the fighter starts meanwhile (the clip flies on by itself).
@@ -353,13 +353,9 @@ class Hits {
   void remember(const std::weak_ptr<display::Object>& area, std::uint64_t now, Place&& place, std::uint64_t action) {
     Memory* m = memoryOf(area);
     if (m == nullptr) {
-      // Areas that are gone can never hit again: their entries go, so that the memory (and the areas'
-      // blocks that a weak reference holds) does not grow with the match. The places that the body's areas
-      // hit from in the opponent's action under way stay, for a hold that makes an area there again, one
-      // entry a place: an area made again on it by the opponent's own loop takes the entry of the one gone.
-      std::erase_if(memory_, [action](const Memory& e) {
-        return e.area.expired() && !(e.place.known && e.place.action == action);
-      });
+      // One entry a place: an area made again on it by the opponent's own loop takes the entry of the one
+      // gone.
+      forgetGoneAreas(action);
       auto samePlace = std::find_if(memory_.begin(), memory_.end(),
                                     [&](const Memory& e) { return e.area.expired() && e.place.is(place, place.area); });
       if (samePlace != memory_.end()) {
@@ -371,6 +367,16 @@ class Hits {
     }
     m->hits++;
     m->lastFrame = now;
+  }
+  // Areas that are gone can never hit again: their entries go, so that the memory (and the areas' blocks
+  // that a weak reference holds) does not grow with the match. The places that the body's areas hit from in
+  // the opponent's action `action`, the one under way, stay, for a hold that makes an area there again. Run
+  // as an area hits and as the opponent starts an action of its own: a fighter that is not hit again holds
+  // nothing of the actions gone.
+  void forgetGoneAreas(std::uint64_t action) {
+    memory_.remove_if([action](const Memory& e) {
+      return e.area.expired() && !(e.place.known && e.place.action == action);
+    });
   }
   // The opponent's body `body`, in its own action `action`, was sent to a frame by a script not its own (a
   // hold, a rewind): a hit area that the goto made again where one that hit this fighter in that action stood
@@ -384,7 +390,7 @@ class Hits {
   void forgetHits() { memory_.clear(); }
   // The hit areas inside `root` (at any depth) may hit this fighter again.
   void forgetHitsUnder(const display::DisplayObject& root) {
-    std::erase_if(memory_, [&root](const Memory& m) {
+    memory_.remove_if([&root](const Memory& m) {
       auto area = std::dynamic_pointer_cast<display::DisplayObject>(m.area.lock());
       for (const display::DisplayObject* o = area.get(); o != nullptr; o = o->parent())
         if (o == &root) return true;
@@ -458,7 +464,6 @@ class Hits {
     return r;
   }
   std::shared_ptr<HitVOImpl> firstRecord_ = newRecord();
-  static constexpr std::size_t kMemoryRoom = 16;  // hit areas remembered before the list grows
   // Moves landed before the lists grow: the attacker clips' list keeps every move they ever landed, and a
   // fighter defines a few dozen moves.
   static constexpr std::size_t kLandedRoom = 128;
@@ -466,7 +471,9 @@ class Hits {
   NamedValues<std::uint64_t> clipLanded_{
       kLandedRoom};                            // move -> the last frame an attacker clip's hit counts as just landed
   NamedValues<bool> bodyLanded_{kLandedRoom};  // moves the body's own hit areas landed in this action
-  std::vector<Memory> memory_;
+  // Nodes of recycled blocks: the entries that a long run of hits made go back for the next, and the list
+  // holds no room of its own beyond what it remembers.
+  std::list<Memory, display::Recycling<Memory>> memory_;
   std::shared_ptr<HitVOImpl> lastHit_;
   bool lastHitShown_ = false;  // lastHit_ has been handed to a movie
   Watches watches_;

@@ -239,7 +239,11 @@ void Side::newAction(int state, bool own) {
   opening_ = false;
   awaitsLanding_ = false;
   ownMove_ = own && state != api::action_state::beingHit;
-  if (own) ++ownActions_;
+  if (own) {
+    ++ownActions_;
+    // The opponent no longer needs the places that this fighter's gone hit areas hit it from.
+    if (hasOpponent()) opponent().hits.forgetGoneAreas(ownActions_);
+  }
   hits.startAction();
   motion.startAction();
   windows.startAction();
