@@ -370,13 +370,18 @@ class Hits {
   }
   // Areas that are gone can never hit again: their entries go, so that the memory (and the areas' blocks
   // that a weak reference holds) does not grow with the match. The places that the body's areas hit from in
-  // the opponent's action `action`, the one under way, stay, for a hold that makes an area there again. Run
-  // as an area hits and as the opponent starts an action of its own: a fighter that is not hit again holds
-  // nothing of the actions gone.
-  void forgetGoneAreas(std::uint64_t action) {
-    memory_.remove_if([action](const Memory& e) {
-      return e.area.expired() && !(e.place.known && e.place.action == action);
+  // the opponent's action `action`, the one under way, stay, for a hold that makes an area there again, and
+  // so do those of an earlier action for which `kept` says yes (a clip that a hold made again there still
+  // flies and asks hitFrom). Run as an area hits and as the opponent starts an action of its own: a fighter
+  // that is not hit again holds nothing of the actions gone.
+  template <class Kept>
+  void forgetGoneAreas(std::uint64_t action, Kept&& kept) {
+    memory_.remove_if([&](const Memory& e) {
+      return e.area.expired() && !(e.place.known && (e.place.action == action || kept(e.place.action)));
     });
+  }
+  void forgetGoneAreas(std::uint64_t action) {
+    forgetGoneAreas(action, [](std::uint64_t) { return false; });
   }
   // The opponent's body `body`, in its own action `action`, was sent to a frame by a script not its own (a
   // hold, a rewind): a hit area that the goto made again where one that hit this fighter in that action stood

@@ -1,5 +1,6 @@
 #include "platform/engine/side.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/engine/assist.hpp"
@@ -241,8 +242,15 @@ void Side::newAction(int state, bool own) {
   ownMove_ = own && state != api::action_state::beingHit;
   if (own) {
     ++ownActions_;
-    // The opponent no longer needs the places that this fighter's gone hit areas hit it from.
-    if (hasOpponent()) opponent().hits.forgetGoneAreas(ownActions_);
+    // The opponent no longer needs the places that this fighter's gone hit areas hit it from, but for those
+    // of an action in which a hold made a clip again that still flies: it lands no more from there.
+    if (hasOpponent()) {
+      opponent().hits.forgetGoneAreas(ownActions_, [this](std::uint64_t action) {
+        return std::any_of(attackers.begin(), attackers.end(), [action](const auto& a) {
+          return a->alive && a->madeAgain && a->from.known && a->from.action == action;
+        });
+      });
+    }
   }
   hits.startAction();
   motion.startAction();
