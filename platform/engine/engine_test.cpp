@@ -1888,6 +1888,24 @@ TEST(HitMemory, AShotThatAHoldFiredAnewLandsNoMoreAfterItsOwnerStartsAnAction) {
   for (const auto& a : anew) EXPECT_FALSE(a->landed.has("su")) << "a shot fired anew in the held action landed";
 }
 
+// The places that a gone hit area hit from in an earlier action stay while a clip that a hold made again
+// there flies, also when another area hits meanwhile; once none flies they go with the next hit.
+TEST(HitMemory, AnEarlierActionsPlacesStayWhileAClipMadeAgainThereFliesThroughOtherHits) {
+  engine::Hits hits;
+  auto body = std::make_shared<display::Clip>();
+  const engine::Hits::Place from{true, body, 3, 1, "suatm", 2};
+  bool flies = true;
+  auto kept = [&](std::uint64_t action) { return flies && action == 2; };
+  hits.remember(std::make_shared<display::Clip>(), 10, engine::Hits::Place(from), 2, kept);  // gone at once
+  auto other = std::make_shared<display::Clip>();
+  hits.remember(other, 20, engine::Hits::Place{}, 3, kept);
+  EXPECT_TRUE(hits.hitFrom(from, "suatm")) << "dropped by another area's hit while a clip made again flies";
+  flies = false;
+  auto third = std::make_shared<display::Clip>();
+  hits.remember(third, 30, engine::Hits::Place{}, 3, kept);
+  EXPECT_FALSE(hits.hitFrom(from, "suatm")) << "kept after nothing flies from there";
+}
+
 // A hit of the body counts as just landed in its action only; a hit of an attacker clip for its own time,
 // whatever its owner starts meanwhile.
 TEST_F(Probe, AClipsHitCountsAsJustLandedForItsTimeWhateverTheOwnerStartsAndABodysHitOnlyInItsAction) {

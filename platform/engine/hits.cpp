@@ -244,7 +244,8 @@ void Side::resolveHits(Side& def) {
         place = src.via->from;
         place.area = obj->name();
       }
-      def.hits.remember(weak, match.frame(), std::move(place), ownActions_);
+      def.hits.remember(weak, match.frame(), std::move(place), ownActions_,
+                        [this](std::uint64_t action) { return madeAgainFlies(action); });
       double dirX = flight ? flight->direct : motion.direct();
       hurtBoxNow();  // a forced touch may be the first hit: the box stands as it was before its scripts
       def.dealHit(*this, *move, obj->name(), src.via.get(), dirX);

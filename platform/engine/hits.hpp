@@ -349,13 +349,16 @@ class Hits {
                            [&](const Memory& m) { return !m.area.owner_before(area) && !area.owner_before(m.area); });
     return it == memory_.end() ? nullptr : &*it;
   }
-  // Counts a hit of the area on this frame; `place` is where it stands, `action` the opponent's action now.
-  void remember(const std::weak_ptr<display::Object>& area, std::uint64_t now, Place&& place, std::uint64_t action) {
+  // Counts a hit of the area on this frame; `place` is where it stands, `action` the opponent's action now,
+  // `kept` as forgetGoneAreas has it.
+  template <class Kept>
+  void remember(const std::weak_ptr<display::Object>& area, std::uint64_t now, Place&& place, std::uint64_t action,
+                Kept&& kept) {
     Memory* m = memoryOf(area);
     if (m == nullptr) {
       // One entry a place: an area made again on it by the opponent's own loop takes the entry of the one
       // gone.
-      forgetGoneAreas(action);
+      forgetGoneAreas(action, kept);
       auto samePlace = std::find_if(memory_.begin(), memory_.end(),
                                     [&](const Memory& e) { return e.area.expired() && e.place.is(place, place.area); });
       if (samePlace != memory_.end()) {
@@ -379,9 +382,6 @@ class Hits {
     memory_.remove_if([&](const Memory& e) {
       return e.area.expired() && !(e.place.known && (e.place.action == action || kept(e.place.action)));
     });
-  }
-  void forgetGoneAreas(std::uint64_t action) {
-    forgetGoneAreas(action, [](std::uint64_t) { return false; });
   }
   // The opponent's body `body`, in its own action `action`, was sent to a frame by a script not its own (a
   // hold, a rewind): a hit area that the goto made again where one that hit this fighter in that action stood

@@ -244,17 +244,18 @@ void Side::newAction(int state, bool own) {
     ++ownActions_;
     // The opponent no longer needs the places that this fighter's gone hit areas hit it from, but for those
     // of an action in which a hold made a clip again that still flies: it lands no more from there.
-    if (hasOpponent()) {
-      opponent().hits.forgetGoneAreas(ownActions_, [this](std::uint64_t action) {
-        return std::any_of(attackers.begin(), attackers.end(), [action](const auto& a) {
-          return a->alive && a->madeAgain && a->from.known && a->from.action == action;
-        });
-      });
-    }
+    if (hasOpponent())
+      opponent().hits.forgetGoneAreas(ownActions_, [this](std::uint64_t action) { return madeAgainFlies(action); });
   }
   hits.startAction();
   motion.startAction();
   windows.startAction();
+}
+
+bool Side::madeAgainFlies(std::uint64_t action) const {
+  return std::any_of(attackers.begin(), attackers.end(), [action](const auto& a) {
+    return a->alive && a->madeAgain && a->from.known && a->from.action == action;
+  });
 }
 
 Side::BodySent::BodySent(Side& side, bool toLabel) : side_(side) {

@@ -193,6 +193,10 @@ class Side {
   // How many actions of its own the fighter has started. A hurt reaction is none: a body that a hold sends
   // back onto a frame of the move it was hit in is in that move again.
   std::uint64_t ownActions() const { return ownActions_; }
+  // Does a clip that a hold made again in this fighter's own action `action` still fly: the places its gone
+  // areas hit the opponent from in that action stay remembered (Hits::forgetGoneAreas), so that it lands no
+  // more from there.
+  bool madeAgainFlies(std::uint64_t action) const;
   // Made just before a goto on the body, ended just after it. When a script of another side (a hold, a
   // rewind) makes the goto, hit areas that it made again are those that stood there (Hits::remade), and a clip
   // that the frame's scripts start again from a child of the body is made again too (AttackerImpl::madeAgain).
