@@ -1865,27 +1865,38 @@ TEST(HitMemory, PelvastsCounterSuperIsNotCutByTheStrikeOfTheOpponentItHolds) {
 
 // The shot that humbrek's strike fires is fired anew from the same child by each return of pelvast's counter
 // super: made again by a hold, it lands no more, also after its owner has moved on to an action of its own
-// while it flies (the hit areas gone from the held action stay remembered while a clip made again there lives).
+// while it flies (the hit areas gone from the held action stay remembered while a clip made again there lives),
+// and when another of its areas hits meanwhile: the hold fires the shot anew in the owner's new action too, and
+// that one, of another action, lands; pelvast then stands in the way of the held action's shot.
 TEST(HitMemory, AShotThatAHoldFiredAnewLandsNoMoreAfterItsOwnerStartsAnAction) {
-  Harness h;
-  h.load(1, "assets/fighter/pelvast.so");
-  Side& o = h.load(2, "assets/fighter/humbrek.so");
-  h.step();
-  h.play(1, "超必杀");
-  o.fighter->setX(-90);
-  h.step();
-  h.match().press(2, api::Slot::zhao3);
-  std::vector<std::shared_ptr<engine::AttackerImpl>> anew;
-  for (int i = 0; i < 600 && anew.empty(); ++i) {
+  for (bool otherHitsFirst : {false, true}) {
+    SCOPED_TRACE(otherHitsFirst ? "another area hits first" : "no other hit");
+    Harness h;
+    Side& p = h.load(1, "assets/fighter/pelvast.so");
+    Side& o = h.load(2, "assets/fighter/humbrek.so");
     h.step();
-    for (const auto& a : o.attackers)
-      if (a->alive && a->madeAgain && a->from.action == o.ownActions()) anew.push_back(a);
+    h.play(1, "超必杀");
+    o.fighter->setX(-90);
+    h.step();
+    h.match().press(2, api::Slot::zhao3);
+    std::vector<std::shared_ptr<engine::AttackerImpl>> anew;
+    for (int i = 0; i < 600 && anew.empty(); ++i) {
+      h.step();
+      for (const auto& a : o.attackers)
+        if (a->alive && a->madeAgain && a->from.action == o.ownActions()) anew.push_back(a);
+    }
+    ASSERT_FALSE(anew.empty()) << "no shot fired anew by the hold";
+    ASSERT_EQ(hitsBy(h, 2), 1) << "the strike the counter answers";
+    h.play(2, "走");
+    if (otherHitsFirst) {
+      h.step();
+      ASSERT_EQ(hitsBy(h, 2), 2) << "no shot fired anew in the new action hit";
+      ASSERT_TRUE(anew.front()->alive);
+      p.fighter->setX(anew.front()->clip->x + 30 * anew.front()->flight.direct);  // ahead of it
+    }
+    h.step(4);
+    for (const auto& a : anew) EXPECT_FALSE(a->landed.has("su")) << "a shot fired anew in the held action landed";
   }
-  ASSERT_FALSE(anew.empty()) << "no shot fired anew by the hold";
-  ASSERT_EQ(hitsBy(h, 2), 1) << "the strike the counter answers";
-  h.play(2, "走");
-  h.step(4);
-  for (const auto& a : anew) EXPECT_FALSE(a->landed.has("su")) << "a shot fired anew in the held action landed";
 }
 
 // The places that a gone hit area hit from in an earlier action stay while a clip that a hold made again
