@@ -362,11 +362,11 @@ class DisplayObject : public Object {
   Members::iterator findMember(std::string_view member) const {
     const std::size_t slot = slotOf(member);
     if ((known_ >> slot) & 1u) {
-      if (recent_[slot]->first == member) return recent_[slot];
+      if (recent_.at[slot]->first == member) return recent_.at[slot];
     }
     auto it = const_cast<Members&>(members_).find(member);
     if (it != members_.end()) {
-      recent_[slot] = it;
+      recent_.at[slot] = it;
       known_ |= std::uint64_t{1} << slot;
     }
     return it;
@@ -381,8 +381,13 @@ class DisplayObject : public Object {
   static constexpr std::size_t kRecent = 64;
   Members members_;
   // The members found before, by slotOf, kept while no member is taken away (map nodes stay where they are
-  // until then); known_ marks the slots that hold one.
-  mutable std::array<Members::iterator, kRecent> recent_{};
+  // until then); known_ marks the slots that hold one. A slot is read only once written: the table is left
+  // as it comes, so that an object made (a projectile, its hit areas) does not write all of it.
+  union Recent {
+    Recent() {}  // NOLINT: leaves the slots unwritten
+    Members::iterator at[kRecent];
+  };
+  mutable Recent recent_;
   mutable std::uint64_t known_ = 0;
   WriteWatch watch_;
 };

@@ -191,7 +191,7 @@ DisplayObject& DisplayObject::addChildAt(std::shared_ptr<DisplayObject> c, int i
 std::shared_ptr<DisplayObject> DisplayObject::removeChild(DisplayObject& c) {
   int at = childIndex(c);
   if (at < 0) return nullptr;
-  auto keep = children_[static_cast<size_t>(at)];
+  auto keep = std::move(children_[static_cast<size_t>(at)]);  // its place goes next: taken, not copied
   Stage* st = stage();
   children_.erase(children_.begin() + at);
   keep->parent_ = nullptr;

@@ -137,10 +137,15 @@ void Stage::advanceTree(DisplayObject& node) {
 void Stage::startTree(DisplayObject& node, bool& any) {
   // Cleared as the walk looks under the node: an attach under it during the walk sets it again.
   node.mayHoldUnstarted_ = false;
-  if (node.children_.empty()) return;
-  // The children as the walk found them, held alive while it visits them (scripts may remove them).
+  // The children that hold no clip to start are passed over. Until the walk comes to the first that may,
+  // nothing runs and the children stand as they stood: the rest are taken from there, as the walk finds
+  // them, held alive while it visits them (scripts may remove them).
+  const Children& children = node.children_;
+  std::size_t first = 0;
+  while (first < children.size() && !children[first]->mayHoldUnstarted_) ++first;
+  if (first == children.size()) return;
   Scratch<std::shared_ptr<DisplayObject>> snapshot;
-  snapshot->assign(node.children_.begin(), node.children_.end());
+  snapshot->assign(children.begin() + static_cast<std::ptrdiff_t>(first), children.end());
   for (auto& c : *snapshot) {
     if (c->parent() != &node) continue;
     if (!c->mayHoldUnstarted_) continue;  // every clip in it has started: nothing to start there

@@ -90,9 +90,14 @@ std::shared_ptr<AttackerImpl> Side::spawnAttacker(const std::string& child, std:
     return nullptr;
   }
   // A fresh instance of the child's symbol runs as the attacker; the child that the body shows leaves it.
+  // The clip shares the made object's count (asClip, not a cast through the type's names).
+  const auto asClip = [](std::shared_ptr<display::DisplayObject> o) {
+    display::Clip* c = o ? o->asClip() : nullptr;
+    return c != nullptr ? std::shared_ptr<display::Clip>(std::move(o), c) : std::shared_ptr<display::Clip>();
+  };
   std::shared_ptr<display::Clip> clip;
-  if (placement != nullptr && placement->make) clip = std::dynamic_pointer_cast<display::Clip>(placement->make());
-  if (!clip && src != nullptr) clip = std::dynamic_pointer_cast<display::Clip>(src->self());
+  if (placement != nullptr && placement->make) clip = asClip(placement->make());
+  if (!clip && src != nullptr) clip = asClip(src->self());
   if (!clip) {
     match.traceEvent("attacker_missing", index, {{"name", child}, {"how", how}, {"why", "not a clip"}});
     return nullptr;
@@ -151,7 +156,7 @@ std::shared_ptr<AttackerImpl> Side::spawnAttacker(const std::string& child, std:
   match.fightLayer().addChild(clip);
   attackers.add(a);
   match.traceEvent("attacker_added", index, {{"name", child}, {"how", how}, {"x", clip->x}, {"y", clip->y}});
-  if (clip->get(api::handover::setAttackerCtrler).isCallable()) {
+  if (const display::Value* set = clip->lookup(api::handover::setAttackerCtrler); set && set->isCallable()) {
     display::runGuarded(clip.get(), child + " setAttackerCtrler",
                         [&] { clip->callMember(api::handover::setAttackerCtrler, display::Value(a)); });
   }

@@ -102,16 +102,19 @@ std::shared_ptr<display::Timeline> cooldownTimeline(const Cooldown& row) {
 }
 
 display::Factory attackerClipOf(std::shared_ptr<const display::Timeline> timeline, std::string className) {
-  return
-      [timeline = std::move(timeline), className = std::move(className)]() -> std::shared_ptr<display::DisplayObject> {
-        auto c = std::make_shared<display::Clip>(timeline, className);
-        display::Clip* raw = c.get();  // the member lives on the clip
-        c->set(api::handover::setAttackerCtrler, display::Callable([raw](display::Args args) {
-                 raw->set(api::member::attacker_ctrler, args.empty() ? display::Value() : args[0]);
-                 return display::Value();
-               }));
-        return c;
-      };
+  // As clipOf: the frame index is made with the movie, not by the first instance in a frame, and the class
+  // name once for every instance, which takes a recycled block.
+  if (timeline && !timeline->placements().empty()) timeline->prepare();
+  return [timeline = std::move(timeline), className = std::make_shared<const std::string>(
+                                              std::move(className))]() -> std::shared_ptr<display::DisplayObject> {
+    auto c = std::allocate_shared<display::Clip>(display::Recycling<display::Clip>{}, timeline, className);
+    display::Clip* raw = c.get();  // the member lives on the clip
+    c->set(api::handover::setAttackerCtrler, display::Callable([raw](display::Args args) {
+             raw->set(api::member::attacker_ctrler, args.empty() ? display::Value() : args[0]);
+             return display::Value();
+           }));
+    return c;
+  };
 }
 
 display::Factory cooldownClip(const Cooldown& row, std::string className) {

@@ -3,7 +3,9 @@
 namespace routines {
 
 display::Factory box(display::Rect bounds, std::string className) {
-  return [bounds, className = std::move(className)]() -> std::shared_ptr<display::DisplayObject> {
+  // The class name made once and shared by every box: a hit area placed again and again copies no string.
+  return [bounds, className = std::make_shared<const std::string>(
+                      std::move(className))]() -> std::shared_ptr<display::DisplayObject> {
     auto c = std::allocate_shared<display::Clip>(display::Recycling<display::Clip>{}, nullptr, className);
     c->setContentBounds(bounds);
     return c;
