@@ -77,7 +77,7 @@ void Side::dealHit(Side& from, HitVOImpl& hit, const std::string& area, Attacker
   double damage = std::max(0.0, def.power * std::max(0.0, rate) / std::max(r.minDefense, defense));
   if (guarded) damage *= r.guardDamage;
   // The hit stays registered (justHit) while its hurt reaction would last.
-  int registered = std::max(r.minHurtFrames, static_cast<int>(std::ceil(def.hurtTime / r.frameMs)));
+  const int registered = std::max(r.minHurtFrames, static_cast<int>(std::ceil(def.hurtTime / r.frameMs)));
   from.hits.land(hit.name, match.frame() + static_cast<std::uint64_t>(registered), via == nullptr);
   if (via != nullptr) via->landed.add(hit.name);
   hits.setLastHit(hit, damage);
@@ -123,7 +123,7 @@ void Side::dealHit(Side& from, HitVOImpl& hit, const std::string& area, Attacker
   newAction(api::action_state::beingHit, false);
   hits.setSteel(false);
   if (endsOwnMove) endOwnGravityOff(false);
-  hits.setStun(std::max(r.minHurtFrames, static_cast<int>(std::ceil(def.hurtTime / r.frameMs))));
+  hits.setStun(registered);  // as long as the hit stays registered
   motion.setKnockBack(dirX * def.hitx);
   const bool launch = def.hurtType == r.launchHurtType;
   bool fly = launch || def.hurtType == 1 || def.hity < r.flyHity;
@@ -191,17 +191,28 @@ void Side::resolveHits(Side& def) {
   };
 
   const std::shared_ptr<AssisterImpl>& assister = attackers.assister();
+  // The clips whose hit areas may hit, as the pass begins. They are held from the first hit on (their holdings
+  // stand where they are until a script runs): a script of a hit may drop an attacker or end the call.
   struct Source {
-    std::shared_ptr<display::Clip> clip;
-    std::shared_ptr<AttackerImpl> via;
+    display::Clip* clip;
+    AttackerImpl* via;
+    const std::shared_ptr<display::Clip>* clipHeld;
+    const std::shared_ptr<AttackerImpl>* viaHeld;
     bool byAssist;  // its hit areas use the assist's moves
     bool isBody;
   };
   display::Scratch<Source> sources;
-  if (auto b = body.lock()) sources->push_back({b, nullptr, false, true});
+  const std::shared_ptr<display::Clip> ownBody = body.lock();
+  if (ownBody) sources->push_back({ownBody.get(), nullptr, &ownBody, nullptr, false, true});
   for (auto& a : attackers)
-    if (a->alive) sources->push_back({a->clip, a, a->byAssist && assister, false});
-  if (attackers.assistCalling()) sources->push_back({attackers.assistRoot(), nullptr, true, false});
+    if (a->alive) sources->push_back({a->clip.get(), a.get(), &a->clip, &a, a->byAssist && assister, false});
+  if (attackers.assistCalling())
+    sources->push_back({attackers.assistRoot().get(), nullptr, &attackers.assistRoot(), nullptr, true, false});
+  struct Held {
+    std::shared_ptr<display::Clip> clip;
+    std::shared_ptr<AttackerImpl> via;
+  };
+  std::optional<display::Scratch<Held>> heldSources;
 
   for (const Source& src : *sources) {
     // Hit areas: children (and grandchildren) named after a move, bare or with "atm".
@@ -214,7 +225,7 @@ void Side::resolveHits(Side& def) {
     // The objects of the list, held from the first hit on, whose scripts may take them out of the tree: the
     // list's plain pointers stand until then (a carrier and a top are the source's clip or in the list).
     std::optional<display::Scratch<std::shared_ptr<display::DisplayObject>>> held;
-    for (auto& c : src.clip->children()) todo->push_back({c.get(), src.clip.get(), c.get()});
+    for (auto& c : src.clip->children()) todo->push_back({c.get(), src.clip, c.get()});
     constexpr std::string_view hurtBoxName = api::member::bdmn;
     for (size_t i = 0; i < todo->size(); ++i) {
       // An index, not a reference, into the list, which grows as it goes.
@@ -247,13 +258,18 @@ void Side::resolveHits(Side& def) {
       Hits::Place place;
       if (src.isBody) {
         if (const auto* p = src.clip->timeline().placementAt(top->name(), src.clip->currentFrame())) {
-          place = {true, src.clip, p->id, p->run, obj == top ? std::string() : obj->name(), ownActions_};
+          place = {true,       src.clip->weak_from_this(), p->id, p->run, obj == top ? std::string() : obj->name(),
+                   ownActions_};
         }
       } else if (src.via && src.via->from.known) {
         place = src.via->from;
         place.area = obj->name();
       }
       // A hit: its scripts may change the tree from here on.
+      if (!heldSources) {
+        heldSources.emplace();
+        for (const Source& s : *sources) (*heldSources)->push_back({*s.clipHeld, s.viaHeld ? *s.viaHeld : nullptr});
+      }
       if (!held) {
         held.emplace();
         for (const Candidate& c : *todo) (*held)->push_back(c.obj->self());
@@ -263,7 +279,7 @@ void Side::resolveHits(Side& def) {
       def.hits.remember(weak, match.frame(), std::move(place), ownActions_);
       double dirX = flight ? flight->direct : motion.direct();
       hurtBoxNow();  // a forced touch may be the first hit: the box stands as it was before its scripts
-      def.dealHit(*this, *move, obj->name(), src.via.get(), dirX);
+      def.dealHit(*this, *move, obj->name(), src.via, dirX);
       if (src.byAssist) assister->hitWith(move->name);
       if (flight && flight->hitsLeft > 0 && --flight->hitsLeft == 0) src.via->drop("spent");
     }

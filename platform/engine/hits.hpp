@@ -85,7 +85,7 @@ class DefinedMoves {
   }
   // The same, as the table holds it (no copy of the record's holding, for a name that most often is no
   // move's): valid until the next definition.
-  const std::shared_ptr<HitVOImpl>* areaMove(std::string_view area) const {
+  [[gnu::always_inline]] const std::shared_ptr<HitVOImpl>* areaMove(std::string_view area) const {
     Index place = placeOf(area);
     if (place == kNoEntry && area.size() > 3 && area.ends_with("atm")) place = placeOf(area.substr(0, area.size() - 3));
     return place == kNoEntry ? nullptr : &places_[place].record;
