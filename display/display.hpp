@@ -426,7 +426,7 @@ class Timeline {
   // keyframe of the same instance).
   Timeline& keep(const std::string& instance, int from, int to, Place where);
 
-  int frameOf(const std::string& label) const;  // 0 when there is no such label
+  int frameOf(std::string_view label) const;  // 0 when there is no such label
   // The last label at or before the frame, "" if none; it stands as long as the timeline.
   const std::string& labelAt(int frame) const;
   const std::vector<std::pair<int, std::string>>& labels() const { return labels_; }
@@ -503,7 +503,7 @@ class Clip : public DisplayObject {
   const std::string& currentLabel() const { return timeline_->labelAt(currentFrame()); }
   int totalFrames() const { return timeline_->totalFrames(); }
   bool isPlaying() const { return playing_; }
-  bool hasLabel(const std::string& label) const { return timeline_->frameOf(label) != 0; }
+  bool hasLabel(std::string_view label) const { return timeline_->frameOf(label) != 0; }
 
   void play() { playing_ = true; }
   void stop() { playing_ = false; }

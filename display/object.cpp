@@ -44,7 +44,8 @@ struct Matrix {
   }
 };
 
-Matrix localMatrix(const DisplayObject& o) {
+// Inlined where it is used: a matrix is made for every object of every chain that a point is carried along.
+[[gnu::always_inline]] inline Matrix localMatrix(const DisplayObject& o) {
   double r = o.rotation * std::numbers::pi / 180.0;
   // Unrotated (nearly every object): cos 0 is 1 and sin r is r itself, its sign of zero included.
   double cs = 1, sn = r;

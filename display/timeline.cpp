@@ -88,8 +88,8 @@ Timeline& Timeline::keep(const std::string& instance, int from, int to, Place wh
   return *this;
 }
 
-int Timeline::frameOf(const std::string& label) const {
-  auto at = std::lower_bound(byLabel_.begin(), byLabel_.end(), std::string_view(label),
+int Timeline::frameOf(std::string_view label) const {
+  auto at = std::lower_bound(byLabel_.begin(), byLabel_.end(), label,
                              [this](int i, std::string_view l) { return shorterOrBefore(labelName(i), l); });
   return at != byLabel_.end() && labelName(*at) == label ? labels_[static_cast<size_t>(*at)].first : 0;
 }

@@ -77,17 +77,19 @@ void Side::dealHit(Side& from, HitVOImpl& hit, const std::string& area, Attacker
   double damage = std::max(0.0, def.power * std::max(0.0, rate) / std::max(r.minDefense, defense));
   if (guarded) damage *= r.guardDamage;
   // The hit stays registered (justHit) while its hurt reaction would last.
-  int registered = std::max(r.minHurtFrames, static_cast<int>(std::ceil(def.hurtTime / r.frameMs)));
+  const int registered = std::max(r.minHurtFrames, static_cast<int>(std::ceil(def.hurtTime / r.frameMs)));
   from.hits.land(hit.name, match.frame() + static_cast<std::uint64_t>(registered), via == nullptr);
   if (via != nullptr) via->landed.add(hit.name);
   hits.setLastHit(hit, damage);
   std::optional<std::string> counter = windows.hurtAction();
-  match.traceEvent("hit", from.index,
-                   {{"to", index}, {"move", hit.name}, {"area", area}, {"damage", damage}, {"guarded", guarded}});
+  // Whether the trace takes events is asked first: a match that writes no trace builds none of its fields.
+  if (match.tracingEvents())
+    match.traceEvent("hit", from.index,
+                     {{"to", index}, {"move", hit.name}, {"area", area}, {"damage", damage}, {"guarded", guarded}});
   if (hits.allowLoseHp()) {
     // The damage first, then what it does: a knock-out that it causes is traced after it.
     const double left = std::max(0.0, gauges.hp() - damage);
-    match.traceEvent("damage", index, {{"amount", damage}, {"hp", left}});
+    if (match.tracingEvents()) match.traceEvent("damage", index, {{"amount", damage}, {"hp", left}});
     setHp(left);
   }
   from.gauges.gainQi(r.attackerQiGain);
@@ -121,7 +123,7 @@ void Side::dealHit(Side& from, HitVOImpl& hit, const std::string& area, Attacker
   newAction(api::action_state::beingHit, false);
   hits.setSteel(false);
   if (endsOwnMove) endOwnGravityOff(false);
-  hits.setStun(std::max(r.minHurtFrames, static_cast<int>(std::ceil(def.hurtTime / r.frameMs))));
+  hits.setStun(registered);  // as long as the hit stays registered
   motion.setKnockBack(dirX * def.hitx);
   const bool launch = def.hurtType == r.launchHurtType;
   bool fly = launch || def.hurtType == 1 || def.hity < r.flyHity;
@@ -134,7 +136,8 @@ void Side::dealHit(Side& from, HitVOImpl& hit, const std::string& area, Attacker
   }
   const char* label = fly ? api::label::hurtFly : api::label::hurt;
   const char* reaction = launch ? "launch" : fly ? "fly" : "hit";
-  match.traceEvent("hurt", index, {{"reaction", reaction}, {"label", label}, {"frames", hits.stun()}});
+  if (match.tracingEvents())
+    match.traceEvent("hurt", index, {{"reaction", reaction}, {"label", label}, {"frames", hits.stun()}});
   playHurtLabel(label);
 }
 
@@ -161,12 +164,9 @@ void Side::resolveHits(Side& def) {
   // After the knock-out frame nothing lands: the knock-out frames play out with the outcome as it stands.
   if (match.over()) return;
   // Scripts run while hits are dealt (a hurt action, a watch's label) and may change either side's tree:
-  // everything looked at here is held until the pass is over.
+  // everything looked at here is held until the pass is over. No script runs in the pass before the first
+  // touch is tested: what the defender shows as the pass begins is looked at when a touch first needs it.
   std::shared_ptr<display::Clip> dbody = def.body.lock();
-  std::shared_ptr<display::DisplayObject> hurt;
-  if (dbody) {
-    if (display::DisplayObject* h = dbody->childByName(api::member::bdmn)) hurt = h->self();
-  }
   display::DisplayObject& space = match.fightLayer();
   const Rules& r = rules();
   // The hurt box in the fight layer's space as the pass begins: made when a hit area first needs it, and at
@@ -174,13 +174,16 @@ void Side::resolveHits(Side& def) {
   // its own is hit over the engine's default box about it.
   std::optional<display::Rect> hurtBox;
   auto hurtBoxNow = [&] {
-    if (dbody && !hurtBox) hurtBox = hurt ? boxIn(*hurt, space, r.hurtBox) : rectIn(*dbody, space, r.hurtBox);
+    if (!dbody || hurtBox) return;
+    const display::DisplayObject* hurt = dbody->childByName(api::member::bdmn);
+    hurtBox = hurt ? boxIn(*hurt, space, r.hurtBox) : rectIn(*dbody, space, r.hurtBox);
   };
   // A body that no hit reaches: nothing touches it, not even a touch that a test forces.
-  const bool unreachable = def.showsUnhittableBody();
+  std::optional<bool> unreachable;
 
   auto touches = [&](display::DisplayObject& area, display::Clip* carrier) {
-    if (unreachable) return false;
+    if (!unreachable) unreachable = def.showsUnhittableBody();
+    if (*unreachable) return false;
     if (match.forcedTouch(index, area.name(), carrier ? carrier->currentFrame() : 0)) return true;
     if (dbody == nullptr) return false;
     hurtBoxNow();
@@ -188,43 +191,60 @@ void Side::resolveHits(Side& def) {
   };
 
   const std::shared_ptr<AssisterImpl>& assister = attackers.assister();
+  // The clips whose hit areas may hit, as the pass begins. They are held from the first hit on (their holdings
+  // stand where they are until a script runs): a script of a hit may drop an attacker or end the call.
   struct Source {
-    std::shared_ptr<display::Clip> clip;
-    std::shared_ptr<AttackerImpl> via;
+    display::Clip* clip;
+    AttackerImpl* via;
+    const std::shared_ptr<display::Clip>* clipHeld;
+    const std::shared_ptr<AttackerImpl>* viaHeld;
     bool byAssist;  // its hit areas use the assist's moves
     bool isBody;
   };
   display::Scratch<Source> sources;
-  if (auto b = body.lock()) sources->push_back({b, nullptr, false, true});
+  const std::shared_ptr<display::Clip> ownBody = body.lock();
+  if (ownBody) sources->push_back({ownBody.get(), nullptr, &ownBody, nullptr, false, true});
   for (auto& a : attackers)
-    if (a->alive) sources->push_back({a->clip, a, a->byAssist && assister, false});
-  if (attackers.assistCalling()) sources->push_back({attackers.assistRoot(), nullptr, true, false});
+    if (a->alive) sources->push_back({a->clip.get(), a.get(), &a->clip, &a, a->byAssist && assister, false});
+  if (attackers.assistCalling())
+    sources->push_back({attackers.assistRoot().get(), nullptr, &attackers.assistRoot(), nullptr, true, false});
+  struct Held {
+    std::shared_ptr<display::Clip> clip;
+    std::shared_ptr<AttackerImpl> via;
+  };
+  std::optional<display::Scratch<Held>> heldSources;
 
   for (const Source& src : *sources) {
     // Hit areas: children (and grandchildren) named after a move, bare or with "atm".
     struct Candidate {
-      std::shared_ptr<display::DisplayObject> obj;
+      display::DisplayObject* obj;
       display::Clip* carrier;       // the clip that shows it
       display::DisplayObject* top;  // the source's child that is it or holds it
     };
     display::Scratch<Candidate> todo;
-    for (auto& c : src.clip->children()) todo->push_back({c, src.clip.get(), c.get()});
+    // The objects of the list, held from the first hit on, whose scripts may take them out of the tree: the
+    // list's plain pointers stand until then (a carrier and a top are the source's clip or in the list).
+    std::optional<display::Scratch<std::shared_ptr<display::DisplayObject>>> held;
+    for (auto& c : src.clip->children()) todo->push_back({c.get(), src.clip, c.get()});
     constexpr std::string_view hurtBoxName = api::member::bdmn;
     for (size_t i = 0; i < todo->size(); ++i) {
-      // The list holds each object for the whole pass: a plain pointer will do (an index, not a reference,
-      // into the list, which grows as it goes).
-      display::DisplayObject* obj = (*todo)[i].obj.get();
+      // An index, not a reference, into the list, which grows as it goes.
+      display::DisplayObject* obj = (*todo)[i].obj;
       display::Clip* carrier = (*todo)[i].carrier;
       display::DisplayObject* top = (*todo)[i].top;
       if (display::Clip* cc = obj->asClip(); cc && obj->name() != hurtBoxName) {
-        for (auto& g : cc->children()) todo->push_back({g, cc, top});
+        for (auto& g : cc->children()) {
+          todo->push_back({g.get(), cc, top});
+          if (held) (*held)->push_back(g);
+        }
       }
       if (src.via && !src.via->alive) break;
       if (!def.alive_ || !def.hits.allowBeHit()) continue;
-      auto move = src.byAssist ? assister->moveFor(obj->name()) : moveFor(obj->name());
-      if (!move) continue;
+      const std::shared_ptr<HitVOImpl>* named =
+          src.byAssist ? assister->moves.areaMove(obj->name()) : profile.moves().areaMove(obj->name());
+      if (named == nullptr) continue;
       if (!touches(*obj, carrier)) continue;
-      std::weak_ptr<display::Object> weak = (*todo)[i].obj;
+      std::weak_ptr<display::Object> weak = obj->weak_from_this();
       // A clip that a hold started again from the child that one hit from does not hit again with that area.
       if (src.via && src.via->madeAgain && def.hits.hitFrom(src.via->from, obj->name())) continue;
       const Hits::Memory* mem = def.hits.memoryOf(weak);
@@ -238,17 +258,29 @@ void Side::resolveHits(Side& def) {
       Hits::Place place;
       if (src.isBody) {
         if (const auto* p = src.clip->timeline().placementAt(top->name(), src.clip->currentFrame())) {
-          place = {true, src.clip, p->id, p->run, obj == top ? std::string() : obj->name(), ownActions_};
+          place = {true,       src.clip->weak_from_this(), p->id, p->run, obj == top ? std::string() : obj->name(),
+                   ownActions_};
         }
       } else if (src.via && src.via->from.known) {
         place = src.via->from;
         place.area = obj->name();
       }
+      // A hit: its scripts may change the tree from here on.
+      if (!heldSources) {
+        heldSources.emplace();
+        for (const Source& s : *sources) (*heldSources)->push_back({*s.clipHeld, s.viaHeld ? *s.viaHeld : nullptr});
+      }
+      if (!held) {
+        held.emplace();
+        for (const Candidate& c : *todo) (*held)->push_back(c.obj->self());
+      }
+      // The move is held for the hit: a script that defines it again meanwhile makes a new record.
+      const std::shared_ptr<HitVOImpl> move = *named;
       def.hits.remember(weak, match.frame(), std::move(place), ownActions_,
                         [this](std::uint64_t action) { return madeAgainFlies(action); });
       double dirX = flight ? flight->direct : motion.direct();
       hurtBoxNow();  // a forced touch may be the first hit: the box stands as it was before its scripts
-      def.dealHit(*this, *move, obj->name(), src.via.get(), dirX);
+      def.dealHit(*this, *move, obj->name(), src.via, dirX);
       if (src.byAssist) assister->hitWith(move->name);
       if (flight && flight->hitsLeft > 0 && --flight->hitsLeft == 0) src.via->drop("spent");
     }

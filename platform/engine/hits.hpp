@@ -80,9 +80,15 @@ class DefinedMoves {
   }
   // The move that a hit area of that name deals: the move named so, bare or with "atm" after it; or null.
   std::shared_ptr<HitVOImpl> forArea(std::string_view area) const {
-    if (auto m = find(area)) return m;
-    if (area.size() > 3 && area.ends_with("atm")) return find(area.substr(0, area.size() - 3));
-    return nullptr;
+    const std::shared_ptr<HitVOImpl>* m = areaMove(area);
+    return m == nullptr ? nullptr : *m;
+  }
+  // The same, as the table holds it (no copy of the record's holding, for a name that most often is no
+  // move's): valid until the next definition.
+  [[gnu::always_inline]] const std::shared_ptr<HitVOImpl>* areaMove(std::string_view area) const {
+    Index place = placeOf(area);
+    if (place == kNoEntry && area.size() > 3 && area.ends_with("atm")) place = placeOf(area.substr(0, area.size() - 3));
+    return place == kNoEntry ? nullptr : &places_[place].record;
   }
 
   // The names in the order of their first definition.

@@ -70,8 +70,9 @@ bool Side::playLabel(const std::string& label, bool play) {
 void Side::playHurtLabel(const char* label) {
   display::Clip* b = bodyClip();
   if (b == nullptr || koHeld_) return;
-  if (b->hasLabel(label)) {
-    b->gotoAndPlay(label);
+  // The label is looked up once, for the test and the goto: every hit that takes a reaction plays one.
+  if (const int frame = b->timeline().frameOf(label); frame != 0) {
+    b->gotoAndPlay(frame);
     return;
   }
   for (const char* instead : rules().hurtStandIns(label)) {
