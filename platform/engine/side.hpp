@@ -27,6 +27,7 @@ class Profile {
  public:
   const DefinedMoves& moves() const { return moves_; }
   void defineMove(const std::string& name, const api::MoveDef& def) { moves_.define(name, def); }
+  void defineMoves(std::span<const api::MoveToDefine> moves) { moves_.defineAll(moves); }
   const std::map<std::string, std::string>& faces() const { return faces_; }
   void defineFace(const std::string& id, const std::string& picture) { faces_[id] = picture; }
   const std::vector<std::string>& hurtSounds() const { return hurtSounds_; }
