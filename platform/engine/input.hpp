@@ -73,6 +73,7 @@ class Windows {
     switch (label.kind()) {
       case api::SlotLabel::Kind::Default:
         write(s, std::string(rules_.slotDefault(s)));
+        atDefault_[api::slotIndex(s)] = true;
         break;
       case api::SlotLabel::Kind::Label:
         write(s, label.label());
@@ -87,6 +88,7 @@ class Windows {
   void openAll(std::uint64_t now) {
     for (const auto& info : api::kSlots) {
       write(info.slot, std::string(rules_.slotDefault(info.slot)));
+      atDefault_[api::slotIndex(info.slot)] = true;
       openedAllOn_[api::slotIndex(info.slot)] = now;
     }
   }
