@@ -1267,6 +1267,51 @@ TEST(DefinedMoves, FormsDefinedInTurnInOrdersThatChangeLandEachOnItsName) {
   for (const auto& [name, p] : expected) EXPECT_EQ(t.at(name)->def.power, p) << name;
 }
 
+// A form's list defined at once does what its moves defined one by one do: the same order, definitions and
+// records (a record a holder keeps is left to it), also for names that agree in their first 8 or 16 bytes
+// and in their kind, and for a list whose order changes or that brings a new name.
+TEST(DefinedMoves, AListDefinedAtOnceDoesWhatItsMovesOneByOneDo) {
+  const std::vector<std::vector<std::string>> forms = {{"k1", "abcdefgh1", "abcdefghijklmnop1", "zh1", "b"},
+                                                       {"k1", "abcdefgh2", "abcdefghijklmnop2", "zh1"},
+                                                       {"k1", "abcdefgh1", "abcdefghijklmnop1", "zh1", "b"},
+                                                       {"k1", "abcdefgh1", "new", "abcdefghijklmnop1", "zh1", "b"},
+                                                       {"b", "zh1", "abcdefghijklmnop1", "abcdefgh1", "k1"},
+                                                       {"k1", "abcdefgh1", "new", "abcdefghijklmnop1", "zh1", "b"}};
+  engine::DefinedMoves atOnce, oneByOne;
+  std::vector<std::shared_ptr<engine::HitVOImpl>> held;  // what a movie keeps of the tables' records
+  double power = 0;
+  for (size_t f = 0; f < forms.size(); ++f) {
+    SCOPED_TRACE("form " + std::to_string(f));
+    std::vector<api::MoveDef> defs(forms[f].size());
+    std::vector<api::MoveToDefine> list;
+    for (size_t i = 0; i < defs.size(); ++i) {
+      defs[i].power = ++power;
+      list.push_back({&forms[f][i], &defs[i]});
+    }
+    std::vector<const engine::HitVOImpl*> before;
+    for (const std::string& n : forms[f]) before.push_back(atOnce.find(n).get());
+    atOnce.defineAll(list);
+    for (size_t i = 0; i < defs.size(); ++i) oneByOne.define(forms[f][i], defs[i]);
+    ASSERT_EQ(atOnce.order(), oneByOne.order());
+    for (size_t i = 0; i < forms[f].size(); ++i) {
+      const std::string& n = forms[f][i];
+      ASSERT_NE(atOnce.find(n), nullptr) << n;
+      EXPECT_EQ(atOnce.find(n)->name, n);
+      EXPECT_EQ(atOnce.find(n)->def, oneByOne.find(n)->def) << n;
+      const bool keptByHolder =
+          std::any_of(held.begin(), held.end(), [&](const auto& h) { return h.get() == before[i]; });
+      if (before[i] != nullptr && !keptByHolder) {
+        EXPECT_EQ(atOnce.find(n).get(), before[i]) << n << ": redefined in its own record";
+      } else if (before[i] != nullptr) {
+        EXPECT_NE(atOnce.find(n).get(), before[i]) << n << ": a held record keeps its definition";
+      }
+    }
+    held.push_back(atOnce.find("k1"));
+  }
+  for (const auto& h : held) EXPECT_EQ(h->name, "k1");
+  EXPECT_NE(held[0]->def.power, held[1]->def.power) << "each held record kept the definition it had";
+}
+
 TEST_F(Probe, TheLastHitTakenIsRecordedAndARecordHandedOutStaysAsItWas) {
   EXPECT_EQ(p2->fighter->lastHitVO(), nullptr);  // no hit taken yet
   const auto nameOf = [](const std::shared_ptr<api::HitVO>& hit) {

@@ -4,10 +4,12 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <iterator>
 #include <list>
 #include <memory>
 #include <optional>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -48,7 +50,7 @@ class DefinedMoves {
     // last one defined, the last time, is tried first, with one comparison.
     if (last_ != kNoEntry) {
       const Index guess = places_[last_].follow;
-      if (guess != kNoEntry && places_[guess].record->name == name) {
+      if (guess != kNoEntry && sameName(places_[guess].record->name, name)) {
         redefine(guess, name, def);
         last_ = guess;
         return;
@@ -69,6 +71,24 @@ class DefinedMoves {
     }
     if (last_ != kNoEntry) places_[last_].follow = place;
     last_ = place;
+  }
+  // Defines the moves of a list in its order, as define would one after another: a form's set-up and every
+  // switch into the form. Nearly every move is the one that came after the move before it the last time:
+  // it is taken in its place with one comparison of the names, read in the table's own copies, and nothing
+  // is called for it.
+  void defineAll(std::span<const api::MoveToDefine> moves) {
+    for (const api::MoveToDefine& m : moves) {
+      const std::string& name = *m.name;
+      if (last_ != kNoEntry) {
+        const Index guess = places_[last_].follow;
+        if (guess != kNoEntry && sameName(places_[guess].record->name, name)) {
+          redefine(guess, name, *m.def);
+          last_ = guess;
+          continue;
+        }
+      }
+      define(name, *m.def);
+    }
   }
   // The move of exactly that name, or null.
   std::shared_ptr<HitVOImpl> find(std::string_view name) const {
@@ -157,6 +177,23 @@ class DefinedMoves {
     while (i != kNoEntry && places_[i].record->name != name) i = places_[i].sameKind;
     return i;
   }
+  // Are two names the same, compared in place eight bytes at a time: move names are short, and the
+  // comparison of a form's list is made once per move at every switch.
+  static bool sameName(const std::string& a, const std::string& b) {
+    std::size_t n = a.size();
+    if (n != b.size()) return false;
+    const char* p = a.data();
+    const char* q = b.data();
+    for (; n >= 8; n -= 8, p += 8, q += 8) {
+      std::uint64_t x, y;
+      std::memcpy(&x, p, 8);
+      std::memcpy(&y, q, 8);
+      if (x != y) return false;
+    }
+    for (; n > 0; --n)
+      if (*p++ != *q++) return false;
+    return true;
+  }
   // The new definition of the move in that place: in the record it has when nothing but the table holds it.
   void redefine(Index place, const std::string& name, const api::MoveDef& def) {
     std::shared_ptr<HitVOImpl>& held = places_[place].record;
@@ -164,8 +201,13 @@ class DefinedMoves {
       held->def = def;
       held->damage = -1;
     } else {
-      held = newRecord(name, def);
+      remake(held, name, def);
     }
+  }
+  // A record that something besides the table holds keeps what it has: the move takes a new one.
+  [[gnu::noinline]] static void remake(std::shared_ptr<HitVOImpl>& held, const std::string& name,
+                                       const api::MoveDef& def) {
+    held = newRecord(name, def);
   }
   // A record in a recycled block: the set-ups of the matches that come and go take the blocks of the records
   // that went with the matches before.

@@ -48,6 +48,7 @@ class Windows {
  public:
   explicit Windows(const Rules& r) : rules_(r) {
     for (const auto& info : api::kSlots) labels_[api::slotIndex(info.slot)].emplace(rules_.slotDefault(info.slot));
+    for (bool& d : atDefault_) d = true;
     for (double& p : price_) p = -1;
   }
 
@@ -64,6 +65,7 @@ class Windows {
   void write(api::Slot s, std::optional<std::string> label) {
     openedAllOn_[api::slotIndex(s)] = 0;
     open_[api::slotIndex(s)] = label.has_value();
+    atDefault_[api::slotIndex(s)] = false;
     labels_[api::slotIndex(s)] = std::move(label);
   }
   // A slot setter: no label opens the slot's default, a label opens that label, null closes the slot.
@@ -71,6 +73,7 @@ class Windows {
     switch (label.kind()) {
       case api::SlotLabel::Kind::Default:
         write(s, std::string(rules_.slotDefault(s)));
+        atDefault_[api::slotIndex(s)] = true;
         break;
       case api::SlotLabel::Kind::Label:
         write(s, label.label());
@@ -85,6 +88,7 @@ class Windows {
   void openAll(std::uint64_t now) {
     for (const auto& info : api::kSlots) {
       write(info.slot, std::string(rules_.slotDefault(info.slot)));
+      atDefault_[api::slotIndex(info.slot)] = true;
       openedAllOn_[api::slotIndex(info.slot)] = now;
     }
   }
@@ -148,15 +152,24 @@ class Windows {
     air_ = false;
     hurtSpent_ = true;
     reopenLocks_ = true;
-    for (const auto& info : api::kSlots)
-      if (auto& l = labels_[api::slotIndex(info.slot)]) l->assign(rules_.slotDefault(info.slot));
+    // A label that holds its default already (no write since it was last set so) is left as it is.
+    for (const auto& info : api::kSlots) {
+      const std::size_t i = api::slotIndex(info.slot);
+      if (auto& l = labels_[i]; l && !atDefault_[i]) {
+        l->assign(rules_.slotDefault(info.slot));
+        atDefault_[i] = true;
+      }
+    }
   }
   // At the start of the frame after the fighter stood: the locked slots get their default labels back if it
   // still stands (a ban that still runs closes them again before any input is taken).
   void reopenLocksIfDue(bool standing) {
     if (!std::exchange(reopenLocks_, false) || !standing) return;
     for (const auto& info : api::kSlots)
-      if (auto& l = labels_[api::slotIndex(info.slot)]; !l) l.emplace(rules_.slotDefault(info.slot));
+      if (auto& l = labels_[api::slotIndex(info.slot)]; !l) {
+        l.emplace(rules_.slotDefault(info.slot));
+        atDefault_[api::slotIndex(info.slot)] = true;
+      }
   }
   // After the hits of the frame the fighter stood: the hurt action is spent if it still stands.
   void spendHurtActionIfDue(bool standing) {
@@ -204,6 +217,9 @@ class Windows {
  private:
   const Rules& rules_;
   std::optional<std::string> labels_[api::kSlotCount];
+  // The slot's label is there and holds the slot's default: set where the default is written, cleared by any
+  // other write, so that standing again rewrites only the labels a move changed.
+  bool atDefault_[api::kSlotCount];
   bool open_[api::kSlotCount] = {};
   double price_[api::kSlotCount];
   std::optional<std::string> hurt_ = std::string(api::label::hurt);

@@ -146,8 +146,10 @@ namespace {
 
 void runFormSetupWith(display::Clip& root, const FormSetup& setup, DefineRoute route, const DefineArgs* args) {
   // 1. The guard: a form frame entered before the fighter controller arrived does nothing.
-  if (!root.get(member::fighter_ctrler).truthy()) return;
-  // The field is read again for every statement, as the frame script reads it.
+  if (const Value* c = root.lookup(member::fighter_ctrler); c == nullptr || !c->truthy()) return;
+  // The field as a statement of the frame script reads it. The script reads it again for every statement;
+  // only the movie's own statements (a defineAction member of its own, beforeSettings) can change it, so it
+  // is read again after each of those and once for the engine calls between, which run no script.
   auto fighter = [&root]() -> api::FighterCtrler& {
     const Value* v = root.lookup(member::fighter_ctrler);
     return display::require(v != nullptr ? v->ptr<api::FighterCtrler>() : nullptr, member::fighter_ctrler);
@@ -169,7 +171,8 @@ void runFormSetupWith(display::Clip& root, const FormSetup& setup, DefineRoute r
     }
 
   // 3. Portraits.
-  for (const Face& face : setup.faces) fighter().defineBishaFace(face.id, face.picture);
+  api::FighterCtrler* f = &fighter();
+  for (const Face& face : setup.faces) f->defineBishaFace(face.id, face.picture);
 
   // 4. Sounds.
   const auto& hurt = setup.hurtSounds;
@@ -177,23 +180,26 @@ void runFormSetupWith(display::Clip& root, const FormSetup& setup, DefineRoute r
     std::optional<std::string> second, third;
     if (hurt.size() > 1) second = hurt[1];
     if (hurt.size() > 2) third = hurt[2];
-    fighter().defineHurtSound(hurt[0], second, third);
+    f->defineHurtSound(hurt[0], second, third);
   }
-  if (setup.hurtFlySound) fighter().defineHurtFlySound(*setup.hurtFlySound);
-  if (setup.dieSound) fighter().defineDieSound(*setup.dieSound);
-  if (setup.beforeSettings) setup.beforeSettings(root);
+  if (setup.hurtFlySound) f->defineHurtFlySound(*setup.hurtFlySound);
+  if (setup.dieSound) f->defineDieSound(*setup.dieSound);
+  if (setup.beforeSettings) {
+    setup.beforeSettings(root);
+    f = &fighter();
+  }
 
   // 5. and 6. Settings, then hit points and energy in the form's order.
-  fighter().setSpeed(setup.speed);
-  fighter().setJumpPower(setup.jumpPower);
-  fighter().setHeavy(setup.heavy);
-  if (setup.defenseType) fighter().setDefenseType(*setup.defenseType);
-  if (setup.energy && setup.energyBeforeHp) fighter().setEnergy(*setup.energy);
-  if (setup.hp) fighter().setHp(*setup.hp);
-  if (setup.energy && !setup.energyBeforeHp) fighter().setEnergy(*setup.energy);
+  f->setSpeed(setup.speed);
+  f->setJumpPower(setup.jumpPower);
+  f->setHeavy(setup.heavy);
+  if (setup.defenseType) f->setDefenseType(*setup.defenseType);
+  if (setup.energy && setup.energyBeforeHp) f->setEnergy(*setup.energy);
+  if (setup.hp) f->setHp(*setup.hp);
+  if (setup.energy && !setup.energyBeforeHp) f->setEnergy(*setup.energy);
 
   // 7. The body of this frame, last.
-  fighter().initMc(root.clipChild(member::mc));
+  f->initMc(root.clipChild(member::mc));
   if (setup.afterInit) setup.afterInit(root);
 }
 

@@ -28,7 +28,7 @@ void FighterCtrlerImpl::defineActions(std::span<const api::MoveToDefine> moves) 
     for (const api::MoveToDefine& m : moves) defineAction(*m.name, *m.def);
     return;
   }
-  for (const api::MoveToDefine& m : moves) side_.profile.defineMove(*m.name, *m.def);
+  side_.profile.defineMoves(moves);
 }
 void FighterCtrlerImpl::defineBishaFace(const std::string& faceId, const std::string& picture) {
   side_.traceCall("FighterCtrler", "defineBishaFace", list(faceId, picture));
