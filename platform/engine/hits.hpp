@@ -46,49 +46,15 @@ class DefinedMoves {
   // Defines a move, or redefines it in its first place. A form switch defines its form's moves again, one after
   // another: a name that is the only move of its kind is found with one comparison, with no search.
   void define(const std::string& name, const api::MoveDef& def) {
-    // A form defines its moves in the same order every time it is entered: the move that came after the
-    // last one defined, the last time, is tried first, with one comparison.
-    if (last_ != kNoEntry) {
-      const Index guess = places_[last_].follow;
-      if (guess != kNoEntry && sameName(places_[guess].record->name, name)) {
-        redefine(guess, name, def);
-        last_ = guess;
-        return;
-      }
-    }
-    if (places_.empty()) places_.reserve(kRoom);
-    Index place = placeOf(name);
-    if (place == kNoEntry) {
-      place = static_cast<Index>(places_.size());
-      places_.push_back({newRecord(name, def), kNoEntry, kNoEntry});
-      // At the end of its kind's chain: the chain keeps the order of first definition.
-      Index* link = &byKind_[kindOf(name)];
-      while (*link != kNoEntry) link = &places_[*link].sameKind;
-      *link = place;
-      sorted_ = false;
-    } else {
-      redefine(place, name, def);
-    }
-    if (last_ != kNoEntry) places_[last_].follow = place;
-    last_ = place;
+    if (!redefineNext(name, def)) defineFound(name, def);
   }
   // Defines the moves of a list in its order, as define would one after another: a form's set-up and every
   // switch into the form. Nearly every move is the one that came after the move before it the last time:
   // it is taken in its place with one comparison of the names, read in the table's own copies, and nothing
   // is called for it.
   void defineAll(std::span<const api::MoveToDefine> moves) {
-    for (const api::MoveToDefine& m : moves) {
-      const std::string& name = *m.name;
-      if (last_ != kNoEntry) {
-        const Index guess = places_[last_].follow;
-        if (guess != kNoEntry && sameName(places_[guess].record->name, name)) {
-          redefine(guess, name, *m.def);
-          last_ = guess;
-          continue;
-        }
-      }
-      define(name, *m.def);
-    }
+    for (const api::MoveToDefine& m : moves)
+      if (!redefineNext(*m.name, *m.def)) defineFound(*m.name, *m.def);
   }
   // The move of exactly that name, or null.
   std::shared_ptr<HitVOImpl> find(std::string_view name) const {
@@ -193,6 +159,34 @@ class DefinedMoves {
     for (; n > 0; --n)
       if (*p++ != *q++) return false;
     return true;
+  }
+  // A form defines its moves in the same order every time it is entered: the move that came after the last
+  // one defined, the last time, is tried first, with one comparison. True when it was that move, redefined.
+  [[gnu::always_inline]] bool redefineNext(const std::string& name, const api::MoveDef& def) {
+    if (last_ == kNoEntry) return false;
+    const Index guess = places_[last_].follow;
+    if (guess == kNoEntry || !sameName(places_[guess].record->name, name)) return false;
+    redefine(guess, name, def);
+    last_ = guess;
+    return true;
+  }
+  // Defines a move that is not the one tried first: found along its kind's chain, or new at the end.
+  void defineFound(const std::string& name, const api::MoveDef& def) {
+    if (places_.empty()) places_.reserve(kRoom);
+    Index place = placeOf(name);
+    if (place == kNoEntry) {
+      place = static_cast<Index>(places_.size());
+      places_.push_back({newRecord(name, def), kNoEntry, kNoEntry});
+      // At the end of its kind's chain: the chain keeps the order of first definition.
+      Index* link = &byKind_[kindOf(name)];
+      while (*link != kNoEntry) link = &places_[*link].sameKind;
+      *link = place;
+      sorted_ = false;
+    } else {
+      redefine(place, name, def);
+    }
+    if (last_ != kNoEntry) places_[last_].follow = place;
+    last_ = place;
   }
   // The new definition of the move in that place: in the record it has when nothing but the table holds it.
   void redefine(Index place, const std::string& name, const api::MoveDef& def) {
