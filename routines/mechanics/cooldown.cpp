@@ -123,8 +123,7 @@ display::Factory cooldownClip(const Cooldown& row, std::string className) {
 
 api::AttackerCtrler& attackerCtrler(const display::DisplayObject& clip) {
   // Read where the member is kept: the handlers of a live clip ask for it every frame.
-  const display::Value* v = clip.lookup(api::member::attacker_ctrler);
-  return display::require(v != nullptr ? v->ptr<api::AttackerCtrler>() : nullptr, api::member::attacker_ctrler);
+  return memberObject<api::AttackerCtrler>(clip, api::member::attacker_ctrler);
 }
 
 display::Clip& ownerBody(api::AttackerCtrler& ctrler) {

@@ -5,17 +5,6 @@
 
 namespace routines {
 
-// The members are read where they are kept and their objects cast once for each value (Value::ptr): a clip's
-// scripts and handlers ask for their controllers on nearly every frame, and a form switch's scripts dozens of
-// times. What a missing or gone object stops is the same as for a copy.
-namespace {
-template <class T>
-T& needMember(const display::DisplayObject& holder, const char* member) {
-  const display::Value* v = holder.lookup(member);
-  return display::require(v != nullptr ? v->ptr<T>() : nullptr, member);
-}
-}  // namespace
-
 display::DisplayObject& holder(const display::DisplayObject& clip) {
   const display::Value* owner = clip.lookup(kOwnerMember);
   if (owner == nullptr || owner->isUndefined()) return clip.parentOrStop();
@@ -25,15 +14,15 @@ display::DisplayObject& holder(const display::DisplayObject& clip) {
 }
 
 api::FighterMcCtrler& mcCtrler(const display::DisplayObject& clip) {
-  return needMember<api::FighterMcCtrler>(holder(clip), api::member::mc_ctrler);
+  return memberObject<api::FighterMcCtrler>(holder(clip), api::member::mc_ctrler);
 }
 
 api::EffectCtrler& effectCtrler(const display::DisplayObject& clip) {
-  return needMember<api::EffectCtrler>(holder(clip), api::member::effect_ctrler);
+  return memberObject<api::EffectCtrler>(holder(clip), api::member::effect_ctrler);
 }
 
 api::FighterCtrler& fighterCtrler(const display::DisplayObject& clip) {
-  return needMember<api::FighterCtrler>(holder(clip), api::member::fighter_ctrler);
+  return memberObject<api::FighterCtrler>(holder(clip), api::member::fighter_ctrler);
 }
 
 display::Clip* findBody(const display::DisplayObject& root) {

@@ -14,6 +14,16 @@ namespace routines {
 // Member that the engine writes on an attacker clip: the root clip of the fighter that owns it.
 inline constexpr const char* kOwnerMember = "$owner";
 
+// The object of type T in the member `member` of `holder`, read where it is kept and cast once for each
+// value (Value::ptr): a clip's scripts and handlers ask for their controllers on nearly every frame. A member
+// that is missing, empty or holds another type stops the current run, naming the member.
+// Inlined where it is asked for, as the reads it stands for were.
+template <class T>
+[[gnu::always_inline]] inline T& memberObject(const display::DisplayObject& holder, const char* member) {
+  const display::Value* v = holder.lookup(member);
+  return display::require(v != nullptr ? v->ptr<T>() : nullptr, member);
+}
+
 // The clip that holds the controllers for `clip`: the object in its "$owner" member when that member is
 // set, else its display parent. An "$owner" whose object is gone, or a clip without a parent, stops the
 // current run.

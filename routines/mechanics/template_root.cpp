@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "engine_api/names.hpp"
+#include "routines/mechanics/owner.hpp"
 
 namespace routines {
 
@@ -151,8 +152,7 @@ void runFormSetupWith(display::Clip& root, const FormSetup& setup, DefineRoute r
   // only the movie's own statements (a defineAction member of its own, beforeSettings) can change it, so it
   // is read again after each of those and once for the engine calls between, which run no script.
   auto fighter = [&root]() -> api::FighterCtrler& {
-    const Value* v = root.lookup(member::fighter_ctrler);
-    return display::require(v != nullptr ? v->ptr<api::FighterCtrler>() : nullptr, member::fighter_ctrler);
+    return memberObject<api::FighterCtrler>(root, member::fighter_ctrler);
   };
 
   // 2. Moves, through the bound copy of defineAction or on the controller itself. A controller's

@@ -91,17 +91,6 @@ bool inStandingSet(std::string_view label) {
   return std::find(kStandingSet.begin(), kStandingSet.end(), label) != kStandingSet.end();
 }
 
-namespace {
-// The controller in a root's field, or the run stops naming the field.
-template <class T>
-T& heldBy(const display::Clip& root, const char* member) {
-  const display::Value* v = root.lookup(member);
-  T* p = v != nullptr ? v->ptr<T>() : nullptr;
-  if (p == nullptr) display::missing(member);
-  return *p;
-}
-}  // namespace
-
 FreezeTarget opponentOf(api::FighterCtrler& owner, Reach road) {
   api::FighterCtrler* o = &owner;
   auto root = [o]() -> display::Clip& { return display::require(o->target(), "target"); };
@@ -113,8 +102,12 @@ FreezeTarget opponentOf(api::FighterCtrler& owner, Reach road) {
     t.effect = [ctrler]() -> api::EffectCtrler& { return display::require(ctrler().getEffectCtrl(), "getEffectCtrl"); };
   } else {
     // Read where the root keeps them, cast once per value: a lock reaches them several times on every frame.
-    t.mc = [root]() -> api::FighterMcCtrler& { return heldBy<api::FighterMcCtrler>(root(), api::member::mc_ctrler); };
-    t.effect = [root]() -> api::EffectCtrler& { return heldBy<api::EffectCtrler>(root(), api::member::effect_ctrler); };
+    t.mc = [root]() -> api::FighterMcCtrler& {
+      return memberObject<api::FighterMcCtrler>(root(), api::member::mc_ctrler);
+    };
+    t.effect = [root]() -> api::EffectCtrler& {
+      return memberObject<api::EffectCtrler>(root(), api::member::effect_ctrler);
+    };
   }
   return t;
 }
