@@ -15,16 +15,6 @@ bool downLabel(std::string_view l) {
 }
 // The labels of a knock-out passage: the hurt pose, flying, and those after the flight.
 bool knockOutLabel(std::string_view l) { return l == api::label::hurt || l == api::label::hurtFly || downLabel(l); }
-// The standing and entrance labels as a timeline looks labels up, made once and never written: every stand
-// and every new body look one up.
-const std::string& standingLabel() {
-  static const std::string label = api::label::standing;
-  return label;
-}
-const std::string& entranceLabel() {
-  static const std::string label = api::label::entrance;
-  return label;
-}
 // The labels on which a fighter stands, walks or gets up.
 bool standsOrGetsUp(std::string_view l) {
   return l == api::label::standing || l == api::label::walk || l == api::label::hurtFlyRise || l == api::label::getUp;
@@ -420,7 +410,7 @@ void Side::stand() {
   endOwnCrossing();
   // The standing label's frame, looked up once (the goto by label would look it up again), else frame 1.
   if (display::Clip* b = bodyClip()) {
-    const int standing = b->timeline().frameOf(standingLabel());
+    const int standing = b->timeline().frameOf(api::label::standing);
     b->gotoAndStop(standing != 0 ? standing : 1);
   }
 }
@@ -476,7 +466,7 @@ void Side::bindBody(display::Clip& b) {
   else
     toStanding();
   if (!switching_) return;
-  if (const int entrance = b.timeline().frameOf(entranceLabel()); entrance != 0) {
+  if (const int entrance = b.timeline().frameOf(api::label::entrance); entrance != 0) {
     newAction(api::action_state::transformation);
     entering_ = true;
     b.gotoAndPlay(entrance);
