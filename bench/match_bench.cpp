@@ -337,6 +337,7 @@ Slowest slowestFrame(const std::string& p1, const std::string& p2, int runs) {
 // played again, kAgain of them with kRuns runs each, and their second figures count.
 void BM_SlowestFrameOverMedian(benchmark::State& state) {
   constexpr int kFirstRuns = 2, kAgain = 6, kRuns = 5;
+  constexpr double kAtMost = 10;  // the goal: times the median
   const std::vector<std::string> movies = bench::builtFighters();
   for (auto _ : state) {
     struct Row {
@@ -348,6 +349,14 @@ void BM_SlowestFrameOverMedian(benchmark::State& state) {
       for (const std::string& p2 : movies) rows.push_back({p1, p2, slowestFrame(p1, p2, kFirstRuns)});
     auto worse = [](const Row& a, const Row& b) { return a.s.ratio() > b.s.ratio(); };
     std::stable_sort(rows.begin(), rows.end(), worse);
+    // How many pairs the first pass finds over the goal: a handful on a quiet machine, a large share of
+    // them on a busy one, where every rarely run frame (a form switch, a time stop) waits longer for its
+    // cold code and data while the median frame runs from the caches as before. It tells a busy machine
+    // from a frame that got slower.
+    const auto over = std::count_if(rows.begin(), rows.end(), [&](const Row& r) { return r.s.ratio() > kAtMost; });
+    findings().push_back("slowest frame over the median, first pass (" + std::to_string(kFirstRuns) +
+                         " runs a pair): " + std::to_string(over) + " of " + std::to_string(rows.size()) +
+                         " pairs over " + fixed(kAtMost, 0) + "x");
     size_t again = std::min<size_t>(kAgain, rows.size());
     for (size_t i = 0; i < again; ++i) rows[i].s = slowestFrame(rows[i].p1, rows[i].p2, kRuns);
     std::stable_sort(rows.begin(), rows.begin() + static_cast<std::ptrdiff_t>(again), worse);
@@ -360,7 +369,7 @@ void BM_SlowestFrameOverMedian(benchmark::State& state) {
     measured("slowest pairs",
              "slowest frame / median, 10,000 frames, every ordered pair (worst: " + name + ", frame " +
                  std::to_string(w.s.atFrame) + ")",
-             w.s.ratio(), 10, "x");
+             w.s.ratio(), kAtMost, "x");
     findings().push_back("slowest frame over the median, the pairs played again (" + std::to_string(kRuns) +
                          " runs each):");
     for (size_t i = 0; i < again; ++i)
