@@ -68,12 +68,16 @@ class Windows {
     atDefault_[api::slotIndex(s)] = false;
     labels_[api::slotIndex(s)] = std::move(label);
   }
+  // The same write with the slot's default label, which marks the label as holding it.
+  void writeDefault(api::Slot s) {
+    write(s, std::string(rules_.slotDefault(s)));
+    atDefault_[api::slotIndex(s)] = true;
+  }
   // A slot setter: no label opens the slot's default, a label opens that label, null closes the slot.
   void open(api::Slot s, const api::SlotLabel& label) {
     switch (label.kind()) {
       case api::SlotLabel::Kind::Default:
-        write(s, std::string(rules_.slotDefault(s)));
-        atDefault_[api::slotIndex(s)] = true;
+        writeDefault(s);
         break;
       case api::SlotLabel::Kind::Label:
         write(s, label.label());
@@ -87,8 +91,7 @@ class Windows {
   // opened like the others but takes no input on this frame (heldShutByBan).
   void openAll(std::uint64_t now) {
     for (const auto& info : api::kSlots) {
-      write(info.slot, std::string(rules_.slotDefault(info.slot)));
-      atDefault_[api::slotIndex(info.slot)] = true;
+      writeDefault(info.slot);
       openedAllOn_[api::slotIndex(info.slot)] = now;
     }
   }
