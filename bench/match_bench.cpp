@@ -8,6 +8,7 @@
 // tools/bench, which prints them in one table with the instruction counts.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
+#include <sched.h>
 
 #include <algorithm>
 #include <chrono>
@@ -332,13 +333,44 @@ Slowest slowestFrame(const std::string& p1, const std::string& p2, int runs) {
   return {sorted[kFrames / 2], *slowest, static_cast<int>(slowest - best.begin() + 1)};
 }
 
-// Every ordered pair of built fighters in a 10,000-frame match. First pass: two runs a pair. A frame that
-// the machine held up in both runs can still stand out there, so the pairs of the highest ratios are
-// played again, kAgain of them with kRuns runs each, and their second figures count.
+// Keeps the calling thread on the core it runs on while it lives, then gives it back the cores it had. A
+// thread that the scheduler moves to another core mid-match finds its code and data in the old core's
+// caches: every frame after the move pays for it, and the rarely run ones most. Held on one core, a frame's
+// time is what the frame itself does.
+class OnThisCore {
+ public:
+  OnThisCore() {
+    held_ = sched_getaffinity(0, sizeof was_, &was_) == 0;
+    const int cpu = sched_getcpu();
+    if (!held_ || cpu < 0) {
+      held_ = false;
+      return;
+    }
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    CPU_SET(cpu, &one);
+    held_ = sched_setaffinity(0, sizeof one, &one) == 0;
+  }
+  ~OnThisCore() {
+    if (held_) sched_setaffinity(0, sizeof was_, &was_);
+  }
+  OnThisCore(const OnThisCore&) = delete;
+  OnThisCore& operator=(const OnThisCore&) = delete;
+
+ private:
+  cpu_set_t was_{};
+  bool held_ = false;
+};
+
+// Every ordered pair of built fighters in a 10,000-frame match, on one core. First pass: two runs a pair. A
+// frame that the machine held up in both runs can still stand out there, so every pair that the first pass
+// finds over the goal (and at least the kAgain highest) is played again with kRuns runs, and its second
+// figure counts: the worst pair is the worst of those, not of a sample of them.
 void BM_SlowestFrameOverMedian(benchmark::State& state) {
   constexpr int kFirstRuns = 2, kAgain = 6, kRuns = 5;
   constexpr double kAtMost = 10;  // the goal: times the median
   const std::vector<std::string> movies = bench::builtFighters();
+  OnThisCore core;
   for (auto _ : state) {
     struct Row {
       std::string p1, p2;
@@ -348,34 +380,39 @@ void BM_SlowestFrameOverMedian(benchmark::State& state) {
     for (const std::string& p1 : movies)
       for (const std::string& p2 : movies) rows.push_back({p1, p2, slowestFrame(p1, p2, kFirstRuns)});
     auto worse = [](const Row& a, const Row& b) { return a.s.ratio() > b.s.ratio(); };
+    auto overGoal = [&](const Row& r) { return r.s.ratio() > kAtMost; };
     std::stable_sort(rows.begin(), rows.end(), worse);
     // How many pairs the first pass finds over the goal: a handful on a quiet machine, a large share of
     // them on a busy one, where every rarely run frame (a form switch, a time stop) waits longer for its
     // cold code and data while the median frame runs from the caches as before. It tells a busy machine
     // from a frame that got slower.
-    const auto over = std::count_if(rows.begin(), rows.end(), [&](const Row& r) { return r.s.ratio() > kAtMost; });
+    const auto over = std::count_if(rows.begin(), rows.end(), overGoal);
     findings().push_back("slowest frame over the median, first pass (" + std::to_string(kFirstRuns) +
                          " runs a pair): " + std::to_string(over) + " of " + std::to_string(rows.size()) +
                          " pairs over " + fixed(kAtMost, 0) + "x");
-    size_t again = std::min<size_t>(kAgain, rows.size());
-    for (size_t i = 0; i < again; ++i) rows[i].s = slowestFrame(rows[i].p1, rows[i].p2, kRuns);
-    std::stable_sort(rows.begin(), rows.begin() + static_cast<std::ptrdiff_t>(again), worse);
+    const auto again = static_cast<std::ptrdiff_t>(
+        std::min(rows.size(), std::max<std::size_t>(kAgain, static_cast<std::size_t>(over))));
+    for (auto r = rows.begin(); r != rows.begin() + again; ++r) r->s = slowestFrame(r->p1, r->p2, kRuns);
+    std::stable_sort(rows.begin(), rows.begin() + again, worse);
+    const auto stillOver = std::count_if(rows.begin(), rows.begin() + again, overGoal);
     const Row& w = rows.front();
     state.counters["median_us"] = w.s.median;
     state.counters["slowest_us"] = w.s.slowest;
     state.counters["at_frame"] = w.s.atFrame;
     state.counters["slowest_over_median"] = w.s.ratio();
+    state.counters["pairs_over"] = static_cast<double>(stillOver);
     std::string name = pairName(w.p1, w.p2);
     measured("slowest pairs",
              "slowest frame / median, 10,000 frames, every ordered pair (worst: " + name + ", frame " +
                  std::to_string(w.s.atFrame) + ")",
              w.s.ratio(), kAtMost, "x");
-    findings().push_back("slowest frame over the median, the pairs played again (" + std::to_string(kRuns) +
-                         " runs each):");
-    for (size_t i = 0; i < again; ++i)
-      findings().push_back("  " + pairName(rows[i].p1, rows[i].p2) + ": " + fixed(rows[i].s.ratio(), 2) + "x (" +
-                           fixed(rows[i].s.slowest, 1) + " us at frame " + std::to_string(rows[i].s.atFrame) +
-                           ", median " + fixed(rows[i].s.median, 2) + " us)");
+    findings().push_back("slowest frame over the median, the " + std::to_string(again) + " pairs played again (" +
+                         std::to_string(kRuns) + " runs each): " + std::to_string(stillOver) + " over " +
+                         fixed(kAtMost, 0) + "x; the highest:");
+    for (auto r = rows.begin(); r != rows.begin() + std::min<std::ptrdiff_t>(again, kAgain); ++r)
+      findings().push_back("  " + pairName(r->p1, r->p2) + ": " + fixed(r->s.ratio(), 2) + "x (" +
+                           fixed(r->s.slowest, 1) + " us at frame " + std::to_string(r->s.atFrame) + ", median " +
+                           fixed(r->s.median, 2) + " us)");
   }
 }
 BENCHMARK(BM_SlowestFrameOverMedian)->Iterations(1)->Unit(benchmark::kMillisecond);
