@@ -365,7 +365,7 @@ class OnThisCore {
 // Every ordered pair of built fighters in a 10,000-frame match, on one core. First pass: two runs a pair. A
 // frame that the machine held up in both runs can still stand out there, so every pair that the first pass
 // finds over the goal (and at least the kAgain highest) is played again with kRuns runs, and its second
-// figure counts: the worst pair is the worst of those, not of a sample of them.
+// figure counts: the worst pair is the worst of every pair, not of a sample of them.
 void BM_SlowestFrameOverMedian(benchmark::State& state) {
   constexpr int kFirstRuns = 2, kAgain = 6, kRuns = 5;
   constexpr double kAtMost = 10;  // the goal: times the median
@@ -393,8 +393,9 @@ void BM_SlowestFrameOverMedian(benchmark::State& state) {
     const auto again = static_cast<std::ptrdiff_t>(
         std::min(rows.size(), std::max<std::size_t>(kAgain, static_cast<std::size_t>(over))));
     for (auto r = rows.begin(); r != rows.begin() + again; ++r) r->s = slowestFrame(r->p1, r->p2, kRuns);
-    std::stable_sort(rows.begin(), rows.begin() + again, worse);
-    const auto stillOver = std::count_if(rows.begin(), rows.begin() + again, overGoal);
+    // Played again, a pair can fall below one that was not: the worst is the worst of every pair's figure.
+    std::stable_sort(rows.begin(), rows.end(), worse);
+    const auto stillOver = std::count_if(rows.begin(), rows.end(), overGoal);
     const Row& w = rows.front();
     state.counters["median_us"] = w.s.median;
     state.counters["slowest_us"] = w.s.slowest;
@@ -408,7 +409,7 @@ void BM_SlowestFrameOverMedian(benchmark::State& state) {
              w.s.ratio(), kAtMost, "x");
     findings().push_back("slowest frame over the median, the " + std::to_string(again) + " pairs played again (" +
                          std::to_string(kRuns) + " runs each): " + std::to_string(stillOver) + " over " +
-                         fixed(kAtMost, 0) + "x; the highest:");
+                         fixed(kAtMost, 0) + "x; the highest after it:");
     for (auto r = rows.begin(); r != rows.begin() + std::min<std::ptrdiff_t>(again, kAgain); ++r)
       findings().push_back("  " + pairName(r->p1, r->p2) + ": " + fixed(r->s.ratio(), 2) + "x (" +
                            fixed(r->s.slowest, 1) + " us at frame " + std::to_string(r->s.atFrame) + ", median " +
