@@ -45,7 +45,7 @@ class DefinedMoves {
 
   // Defines a move, or redefines it in its first place. A form switch defines its form's moves again, one after
   // another: a name that is the only move of its kind is found with one comparison, with no search.
-  void define(const std::string& name, const api::MoveDef& def) {
+  [[gnu::always_inline]] void define(const std::string& name, const api::MoveDef& def) {
     if (!redefineNext(name, def)) defineFound(name, def);
   }
   // Defines the moves of a list in its order, as define would one after another: a form's set-up and every
@@ -53,8 +53,7 @@ class DefinedMoves {
   // it is taken in its place with one comparison of the names, read in the table's own copies, and nothing
   // is called for it.
   void defineAll(std::span<const api::MoveToDefine> moves) {
-    for (const api::MoveToDefine& m : moves)
-      if (!redefineNext(*m.name, *m.def)) defineFound(*m.name, *m.def);
+    for (const api::MoveToDefine& m : moves) define(*m.name, *m.def);
   }
   // The move of exactly that name, or null.
   std::shared_ptr<HitVOImpl> find(std::string_view name) const {

@@ -31,34 +31,29 @@ class Profile {
   const std::map<std::string, std::string>& faces() const { return faces_; }
   // A form switch defines its faces and sounds again, nearly always as they were: what is already so is
   // left as it is, with no copy.
-  void defineFace(const std::string& id, const std::string& picture) {
-    if (std::string& p = faces_[id]; p != picture) p = picture;
-  }
+  void defineFace(const std::string& id, const std::string& picture) { setIfChanged(faces_[id], picture); }
   const std::vector<std::string>& hurtSounds() const { return hurtSounds_; }
   // The hurt sounds, one to three, written into the list there is: a form switch sets them again.
   void setHurtSounds(const std::string& sound, const std::optional<std::string>& sound2,
                      const std::optional<std::string>& sound3) {
     hurtSounds_.resize(1 + (sound2 ? 1 : 0) + (sound3 ? 1 : 0));
     auto at = hurtSounds_.begin();
-    const auto put = [](std::string& to, const std::string& from) {
-      if (to != from) to = from;
-    };
-    put(*at++, sound);
-    if (sound2) put(*at++, *sound2);
-    if (sound3) put(*at, *sound3);
+    setIfChanged(*at++, sound);
+    if (sound2) setIfChanged(*at++, *sound2);
+    if (sound3) setIfChanged(*at, *sound3);
   }
   const std::string& hurtFlySound() const { return hurtFlySound_; }
-  void setHurtFlySound(const std::string& sound) {
-    if (hurtFlySound_ != sound) hurtFlySound_ = sound;
-  }
+  void setHurtFlySound(const std::string& sound) { setIfChanged(hurtFlySound_, sound); }
   const std::string& dieSound() const { return dieSound_; }
-  void setDieSound(const std::string& sound) {
-    if (dieSound_ != sound) dieSound_ = sound;
-  }
+  void setDieSound(const std::string& sound) { setIfChanged(dieSound_, sound); }
   int defenseType() const { return defenseType_; }
   void setDefenseType(int v) { defenseType_ = v; }
 
  private:
+  // What is already so is left as it is: a copy of a string that stays the same writes it again for nothing.
+  static void setIfChanged(std::string& to, const std::string& from) {
+    if (to != from) to = from;
+  }
   DefinedMoves moves_;
   std::map<std::string, std::string> faces_;
   std::vector<std::string> hurtSounds_;

@@ -6,6 +6,7 @@
 #include "engine_api/fighter.hpp"
 #include "engine_api/names.hpp"
 #include "routines/mechanics/owner.hpp"
+#include "routines/mechanics/parts.hpp"
 
 namespace routines {
 
@@ -102,13 +103,11 @@ std::shared_ptr<display::Timeline> cooldownTimeline(const Cooldown& row) {
 }
 
 display::Factory attackerClipOf(std::shared_ptr<const display::Timeline> timeline, std::string className) {
-  // As clipOf: the frame index is made with the movie, not by the first instance in a frame, and the class
-  // name once for every instance, which takes a recycled block.
-  if (timeline && !timeline->placements().empty()) timeline->prepare();
-  return [timeline = std::move(timeline), className = std::make_shared<const std::string>(
-                                              std::move(className))]() -> std::shared_ptr<display::DisplayObject> {
-    auto c = std::allocate_shared<display::Clip>(display::Recycling<display::Clip>{}, timeline, className);
-    display::Clip* raw = c.get();  // the member lives on the clip
+  // An instance as clipOf makes it (frame index made with the movie, one class name for every instance), with
+  // the handover setter that keeps the controller the engine hands over.
+  return [make = clipOf(std::move(timeline), std::move(className))]() -> std::shared_ptr<display::DisplayObject> {
+    std::shared_ptr<display::DisplayObject> c = make();
+    display::DisplayObject* raw = c.get();  // the member lives on the clip
     c->set(api::handover::setAttackerCtrler, display::Callable([raw](display::Args args) {
              raw->set(api::member::attacker_ctrler, args.empty() ? display::Value() : args[0]);
              return display::Value();
