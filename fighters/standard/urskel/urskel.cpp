@@ -119,11 +119,14 @@ Maker strike(const char* className, int removeSelfAt, int dismissAt, const std::
 display::Script start(const char* child) { return mc::addAttacker(child, fromBody(25, 0)); }
 
 // Dismisses the live attacker of that name: it plays its label "B". With none alive the run stops here,
-// which costs only this statement: every dismissal is the last statement of its frame.
+// which costs only this statement: every dismissal is the last statement of its frame. So the stop is a
+// plain return, not a raised MissingObject: a strike clip that is already gone is the common case (the
+// body dismisses on fixed frames, whether the strike lived that long or not), and unwinding for it cost
+// more than the rest of the frame.
 display::Script dismiss(const char* child) {
   return [name = std::string(child)](Clip& body) {
-    std::shared_ptr<api::AttackerCtrler> a = mcCtrler(body).getAttacker(name);
-    display::require(a, "getAttacker").gotoAndPlay(api::FrameRef(kDismissLabel));
+    if (std::shared_ptr<api::AttackerCtrler> a = mcCtrler(body).getAttacker(name))
+      a->gotoAndPlay(api::FrameRef(kDismissLabel));
   };
 }
 
