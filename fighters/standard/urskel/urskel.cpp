@@ -118,11 +118,11 @@ Maker strike(const char* className, int removeSelfAt, int dismissAt, const std::
 // Starts a child as an attacker clip 25 ahead of the fighter, without gravity.
 display::Script start(const char* child) { return mc::addAttacker(child, fromBody(25, 0)); }
 
-// Dismisses the live attacker of that name: it plays its label "B". With none alive the run stops here,
-// which costs only this statement: every dismissal is the last statement of its frame. So the stop is a
-// plain return, not a raised MissingObject: a strike clip that is already gone is the common case (the
-// body dismisses on fixed frames, whether the strike lived that long or not), and unwinding for it cost
-// more than the rest of the frame.
+// Dismisses the live attacker of that name: it plays its label "B". With none alive the frame's run ends
+// here, and it has nothing after this to skip: every dismissal must be the last script of its frame. That
+// is why a plain return does it, with no raised MissingObject: a strike clip that is already gone is the
+// common case (the body dismisses on fixed frames, whether the strike lived that long or not), and
+// unwinding for it cost more than the rest of the frame. A script put after a dismissal would now run.
 display::Script dismiss(const char* child) {
   return [name = std::string(child)](Clip& body) {
     if (std::shared_ptr<api::AttackerCtrler> a = mcCtrler(body).getAttacker(name))
