@@ -118,11 +118,11 @@ Maker strike(const char* className, int removeSelfAt, int dismissAt, const std::
 // Starts a child as an attacker clip 25 ahead of the fighter, without gravity.
 display::Script start(const char* child) { return mc::addAttacker(child, fromBody(25, 0)); }
 
-// Dismisses the live attacker of that name: it plays its label "B". With none alive the frame's run ends
-// here, and it has nothing after this to skip: every dismissal must be the last script of its frame. That
-// is why a plain return does it, with no raised MissingObject: a strike clip that is already gone is the
-// common case (the body dismisses on fixed frames, whether the strike lived that long or not), and
-// unwinding for it cost more than the rest of the frame. A script put after a dismissal would now run.
+// Dismisses the live attacker of that name: it plays its label "B". With none alive the frame's run is to
+// end here. A plain return does that only because every dismissal is the last script of its frame: a
+// script put after one would still run. It returns rather than raise MissingObject because a strike clip
+// already gone is the common case (the body dismisses on fixed frames, whether the strike lived that long
+// or not), and unwinding for it cost more than the rest of the frame.
 display::Script dismiss(const char* child) {
   return [name = std::string(child)](Clip& body) {
     if (std::shared_ptr<api::AttackerCtrler> a = mcCtrler(body).getAttacker(name))
